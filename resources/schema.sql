@@ -1,0 +1,68 @@
+-- baza.db as it is supplied to a firm. The program never creates or alters a
+-- table; it only reads and writes rows.
+--
+-- Dates are floating-point Julian day numbers (1 January 2018 = 2458119.5).
+-- realizovano holds 1 and 0 and is tested with the keywords true and false.
+-- AUTOINCREMENT keeps ids of deleted rows from coming back, so a cheque that
+-- still refers to a deleted firm or bank never shows a newer one.
+
+CREATE TABLE firme (
+    id       INTEGER PRIMARY KEY AUTOINCREMENT,
+    naziv    TEXT,
+    adresa   TEXT,
+    mesto    TEXT,
+    br_rn    TEXT,
+    lista_rn TEXT,
+    id_rn    INTEGER
+);
+
+CREATE TABLE radnje (
+    id        INTEGER PRIMARY KEY AUTOINCREMENT,
+    naziv     TEXT,
+    adresa    TEXT,
+    mesto     TEXT,
+    oznaka    TEXT,
+    id_firme  INTEGER,
+    ozn_wings TEXT
+);
+
+CREATE TABLE banke (
+    id    INTEGER PRIMARY KEY AUTOINCREMENT,
+    naziv TEXT,
+    mesto TEXT,
+    br_rn TEXT
+);
+
+CREATE TABLE cekovi (
+    id            INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_firme      INTEGER,
+    id_radnje     INTEGER,
+    id_banke      INTEGER,
+    iznos         REAL,
+    d_prijema     DATE,
+    d_dospeca     DATE,
+    ser_br        TEXT,
+    br_rn         TEXT,
+    realizovano   BOOLEAN DEFAULT false,
+    d_realizacije DATE,
+    id_spec       INTEGER
+);
+
+CREATE TABLE specifikacije (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    br          INTEGER,
+    id_trasata  INTEGER,
+    id_firme    INTEGER,
+    id_prijemno INTEGER,
+    datum       DATE,
+    vrednost    REAL,
+    dospece     DATE
+);
+
+-- The filters of the registers and the statements behind them.
+CREATE INDEX radnje_firma ON radnje (id_firme);
+CREATE INDEX cekovi_firma_dospece ON cekovi (id_firme, d_dospeca);
+CREATE INDEX cekovi_dospece ON cekovi (d_dospeca);
+CREATE INDEX cekovi_spec ON cekovi (id_spec);
+CREATE INDEX specifikacije_firma_br ON specifikacije (id_firme, br);
+CREATE INDEX specifikacije_datum ON specifikacije (datum);

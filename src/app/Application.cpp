@@ -1,0 +1,55 @@
+#include "Application.h"
+
+#include "ErrorBoundary.h"
+
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+TaliroApplication::TaliroApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TaliroApplication::notify(QObject* receiver, QEvent* event) {
+    if (!boundary_)
+        return QApplication::notify(receiver, event);
+    bool result = false;
+    boundary_->run([&] { result = QApplication::notify(receiver, event); });
+    return result;
+}
+
+#ifdef Q_OS_UNIX
+namespace {
+int signalPipe[2] = {-1, -1};
+void onSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
+}
+} // namespace
+
+void TaliroApplication::closeOnTerminate(QWidget* window) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
+    QPointer<QWidget> target(window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [target, notifier] {
+        char c;
+        [[maybe_unused]] auto n = ::read(signalPipe[0], &c, 1);
+        notifier->setEnabled(false);
+        if (target)
+            target->close();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+#else
+void TaliroApplication::closeOnTerminate(QWidget*) {}
+#endif

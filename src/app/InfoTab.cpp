@@ -1,0 +1,54 @@
+#include "InfoTab.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+    return l;
+}
+QLabel* value(const QString& name, const QString& text, const QString& color, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (!color.isEmpty())
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+    return l;
+}
+} // namespace
+
+InfoTab::InfoTab(const VersionRecord& version, QWidget* parent) : TabPage(parent) {
+    setObjectName(QStringLiteral("TabSheet6"));
+    auto* group = new QGroupBox(QStringLiteral("O programu "), this);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(15);
+    f.setBold(true);
+    group->setFont(f);
+    group->setFixedWidth(314);
+
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(32, 16, 16, 16);
+    grid->setHorizontalSpacing(16);
+    int row = 0;
+    grid->addWidget(caption(QStringLiteral("Company: "), group), row, 0);
+    grid->addWidget(value("Company", version.companyName, {}, group), row++, 1);
+    grid->addWidget(caption(QStringLiteral("E-mail:"), group), row, 0);
+    grid->addWidget(value("Email", kEmail, "blue", group), row++, 1);
+    grid->addWidget(caption(QStringLiteral("Phone:"), group), row, 0);
+    grid->addWidget(value("Phone", kPhone, "teal", group), row++, 1);
+    grid->setRowMinimumHeight(row++, 12);
+    grid->addWidget(caption(QStringLiteral("Product name:"), group), row, 0);
+    grid->addWidget(value("ProductName", version.productName, {}, group), row++, 1);
+    grid->addWidget(caption(QStringLiteral("Product version:"), group), row, 0);
+    grid->addWidget(value("ProductVersion", version.fileVersion, {}, group), row++, 1);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 40, 0, 0);
+    lay->addWidget(group, 0, Qt::AlignHCenter | Qt::AlignTop);
+    lay->addStretch();
+}

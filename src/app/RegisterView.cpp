@@ -1,0 +1,123 @@
+#include "RegisterView.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <algorithm>
+
+RegisterView::RegisterView(const QString& name, QWidget* parent) : QTableView(parent) {
+    setObjectName(name);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setAlternatingRowColors(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &RegisterView::sortByHeader);
+}
+
+void RegisterView::setModel(QAbstractItemModel* model) {
+    QTableView::setModel(model);
+    if (selectionModel())
+        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &RegisterView::selectionChangedByAnyMeans);
+}
+
+void RegisterView::setMultiSelect(bool multi) {
+    setSelectionMode(multi ? QAbstractItemView::ExtendedSelection
+                           : QAbstractItemView::SingleSelection);
+}
+
+void RegisterView::setHint(const QString& hint) {
+    setToolTip(hint);
+    setStatusTip(hint);
+}
+
+void RegisterView::setColumnWidths(const std::vector<int>& widths) {
+    for (size_t i = 0; i < widths.size(); ++i)
+        if (widths[i] > 0)
+            setColumnWidth(int(i), widths[i]);
+}
+
+std::vector<int> RegisterView::selectedRowNumbers() const {
+    std::vector<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            rows.push_back(r);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+int RegisterView::firstSelectedRow() const {
+    const auto rows = selectedRowNumbers();
+    return rows.empty() ? -1 : rows.front();
+}
+
+void RegisterView::selectOnly(int row) {
+    if (!model() || row < 0 || row >= model()->rowCount())
+        return;
+    const QModelIndex idx = model()->index(row, 0);
+    selectionModel()->setCurrentIndex(
+        idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void RegisterView::selectAllRows() {
+    if (!model() || model()->rowCount() == 0)
+        return;
+    const QItemSelection all(model()->index(0, 0),
+                             model()->index(model()->rowCount() - 1, model()->columnCount() - 1));
+    selectionModel()->select(all, QItemSelectionModel::ClearAndSelect);
+}
+
+void RegisterView::sortByHeader(int column) {
+    if (!model())
+        return;
+    if (column == sortColumn_)
+        sortOrder_ = sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else
+        sortOrder_ = Qt::AscendingOrder;
+    sortColumn_ = column;
+    model()->sort(column, sortOrder_);
+}
+
+void RegisterView::keyPressEvent(QKeyEvent* e) {
+    if (onKeyPress)
+        onKeyPress(e);
+    QTableView::keyPressEvent(e);
+}
+
+void RegisterView::keyReleaseEvent(QKeyEvent* e) {
+    QTableView::keyReleaseEvent(e);
+    if (onKeyRelease)
+        onKeyRelease(e);
+}
+
+void RegisterView::mouseDoubleClickEvent(QMouseEvent* e) {
+    QTableView::mouseDoubleClickEvent(e);
+    if (onDoubleClick)
+        onDoubleClick();
+}
+
+void RegisterView::mousePressEvent(QMouseEvent* e) {
+    QTableView::mousePressEvent(e);
+    if (onClick)
+        onClick();
+}
+
+void RegisterView::mouseReleaseEvent(QMouseEvent* e) {
+    QTableView::mouseReleaseEvent(e);
+    if (onMouseRelease)
+        onMouseRelease();
+}

@@ -1,0 +1,217 @@
+#include "TPocetna.h"
+
+#include "InfoTab.h"
+#include "OptionsTab.h"
+#include "Settings.h"
+#include "WaitWindow.h"
+#include "cheques/ChequesTab.h"
+#include "masterdata/BanksTab.h"
+#include "masterdata/FirmsTab.h"
+#include "specs/SpecsTab.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kMissingDatabase =
+    QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!");
+}
+
+TPocetna::TPocetna(const Services& services, QWidget* parent)
+    : QMainWindow(parent), services_(services) {
+    setObjectName(QStringLiteral("Pocetna"));
+    services_.ui.setParentWindow(this);
+    wait_ = std::make_unique<Tucitavanje>(this);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    column->addWidget(buildHeader());
+
+    stranice_ = new QTabWidget(central);
+    stranice_->setObjectName(QStringLiteral("Stranice"));
+    column->addWidget(stranice_, 1);
+    setCentralWidget(central);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setSizeGripEnabled(true);
+
+    // Options first: the registers read them.
+    options_ = new OptionsTab(services_.printers, stranice_);
+    ctx_ = std::make_unique<AppContext>(AppContext{
+        db_, upit_, upit1_, services_.ui, services_.clock, *options_, remembered_, *wait_,
+        boundary_, services_.printers, services_.shell, services_.programDir,
+        [this](const QString& text) { statusBar()->showMessage(text); }});
+
+    firms_ = new FirmsTab(*ctx_, stranice_);
+    banks_ = new BanksTab(*ctx_, stranice_);
+    cheques_ = new ChequesTab(*ctx_, stranice_);
+    specs_ = new SpecsTab(*ctx_, stranice_);
+    stranice_->addTab(firms_, QStringLiteral("Firme/poslovne jedinice"));
+    stranice_->addTab(banks_, QStringLiteral("Banke"));
+    stranice_->addTab(cheques_, QStringLiteral("Čekovi građana"));
+    stranice_->addTab(specs_, QStringLiteral("Specifikacije"));
+    stranice_->addTab(options_, QStringLiteral("Opcije"));
+    version_ = readVersionRecord();
+    info_ = new InfoTab(version_, stranice_);
+    stranice_->addTab(info_, QStringLiteral("Info"));
+
+    // 1. caption from the version record
+    setWindowTitle(windowCaption(version_, operatingSystemName()));
+    setMinimumSize(840, 600);
+    resize(840, 600);
+    boundary_.setQuitAction([this] { close(); });
+
+    // 3. printers, 4. settings, 5. filter dates
+    options_->fillPrinters();
+    readSettingsFile();
+    const QDate today = services_.clock.today();
+    cheques_->setInitialDates(today);
+    specs_->setInitialDates(today);
+
+    // 6. the database must be beside the program; it is opened by the first
+    // statement, never created.
+    const QString dbPath = databasePath();
+    if (!QFileInfo(dbPath).isFile()) {
+        services_.ui.message(kMissingDatabase);
+        return;
+    }
+    db_.setPath(dbPath);
+    started_ = true;
+
+    connect(stranice_, &QTabWidget::currentChanged, this,
+            [this] { boundary_.run([this] { StraniceChange(); }); });
+}
+
+TPocetna::~TPocetna() {
+    if (started_)
+        writeSettingsFile();
+    wait_.reset();
+}
+
+QWidget* TPocetna::buildHeader() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFixedHeight(50);
+    panel->setAttribute(Qt::WA_StyledBackground, true);
+    panel->setStyleSheet(QStringLiteral(
+        "#Panel1 { background-color: rgb(0, 82, 164); border: 1px solid rgb(0, 64, 128); }"));
+
+    auto* title = new QLabel(QStringLiteral("EVIDENCIJA ČEKOVA GRAĐANA"), panel);
+    title->setObjectName(QStringLiteral("Label3"));
+    QFont tf(QStringLiteral("Tahoma"));
+    tf.setPixelSize(20);
+    tf.setBold(true);
+    title->setFont(tf);
+    title->setStyleSheet(QStringLiteral("color: white;"));
+
+    auto* help = new QToolButton(panel);
+    help->setObjectName(QStringLiteral("SpeedButton7"));
+    help->setAutoRaise(true);
+    help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    help->setFixedSize(23, 22);
+    help->setToolTip(QStringLiteral("Pomoć"));
+    connect(help, &QToolButton::clicked, this, [this] { boundary_.run([this] { SpeedButton7Click(); }); });
+
+    auto* maker = new QLabel(QStringLiteral("Vandrel"), panel);
+    maker->setObjectName(QStringLiteral("JLabel1"));
+    QFont mf(QStringLiteral("Tahoma"));
+    mf.setPixelSize(18);
+    mf.setBold(true);
+    maker->setFont(mf);
+    maker->setStyleSheet(QStringLiteral("color: white;"));
+
+    auto* web = new QLabel(panel);
+    web->setObjectName(QStringLiteral("Label2"));
+    web->setText(QStringLiteral("<a style=\"color: white; text-decoration: none;\" href=\"%1\">%2</a>")
+                     .arg(InfoTab::kWeb, QString(InfoTab::kWeb).remove(QStringLiteral("https://"))));
+    QFont wf(QStringLiteral("Tahoma"));
+    wf.setPixelSize(12);
+    wf.setBold(true);
+    web->setFont(wf);
+    web->setCursor(Qt::PointingHandCursor);
+    web->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    web->setOpenExternalLinks(false);
+    connect(web, &QLabel::linkActivated, this, [this] { boundary_.run([this] { Label2Click(); }); });
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    top->addStretch();
+    top->addWidget(help);
+    top->addWidget(maker);
+    right->addLayout(top);
+    right->addWidget(web, 0, Qt::AlignRight);
+
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(8, 2, 6, 2);
+    row->addStretch(1);
+    row->addWidget(title, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    row->addLayout(right);
+    return panel;
+}
+
+QString TPocetna::settingsPath() const {
+    return QDir(services_.programDir).filePath(QStringLiteral("Opcije.ini"));
+}
+
+QString TPocetna::databasePath() const {
+    return QDir(services_.programDir).filePath(QStringLiteral("baza.db"));
+}
+
+TabPage* TPocetna::page(int index) const {
+    return qobject_cast<TabPage*>(stranice_->widget(index));
+}
+
+void TPocetna::readSettingsFile() {
+    const SettingsValues v = readSettings(IniFile::load(settingsPath()));
+    stranice_->setCurrentIndex(v.activePage >= 0 && v.activePage < stranice_->count()
+                                   ? v.activePage
+                                   : 0);
+    remembered_ = v.remembered;
+    resize(width(), v.height);
+    resize(v.width, height());
+    if (v.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    options_->apply(v);
+}
+
+void TPocetna::writeSettingsFile() {
+    SettingsValues v;
+    v.activePage = stranice_->currentIndex();
+    v.remembered = remembered_;
+    v.width = width();
+    v.height = height();
+    v.maximized = isMaximized();
+    options_->collect(v);
+    IniFile ini = IniFile::load(settingsPath());
+    writeSettings(ini, v);
+    ini.save(settingsPath());
+}
+
+void TPocetna::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!shownOnce_ && started_) {
+        shownOnce_ = true;
+        boundary_.run([this] { StraniceChange(); });
+    }
+}
+
+void TPocetna::StraniceChange() {
+    if (TabPage* p = page(stranice_->currentIndex()))
+        p->activate();
+}
+
+void TPocetna::SpeedButton7Click() {
+    services_.shell.openFile(QDir(services_.programDir).filePath(QStringLiteral("help.pdf")));
+}
+
+void TPocetna::Label2Click() { services_.shell.openUrl(InfoTab::kWeb); }

@@ -1,0 +1,53 @@
+#include "WaitWindow.h"
+
+#include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+
+Tucitavanje::Tucitavanje(QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      mainWindow_(mainWindow) {
+    setObjectName(QStringLiteral("ucitavanje"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    auto* label = new QLabel(QStringLiteral("MOLIMO PRIČEKAJTE..."), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    QFont f(QStringLiteral("Segoe UI"));
+    f.setPixelSize(20);
+    f.setBold(true);
+    label->setFont(f);
+    label->setStyleSheet(QStringLiteral("color: red;"));
+    label->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* shadow = new QGraphicsDropShadowEffect(label);
+    shadow->setBlurRadius(4);
+    shadow->setOffset(2, 2);
+    label->setGraphicsEffect(shadow);
+    auto* lay = new QHBoxLayout(this);
+    lay->addWidget(label, 0, Qt::AlignCenter);
+    resize(320, 62);
+}
+
+void Tucitavanje::showWait() {
+    if (depth_++ > 0)
+        return;
+    ++shown_;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (mainWindow_ && mainWindow_->isVisible()) {
+        const QRect r = mainWindow_->frameGeometry();
+        move(r.center() - QPoint(width() / 2, height() / 2));
+        show();
+        repaint();
+    }
+}
+
+void Tucitavanje::closeWait() {
+    if (depth_ == 0 || --depth_ > 0)
+        return;
+    hide();
+    QApplication::restoreOverrideCursor();
+}

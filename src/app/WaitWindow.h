@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+// "MOLIMO PRIČEKAJTE..." shown while a list loads. Calls may nest (filling
+// the filters also loads the list); the window goes away with the outermost
+// close. While it is up the whole application shows the hourglass.
+class Tucitavanje : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tucitavanje(QWidget* mainWindow = nullptr);
+    void showWait();
+    void closeWait();
+    int depth() const { return depth_; }
+    // How often it has been put up (lets tests see that a load showed it).
+    int timesShown() const { return shown_; }
+
+private:
+    QWidget* mainWindow_;
+    int depth_ = 0;
+    int shown_ = 0;
+};
+
+// Shows the wait window for the lifetime of the object, also when the work
+// inside ends with an error.
+class WaitScope {
+public:
+    explicit WaitScope(Tucitavanje& w) : w_(w) { w_.showWait(); }
+    ~WaitScope() { w_.closeWait(); }
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+private:
+    Tucitavanje& w_;
+};

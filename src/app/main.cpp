@@ -1,0 +1,48 @@
+#include "Application.h"
+#include "TPocetna.h"
+#include "platform/Clock.h"
+#include "platform/Interaction.h"
+#include "platform/Printers.h"
+#include "platform/Shell.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+
+#include "StartupProbe.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication::setApplicationName(QStringLiteral("TALIRO APP"));
+    TaliroApplication app(argc, argv);
+
+    QCommandLineParser args;
+    QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                  QStringLiteral("Save a picture of the main window and end."),
+                                  QStringLiteral("file"));
+    QCommandLineOption exitAfterPaint(QStringLiteral("exit-after-paint"),
+                                      QStringLiteral("End once the main window is painted."));
+    args.addOptions({screenshot, exitAfterPaint});
+    args.addHelpOption();
+    args.process(app);
+
+    QtInteraction ui;
+    SystemClock clock;
+    SystemPrinters printers;
+    DesktopShell shell;
+    TPocetna window({ui, clock, printers, shell, QCoreApplication::applicationDirPath()});
+    if (!window.started())
+        return 1;
+    app.setBoundary(&window.boundary());
+    TaliroApplication::closeOnTerminate(&window);
+
+    if (args.isSet(screenshot))
+        StartupProbe::screenshotThenClose(&window, args.value(screenshot));
+    else if (args.isSet(exitAfterPaint))
+        StartupProbe::closeAfterFirstPaint(&window);
+
+    window.show();
+    const int rc = app.exec();
+    app.setBoundary(nullptr);
+    return rc;
+}

@@ -1,0 +1,70 @@
+#include "AccountNumber.h"
+
+int ModOfDecimalText(const QString& digits, int modulus) {
+    const int k = int(QString::number(modulus).size()) + 1;
+    QString s = digits;
+    int r = 0;
+    for (;;) {
+        bool ok = false;
+        const int head = s.left(k).toInt(&ok, 10);
+        r = (ok ? head : 0) % modulus;
+        const QString rest = QString::number(r);
+        s = rest + s.mid(k);
+        if (s == rest)
+            return r;
+    }
+}
+
+QString PadNumberLeft(qint64 value, int width, QChar pad) {
+    if (value < 0) {
+        QString digits = QString::number(-value);
+        const int w = width - 1;
+        if (digits.size() < w)
+            digits = QString(w - digits.size(), pad) + digits;
+        return (QLatin1Char('-') + digits).left(std::max(width, 0));
+    }
+    QString digits = QString::number(value);
+    if (digits.size() < width)
+        return QString(width - digits.size(), pad) + digits;
+    return digits.left(width);
+}
+
+QString AccountControlDigits(const QString& text) {
+    QString digits;
+    digits.reserve(text.size() * 2 + 2);
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            digits += c;
+        else if (u >= u'a' && u <= u'z')
+            digits += QString::number(int(u - u'a') + 10);
+        else if (u >= u'A' && u <= u'Z')
+            digits += QString::number(int(u - u'A') + 10);
+    }
+    digits += QStringLiteral("00");
+    return PadNumberLeft(98 - ModOfDecimalText(digits, 97), 2, QLatin1Char('0'));
+}
+
+std::optional<QString> canonicalAccount(const QString& typed) {
+    QString s = typed;
+    s.remove(QLatin1Char('-'));
+    const int len = int(s.size());
+    const QString bank = s.left(3);
+    const QString control = s.mid(std::max(len - 2, 0), 2);
+    QString account = len > 5 ? s.mid(3, len - 5) : QString();
+    if (account.size() < 13)
+        account = QString(13 - account.size(), QLatin1Char('0')) + account;
+    if (AccountControlDigits(bank + account) != control)
+        return std::nullopt;
+    return bank + QLatin1Char('-') + account + QLatin1Char('-') + control;
+}
+
+QString bankCodeOfAccount(const QString& bankAccount) { return bankAccount.mid(4, 3); }
+
+AccountCheckResult checkAccountForBank(const QString& typed, const QString& bankAccount) {
+    if (typed.left(3) != bankCodeOfAccount(bankAccount))
+        return {AccountCheck::WrongBank, QString()};
+    if (auto canonical = canonicalAccount(typed))
+        return {AccountCheck::Ok, *canonical};
+    return {AccountCheck::WrongControlDigits, QString()};
+}

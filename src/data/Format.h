@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The display forms shared by every list, status text and message. Numbers use
+// the default locale (the user's regional settings unless a test sets another).
+namespace fmt {
+
+// "#,##0.00": thousands grouped, two decimals.
+QString money(double value);
+// "dd.mm.yyyy." as the lists show dates.
+QString listDate(const QDate& date);
+// "N." for the "Br." column.
+QString rowNumber(int number);
+// A comma-separated id list without blanks, for "in (...)".
+template <class Ids> QString idList(const Ids& ids) {
+    QString out;
+    for (const auto id : ids) {
+        if (!out.isEmpty())
+            out += QLatin1Char(',');
+        out += QString::number(id);
+    }
+    return out;
+}
+
+} // namespace fmt

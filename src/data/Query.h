@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <variant>
+#include <vector>
+
+class Database;
+struct sqlite3_stmt;
+
+// A statement object in the manner of the program's query objects: the text
+// is built line by line, parameters are bound by name with a type, open()
+// runs a statement that returns rows and stands on the first one, exec() runs
+// one that returns none. Columns are found by name without regard to case;
+// an empty (NULL) value reads as 0, false, an empty text or the zero day.
+//
+// Rows are stepped from the engine one at a time, so a long list costs no
+// second copy of the result.
+class Query {
+public:
+    explicit Query(Database& db);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    void close();
+    void clear();
+    void add(const QString& line);
+    QString text() const { return lines_.join(QLatin1Char('\n')); }
+
+    void bindInt(const QString& name, qint32 value);
+    void bindDouble(const QString& name, double value);
+    void bindDate(const QString& name, const QDate& value);
+    // A date-time bound; the pickers give whole days, so it is stored alike.
+    void bindDateTime(const QString& name, const QDate& value);
+    void bindText(const QString& name, const QString& value);
+
+    void open();
+    void exec();
+    bool isOpen() const { return stmt_ != nullptr; }
+    bool eof() const { return eof_; }
+    void next();
+
+    // Index of a column of the open result; throws DbError when it is absent.
+    int column(const QString& name) const;
+    bool hasColumn(const QString& name) const;
+
+    qint32 asInt(int col) const;
+    double asDouble(int col) const;
+    QDate asDate(int col) const;
+    bool asBool(int col) const;
+    QString asText(int col) const;
+    bool isNull(int col) const;
+
+    qint32 asInt(const QString& name) const { return asInt(column(name)); }
+    double asDouble(const QString& name) const { return asDouble(column(name)); }
+    QDate asDate(const QString& name) const { return asDate(column(name)); }
+    bool asBool(const QString& name) const { return asBool(column(name)); }
+    QString asText(const QString& name) const { return asText(column(name)); }
+    bool isNull(const QString& name) const { return isNull(column(name)); }
+
+private:
+    friend class Database;
+    void release(); // the connection is going away
+    void prepare();
+    void step();
+
+    using Value = std::variant<qint32, double, QString>;
+    Database& db_;
+    QStringList lines_;
+    std::vector<std::pair<QString, Value>> params_;
+    sqlite3_stmt* stmt_ = nullptr;
+    bool eof_ = true;
+    QHash<QString, int> columns_;
+};

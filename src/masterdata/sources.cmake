@@ -1,0 +1,5 @@
+list(APPEND TALIRO_GUI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/BanksTab.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FilterBox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FirmsTab.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TFindObj.cpp)

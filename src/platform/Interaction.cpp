@@ -1,0 +1,90 @@
+#include "Interaction.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QPushButton>
+
+Q_LOGGING_CATEGORY(lcUi, "taliro.ui", QtInfoMsg)
+
+namespace {
+
+const QString kWarningTitle = QStringLiteral("Upozorenje");
+const QString kInformationTitle = QStringLiteral("Informacija");
+
+// Every box is also written to the log, so a support call (or a test driving
+// the real program) can tell what the user was shown.
+void logBox(const char* kind, const QString& title, const QString& text) {
+    qCInfo(lcUi).noquote() << kind << "|" << title << "|" << text;
+}
+
+int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton def) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setDefaultButton(def);
+    return box.exec();
+}
+
+} // namespace
+
+void QtInteraction::message(const QString& text) {
+    const QString title = QApplication::applicationName();
+    logBox("message", title, text);
+    showBox(parentWindow(), QMessageBox::NoIcon, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtInteraction::warning(const QString& text) {
+    logBox("warning", kWarningTitle, text);
+    showBox(parentWindow(), QMessageBox::Warning, kWarningTitle, text, QMessageBox::Ok,
+            QMessageBox::Ok);
+}
+
+void QtInteraction::error(const QString& title, const QString& text) {
+    logBox("error", title, text);
+    showBox(parentWindow(), QMessageBox::Critical, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtInteraction::information(const QString& text) {
+    logBox("information", kInformationTitle, text);
+    showBox(parentWindow(), QMessageBox::Information, kInformationTitle, text, QMessageBox::Ok,
+            QMessageBox::Ok);
+}
+
+bool QtInteraction::askYesNo(const QString& title, const QString& text) {
+    logBox("question", title, text);
+    return showBox(parentWindow(), QMessageBox::Warning, title, text,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool QtInteraction::askOkNo(const QString& title, const QString& text) {
+    logBox("question", title, text);
+    return showBox(parentWindow(), QMessageBox::Warning, title, text,
+                   QMessageBox::Ok | QMessageBox::No, QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+std::optional<QString> QtInteraction::inputBox(const QString& title, const QString& prompt,
+                                               const QString& initial) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parentWindow(), title, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+int QtInteraction::runDialog(QDialog& dialog) { return dialog.exec(); }
+
+bool QtInteraction::continueAfterError(const QString& text) {
+    logBox("error", QStringLiteral("Greška"), text);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Greška"), text, QMessageBox::NoButton,
+                    parentWindow());
+    box.setInformativeText(QStringLiteral(
+        "Započeta izmena nije sačuvana. Možete nastaviti rad ili završiti program."));
+    QPushButton* goOn = box.addButton(QStringLiteral("Nastavi rad"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Završi program"), QMessageBox::RejectRole);
+    box.setDefaultButton(goOn);
+    box.exec();
+    return box.clickedButton() == goOn;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+// Everything that waits for the user: message boxes, questions, the one-line
+// input box and modal dialogs. The program talks to the user only through
+// this, so tests can answer in its place.
+class Interaction {
+public:
+    virtual ~Interaction() = default;
+
+    // A plain message box with an OK button, titled with the program's name.
+    virtual void message(const QString& text) = 0;
+    virtual void warning(const QString& text) = 0;
+    virtual void error(const QString& title, const QString& text) = 0;
+    virtual void information(const QString& text) = 0;
+
+    // A warning with Yes and No; true only for Yes.
+    virtual bool askYesNo(const QString& title, const QString& text) = 0;
+    // A warning with OK and No; true only for OK.
+    virtual bool askOkNo(const QString& title, const QString& text) = 0;
+
+    // One line of text; no value when the user cancels.
+    virtual std::optional<QString> inputBox(const QString& title, const QString& prompt,
+                                            const QString& initial) = 0;
+
+    // Runs a dialog modally and returns its result (QDialog::Accepted for OK).
+    virtual int runDialog(QDialog& dialog) = 0;
+
+    // A failed operation: shows the engine's message and asks whether to go on
+    // working; false means the user chose to end the program.
+    virtual bool continueAfterError(const QString& text) = 0;
+
+    // The window that boxes are shown over.
+    void setParentWindow(QWidget* w) { parent_ = w; }
+    QWidget* parentWindow() const { return parent_; }
+
+private:
+    QWidget* parent_ = nullptr;
+};
+
+// Message boxes and dialogs of the widget toolkit.
+class QtInteraction : public Interaction {
+public:
+    void message(const QString& text) override;
+    void warning(const QString& text) override;
+    void error(const QString& title, const QString& text) override;
+    void information(const QString& text) override;
+    bool askYesNo(const QString& title, const QString& text) override;
+    bool askOkNo(const QString& title, const QString& text) override;
+    std::optional<QString> inputBox(const QString& title, const QString& prompt,
+                                    const QString& initial) override;
+    int runDialog(QDialog& dialog) override;
+    bool continueAfterError(const QString& text) override;
+};

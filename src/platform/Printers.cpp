@@ -1,0 +1,18 @@
+#include "Printers.h"
+
+#include <QPageSize>
+#include <QPrinterInfo>
+
+QStringList SystemPrinters::printerNames() const { return QPrinterInfo::availablePrinterNames(); }
+
+QStringList SystemPrinters::paperNames(const QString& printer) const {
+    QStringList out;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    if (info.isNull())
+        return out;
+    for (const QPageSize& size : info.supportedPageSizes())
+        out << size.name();
+    return out;
+}
+
+QString SystemPrinters::defaultPrinter() const { return QPrinterInfo::defaultPrinterName(); }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The system's printers as the options tab and the reports see them: names in
+// the system's order, the paper sizes of a printer in the printer's order, and
+// the application's current printer and paper.
+class Printers {
+public:
+    virtual ~Printers() = default;
+    virtual QStringList printerNames() const = 0;
+    virtual QStringList paperNames(const QString& printer) const = 0;
+    virtual QString defaultPrinter() const = 0;
+
+    // The current printer of the application; an empty name means the
+    // system's default printer. Choosing a printer leaves no paper chosen.
+    void setCurrentPrinter(const QString& name) {
+        currentPrinter_ = name.isEmpty() ? defaultPrinter() : name;
+        currentPaper_.clear();
+    }
+    void setCurrentPaper(const QString& name) { currentPaper_ = name; }
+    const QString& currentPrinter() const { return currentPrinter_; }
+    const QString& currentPaper() const { return currentPaper_; }
+
+private:
+    QString currentPrinter_;
+    QString currentPaper_;
+};
+
+// The printers of the print system (CUPS here, the spooler on Windows).
+class SystemPrinters : public Printers {
+public:
+    QStringList printerNames() const override;
+    QStringList paperNames(const QString& printer) const override;
+    QString defaultPrinter() const override;
+};
+
+// A fixed list, for tests that need no print system.
+class ListPrinters : public Printers {
+public:
+    QStringList printerNames() const override { return names; }
+    QStringList paperNames(const QString& printer) const override {
+        const int i = names.indexOf(printer);
+        return i >= 0 && i < papers.size() ? papers.at(i) : QStringList();
+    }
+    QString defaultPrinter() const override { return names.value(0); }
+
+    QStringList names;
+    QList<QStringList> papers;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Hands a file or a web address to the desktop (the "open" verb).
+class Shell {
+public:
+    virtual ~Shell() = default;
+    virtual void openFile(const QString& path) = 0;
+    virtual void openUrl(const QString& url) = 0;
+};
+
+class DesktopShell : public Shell {
+public:
+    void openFile(const QString& path) override;
+    void openUrl(const QString& url) override;
+};
+
+// Remembers what it was asked to open.
+class RecordingShell : public Shell {
+public:
+    void openFile(const QString& path) override { opened << path; }
+    void openUrl(const QString& url) override { opened << url; }
+    QStringList opened;
+};

@@ -1,0 +1,4 @@
+list(APPEND TALIRO_GUI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/Interaction.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Printers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Shell.cpp)

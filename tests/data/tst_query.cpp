@@ -1,0 +1,172 @@
+#include "TestDb.h"
+#include "TestMain.h"
+#include "data/Database.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+
+#include <QFile>
+#include <QTest>
+
+class TstQuery : public QObject {
+    Q_OBJECT
+private slots:
+    void notOpenedUntilFirstStatement() {
+        TestDb t;
+        QFile::remove(t.path());
+        Database db(t.path());
+        QVERIFY(!db.isConnected());
+        Query q(db);
+        q.add("select 1 as x");
+        // The file is gone: the first statement fails and nothing is created.
+        QVERIFY_THROWS_EXCEPTION(DbError, q.open());
+        QVERIFY(!QFile::exists(t.path()));
+    }
+
+    void readsColumnsByNameWithoutCase() {
+        TestDb t;
+        const int f = t.addFirm("Alfa");
+        const int b = t.addBank("Banka");
+        t.addCheque(f, -1, b, 1234.5, "2018-01-01", "2018-02-01", "S1");
+        Database db(t.path());
+        Query q(db);
+        q.close();
+        q.clear();
+        // Two lines: the first ends with an alias, the second starts the from clause.
+        q.add("select *,(select naziv from firme where id=C.id_firme) as Firma");
+        q.add("from cekovi C");
+        q.open();
+        QVERIFY(!q.eof());
+        QCOMPARE(q.asDouble("Iznos"), 1234.5);
+        QCOMPARE(q.asText("FIRMA"), QStringLiteral("Alfa"));
+        QCOMPARE(q.asDate("d_prijema"), QDate(2018, 1, 1));
+        // realizovano was not written: the column's default is false.
+        QCOMPARE(q.asBool("realizovano"), false);
+        // NULL reads as 0, an empty text and day 0.
+        QCOMPARE(q.asInt("id_spec"), 0);
+        QCOMPARE(q.asText("d_realizacije"), QString());
+        QCOMPARE(q.asDate("d_realizacije"), QDate(1899, 12, 30));
+        QVERIFY_THROWS_EXCEPTION(DbError, q.asText("no_such_column"));
+        q.next();
+        QVERIFY(q.eof());
+    }
+
+    void bindsByNameAndType() {
+        TestDb t;
+        const int f = t.addFirm("Alfa");
+        t.addCheque(f, -1, 1, 10, "2018-01-01", "2018-01-10", "X'1%");
+        t.addCheque(f, -1, 1, 20, "2018-01-02", "2018-01-20", "Y2");
+        Database db(t.path());
+        Query q(db);
+        q.add("select count(*) as n, sum(iznos) as s from cekovi where realizovano=false");
+        q.add("and d_prijema>=:dod and d_prijema<=:ddo and ser_br like :ser_br");
+        q.bindDate("dod", QDate(2018, 1, 1));
+        q.bindDate("DDO", QDate(2018, 1, 1)); // inclusive, names without regard to case
+        q.bindText("ser_br", "%'1%%");
+        q.open();
+        QCOMPARE(q.asInt("n"), 1);
+        QCOMPARE(q.asDouble("s"), 10.0);
+
+        // A parameter left without a value, or one the statement lacks, is refused.
+        q.clear();
+        q.add("select * from cekovi where id=:id");
+        QVERIFY_THROWS_EXCEPTION(DbError, q.open());
+        q.clear();
+        q.add("select * from cekovi");
+        q.bindInt("id", 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, q.open());
+    }
+
+    void emptyIdListMatchesNothing() {
+        TestDb t;
+        t.addFirm("Alfa");
+        Database db(t.path());
+        Query q(db);
+        q.add("delete from firme where id in (" + QString() + ")");
+        q.exec();
+        q.clear();
+        q.add("select count(*) as n from firme");
+        q.open();
+        QCOMPARE(q.asInt("n"), 1);
+    }
+
+    void newIdIsTheHighest() {
+        TestDb t;
+        t.addBank("A");
+        t.addBank("B");
+        t.exec("delete from banke where id=1");
+        Database db(t.path());
+        Query q(db);
+        q.add("INSERT INTO banke (naziv,mesto,br_rn) VALUES (:naziv,:mesto,:br_rn)");
+        q.bindText("naziv", "C");
+        q.bindText("mesto", "");
+        q.bindText("br_rn", "x");
+        q.exec();
+        db.commitRetain();
+        q.clear();
+        q.add("select max(id) as br from banke");
+        q.open();
+        QCOMPARE(q.asInt("br"), 3);
+        QCOMPARE(t.scalar("select naziv from banke where id=3").toString(), QStringLiteral("C"));
+    }
+
+    void lookupOfDeletedRowIsEmpty() {
+        TestDb t;
+        const int f = t.addFirm("Alfa");
+        t.addCheque(f, 77, 1, 10, "2018-01-01", "2018-01-10");
+        t.exec(QStringLiteral("delete from firme where id=%1").arg(f));
+        Database db(t.path());
+        Query q(db);
+        q.add("select (select naziv from firme where id=C.id_firme) as firma,");
+        q.add("(select oznaka from radnje where id=C.id_radnje) as oznaka from cekovi C");
+        q.open();
+        QCOMPARE(q.asText("firma"), QString());
+        QCOMPARE(q.asText("oznaka"), QString());
+    }
+
+    void oddStoredDateForms() {
+        TestDb t;
+        t.exec("insert into cekovi (iznos,d_prijema,d_dospeca) values (1,'2024-01-15',43101)");
+        Database db(t.path());
+        Query q(db);
+        q.add("select d_prijema, d_dospeca from cekovi");
+        q.open();
+        QCOMPARE(q.asDate("d_prijema"), QDate(2024, 1, 15));
+        QCOMPARE(q.asDate("d_dospeca"), QDate(2018, 1, 1));
+    }
+
+    // Nothing reaches the file before a commit; a rollback drops it for good.
+    void commitAndRollback() {
+        TestDb t;
+        Database db(t.path());
+        Query q(db);
+        q.add("insert into banke (naziv) values ('prva')");
+        q.exec();
+        QCOMPARE(t.scalar("select count(*) from banke").toInt(), 0);
+        db.commitRetain();
+        QCOMPARE(t.scalar("select count(*) from banke").toInt(), 1);
+        q.exec(); // the same text again, uncommitted
+        db.rollback();
+        db.commitRetain();
+        QCOMPARE(t.scalar("select count(*) from banke").toInt(), 1);
+    }
+
+    void foreignFileReportsTheEngine() {
+        TestDb t;
+        QFile f(t.path());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        Database db(t.path());
+        Query q(db);
+        q.add("select * from firme");
+        try {
+            q.open();
+            QFAIL("a foreign file must not open as a database");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains("not a database"), qPrintable(e.message()));
+        }
+    }
+};
+
+TALIRO_TEST(TstQuery)
+#include "tst_query.moc"

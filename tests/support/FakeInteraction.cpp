@@ -1,0 +1,71 @@
+#include "FakeInteraction.h"
+
+#include <QDialog>
+
+void FakeInteraction::message(const QString& text) { shown.append({"message", {}, text}); }
+void FakeInteraction::warning(const QString& text) { shown.append({"warning", {}, text}); }
+void FakeInteraction::error(const QString& title, const QString& text) {
+    shown.append({"error", title, text});
+}
+void FakeInteraction::information(const QString& text) {
+    shown.append({"information", {}, text});
+}
+
+bool FakeInteraction::askYesNo(const QString& title, const QString& text) {
+    shown.append({"question", title, text});
+    if (answers.isEmpty()) {
+        unexpected << "question: " + text;
+        return false;
+    }
+    return answers.takeFirst();
+}
+
+bool FakeInteraction::askOkNo(const QString& title, const QString& text) {
+    return askYesNo(title, text);
+}
+
+std::optional<QString> FakeInteraction::inputBox(const QString& title, const QString& prompt,
+                                                 const QString& initial) {
+    shown.append({"input", title, prompt});
+    prompts << title + " | " + prompt + " | " + initial;
+    if (inputs.isEmpty()) {
+        unexpected << "input: " + prompt;
+        return std::nullopt;
+    }
+    return inputs.takeFirst();
+}
+
+int FakeInteraction::runDialog(QDialog& dialog) {
+    ++dialogsRun;
+    if (dialogs.isEmpty()) {
+        unexpected << "dialog: " + dialog.windowTitle();
+        return QDialog::Rejected;
+    }
+    auto answer = dialogs.takeFirst();
+    dialog.setResult(QDialog::Rejected);
+    answer(dialog);
+    return dialog.result();
+}
+
+bool FakeInteraction::continueAfterError(const QString& text) {
+    shown.append({"failure", {}, text});
+    return continueOnError;
+}
+
+QStringList FakeInteraction::texts(const QString& kind) const {
+    QStringList out;
+    for (const Shown& s : shown)
+        if (kind.isEmpty() || s.kind == kind)
+            out << s.text;
+    return out;
+}
+
+void FakeInteraction::reset() {
+    shown.clear();
+    answers.clear();
+    inputs.clear();
+    dialogs.clear();
+    prompts.clear();
+    unexpected.clear();
+    dialogsRun = 0;
+}

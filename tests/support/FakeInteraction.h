@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/Interaction.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+class QDialog;
+
+// Answers in the user's place and remembers every box it was shown.
+// Queue the answers before the action; a box or dialog that finds its queue
+// empty is answered negatively and noted in `unexpected`.
+class FakeInteraction : public Interaction {
+public:
+    struct Shown {
+        QString kind; // message, warning, error, information, question, input, failure
+        QString title;
+        QString text;
+    };
+
+    void message(const QString& text) override;
+    void warning(const QString& text) override;
+    void error(const QString& title, const QString& text) override;
+    void information(const QString& text) override;
+    bool askYesNo(const QString& title, const QString& text) override;
+    bool askOkNo(const QString& title, const QString& text) override;
+    std::optional<QString> inputBox(const QString& title, const QString& prompt,
+                                    const QString& initial) override;
+    int runDialog(QDialog& dialog) override;
+    bool continueAfterError(const QString& text) override;
+
+    // A dialog answer fills the dialog's controls and presses its buttons;
+    // runDialog() then returns the dialog's result.
+    using DialogAnswer = std::function<void(QDialog&)>;
+    void answerDialog(DialogAnswer a) { dialogs.append(std::move(a)); }
+    void answerYes() { answers.append(true); }
+    void answerNo() { answers.append(false); }
+    void answerInput(const QString& text) { inputs.append(text); }
+    void cancelInput() { inputs.append(std::nullopt); }
+
+    // The texts shown, in order (optionally of one kind only).
+    QStringList texts(const QString& kind = {}) const;
+    void reset();
+
+    QList<Shown> shown;
+    QList<bool> answers;
+    QList<std::optional<QString>> inputs;
+    QList<DialogAnswer> dialogs;
+    QStringList prompts; // title | prompt | initial text of each input box
+    QStringList unexpected;
+    bool continueOnError = true;
+    int dialogsRun = 0;
+};
