@@ -2,15 +2,16 @@ list(APPEND TALIRO_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/IniFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Version.cpp)
-list(APPEND TALIRO_GUI_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
+list(APPEND TALIRO_BASE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ErrorBoundary.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/InfoTab.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumberEdit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OptionsTab.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RegisterView.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/StartupProbe.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/TPocetna.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WaitWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RowModel.h
     ${CMAKE_CURRENT_LIST_DIR}/TabPage.h)
+list(APPEND TALIRO_APP_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InfoTab.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StartupProbe.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TPocetna.cpp)

@@ -1,4 +1,4 @@
-list(APPEND TALIRO_CORE_SOURCES
+set(cheques_CORE
     ${CMAKE_CURRENT_LIST_DIR}/AccountNumber.cpp)
-list(APPEND TALIRO_GUI_SOURCES
+set(cheques_GUI
     ${CMAKE_CURRENT_LIST_DIR}/ChequesTab.cpp)

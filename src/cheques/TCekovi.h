@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// One cheque as a list row holds it. The cheque register fills every field;
+// the cheque list of a specification fills id, iznos and id_spec.
+struct TCekovi {
+    qint32 id = 0;
+    qint32 id_firme = 0;
+    qint32 id_radnje = -1;
+    qint32 id_banke = 0;
+    qint32 id_spec = 0;
+    bool realizovano = false;
+    QDate d_realizacije;
+    QDate d_prijema;
+    QDate d_dospeca;
+    double iznos = 0;
+    QString ser_br;
+    QString br_rn;
+    QString firma;  // name of the firm
+    QString oznaka; // code of the business unit
+};
