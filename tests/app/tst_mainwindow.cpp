@@ -1,0 +1,269 @@
+#include "FakeInteraction.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "app/IniFile.h"
+#include "app/OptionsTab.h"
+#include "app/TPocetna.h"
+#include "app/TabPage.h"
+#include "data/Query.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// A main window over a temporary program directory.
+struct Harness {
+    explicit Harness(const QString& dir, const QDate& today = QDate(2025, 3, 15)) : clock(today) {
+        printers.names = {"Laser A", "Matrix B"};
+        printers.papers = {{"A4", "Letter"}, {"A4"}};
+        window = std::make_unique<TPocetna>(
+            TPocetna::Services{ui, clock, printers, shell, dir});
+    }
+    FakeInteraction ui;
+    FixedClock clock;
+    ListPrinters printers;
+    RecordingShell shell;
+    std::unique_ptr<TPocetna> window;
+};
+
+void writeIni(const QString& dir, const QByteArray& text) {
+    QFile f(QDir(dir).filePath("Opcije.ini"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+QList<int> activations(TPocetna& w) {
+    QList<int> out;
+    for (int i = 0; i < w.pages()->count(); ++i)
+        out << w.page(i)->activations();
+    return out;
+}
+
+} // namespace
+
+class TstMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void missingDatabaseEndsWithoutCreatingIt() {
+        QTemporaryDir dir;
+        Harness h(dir.path());
+        QVERIFY(!h.window->started());
+        QCOMPARE(h.ui.texts("message"),
+                 QStringList{"Dogodila se greška prilikom otvaranja baze, program će biti ugašen!"});
+        h.window.reset();
+        QVERIFY(!QFile::exists(QDir(dir.path()).filePath("baza.db")));
+        QVERIFY(!QFile::exists(QDir(dir.path()).filePath("Opcije.ini")));
+    }
+
+    void firstStartDefaults() {
+        TestDb db;
+        Harness h(db.dir());
+        TPocetna& w = *h.window;
+        QVERIFY(w.started());
+        QCOMPARE(w.windowTitle().left(24), QStringLiteral("TALIRO APP - v.1.0.0.5  "));
+        QVERIFY(w.windowTitle().endsWith(']'));
+        QCOMPARE(w.size(), QSize(840, 600));
+        QCOMPARE(w.pages()->currentIndex(), 0);
+        QStringList captions;
+        for (int i = 0; i < w.pages()->count(); ++i)
+            captions << w.pages()->tabText(i);
+        QCOMPARE(captions, (QStringList{"Firme/poslovne jedinice", "Banke", "Čekovi građana",
+                                        "Specifikacije", "Opcije", "Info"}));
+
+        // The options tab as a first start shows it.
+        auto* max = w.findChild<QDoubleSpinBox*>("LimitCekaMax");
+        auto* min = w.findChild<QDoubleSpinBox*>("LimitCekaMin");
+        QCOMPARE(max->text(), QStringLiteral("5,000.00"));
+        QCOMPARE(min->text(), QStringLiteral("500.00"));
+        QCOMPARE(w.findChild<QComboBox*>("StampacVirTip")->currentText(),
+                 QStringLiteral("Laserski štampač"));
+        QCOMPARE(w.findChild<QSpinBox*>("BrKopijaVir")->value(), 2);
+        QCOMPARE(w.findChild<QLineEdit*>("SvrhaPl")->text().toUtf8(),
+                 QByteArray("NAPLAT\xD0\x90 \xC4\x8C" "EKOVA GRA\xC4\x90" "ANA"));
+        for (const char* on : {"BrSpecUPozivu", "KorekcijaDRealizacije", "GrupisanjeSpec", "AutoFil"})
+            QVERIFY2(w.findChild<QCheckBox*>(on)->isChecked(), on);
+        for (const char* off : {"OznakaUPozivu", "ProveraBanke"})
+            QVERIFY2(!w.findChild<QCheckBox*>(off)->isChecked(), off);
+        QCOMPARE(w.findChild<QComboBox*>("Stampac")->currentText(), QStringLiteral("Laser A"));
+        QCOMPARE(w.findChild<QComboBox*>("StampacVir")->currentText(), QStringLiteral("Laser A"));
+
+        // Only the shown tab's list loads at start.
+        w.show();
+        QCOMPARE(activations(w), (QList<int>{1, 0, 0, 0, 0, 0}));
+        w.pages()->setCurrentIndex(4);
+        w.pages()->setCurrentIndex(1);
+        QCOMPARE(activations(w), (QList<int>{1, 1, 0, 0, 1, 0}));
+        w.pages()->setCurrentIndex(0);
+        QCOMPARE(activations(w), (QList<int>{2, 1, 0, 0, 1, 0}));
+
+        h.window.reset();
+        const IniFile ini = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
+        QCOMPARE(ini.toText().count('='), 23);
+        QCOMPARE(ini.value("Program", "ActivePage").value(), QStringLiteral("0"));
+        QCOMPARE(ini.value("Program", "Width").value(), QStringLiteral("840"));
+        QCOMPARE(ini.value("Program", "Height").value(), QStringLiteral("600"));
+        QCOMPARE(ini.value("Program", "WS").value(), QStringLiteral("0"));
+    }
+
+    void rememberedTabIsTheOnlyOneLoaded() {
+        TestDb db;
+        writeIni(db.dir(), "[Program]\r\nActivePage=3\r\nHeight=700\r\nWidth=900\r\n");
+        Harness h(db.dir());
+        TPocetna& w = *h.window;
+        w.show();
+        QCOMPARE(w.pages()->currentIndex(), 3);
+        QCOMPARE(w.pages()->currentWidget()->objectName(), QStringLiteral("TabSheet4"));
+        QCOMPARE(activations(w), (QList<int>{0, 0, 0, 1, 0, 0}));
+        QCOMPARE(w.size(), QSize(900, 700));
+    }
+
+    void printerIndexesOutsideTheListsKeepTheSelection() {
+        TestDb db;
+        writeIni(db.dir(), "[Opcije]\nPrinter=5\nPrinterVir=1\nPapir=1\n");
+        Harness h(db.dir());
+        TPocetna& w = *h.window;
+        QCOMPARE(w.findChild<QComboBox*>("Stampac")->currentIndex(), 0);
+        QCOMPARE(w.findChild<QComboBox*>("StampacVir")->currentIndex(), 1);
+        QCOMPARE(w.findChild<QComboBox*>("Papir")->currentText(), QStringLiteral("Letter"));
+        QCOMPARE(h.printers.currentPrinter(), QStringLiteral("Laser A"));
+        QCOMPARE(h.printers.currentPaper(), QStringLiteral("Letter"));
+    }
+
+    // Choosing the kind of order printer makes the report printer current
+    // again and empties the paper; ending then saves Papir=-1, which the next
+    // start reads without complaint.
+    void printerKindChangeEmptiesThePaper() {
+        TestDb db;
+        writeIni(db.dir(), "[Opcije]\nPapir=0\nPrinterVirTip=0\n");
+        {
+            Harness h(db.dir());
+            auto* papir = h.window->findChild<QComboBox*>("Papir");
+            auto* kind = h.window->findChild<QComboBox*>("StampacVirTip");
+            QCOMPARE(papir->currentIndex(), 0);
+            QCOMPARE(kind->currentIndex(), 0);
+            kind->setCurrentIndex(1);
+            emit kind->activated(1);
+            QCOMPARE(papir->currentIndex(), -1);
+            QCOMPARE(papir->count(), 2);
+        }
+        const IniFile ini = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
+        QCOMPARE(ini.value("Opcije", "Papir").value(), QStringLiteral("-1"));
+        QCOMPARE(ini.value("Opcije", "PrinterVirTip").value(), QStringLiteral("1"));
+        Harness again(db.dir());
+        QCOMPARE(again.window->findChild<QComboBox*>("Papir")->currentIndex(), -1);
+        QVERIFY(again.ui.shown.isEmpty());
+    }
+
+    void noPrinterLeavesTheListsEmpty() {
+        TestDb db;
+        FakeInteraction ui;
+        FixedClock clock(QDate(2025, 3, 15));
+        ListPrinters none;
+        RecordingShell shell;
+        {
+            TPocetna w({ui, clock, none, shell, db.dir()});
+            QCOMPARE(w.findChild<QComboBox*>("Stampac")->count(), 0);
+            QCOMPARE(w.findChild<QComboBox*>("Stampac")->currentIndex(), -1);
+            QCOMPARE(w.findChild<QComboBox*>("StampacVir")->currentIndex(), -1);
+            QCOMPARE(w.findChild<QComboBox*>("Papir")->count(), 0);
+        }
+        QVERIFY(ui.shown.isEmpty());
+        const IniFile ini = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
+        QCOMPARE(ini.value("Opcije", "Printer").value(), QStringLiteral("-1"));
+    }
+
+    void maximisedStateIsSaved() {
+        TestDb db;
+        int w0 = 0, h0 = 0;
+        {
+            Harness h(db.dir());
+            h.window->showMaximized();
+            QTRY_VERIFY(h.window->isMaximized());
+            w0 = h.window->width();
+            h0 = h.window->height();
+        }
+        const IniFile ini = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
+        QCOMPARE(ini.value("Program", "WS").value(), QStringLiteral("1"));
+        QCOMPARE(ini.value("Program", "Width").value(), QString::number(w0));
+        QCOMPARE(ini.value("Program", "Height").value(), QString::number(h0));
+    }
+
+    void helpAndWebAddressGoToTheShell() {
+        TestDb db;
+        Harness h(db.dir());
+        h.window->SpeedButton7Click();
+        h.window->Label2Click();
+        QCOMPARE(h.shell.opened.size(), 2);
+        QCOMPARE(h.shell.opened[0], QDir(db.dir()).filePath("help.pdf"));
+        QVERIFY(h.shell.opened[1].startsWith("http"));
+    }
+
+    // A foreign file as baza.db: the first statement fails, the engine's
+    // message is shown, and the program goes on.
+    void foreignDatabaseShowsTheEngineMessage() {
+        TestDb db;
+        {
+            QFile f(db.path());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(2048, 'z'));
+        }
+        Harness h(db.dir());
+        h.window->show();
+        h.window->boundary().run([&] {
+            h.window->context().upit.clear();
+            h.window->context().upit.add("select * from firme");
+            h.window->context().upit.open();
+        });
+        const QStringList failures = h.ui.texts("failure");
+        QVERIFY(!failures.isEmpty());
+        QVERIFY2(failures.last().contains("not a database"), qPrintable(failures.last()));
+        QVERIFY(h.window->isVisible());
+    }
+
+    // An operation whose second statement fails leaves nothing that a later
+    // commit could write.
+    void failedOperationIsRolledBack() {
+        TestDb db;
+        Harness h(db.dir());
+        AppContext& ctx = h.window->context();
+        h.window->boundary().run([&] {
+            ctx.upit.clear();
+            ctx.upit.add("INSERT INTO banke (naziv,mesto,br_rn) VALUES (:naziv,'','1')");
+            ctx.upit.bindText("naziv", "Polovina");
+            ctx.upit.exec();
+            ctx.upit.clear();
+            ctx.upit.add("INSERT INTO nema_tabele (x) VALUES (1)");
+            ctx.upit.exec();
+            ctx.db.commitRetain();
+        });
+        QCOMPARE(h.ui.texts("failure").size(), 1);
+        QVERIFY(h.ui.texts("failure").first().contains("nema_tabele"));
+        h.window->boundary().run([&] {
+            ctx.upit.clear();
+            ctx.upit.add("INSERT INTO banke (naziv,mesto,br_rn) VALUES ('Cela','','2')");
+            ctx.upit.exec();
+            ctx.db.commitRetain();
+        });
+        QCOMPARE(db.rows("select naziv from banke"), (QList<QVariantList>{{QString("Cela")}}));
+    }
+
+    void endingAfterAnErrorClosesTheWindow() {
+        TestDb db;
+        Harness h(db.dir());
+        h.window->show();
+        h.ui.continueOnError = false;
+        h.window->boundary().run([] { throw std::runtime_error("boom"); });
+        QTRY_VERIFY(!h.window->isVisible());
+    }
+};
+
+TALIRO_TEST(TstMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,153 @@
+#include "TestMain.h"
+#include "app/IniFile.h"
+#include "app/Settings.h"
+#include "app/Version.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QTest>
+
+namespace {
+QByteArray golden(const char* name) {
+    QFile f(QStringLiteral(TALIRO_TESTS_DIR "/app/golden/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing golden file %s", name);
+    return f.readAll();
+}
+struct LocaleScope {
+    explicit LocaleScope(const QLocale& l) { QLocale::setDefault(l); }
+    ~LocaleScope() { QLocale::setDefault(QLocale::c()); }
+};
+} // namespace
+
+class TstSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void booleans_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("def");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("1") << "1" << false << true;
+        QTest::newRow("10") << "10" << false << true;
+        QTest::newRow("0") << "0" << true << false;
+        QTest::newRow("true is not 1") << "true" << true << false;
+        QTest::newRow("empty keeps default true") << "" << true << true;
+        QTest::newRow("empty keeps default false") << "" << false << false;
+    }
+    void booleans() {
+        QFETCH(QString, text);
+        QFETCH(bool, def);
+        QFETCH(bool, expected);
+        QCOMPARE(ini::toBool(text, def), expected);
+    }
+
+    void integersAndNumbers() {
+        QCOMPARE(ini::toInt(QStringLiteral("-7"), 0), -7);
+        QCOMPARE(ini::toInt(QStringLiteral("3a"), 9), 9);
+        QCOMPARE(ini::toInt(std::nullopt, 9), 9);
+        // Written under a decimal comma, read under a decimal point: the default.
+        QCOMPARE(ini::toNumber(QStringLiteral("7500,5"), 5000), 5000.0);
+        QCOMPARE(ini::toNumber(QStringLiteral("7500.5"), 5000), 7500.5);
+        QCOMPARE(ini::toNumber(QStringLiteral("abc"), 500), 500.0);
+        QCOMPARE(ini::fromNumber(5000), QStringLiteral("5000"));
+        QCOMPARE(ini::fromNumber(1234.5), QStringLiteral("1234.5"));
+        LocaleScope comma(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+        QCOMPARE(ini::fromNumber(1234.5), QStringLiteral("1234,5"));
+        QCOMPARE(ini::toNumber(QStringLiteral("7500,5"), 5000), 7500.5);
+        QCOMPARE(ini::toNumber(QStringLiteral("7.500,5"), 5000), 5000.0);
+    }
+
+    void readsEveryKey() {
+        const IniFile f = IniFile::fromText(
+            "[program]\nactivepage=3\nIdFirmeDef=7\nIdJediniceDef=8\nidBankaPMDef=9\n"
+            "Height=700\nWidth=900\nBrKopija=3\nAutoFil=0\nWS=1\n"
+            "[Opcije]\nCekLimitMax=7000\nCekLimitMin=100.25\nPrinter=1\nPrinterVir=2\n"
+            "PrinterVirTip=0\nBrSpecUPozivu=0\nOznakaUPozivu=1\nKorekcijaDRealizacije=0\n"
+            "ProveraBanke=1\nSvrhaPl=Naplata\nGrupisanjeSpec=0\nDesnaMarigina=40\n"
+            "LevaMarigina=2\nPapir=-1\n");
+        const SettingsValues v = readSettings(f);
+        QCOMPARE(v.activePage, 3);
+        QCOMPARE(v.remembered.firm, 7);
+        QCOMPARE(v.remembered.unit, 8);
+        QCOMPARE(v.remembered.receivingBank, 9);
+        QCOMPARE(v.height, 700);
+        QCOMPARE(v.width, 900);
+        QCOMPARE(v.brKopija, 3);
+        QVERIFY(!v.autoFil);
+        QVERIFY(v.maximized);
+        QCOMPARE(v.cekLimitMax, 7000.0);
+        QCOMPARE(v.cekLimitMin, 100.25);
+        QCOMPARE(v.printer, 1);
+        QCOMPARE(v.printerVir, 2);
+        QCOMPARE(v.printerVirTip, 0);
+        QVERIFY(!v.brSpecUPozivu);
+        QVERIFY(v.oznakaUPozivu);
+        QVERIFY(!v.korekcijaDRealizacije);
+        QVERIFY(v.proveraBanke);
+        QCOMPARE(v.svrhaPl, QStringLiteral("Naplata"));
+        QVERIFY(!v.grupisanjeSpec);
+        QCOMPARE(v.desnaMarigina, 40.0);
+        QCOMPARE(v.levaMarigina, 2.0);
+        QCOMPARE(v.papir, -1);
+    }
+
+    // A first run writes all 23 keys with their defaults, byte for byte (the
+    // purpose of payment keeps its Cyrillic A).
+    void firstRunWritesEveryDefault() {
+        IniFile f;
+        writeSettings(f, readSettings(f));
+        QCOMPARE(f.toText(), golden("defaults.ini"));
+        QCOMPARE(f.toText().count('='), 23);
+        QVERIFY(f.toText().contains("NAPLAT\xD0\x90 "));
+    }
+
+    // Keys are replaced where they stand, new keys go to the end of their
+    // section, and other keys, sections and comments stay.
+    void existingFileKeepsItsShape() {
+        IniFile f = IniFile::fromText(golden("existing.ini"));
+        SettingsValues v; // defaults
+        writeSettings(f, v);
+        QCOMPARE(f.toText(), golden("existing-after.ini"));
+    }
+
+    void osNames_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("1.1") << "1.1" << "1.01";
+        QTest::newRow("1.4") << "1.4" << "1.04";
+        QTest::newRow("2.3") << "2.3" << "2.03";
+        QTest::newRow("2.11") << "2.11" << "2.11";
+        QTest::newRow("3.10") << "3.10" << "3.1 or Windows NT 3.1";
+        QTest::newRow("3.11") << "3.11" << "for Workgroups 3.11";
+        QTest::newRow("3.50") << "3.50" << "NT 3.5";
+        QTest::newRow("4.0") << "4.0" << "95 or Windows NT 4.0";
+        QTest::newRow("4.10") << "4.10" << "98";
+        QTest::newRow("4.90") << "4.90" << "ME";
+        QTest::newRow("5.0") << "5.0" << "2000";
+        QTest::newRow("5.2") << "5.2" << "XP Professional x64";
+        QTest::newRow("6.0") << "6.0" << "Vista";
+        QTest::newRow("6.1") << "6.1" << "7";
+        QTest::newRow("6.3") << "6.3" << "8.1";
+        QTest::newRow("10.0") << "10.0" << "10";
+        QTest::newRow("11.0") << "11.0" << "(unknown)";
+        QTest::newRow("6.4") << "6.4" << "(unknown)";
+    }
+    void osNames() {
+        QFETCH(QString, version);
+        QFETCH(QString, name);
+        QCOMPARE(windowsVersionName(version), name);
+    }
+
+    void caption() {
+        const VersionRecord v = readVersionRecord();
+        QCOMPARE(v.fileVersion, QStringLiteral("1.0.0.5"));
+        QCOMPARE(v.productName, QStringLiteral("TALIRO APP"));
+        QCOMPARE(v.companyName, QStringLiteral("Vandrel"));
+        QCOMPARE(windowCaption(v, QStringLiteral("Windows 10")),
+                 QStringLiteral("TALIRO APP - v.1.0.0.5  [Windows 10]"));
+        QVERIFY(!operatingSystemName().isEmpty());
+    }
+};
+
+TALIRO_TEST(TstSettings)
+#include "tst_settings.moc"
