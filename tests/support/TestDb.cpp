@@ -10,7 +10,7 @@
 
 QString TestDb::schemaPath() { return QStringLiteral(TALIRO_SCHEMA_PATH); }
 
-TestDb::TestDb() {
+TestDb::TestDb() : dir_(QDir::tempPath() + QStringLiteral("/taliro-XXXXXX")) {
     QFile schema(schemaPath());
     if (!schema.open(QIODevice::ReadOnly))
         throw std::runtime_error("schema.sql not found");

@@ -39,6 +39,6 @@ public:
 
 private:
     sqlite3* open() const;
-    QTemporaryDir dir_;
+    QTemporaryDir dir_;  // a path without blanks: taliro-XXXXXX
     qint64 lastId_ = 0;
 };

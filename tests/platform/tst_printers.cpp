@@ -1,0 +1,109 @@
+#include "TestMain.h"
+#include "app/OptionsTab.h"
+#include "app/Settings.h"
+#include "platform/Printers.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The printer lists against a real print system: a private cupsd started by
+// the test, reached through CUPS_SERVER.
+class TstPrinters : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_{QDir::tempPath() + "/taliro-cups-XXXXXX"};
+    QString sock_;
+
+    bool run(const QString& program, const QStringList& args) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, args);
+        if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+            qWarning().noquote() << program << args.join(' ') << p.readAll();
+            return false;
+        }
+        return true;
+    }
+
+    // Paper sizes a queue's PPD offers, in the PPD's order.
+    QStringList ppdPageSizes(const QString& queue) {
+        QFile f(QDir(dir_.path()).filePath("ppd/" + queue + ".ppd"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList out;
+        static const QRegularExpression re(QStringLiteral("^\\*PageSize ([^/:]+)"));
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const auto m = re.match(QString::fromLatin1(line));
+            if (m.hasMatch())
+                out << m.captured(1);
+        }
+        return out;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(run(CUPS_SANDBOX, {"start", dir_.path()}));
+        sock_ = QDir(dir_.path()).filePath("sock");
+        qputenv("CUPS_SERVER", sock_.toLocal8Bit());
+        // Made in reverse order: the system lists them by name.
+        QVERIFY(run("lpadmin", {"-h", sock_, "-p", "Zeta_Matrix", "-E", "-v",
+                                "capture:" + dir_.path() + "/zeta.out", "-m", "raw"}));
+        QVERIFY(run("lpadmin", {"-h", sock_, "-p", "Alfa_Laser", "-E", "-v",
+                                "capture:" + dir_.path() + "/alfa.out", "-m",
+                                "drv:///sample.drv/generic.ppd"}));
+    }
+
+    void cleanupTestCase() { run(CUPS_SANDBOX, {"stop", dir_.path()}); }
+
+    void listsThePrintersAndThePaperOfTheFirst() {
+        SystemPrinters printers;
+        QCOMPARE(printers.printerNames(), (QStringList{"Alfa_Laser", "Zeta_Matrix"}));
+
+        OptionsTab tab(printers);
+        tab.fillPrinters();
+        tab.apply(SettingsValues{});
+        auto* stampac = tab.findChild<QComboBox*>("Stampac");
+        auto* stampacVir = tab.findChild<QComboBox*>("StampacVir");
+        auto* papir = tab.findChild<QComboBox*>("Papir");
+        for (QComboBox* box : {stampac, stampacVir}) {
+            QCOMPARE(box->count(), 2);
+            QCOMPARE(box->itemText(0), QStringLiteral("Alfa_Laser"));
+            QCOMPARE(box->itemText(1), QStringLiteral("Zeta_Matrix"));
+        }
+        QCOMPARE(printers.currentPrinter(), QStringLiteral("Alfa_Laser"));
+
+        const QStringList offered = ppdPageSizes("Alfa_Laser");
+        QVERIFY(!offered.isEmpty());
+        QCOMPARE(papir->count(), offered.size());
+        QStringList shown;
+        for (int i = 0; i < papir->count(); ++i)
+            shown << papir->itemText(i);
+        QVERIFY2(shown.contains("A4"), qPrintable(shown.join(", ")));
+        // The saved paper index 0 selects the first paper of that printer.
+        QCOMPARE(papir->currentIndex(), 0);
+        QCOMPARE(printers.currentPaper(), shown.first());
+    }
+
+    void noPrinterLeavesBothListsEmpty() {
+        QVERIFY(run("lpadmin", {"-h", sock_, "-x", "Alfa_Laser"}));
+        QVERIFY(run("lpadmin", {"-h", sock_, "-x", "Zeta_Matrix"}));
+        SystemPrinters printers;
+        QVERIFY(printers.printerNames().isEmpty());
+        OptionsTab tab(printers);
+        tab.fillPrinters();
+        tab.apply(SettingsValues{});
+        QCOMPARE(tab.findChild<QComboBox*>("Stampac")->count(), 0);
+        QCOMPARE(tab.findChild<QComboBox*>("StampacVir")->count(), 0);
+        QCOMPARE(tab.findChild<QComboBox*>("Stampac")->currentIndex(), -1);
+        QCOMPARE(tab.findChild<QComboBox*>("Papir")->currentIndex(), -1);
+    }
+};
+
+TALIRO_TEST(TstPrinters)
+#include "tst_printers.moc"
