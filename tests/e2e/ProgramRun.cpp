@@ -1,0 +1,99 @@
+#include "ProgramRun.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+ProgramRun::ProgramRun() : dir_(QDir::tempPath() + QStringLiteral("/taliro-e2e-XXXXXX")) {
+    const QString exe = file(QStringLiteral("taliro"));
+    QFile::copy(QStringLiteral(TALIRO_EXECUTABLE), exe);
+    QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+}
+
+ProgramRun::~ProgramRun() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+QString ProgramRun::file(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+bool ProgramRun::installDatabase(const QString& source) {
+    return QFile::copy(source, file(QStringLiteral("baza.db")));
+}
+
+bool ProgramRun::start() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process_.setProcessEnvironment(env);
+    // Started from elsewhere: the program must find its files beside itself.
+    process_.setWorkingDirectory(QDir::tempPath());
+    process_.start(file(QStringLiteral("taliro")), {});
+    return process_.waitForStarted(10000);
+}
+
+bool ProgramRun::xdotool(const QStringList& args, QString* out, int timeoutMs) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return false;
+    }
+    if (out)
+        *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QString ProgramRun::waitForWindow(const QString& title, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        QString ids;
+        if (xdotool({"search", "--onlyvisible", "--name", QRegularExpression::escape(title)}, &ids) &&
+            !ids.isEmpty())
+            return ids.split('\n').last();
+        if (process_.state() == QProcess::NotRunning)
+            return {};
+        process_.waitForFinished(100); // also lets the output pipes drain
+    }
+    return {};
+}
+
+QString ProgramRun::windowName(const QString& id) {
+    QString name;
+    xdotool({"getwindowname", id}, &name);
+    return name;
+}
+
+bool ProgramRun::focus(const QString& id) {
+    return xdotool({"windowfocus", "--sync", id});
+}
+
+bool ProgramRun::keys(const QStringList& keys) {
+    return xdotool(QStringList{"key", "--delay", "60"} + keys);
+}
+
+bool ProgramRun::type(const QString& text) {
+    return xdotool({"type", "--delay", "40", text});
+}
+
+bool ProgramRun::terminate(int timeoutMs) {
+    process_.terminate();
+    return waitForExit(timeoutMs);
+}
+
+bool ProgramRun::waitForExit(int timeoutMs) {
+    if (process_.state() == QProcess::NotRunning)
+        return true;
+    return process_.waitForFinished(timeoutMs);
+}
+
+QString ProgramRun::log() {
+    log_ += QString::fromUtf8(process_.readAllStandardError());
+    return log_;
+}

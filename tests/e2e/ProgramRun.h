@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The real executable, copied into a program directory of its own and
+// started on the X display the test runs under. Keys go to it through
+// xdotool, as a user's would.
+class ProgramRun {
+public:
+    ProgramRun();
+    ~ProgramRun();
+
+    QString dir() const { return dir_.path(); }
+    QString file(const QString& name) const;
+    bool installDatabase(const QString& source); // as baza.db
+
+    bool start();
+    // The id of a visible window whose title contains `title`, or empty.
+    QString waitForWindow(const QString& title, int timeoutMs = 20000);
+    QString windowName(const QString& id);
+    // Gives `id` the keyboard and types or presses keys there.
+    bool focus(const QString& id);
+    bool keys(const QStringList& keys);
+    bool type(const QString& text);
+    // Asks the program to end (SIGTERM, answered like closing the window).
+    bool terminate(int timeoutMs = 20000);
+    bool waitForExit(int timeoutMs = 20000);
+    int exitCode() const { return process_.exitCode(); }
+    // What the program logged; every message box is logged as it is shown.
+    QString log();
+
+private:
+    bool xdotool(const QStringList& args, QString* out = nullptr, int timeoutMs = 20000);
+
+    QTemporaryDir dir_;
+    QProcess process_;
+    QString log_;
+};
