@@ -1,5 +1,7 @@
 #include "InfoTab.h"
 
+#include "Glyphs.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,10 +27,7 @@ InfoTab::InfoTab(const VersionRecord& version, QWidget* parent) : TabPage(parent
     setObjectName(QStringLiteral("TabSheet6"));
     auto* group = new QGroupBox(QStringLiteral("O programu "), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(15);
-    f.setBold(true);
-    group->setFont(f);
+    group->setFont(namedFont(QStringLiteral("Tahoma"), 15, true));
     group->setFixedWidth(314);
 
     auto* grid = new QGridLayout(group);

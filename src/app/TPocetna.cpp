@@ -1,6 +1,8 @@
 #include "TPocetna.h"
 
+#include "Glyphs.h"
 #include "InfoTab.h"
+#include "LazyTab.h"
 #include "OptionsTab.h"
 #include "Settings.h"
 #include "WaitWindow.h"
@@ -50,10 +52,28 @@ TPocetna::TPocetna(const Services& services, QWidget* parent)
         boundary_, services_.printers, services_.shell, services_.programDir,
         [this](const QString& text) { statusBar()->showMessage(text); }});
 
-    firms_ = new FirmsTab(*ctx_, stranice_);
-    banks_ = new BanksTab(*ctx_, stranice_);
-    cheques_ = new ChequesTab(*ctx_, stranice_);
-    specs_ = new SpecsTab(*ctx_, stranice_);
+    // The registers' widgets are made when their tab is first shown, so a
+    // start builds only what it shows.
+    const QDate today = services_.clock.today();
+    AppContext* ctx = ctx_.get();
+    firms_ = new LazyTab("TabSheet1", [ctx](QWidget* p) { return new FirmsTab(*ctx, p); },
+                         stranice_);
+    banks_ = new LazyTab("TabSheet2", [ctx](QWidget* p) { return new BanksTab(*ctx, p); },
+                         stranice_);
+    cheques_ = new LazyTab("TabSheet3",
+                           [ctx, today](QWidget* p) {
+                               auto* t = new ChequesTab(*ctx, p);
+                               t->setInitialDates(today);
+                               return t;
+                           },
+                           stranice_);
+    specs_ = new LazyTab("TabSheet4",
+                         [ctx, today](QWidget* p) {
+                             auto* t = new SpecsTab(*ctx, p);
+                             t->setInitialDates(today);
+                             return t;
+                         },
+                         stranice_);
     stranice_->addTab(firms_, QStringLiteral("Firme/poslovne jedinice"));
     stranice_->addTab(banks_, QStringLiteral("Banke"));
     stranice_->addTab(cheques_, QStringLiteral("Čekovi građana"));
@@ -69,12 +89,10 @@ TPocetna::TPocetna(const Services& services, QWidget* parent)
     resize(840, 600);
     boundary_.setQuitAction([this] { close(); });
 
-    // 3. printers, 4. settings, 5. filter dates
+    // 3. printers, 4. settings (5. the filter dates are set as each
+    // register tab is built, from the same day)
     options_->fillPrinters();
     readSettingsFile();
-    const QDate today = services_.clock.today();
-    cheques_->setInitialDates(today);
-    specs_->setInitialDates(today);
 
     // 6. the database must be beside the program; it is opened by the first
     // statement, never created.
@@ -106,36 +124,27 @@ QWidget* TPocetna::buildHeader() {
 
     auto* title = new QLabel(QStringLiteral("EVIDENCIJA ČEKOVA GRAĐANA"), panel);
     title->setObjectName(QStringLiteral("Label3"));
-    QFont tf(QStringLiteral("Tahoma"));
-    tf.setPixelSize(20);
-    tf.setBold(true);
-    title->setFont(tf);
+    title->setFont(namedFont(QStringLiteral("Tahoma"), 20, true));
     title->setStyleSheet(QStringLiteral("color: white;"));
 
     auto* help = new QToolButton(panel);
     help->setObjectName(QStringLiteral("SpeedButton7"));
     help->setAutoRaise(true);
-    help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    help->setIcon(glyphIcon(Glyph::Help));
     help->setFixedSize(23, 22);
     help->setToolTip(QStringLiteral("Pomoć"));
     connect(help, &QToolButton::clicked, this, [this] { boundary_.run([this] { SpeedButton7Click(); }); });
 
     auto* maker = new QLabel(QStringLiteral("Vandrel"), panel);
     maker->setObjectName(QStringLiteral("JLabel1"));
-    QFont mf(QStringLiteral("Tahoma"));
-    mf.setPixelSize(18);
-    mf.setBold(true);
-    maker->setFont(mf);
+    maker->setFont(namedFont(QStringLiteral("Tahoma"), 18, true));
     maker->setStyleSheet(QStringLiteral("color: white;"));
 
     auto* web = new QLabel(panel);
     web->setObjectName(QStringLiteral("Label2"));
     web->setText(QStringLiteral("<a style=\"color: white; text-decoration: none;\" href=\"%1\">%2</a>")
                      .arg(InfoTab::kWeb, QString(InfoTab::kWeb).remove(QStringLiteral("https://"))));
-    QFont wf(QStringLiteral("Tahoma"));
-    wf.setPixelSize(12);
-    wf.setBold(true);
-    web->setFont(wf);
+    web->setFont(namedFont(QStringLiteral("Tahoma"), 12, true));
     web->setCursor(Qt::PointingHandCursor);
     web->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     web->setOpenExternalLinks(false);
@@ -166,6 +175,13 @@ QString TPocetna::settingsPath() const {
 QString TPocetna::databasePath() const {
     return QDir(services_.programDir).filePath(QStringLiteral("baza.db"));
 }
+
+FirmsTab* TPocetna::firmsTab() const { return static_cast<FirmsTab*>(firms_->realize()); }
+BanksTab* TPocetna::banksTab() const { return static_cast<BanksTab*>(banks_->realize()); }
+ChequesTab* TPocetna::chequesTab() const {
+    return static_cast<ChequesTab*>(cheques_->realize());
+}
+SpecsTab* TPocetna::specsTab() const { return static_cast<SpecsTab*>(specs_->realize()); }
 
 TabPage* TPocetna::page(int index) const {
     return qobject_cast<TabPage*>(stranice_->widget(index));

@@ -20,6 +20,7 @@ class BanksTab;
 class ChequesTab;
 class SpecsTab;
 class TabPage;
+class LazyTab;
 
 // The main window: header, the six tabs, the status bar. It owns the
 // database objects, the live settings, the remembered ids and the wait
@@ -58,10 +59,11 @@ public:
     QTabWidget* pages() const { return stranice_; }
     TabPage* page(int index) const;
     OptionsTab* optionsTab() const { return options_; }
-    FirmsTab* firmsTab() const { return firms_; }
-    BanksTab* banksTab() const { return banks_; }
-    ChequesTab* chequesTab() const { return cheques_; }
-    SpecsTab* specsTab() const { return specs_; }
+    // The register tabs are built when first shown; these build them now.
+    FirmsTab* firmsTab() const;
+    BanksTab* banksTab() const;
+    ChequesTab* chequesTab() const;
+    SpecsTab* specsTab() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -84,10 +86,10 @@ private:
     QTabWidget* stranice_ = nullptr;
     OptionsTab* options_ = nullptr;
     InfoTab* info_ = nullptr;
-    FirmsTab* firms_ = nullptr;
-    BanksTab* banks_ = nullptr;
-    ChequesTab* cheques_ = nullptr;
-    SpecsTab* specs_ = nullptr;
+    LazyTab* firms_ = nullptr;
+    LazyTab* banks_ = nullptr;
+    LazyTab* cheques_ = nullptr;
+    LazyTab* specs_ = nullptr;
 
     bool started_ = false;
     bool shownOnce_ = false;

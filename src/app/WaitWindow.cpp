@@ -1,5 +1,7 @@
 #include "WaitWindow.h"
 
+#include "Glyphs.h"
+
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -17,10 +19,7 @@ Tucitavanje::Tucitavanje(QWidget* mainWindow)
     setAutoFillBackground(true);
     auto* label = new QLabel(QStringLiteral("MOLIMO PRIČEKAJTE..."), this);
     label->setObjectName(QStringLiteral("Label1"));
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPixelSize(20);
-    f.setBold(true);
-    label->setFont(f);
+    label->setFont(namedFont(QStringLiteral("Segoe UI"), 20, true));
     label->setStyleSheet(QStringLiteral("color: red;"));
     label->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* shadow = new QGraphicsDropShadowEffect(label);

@@ -1,0 +1,64 @@
+// Start-up time of TALIRO APP on the demo database up to the first painted
+// main window, against a minimal Qt Widgets window started the same way, in
+// one run, alternating. Prints the medians and their ratio (target <= 1.5).
+//
+//   bench_startup [runs]
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+double runOnce(const QString& exe, const QString& workDir) {
+    QProcess p;
+    p.setWorkingDirectory(workDir);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    p.start(exe, {QStringLiteral("--exit-after-paint")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s did not end cleanly\n", qPrintable(exe));
+        std::exit(1);
+    }
+    return double(t.nsecsElapsed()) / 1e6;
+}
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/taliro-bench-XXXXXX"));
+    const QString exe = QDir(dir.path()).filePath(QStringLiteral("taliro"));
+    QFile::copy(QStringLiteral(TALIRO_EXECUTABLE), exe);
+    QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::copy(QStringLiteral(TALIRO_DEMO_DB), QDir(dir.path()).filePath(QStringLiteral("baza.db")));
+
+    // One untimed start of each warms the file cache.
+    runOnce(exe, dir.path());
+    runOnce(QStringLiteral(MINIMAL_EXECUTABLE), dir.path());
+    std::vector<double> program, baseline;
+    for (int i = 0; i < runs; ++i) {
+        baseline.push_back(runOnce(QStringLiteral(MINIMAL_EXECUTABLE), dir.path()));
+        program.push_back(runOnce(exe, dir.path()));
+    }
+    const double p = median(program), b = median(baseline);
+    std::printf("startup to first paint (%s, %d runs, medians)\n",
+                qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "X display", runs);
+    std::printf("  minimal Qt window: %8.1f ms\n", b);
+    std::printf("  TALIRO APP (demo): %8.1f ms\n", p);
+    std::printf("  ratio: %.2f (target <= 1.50)\n", p / b);
+    return 0;
+}
