@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <cstdio>
 
@@ -32,10 +33,12 @@ int main(int argc, char** argv) {
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
     pdf.setResolution(300);
-    doc.setPageSize(pdf.pageLayout().paintRectPixels(pdf.resolution()).size());
+    // Lay the text out for the PDF's resolution, not the screen's.
+    doc.documentLayout()->setPaintDevice(&pdf);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(10.5);
     doc.setDefaultFont(font);
+    doc.setPageSize(pdf.pageLayout().paintRectPixels(pdf.resolution()).size());
     doc.print(&pdf);
     return 0;
 }
