@@ -33,6 +33,26 @@ private slots:
         QVERIFY(!QFile::exists(QDir(QDir::tempPath()).filePath("baza.db")));
     }
 
+    // A file that is not a database: the first statement fails, the engine's
+    // message is shown, and the program goes on after the user's answer.
+    void foreignDatabaseIsReportedNotFatal() {
+        ProgramRun run;
+        {
+            QFile f(run.file("baza.db"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        QVERIFY(run.start());
+        const QString box = run.waitForWindow("Greška");
+        QVERIFY2(!box.isEmpty(), qPrintable(run.log()));
+        QTRY_VERIFY_WITH_TIMEOUT(run.log().contains("file is not a database"), 10000);
+        QVERIFY(run.focus(box));
+        QVERIFY(run.keys({"Return"})); // "Nastavi rad"
+        QVERIFY(!run.waitForWindow("TALIRO APP - v.1.0.0.5").isEmpty());
+        QVERIFY(run.terminate());
+        QCOMPARE(run.exitCode(), 0);
+    }
+
     void startAndCloseWritesTheSettings() {
         ProgramRun run;
         QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
