@@ -1,32 +1,54 @@
 #include "AccountNumber.h"
 
+namespace {
+
+// The leading characters of the text as an unsigned decimal number; anything
+// that is not a plain run of digits counts as 0. A sign is not a digit: a
+// signed head would keep its length and never let the loop end.
+qint64 headValue(QStringView head) {
+    if (head.isEmpty())
+        return 0;
+    qint64 v = 0;
+    for (QChar c : head) {
+        const char16_t u = c.unicode();
+        if (u < u'0' || u > u'9')
+            return 0;
+        v = v * 10 + (u - u'0');
+    }
+    return v;
+}
+
+} // namespace
+
 int ModOfDecimalText(const QString& digits, int modulus) {
+    if (modulus == 0)
+        return 0;
     const int k = int(QString::number(modulus).size()) + 1;
     QString s = digits;
-    int r = 0;
+    qint64 r = 0;
     for (;;) {
-        bool ok = false;
-        const int head = s.left(k).toInt(&ok, 10);
-        r = (ok ? head : 0) % modulus;
+        r = headValue(QStringView(s).left(k)) % modulus;
         const QString rest = QString::number(r);
         s = rest + s.mid(k);
         if (s == rest)
-            return r;
+            return int(r);
     }
 }
 
 QString PadNumberLeft(qint64 value, int width, QChar pad) {
     if (value < 0) {
-        QString digits = QString::number(-value);
-        const int w = width - 1;
-        if (digits.size() < w)
-            digits = QString(w - digits.size(), pad) + digits;
-        return (QLatin1Char('-') + digits).left(std::max(width, 0));
+        // The magnitude through unsigned arithmetic, so the lowest value has one too.
+        const quint64 magnitude = 0 - quint64(value);
+        const QString digits = QString::number(magnitude);
+        QString padded = digits.size() < width - 1
+                             ? QString(width - 1 - digits.size(), pad) + digits
+                             : digits.left(std::max(width - 1, 0));
+        return QLatin1Char('-') + padded;
     }
     QString digits = QString::number(value);
     if (digits.size() < width)
         return QString(width - digits.size(), pad) + digits;
-    return digits.left(width);
+    return digits.left(std::max(width, 0));
 }
 
 QString AccountControlDigits(const QString& text) {
@@ -59,7 +81,9 @@ std::optional<QString> canonicalAccount(const QString& typed) {
     return bank + QLatin1Char('-') + account + QLatin1Char('-') + control;
 }
 
-QString bankCodeOfAccount(const QString& bankAccount) { return bankAccount.mid(4, 3); }
+QString bankCodeOfAccount(const QString& bankAccount) {
+    return bankAccount.mid(4, 3);
+}
 
 AccountCheckResult checkAccountForBank(const QString& typed, const QString& bankAccount) {
     if (typed.left(3) != bankCodeOfAccount(bankAccount))

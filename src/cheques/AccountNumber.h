@@ -11,8 +11,9 @@
 // so a blank or a dot keeps its place and takes part in the check.
 
 // Remainder of the decimal number written in `digits` divided by `modulus`,
-// computed a few digits at a time so any length works. Text that is not a
-// number counts as 0 in each step; an empty text gives 0.
+// computed a few digits at a time so any length works. A piece that is not a
+// plain run of digits counts as 0 in its step; an empty text, or a modulus of
+// 0, gives 0.
 int ModOfDecimalText(const QString& digits, int modulus);
 
 // `value` in decimal, left-padded with `pad` to `width`; a longer number is

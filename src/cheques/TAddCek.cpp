@@ -1,0 +1,373 @@
+#include "TAddCek.h"
+
+#include "AccountNumber.h"
+#include "app/Glyphs.h"
+#include "app/NumberEdit.h"
+#include "data/Format.h"
+#include "masterdata/TFindObj.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kErrorTitle = QStringLiteral("Greška");
+
+QLabel* fieldLabel(const QString& text, bool italic, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setItalic(italic);
+    l->setFont(f);
+    return l;
+}
+
+QToolButton* pickerButton(const QString& name, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(glyphIcon(Glyph::Find));
+    b->setFixedSize(23, 22);
+    b->setFocusPolicy(Qt::NoFocus); // a glyph button beside its box, never in the tab order
+    return b;
+}
+
+QDateEdit* datePicker(const QString& name, QWidget* parent) {
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(name);
+    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+bool isEnter(const QKeyEvent* k) {
+    return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+TAddCek::TAddCek(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("AddCek"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    cbFirma_ = new FilterBox(QStringLiteral("cbFirma"), this, true);
+    cbJedinica_ = new FilterBox(QStringLiteral("cbJedinica"), this, true);
+    cbBanke_ = new FilterBox(QStringLiteral("cbBanke"), this, true);
+    speedButton2_ = pickerButton(QStringLiteral("SpeedButton2"), this);
+    speedButton3_ = pickerButton(QStringLiteral("SpeedButton3"), this);
+    speedButton4_ = pickerButton(QStringLiteral("SpeedButton4"), this);
+
+    iznos_ = new NumberEdit(QStringLiteral("iznos"), 2, true, this);
+    iznos_->setValue(0);
+    dPrijema_ = datePicker(QStringLiteral("dPrijema"), this);
+    dDospeca_ = datePicker(QStringLiteral("dDospeca"), this);
+    serBr_ = new QLineEdit(this);
+    serBr_->setObjectName(QStringLiteral("ser_br"));
+    brRn_ = new QLineEdit(this);
+    brRn_->setObjectName(QStringLiteral("br_rn"));
+
+    // Neither button is a default button: Enter in a field moves on and never
+    // closes the dialog.
+    bitBtn1_ = new QPushButton(glyphIcon(Glyph::Ok), QStringLiteral("OK"), this);
+    bitBtn1_->setObjectName(QStringLiteral("BitBtn1"));
+    bitBtn1_->setAutoDefault(false);
+    bitBtn1_->setDefault(false);
+    bitBtn2_ = new QPushButton(glyphIcon(Glyph::Close), QStringLiteral("Zatvori"), this);
+    bitBtn2_->setObjectName(QStringLiteral("BitBtn2"));
+    bitBtn2_->setAutoDefault(false);
+    bitBtn2_->setDefault(false);
+    pPonovo_ = new QCheckBox(QStringLiteral("Pokreni ponovo"), this);
+    pPonovo_->setObjectName(QStringLiteral("pPonovo"));
+
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    auto addRow = [&](QLabel* label, QWidget* field, QWidget* beside) {
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(field, row, 1);
+        if (beside)
+            grid->addWidget(beside, row, 2);
+        ++row;
+    };
+    addRow(fieldLabel(QStringLiteral("Firma:"), true, this), cbFirma_, speedButton2_);
+    addRow(fieldLabel(QStringLiteral("Jedinica:"), true, this), cbJedinica_, speedButton3_);
+    addRow(fieldLabel(QStringLiteral("Banka:"), true, this), cbBanke_, speedButton4_);
+    auto* star = new QLabel(QStringLiteral("*"), this);
+    star->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    addRow(fieldLabel(QStringLiteral("Iznos čeka:"), false, this), iznos_, star);
+    addRow(fieldLabel(QStringLiteral("Datum prijema:"), false, this), dPrijema_, nullptr);
+    addRow(fieldLabel(QStringLiteral("Datum dospeća:"), false, this), dDospeca_, nullptr);
+    addRow(fieldLabel(QStringLiteral("Ser.broj:"), false, this), serBr_, nullptr);
+    addRow(fieldLabel(QStringLiteral("Broj računa:"), false, this), brRn_, nullptr);
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(pPonovo_);
+    buttons->addStretch();
+    buttons->addWidget(bitBtn1_);
+    buttons->addWidget(bitBtn2_);
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(grid);
+    column->addStretch();
+    column->addWidget(line);
+    column->addLayout(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    setMinimumWidth(423);
+
+    tabOrder_ = {cbFirma_, cbJedinica_, cbBanke_, iznos_,   dPrijema_, dDospeca_,
+                 serBr_,   brRn_,       bitBtn1_, bitBtn2_, pPonovo_};
+    for (int i = 0; i + 1 < tabOrder_.size(); ++i)
+        setTabOrder(tabOrder_[i], tabOrder_[i + 1]);
+    for (QWidget* w : tabOrder_)
+        w->installEventFilter(this);
+
+    auto& b = ctx_.boundary;
+    connect(bitBtn1_, &QPushButton::clicked, this, b.guard([this] { BitBtn1Click(); }));
+    connect(bitBtn2_, &QPushButton::clicked, this, &QDialog::reject);
+    // The firm the user types or chooses: the box completes typed text inline
+    // after the edit is reported, so the chosen entry is judged from every
+    // change of its text. The dialog's own selections (presets, the picker)
+    // are made under settingFirm_ and leave the units alone.
+    connect(cbFirma_, &QComboBox::editTextChanged, this, [this] {
+        if (!settingFirm_)
+            ctx_.boundary.run([this] { firmEdited(); });
+    });
+    connect(speedButton2_, &QToolButton::clicked, this, b.guard([this] { SpeedButton2Click(); }));
+    connect(speedButton3_, &QToolButton::clicked, this, b.guard([this] { SpeedButton3Click(); }));
+    connect(speedButton4_, &QToolButton::clicked, this, b.guard([this] { SpeedButton4Click(); }));
+    connect(iznos_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        QPalette p = iznos_->palette();
+        p.setColor(QPalette::Text, v < 0 ? QColor(Qt::red) : palette().color(QPalette::Text));
+        iznos_->setPalette(p);
+    });
+}
+
+void TAddCek::presetNew(const QVector<FilterBox::Entry>& firms,
+                        const QVector<FilterBox::Entry>& banks, int firmId, int unitId,
+                        bool again) {
+    {
+        const QScopedValueRollback guard(settingFirm_, true);
+        cbFirma_->setEntries(firms);
+        cbFirma_->selectById(firmId);
+    }
+    cbBanke_->setEntries(banks);
+    cbFirmaChange();
+    cbJedinica_->selectById(unitId);
+    cbBanke_->selectIndex(0);
+    pPonovo_->setEnabled(true);
+    pPonovo_->setChecked(again);
+    const QDate today = ctx_.clock.today();
+    dPrijema_->setDate(today);
+    dDospeca_->setDate(today);
+    iznos_->setValue(0);
+    serBr_->clear();
+    brRn_->clear();
+}
+
+void TAddCek::presetCorrection(const QVector<FilterBox::Entry>& firms,
+                               const QVector<FilterBox::Entry>& banks, const TCekovi& cek) {
+    cbBanke_->setEntries(banks);
+    cbBanke_->selectById(cek.id_banke);
+    {
+        const QScopedValueRollback guard(settingFirm_, true);
+        cbFirma_->setEntries(firms);
+        cbFirma_->selectById(cek.id_firme);
+    }
+    cbFirmaChange();
+    cbJedinica_->selectById(cek.id_radnje);
+    if (cbJedinica_->selectedIndex() < 0)
+        cbJedinica_->selectIndex(0);
+    iznos_->setValue(cek.iznos);
+    dDospeca_->setDate(cek.d_dospeca);
+    dPrijema_->setDate(cek.d_prijema);
+    serBr_->setText(cek.ser_br);
+    brRn_->setText(cek.br_rn);
+    pPonovo_->setChecked(false);
+    pPonovo_->setEnabled(false);
+}
+
+int TAddCek::firmId() const {
+    return cbFirma_->selectedId();
+}
+int TAddCek::unitId() const {
+    return cbJedinica_->selectedId();
+}
+int TAddCek::bankId() const {
+    return cbBanke_->selectedId();
+}
+double TAddCek::amount() const {
+    return iznos_->value();
+}
+QDate TAddCek::received() const {
+    return dPrijema_->date();
+}
+QDate TAddCek::due() const {
+    return dDospeca_->date();
+}
+QString TAddCek::serial() const {
+    return serBr_->text();
+}
+QString TAddCek::account() const {
+    return brRn_->text();
+}
+bool TAddCek::again() const {
+    return pPonovo_->isChecked();
+}
+
+void TAddCek::refuse(const QString& text, QWidget* focus) {
+    ctx_.ui.warning(text);
+    focus->setFocus(Qt::OtherFocusReason);
+}
+
+void TAddCek::BitBtn1Click() {
+    iznos_->interpretText(); // a typed amount counts even before the field is left
+    if (!cbFirma_->restricts())
+        return refuse(QStringLiteral("Niste izabrali firmu!"), cbFirma_);
+    if (!cbBanke_->restricts())
+        return refuse(QStringLiteral("Niste izabrali banku!"), cbBanke_);
+    const double value = iznos_->value();
+    if (!(value > 0))
+        return refuse(QStringLiteral("Iznos čeka mora biti veći od nule!"), iznos_);
+    // The limits as they are on the options tab right now.
+    const double min = ctx_.options.limitMin();
+    const double max = ctx_.options.limitMax();
+    if (value > max || value < min)
+        return refuse(QStringLiteral("Iznos čeka mora biti u opsegu od ") + fmt::money(min) +
+                          QStringLiteral(" do ") + fmt::money(max) + QLatin1Char('!'),
+                      iznos_);
+    if (serBr_->text().isEmpty())
+        return refuse(QStringLiteral("Niste uneli serijski broj čeka!!"), serBr_);
+    if (brRn_->text().isEmpty())
+        return refuse(QStringLiteral("Niste uneli broj računa čeka!!"), brRn_);
+    accept();
+}
+
+void TAddCek::firmEdited() {
+    if (cbFirma_->selectedIndex() != unitsFirmIndex_)
+        cbFirmaChange();
+}
+
+void TAddCek::cbFirmaChange() {
+    unitsFirmIndex_ = cbFirma_->selectedIndex();
+    cbJedinica_->clearEntries();
+    cbJedinica_->addAllEntry();
+    cbJedinica_->selectIndex(0);
+    if (cbFirma_->selectedIndex() < 0) {
+        cbJedinica_->setEnabled(false);
+        return;
+    }
+    cbJedinica_->setEnabled(true);
+    Query& q = ctx_.upit;
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("select * from radnje where id_firme=:id"));
+    q.bindInt(QStringLiteral("id"), cbFirma_->selectedId());
+    q.open();
+    const int naziv = q.column(QStringLiteral("naziv"));
+    const int id = q.column(QStringLiteral("id"));
+    QVector<FilterBox::Entry> units{{FilterBox::kAll, -1}};
+    for (; !q.eof(); q.next())
+        units.push_back({q.asText(naziv), q.asInt(id)});
+    q.close();
+    cbJedinica_->setEntries(units);
+    cbJedinica_->selectIndex(0);
+}
+
+void TAddCek::br_rnExit() {
+    if (!ctx_.options.proveraBanke())
+        return;
+    brRn_->setText(CheckAccountOfBank(brRn_->text()));
+}
+
+QString TAddCek::CheckAccountOfBank(const QString& account) {
+    if (cbBanke_->selectedIndex() <= 0)
+        return account; // no bank to check against; OK asks for one first
+    Query& q = ctx_.upit;
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("SELECT br_rn from banke where id=:id"));
+    q.bindInt(QStringLiteral("id"), cbBanke_->selectedId());
+    q.open();
+    const QString bankAccount = q.asText(QStringLiteral("br_rn"));
+    q.close();
+    if (account.left(3) != bankCodeOfAccount(bankAccount)) {
+        ctx_.ui.error(kErrorTitle, QStringLiteral("Uneti račun ne pripada izabranoj banci!"));
+        return QString();
+    }
+    return NormalizeAccountNumber(account);
+}
+
+QString TAddCek::NormalizeAccountNumber(const QString& account) {
+    if (auto canonical = canonicalAccount(account))
+        return *canonical;
+    ctx_.ui.error(kErrorTitle, QStringLiteral("Neispravan tekući račun!!!"));
+    return QString();
+}
+
+void TAddCek::SpeedButton2Click() {
+    const QScopedValueRollback guard(settingFirm_, true);
+    pickInto(*cbFirma_, QStringLiteral("PRETAGA FIRMI"), true, ctx_.ui, this);
+}
+
+void TAddCek::SpeedButton3Click() {
+    if (!cbJedinica_->isEnabled())
+        return;
+    pickInto(*cbJedinica_, QStringLiteral("PRETAGA POSL.JEDINICE"), true, ctx_.ui, this);
+}
+
+void TAddCek::SpeedButton4Click() {
+    pickInto(*cbBanke_, QStringLiteral("PRETAGA BANAKA"), true, ctx_.ui, this);
+}
+
+void TAddCek::moveOn(QWidget* from) {
+    const int at = int(tabOrder_.indexOf(from));
+    for (int step = 1; step <= tabOrder_.size(); ++step) {
+        QWidget* w = tabOrder_[(at + step) % tabOrder_.size()];
+        if (w->isEnabled() && w->isVisibleTo(this)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+bool TAddCek::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !tabOrder_.contains(w))
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
+        if (w == bitBtn1_ || w == bitBtn2_) {
+            // A focused button answers Enter, so a cheque can be entered from
+            // the keyboard alone.
+            static_cast<QPushButton*>(w)->click();
+            return true;
+        }
+        if (w == pPonovo_)
+            return true;
+        // Enter moves on once and is not typed.
+        moveOn(w);
+        return true;
+    }
+    if (event->type() == QEvent::FocusOut && w == brRn_ && isVisible()) {
+        // Leaving the field for another control of the dialog; switching to
+        // another window or a context menu is not leaving it.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            ctx_.boundary.run([this] { br_rnExit(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "TCekovi.h"
+#include "app/AppContext.h"
+#include "masterdata/FilterBox.h"
+
+#include <QDialog>
+
+class NumberEdit;
+class QCheckBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// One cheque entered or corrected. The dialog writes nothing: the register
+// reads its values when it ends with OK. It reads the units of the chosen
+// firm and, for the account check, the chosen bank's own account.
+class TAddCek : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAddCek(AppContext& ctx, QWidget* parent = nullptr);
+
+    // A new cheque: the firm and unit remembered from the last one, the bank
+    // chosen anew, today's dates, "Pokreni ponovo" as it was left.
+    void presetNew(const QVector<FilterBox::Entry>& firms, const QVector<FilterBox::Entry>& banks,
+                   int firmId, int unitId, bool again);
+    // A correction: the cheque's own values; never asks for another cheque.
+    void presetCorrection(const QVector<FilterBox::Entry>& firms,
+                          const QVector<FilterBox::Entry>& banks, const TCekovi& cek);
+
+    // What the dialog yields when it ends with OK.
+    int firmId() const;
+    int unitId() const; // -1 without a unit
+    int bankId() const;
+    double amount() const;
+    QDate received() const;
+    QDate due() const;
+    QString serial() const;
+    QString account() const;
+    bool again() const;
+
+    // Handlers.
+    void BitBtn1Click();
+    void cbFirmaChange();
+    void br_rnExit();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+
+    // The account typed for the chosen bank: its canonical form, or empty
+    // after telling the user what is wrong. Without a chosen bank the text is
+    // returned as it is.
+    QString CheckAccountOfBank(const QString& account);
+    // The canonical form, or empty after "Neispravan tekući račun!!!".
+    QString NormalizeAccountNumber(const QString& account);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void moveOn(QWidget* from);
+    void firmEdited();
+    void refuse(const QString& text, QWidget* focus);
+
+    AppContext& ctx_;
+    FilterBox* cbFirma_;
+    FilterBox* cbJedinica_;
+    FilterBox* cbBanke_;
+    QToolButton* speedButton2_;
+    QToolButton* speedButton3_;
+    QToolButton* speedButton4_;
+    NumberEdit* iznos_;
+    QDateEdit* dPrijema_;
+    QDateEdit* dDospeca_;
+    QLineEdit* serBr_;
+    QLineEdit* brRn_;
+    QPushButton* bitBtn1_;
+    QPushButton* bitBtn2_;
+    QCheckBox* pPonovo_;
+    QList<QWidget*> tabOrder_;
+    bool settingFirm_ = false;
+    int unitsFirmIndex_ = -2; // the firm entry the unit list was built for
+};

@@ -1,0 +1,511 @@
+#include "TestApp.h"
+#include "TestMain.h"
+#include "app/NumberEdit.h"
+#include "cheques/TAddCek.h"
+#include "masterdata/FilterBox.h"
+#include "masterdata/TFindObj.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// Two firms with their units and two banks, as the register hands them over.
+struct Fixture {
+    TestApp app;
+    int alfa = 0, beta = 0;
+    int alfaCentar = 0, alfaJug = 0, betaJedan = 0;
+    int b160 = 0, b205 = 0;
+    QVector<FilterBox::Entry> firms, banks;
+
+    Fixture() {
+        alfa = app.db.addFirm("Alfa");
+        beta = app.db.addFirm("Beta");
+        alfaCentar = app.db.addUnit(alfa, "Alfa centar", "AC");
+        alfaJug = app.db.addUnit(alfa, "Alfa jug", "AJ");
+        betaJedan = app.db.addUnit(beta, "Beta jedan", "B1");
+        b160 = app.db.addBank("Banka 160", "908-16001-87");
+        b205 = app.db.addBank("Banka 205", "908-20501-00");
+        firms = {{FilterBox::kAll, -1}, {"Alfa", alfa}, {"Beta", beta}};
+        banks = {{FilterBox::kAll, -1}, {"Banka 160", b160}, {"Banka 205", b205}};
+    }
+};
+
+template <class W> W* child(QWidget& d, const char* name) {
+    W* w = d.findChild<W*>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+// A new-cheque dialog for Alfa / Alfa centar with every value valid.
+void fillValid(TAddCek& d, const Fixture& f) {
+    child<FilterBox>(d, "cbBanke")->selectById(f.b160);
+    child<NumberEdit>(d, "iznos")->setValue(1000);
+    child<QLineEdit>(d, "ser_br")->setText("AB123");
+    child<QLineEdit>(d, "br_rn")->setText("160-123456-54");
+}
+
+void showActive(QWidget& w) {
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+QString focusName() {
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+} // namespace
+
+class TstAddCek : public QObject {
+    Q_OBJECT
+private slots:
+    void presetsOfNewCheque() {
+        Fixture f;
+        TAddCek d(*f.app.ctx);
+        d.presetNew(f.firms, f.banks, f.alfa, f.alfaJug, true);
+        auto* units = child<FilterBox>(d, "cbJedinica");
+        QVERIFY(units->isEnabled());
+        QCOMPARE(units->entries(), (QVector<FilterBox::Entry>{{FilterBox::kAll, -1},
+                                                              {"Alfa centar", f.alfaCentar},
+                                                              {"Alfa jug", f.alfaJug}}));
+        QCOMPARE(d.firmId(), f.alfa);
+        QCOMPARE(d.unitId(), f.alfaJug);
+        QCOMPARE(child<FilterBox>(d, "cbBanke")->selectedIndex(), 0);
+        QCOMPARE(d.received(), QDate(2025, 3, 15));
+        QCOMPARE(d.due(), QDate(2025, 3, 15));
+        QCOMPARE(d.amount(), 0.0);
+        QVERIFY(d.again());
+        QVERIFY(child<QCheckBox>(d, "pPonovo")->isEnabled());
+        auto* amount = child<NumberEdit>(d, "iznos");
+        amount->setValue(12345.5);
+        QCOMPARE(amount->text(), QStringLiteral("12,345.50"));
+
+        // A remembered firm that is gone: nothing chosen, no units to choose.
+        TAddCek gone(*f.app.ctx);
+        gone.presetNew(f.firms, f.banks, 999, f.alfaJug, false);
+        QCOMPARE(child<FilterBox>(gone, "cbFirma")->selectedIndex(), -1);
+        QVERIFY(!child<FilterBox>(gone, "cbJedinica")->isEnabled());
+        QVERIFY(!gone.again());
+    }
+
+    // A unit remembered from another firm is not offered: the unit stays
+    // empty and the cheque goes without one.
+    void rememberedUnitOfAnotherFirm() {
+        Fixture f;
+        TAddCek d(*f.app.ctx);
+        d.presetNew(f.firms, f.banks, f.alfa, f.betaJedan, false);
+        QCOMPARE(child<FilterBox>(d, "cbJedinica")->selectedIndex(), -1);
+        QCOMPARE(child<FilterBox>(d, "cbJedinica")->currentText(), QString());
+        fillValid(d, f);
+        d.BitBtn1Click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.unitId(), -1);
+    }
+
+    void okRefusals_data() {
+        QTest::addColumn<QString>("broken");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("firm <sve>") << "firm"
+                                    << "Niste izabrali firmu!"
+                                    << "cbFirma";
+        QTest::newRow("firm typed, no such") << "firmText"
+                                             << "Niste izabrali firmu!"
+                                             << "cbFirma";
+        QTest::newRow("bank <sve>") << "bank"
+                                    << "Niste izabrali banku!"
+                                    << "cbBanke";
+        QTest::newRow("amount 0") << "zero"
+                                  << "Iznos čeka mora biti veći od nule!"
+                                  << "iznos";
+        QTest::newRow("amount negative") << "negative"
+                                         << "Iznos čeka mora biti veći od nule!"
+                                         << "iznos";
+        QTest::newRow("amount above max") << "above"
+                                          << "Iznos čeka mora biti u opsegu od 500.00 do 5,000.00!"
+                                          << "iznos";
+        QTest::newRow("serial empty") << "serial"
+                                      << "Niste uneli serijski broj čeka!!"
+                                      << "ser_br";
+        QTest::newRow("account empty") << "account"
+                                       << "Niste uneli broj računa čeka!!"
+                                       << "br_rn";
+    }
+    void okRefusals() {
+        QFETCH(QString, broken);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        Fixture f;
+        TAddCek d(*f.app.ctx);
+        d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
+        fillValid(d, f);
+        if (broken == "firm")
+            child<FilterBox>(d, "cbFirma")->selectIndex(0);
+        if (broken == "firmText")
+            child<FilterBox>(d, "cbFirma")->setEditText("Gama");
+        if (broken == "bank")
+            child<FilterBox>(d, "cbBanke")->selectIndex(0);
+        if (broken == "zero")
+            child<NumberEdit>(d, "iznos")->setValue(0);
+        if (broken == "negative")
+            child<NumberEdit>(d, "iznos")->setValue(-100);
+        if (broken == "above")
+            child<NumberEdit>(d, "iznos")->setValue(5000.01);
+        if (broken == "serial")
+            child<QLineEdit>(d, "ser_br")->clear();
+        if (broken == "account")
+            child<QLineEdit>(d, "br_rn")->clear();
+        showActive(d);
+        child<QLineEdit>(d, "ser_br")->setFocus();
+
+        child<QPushButton>(d, "BitBtn1")->click();
+        QCOMPARE(f.app.ui.shown.size(), 1);
+        QCOMPARE(f.app.ui.shown[0].kind, QStringLiteral("warning"));
+        QCOMPARE(f.app.ui.shown[0].text, message);
+        QCOMPARE(focusName(), focus);
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+    }
+
+    // With everything wrong, each OK names the first problem left.
+    void okCheckOrder() {
+        Fixture f;
+        f.app.options.min = 0; // 0 is still refused before the range is looked at
+        TAddCek d(*f.app.ctx);
+        d.presetNew(f.firms, f.banks, -1, 0, false);
+        child<FilterBox>(d, "cbFirma")->selectIndex(0);
+        child<NumberEdit>(d, "iznos")->setValue(0);
+        const QList<std::function<void()>> fixes = {
+            [&] { child<FilterBox>(d, "cbFirma")->selectById(f.beta); },
+            [&] { child<FilterBox>(d, "cbBanke")->selectById(f.b205); },
+            [&] { child<NumberEdit>(d, "iznos")->setValue(9000); },
+            [&] { child<NumberEdit>(d, "iznos")->setValue(900); },
+            [&] { child<QLineEdit>(d, "ser_br")->setText(" "); }, // a blank is a serial
+            [&] { child<QLineEdit>(d, "br_rn")->setText("x"); },
+        };
+        for (const auto& fix : fixes) {
+            d.BitBtn1Click();
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+            fix();
+        }
+        d.BitBtn1Click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(
+            f.app.ui.texts("warning"),
+            QStringList({"Niste izabrali firmu!", "Niste izabrali banku!",
+                         "Iznos čeka mora biti veći od nule!",
+                         "Iznos čeka mora biti u opsegu od 0.00 do 5,000.00!",
+                         "Niste uneli serijski broj čeka!!", "Niste uneli broj računa čeka!!"}));
+        QCOMPARE(d.firmId(), f.beta);
+        QCOMPARE(d.unitId(), -1); // a firm set by the program leaves the units as they were
+        QCOMPARE(d.bankId(), f.b205);
+        QCOMPARE(d.amount(), 900.0);
+        QCOMPARE(d.serial(), QStringLiteral(" "));
+    }
+
+    void amountLimits_data() {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("minimum") << 500.0 << true;
+        QTest::newRow("maximum") << 5000.0 << true;
+        QTest::newRow("below minimum") << 499.99 << false;
+        QTest::newRow("above maximum") << 5000.01 << false;
+    }
+    void amountLimits() {
+        QFETCH(double, amount);
+        QFETCH(bool, accepted);
+        Fixture f;
+        TAddCek d(*f.app.ctx);
+        d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
+        fillValid(d, f);
+        child<NumberEdit>(d, "iznos")->setValue(amount);
+        d.BitBtn1Click();
+        QCOMPARE(d.result() == QDialog::Accepted, accepted);
+        QCOMPARE(f.app.ui.shown.isEmpty(), accepted);
+    }
+
+    // The limits are those of the options tab at the moment OK is pressed,
+    // written with the separators of the user's locale.
+    void limitsReadAtOk() {
+        Fixture f;
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+        auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        TAddCek d(*f.app.ctx);
+        d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
+        fillValid(d, f);
+        child<NumberEdit>(d, "iznos")->setValue(7500);
+        d.BitBtn1Click();
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        f.app.options.min = 1000.5;
+        f.app.options.max = 12000;
+        d.BitBtn1Click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        f.app.options.min = 8000;
+        d.setResult(QDialog::Rejected);
+        d.BitBtn1Click();
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(f.app.ui.texts(),
+                 QStringList({"Iznos čeka mora biti u opsegu od 500,00 do 5.000,00!",
+                              "Iznos čeka mora biti u opsegu od 8.000,00 do 12.000,00!"}));
+    }
+
+    void correctionPresets() {
+        Fixture f;
+        TCekovi c;
+        c.id = 7;
+        c.id_firme = f.alfa;
+        c.id_radnje = f.alfaJug;
+        c.id_banke = f.b205;
+        c.iznos = 1234.5;
+        c.d_prijema = QDate(2025, 1, 2);
+        c.d_dospeca = QDate(2025, 2, 3);
+        c.ser_br = "S-1";
+        c.br_rn = "205-0009876543210-61";
+        TAddCek d(*f.app.ctx);
+        d.presetCorrection(f.firms, f.banks, c);
+        QCOMPARE(d.firmId(), f.alfa);
+        QCOMPARE(d.unitId(), f.alfaJug);
+        QCOMPARE(d.bankId(), f.b205);
+        QCOMPARE(d.amount(), 1234.5);
+        QCOMPARE(d.received(), c.d_prijema);
+        QCOMPARE(d.due(), c.d_dospeca);
+        QCOMPARE(d.serial(), c.ser_br);
+        QCOMPARE(d.account(), c.br_rn);
+        auto* again = child<QCheckBox>(d, "pPonovo");
+        QVERIFY(!again->isChecked());
+        QVERIFY(!again->isEnabled());
+
+        // A unit that is gone falls back to "<sve>".
+        c.id_radnje = f.betaJedan;
+        TAddCek other(*f.app.ctx);
+        other.presetCorrection(f.firms, f.banks, c);
+        QCOMPARE(child<FilterBox>(other, "cbJedinica")->selectedIndex(), 0);
+        QCOMPARE(other.unitId(), -1);
+    }
+
+    void correctionOfChequeWithMissingFirmOrBank_data() {
+        QTest::addColumn<bool>("firmGone");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("firm gone") << true << "Niste izabrali firmu!";
+        QTest::newRow("bank gone") << false << "Niste izabrali banku!";
+    }
+    void correctionOfChequeWithMissingFirmOrBank() {
+        QFETCH(bool, firmGone);
+        QFETCH(QString, message);
+        Fixture f;
+        TCekovi c;
+        c.id_firme = firmGone ? 99 : f.beta;
+        c.id_radnje = f.betaJedan;
+        c.id_banke = firmGone ? f.b160 : 98;
+        c.iznos = 1000;
+        c.ser_br = "S";
+        c.br_rn = "R";
+        TAddCek d(*f.app.ctx);
+        d.presetCorrection(f.firms, f.banks, c);
+        const char* box = firmGone ? "cbFirma" : "cbBanke";
+        QCOMPARE(child<FilterBox>(d, box)->selectedIndex(), -1);
+        QCOMPARE(child<FilterBox>(d, box)->currentText(), QString());
+        QCOMPARE(child<FilterBox>(d, "cbJedinica")->isEnabled(), !firmGone);
+        d.BitBtn1Click();
+        QCOMPARE(f.app.ui.texts(), QStringList{message});
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        // Choosing one lets it through.
+        if (firmGone)
+            child<FilterBox>(d, "cbFirma")->selectById(f.alfa);
+        else
+            child<FilterBox>(d, "cbBanke")->selectById(f.b205);
+        d.BitBtn1Click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
+    // Enter walks the fields once per press, skipping what is disabled, and
+    // never closes the dialog; a typed amount is kept.
+    void enterMovesOn() {
+        Fixture f;
+        TAddCek d(*f.app.ctx);
+        d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
+        showActive(d);
+        child<FilterBox>(d, "cbFirma")->setFocus();
+        QTRY_COMPARE(focusName(), QStringLiteral("cbFirma"));
+        QStringList visited;
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            visited << focusName();
+        }
+        QCOMPARE(visited, QStringList({"cbJedinica", "cbBanke", "iznos", "dPrijema", "dDospeca",
+                                       "ser_br", "br_rn", "BitBtn1"}));
+        QVERIFY(d.isVisible());
+        QVERIFY(f.app.ui.shown.isEmpty());
+
+        // Without a firm the unit box is skipped.
+        child<FilterBox>(d, "cbFirma")->selectIndex(-1);
+        d.cbFirmaChange();
+        child<FilterBox>(d, "cbFirma")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QCOMPARE(focusName(), QStringLiteral("cbBanke"));
+
+        // The amount: typed, Enter, and the focus is in the date of receipt
+        // (once, not twice).
+        auto* amount = child<NumberEdit>(d, "iznos");
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), "1234.5");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(focusName(), QStringLiteral("dPrijema"));
+        QCOMPARE(amount->value(), 1234.5);
+        QCOMPARE(child<QLineEdit>(d, "ser_br")->text(), QString());
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+    }
+
+    // Enter on the focused OK button runs the check, so a cheque can be
+    // entered from the keyboard alone.
+    void keyboardOnlyEntry() {
+        Fixture f;
+        TAddCek d(*f.app.ctx);
+        d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
+        showActive(d);
+        child<FilterBox>(d, "cbJedinica")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(),
+                        Qt::Key_Return); // "<sve>" is selected on arrival
+        QTest::keyClicks(QApplication::focusWidget(), "Banka 2");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), "800");
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), "XY-1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), "205-9876543210-61");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(focusName(), QStringLiteral("BitBtn1"));
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.app.ui.texts(), QStringList());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.bankId(), f.b205);
+        QCOMPARE(d.amount(), 800.0);
+        QCOMPARE(d.serial(), QStringLiteral("XY-1"));
+        QCOMPARE(d.account(), QStringLiteral("205-9876543210-61"));
+    }
+
+    // A firm typed into the box is chosen as it completes, and its units follow.
+    void typedFirmRebuildsUnits() {
+        Fixture f;
+        TAddCek d(*f.app.ctx);
+        d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
+        showActive(d);
+        auto* firm = child<FilterBox>(d, "cbFirma");
+        firm->setFocus();
+        firm->lineEdit()->selectAll();
+        QTest::keyClicks(firm, "be");
+        QCOMPARE(firm->currentText().toLower(), QStringLiteral("beta")); // completed inline
+        QCOMPARE(d.firmId(), f.beta);
+        QCOMPARE(child<FilterBox>(d, "cbJedinica")->entries(),
+                 (QVector<FilterBox::Entry>{{FilterBox::kAll, -1}, {"Beta jedan", f.betaJedan}}));
+    }
+
+    // Pickers offer the entries without "<sve>"; a pick does not rebuild the
+    // units, which keep the firm chosen before.
+    void pickers() {
+        Fixture f;
+        TAddCek d(*f.app.ctx);
+        d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
+        QStringList titles;
+        QList<QVector<FilterBox::Entry>> offered;
+        auto pick = [&](int row) {
+            f.app.ui.answerDialog([&, row](QDialog& dlg) {
+                titles << dlg.windowTitle();
+                offered << static_cast<TFindObj&>(dlg).shownEntries();
+                dlg.findChild<QListWidget*>("Lista")->setCurrentRow(row);
+                dlg.findChild<QPushButton*>("BitBtn1")->click();
+            });
+        };
+        pick(1);
+        child<QToolButton>(d, "SpeedButton2")->click();
+        QCOMPARE(d.firmId(), f.beta);
+        QCOMPARE(child<FilterBox>(d, "cbJedinica")->entries().size(), 3); // still Alfa's units
+        pick(1);
+        child<QToolButton>(d, "SpeedButton3")->click();
+        QCOMPARE(d.unitId(), f.alfaJug);
+        pick(0);
+        child<QToolButton>(d, "SpeedButton4")->click();
+        QCOMPARE(d.bankId(), f.b160);
+        QCOMPARE(titles, QStringList({"PRETAGA FIRMI", "PRETAGA POSL.JEDINICE", "PRETAGA BANAKA"}));
+        QCOMPARE(offered[0], f.firms.mid(1));
+        QCOMPARE(offered[2], f.banks.mid(1));
+        QVERIFY(f.app.ui.unexpected.isEmpty());
+
+        // The unit picker does nothing while the unit box is disabled.
+        child<FilterBox>(d, "cbFirma")->selectIndex(-1);
+        d.cbFirmaChange();
+        child<QToolButton>(d, "SpeedButton3")->click();
+        QCOMPARE(f.app.ui.dialogsRun, 3);
+    }
+
+    void accountCheckOnLeaving_data() {
+        QTest::addColumn<bool>("checkOn");
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("message");
+        const QString wrongBank = "Uneti račun ne pripada izabranoj banci!";
+        const QString wrongDigits = "Neispravan tekući račun!!!";
+        QTest::newRow("canonical form") << true << "Banka 160"
+                                        << "16012345654"
+                                        << "160-0000000123456-54" << QString();
+        QTest::newRow("wrong digits emptied") << true << "Banka 160"
+                                              << "160-123456-55" << QString() << wrongDigits;
+        QTest::newRow("other bank emptied") << true << "Banka 205"
+                                            << "160-123456-54" << QString() << wrongBank;
+        QTest::newRow("empty field, bank chosen")
+            << true << "Banka 160" << QString() << QString() << wrongBank;
+        QTest::newRow("no bank chosen: kept") << true << "<sve>"
+                                              << "160-123456-55"
+                                              << "160-123456-55" << QString();
+        QTest::newRow("check off: as typed") << false << "Banka 205"
+                                             << "160-123456-55"
+                                             << "160-123456-55" << QString();
+    }
+    void accountCheckOnLeaving() {
+        QFETCH(bool, checkOn);
+        QFETCH(QString, bank);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        QFETCH(QString, message);
+        Fixture f;
+        f.app.options.checkBank = checkOn;
+        TAddCek d(*f.app.ctx);
+        d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
+        auto* banks = child<FilterBox>(d, "cbBanke");
+        banks->selectIndex(banks->findText(bank));
+        showActive(d);
+        auto* account = child<QLineEdit>(d, "br_rn");
+        account->setFocus();
+        QTest::keyClicks(account, typed);
+        QTest::keyClick(account, Qt::Key_Tab); // leaves the field
+        QVERIFY(!account->hasFocus());
+        QCOMPARE(account->text(), after);
+        if (message.isEmpty()) {
+            QVERIFY(f.app.ui.shown.isEmpty());
+        } else {
+            QCOMPARE(f.app.ui.shown.size(), 1);
+            QCOMPARE(f.app.ui.shown[0].kind, QStringLiteral("error"));
+            QCOMPARE(f.app.ui.shown[0].title, QStringLiteral("Greška"));
+            QCOMPARE(f.app.ui.shown[0].text, message);
+        }
+        QVERIFY(d.isVisible());
+    }
+};
+
+TALIRO_TEST(TstAddCek)
+#include "tst_addcek.moc"

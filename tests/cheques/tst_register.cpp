@@ -1,0 +1,749 @@
+#include "TestApp.h"
+#include "TestMain.h"
+#include "app/NumberEdit.h"
+#include "app/RegisterView.h"
+#include "cheques/ChequesTab.h"
+#include "data/JulianDate.h"
+#include "masterdata/FilterBox.h"
+#include "masterdata/TFindObj.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// The register on 15 March 2025: received from 1.1.2018 to 31.12.2025, due
+// from 1.1.2025 to 15.3.2025. Four cheques lie inside the dates (three at an
+// edge of a range), four just outside.
+struct Register {
+    TestApp app;
+    int alfa = 0, beta = 0, ac = 0, aj = 0, b1 = 0, b160 = 0, b205 = 0;
+    int s1 = 0, obrien = 0, pct = 0, s4 = 0;
+    std::unique_ptr<ChequesTab> tab;
+
+    Register() {
+        alfa = app.db.addFirm("Alfa");
+        beta = app.db.addFirm("Beta");
+        ac = app.db.addUnit(alfa, "Alfa centar", "AC");
+        aj = app.db.addUnit(alfa, "Alfa jug", "AJ");
+        b1 = app.db.addUnit(beta, "Beta jedan", ""); // a unit without a code
+        b160 = app.db.addBank("Banka 160", "908-16001-87");
+        b205 = app.db.addBank("Banka 205", "908-20501-00");
+        s1 = app.db.addCheque(alfa, ac, b160, 1000, "2025-01-10", "2025-02-01", "S1",
+                              "160-0000000123456-54");
+        obrien = app.db.addCheque(alfa, aj, b205, 2000, "2025-01-10", "2025-03-15", "O'Brien-2");
+        pct = app.db.addCheque(beta, b1, b160, 3000, "2018-01-01", "2025-01-01", "50%-3", "");
+        s4 = app.db.addCheque(beta, b1, b205, 4000, "2025-12-31", "2025-03-01", "S4");
+        realise(s4, QDate(2025, 3, 10));
+        app.db.addCheque(alfa, ac, b160, 500, "2017-12-31", "2025-02-01", "X5");
+        app.db.addCheque(alfa, ac, b160, 600, "2025-01-10", "2025-03-16", "X6");
+        app.db.addCheque(beta, -1, b160, 700, "2026-01-01", "2025-02-01", "X7");
+        app.db.addCheque(alfa, ac, b205, 800, "2025-01-10", "2024-12-31", "X8");
+        app.remembered.firm = alfa;
+        app.remembered.unit = ac;
+        tab = std::make_unique<ChequesTab>(*app.ctx);
+        tab->setInitialDates(app.clock.today());
+    }
+
+    void realise(int id, const QDate& on) {
+        app.db.exec(QStringLiteral("UPDATE cekovi SET realizovano=1, id_spec=1, "
+                                   "d_realizacije=%1 WHERE id=%2")
+                        .arg(julian::fromDate(on), 0, 'f', 1)
+                        .arg(id));
+    }
+    // Lets the test's own connection write: the program holds no lock between
+    // operations once its reading transaction is given up.
+    void release() { app.database.rollback(); }
+
+    ChequeModel& model() { return tab->listModel(); }
+    QStringList column(int c) {
+        QStringList out;
+        for (int r = 0; r < model().rowCount(); ++r)
+            out << model().text(r, c);
+        return out;
+    }
+    QStringList serials() { return column(1); }
+    // The list shows rows in the order the engine returns them.
+    QStringList sortedSerials() {
+        QStringList s = serials();
+        s.sort();
+        return s;
+    }
+    int rowOf(const QString& serial) {
+        const int r = int(serials().indexOf(serial));
+        if (r < 0)
+            qFatal("no row %s", qPrintable(serial));
+        return r;
+    }
+    QStringList rowTexts(int r) {
+        QStringList out;
+        for (int c = 0; c < model().columnCount(); ++c)
+            out << model().text(r, c);
+        return out;
+    }
+    QStringList numbers() { return column(0); }
+    QStringList fileSerials(const QString& where = "1=1") {
+        QStringList out;
+        for (const auto& row :
+             app.db.rows("select ser_br from cekovi where " + where + " order by id"))
+            out << row[0].toString();
+        return out;
+    }
+    template <class W> W* find(const char* name) {
+        W* w = tab->findChild<W*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    void choose(const char* box, const QString& text) {
+        auto* b = find<FilterBox>(box);
+        b->selectIndex(b->findText(text));
+    }
+    void selectRows(const QList<int>& rows) {
+        auto* sm = tab->list().selectionModel();
+        sm->clearSelection();
+        for (int r : rows)
+            sm->select(model().index(r, 0),
+                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    int loads() const { return app.wait.timesShown(); }
+};
+
+// Fills a cheque dialog as the user would and presses OK; `first` looks at
+// the dialog or changes it before that.
+FakeInteraction::DialogAnswer fillCheque(int bank, double amount, const QString& serial,
+                                         const QDate& due = {}, bool again = false,
+                                         std::function<void(QDialog&)> first = {}) {
+    return [=](QDialog& d) {
+        if (first)
+            first(d);
+        d.findChild<FilterBox*>("cbBanke")->selectById(bank);
+        d.findChild<NumberEdit*>("iznos")->setValue(amount);
+        d.findChild<QLineEdit*>("ser_br")->setText(serial);
+        d.findChild<QLineEdit*>("br_rn")->setText("160-0000000123456-54");
+        if (due.isValid())
+            d.findChild<QDateEdit*>("dDospeca")->setDate(due);
+        d.findChild<QCheckBox*>("pPonovo")->setChecked(again);
+        d.findChild<QPushButton*>("BitBtn1")->click();
+        QVERIFY2(d.result() == QDialog::Accepted, "the dialog refused its values");
+    };
+}
+
+FakeInteraction::DialogAnswer closeDialog(std::function<void(QDialog&)> look = {}) {
+    return [=](QDialog& d) {
+        if (look)
+            look(d);
+        d.findChild<QPushButton*>("BitBtn2")->click();
+    };
+}
+
+} // namespace
+
+class TstChequesTab : public QObject {
+    Q_OBJECT
+private slots:
+    void startState() {
+        Register t;
+        t.tab->FilterCekoviFill();
+        QCOMPARE(t.find<QDateEdit>("dpOD")->date(), QDate(2018, 1, 1));
+        QCOMPARE(t.find<QDateEdit>("dpDO")->date(), QDate(2025, 12, 31));
+        QCOMPARE(t.find<QDateEdit>("ddOD")->date(), QDate(2025, 1, 1));
+        QCOMPARE(t.find<QDateEdit>("ddDO")->date(), QDate(2025, 3, 15));
+        QVERIFY(t.find<QCheckBox>("Realizovani")->isChecked());
+        QCOMPARE(t.find<FilterBox>("cbFirma")->entries(),
+                 (QVector<FilterBox::Entry>{{"<sve>", -1}, {"Alfa", t.alfa}, {"Beta", t.beta}}));
+        QCOMPARE(t.find<FilterBox>("cbBanke")->selectedIndex(), 0);
+        QVERIFY(!t.find<FilterBox>("cbJedinica")->isEnabled());
+        QCOMPARE(t.find<FilterBox>("cbJedinica")->count(), 1);
+
+        // Columns and their formats; empty account and unit code show a blank.
+        QStringList headers;
+        for (int c = 0; c < t.model().columnCount(); ++c)
+            headers << t.model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        QCOMPARE(headers, QStringList({"Br.", "SER.BROJ", "BR.RAČUNA", "FIRMA", "OZN.", "D.PRIJEMA",
+                                       "D.DOSPEĆA", "IZNOS", "R"}));
+        QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "O'Brien-2", "S1"}));
+        QCOMPARE(t.numbers(), QStringList({"1.", "2.", "3."}));
+        QCOMPARE(t.rowTexts(t.rowOf("S1")).mid(1),
+                 QStringList({"S1", "160-0000000123456-54", "Alfa", "AC", "10.01.2025.",
+                              "01.02.2025.", "1,000.00", "(  )"}));
+        QCOMPARE(t.model().text(t.rowOf("50%-3"), 2), QStringLiteral(" "));
+        QCOMPARE(t.model().text(t.rowOf("50%-3"), 4), QStringLiteral(" "));
+        QCOMPARE(
+            t.model().data(t.model().index(0, 7), Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                Qt::AlignRight,
+            Qt::AlignRight);
+        QVERIFY(t.model().flags(t.model().index(0, 0)) & Qt::ItemIsUserCheckable);
+        QCOMPARE(t.tab->list().selectedRowNumbers(), std::vector<int>{0});
+        QCOMPARE(t.tab->list().selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(t.tab->list().toolTip(),
+                 QStringLiteral(" Evidencija čekova građana (INS-Novi unos, ENTER-Korekcija, "
+                                "DEL-Brisanje)"));
+
+        t.find<QCheckBox>("Realizovani")->setChecked(false); // AutoFil reloads
+        QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "O'Brien-2", "S1", "S4"}));
+        QCOMPARE(t.model().text(t.rowOf("S4"), 8), QStringLiteral("(x)"));
+
+        // The pop-up menu's reports are there, not yet in use.
+        QMenu* popup = t.tab->popupMenu();
+        QCOMPARE(popup->objectName(), QStringLiteral("PopupMenu2"));
+        QStringList items;
+        for (QAction* a : popup->actions()) {
+            items << a->text();
+            for (QAction* sub : a->menu()->actions()) {
+                items << "  " + sub->text();
+                QVERIFY(!sub->isEnabled());
+            }
+        }
+        QCOMPARE(items,
+                 QStringList({"Specifikacija čekova", "  Štampa selektovanog",
+                              "  Štampa cele liste", "Rekapitulacija po poslovnim jedinicama",
+                              "  Štampa selktovanog", "  Štampa cele liste"}));
+    }
+
+    void filters_data() {
+        QTest::addColumn<QString>("firm");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<bool>("unrealisedOnly");
+        QTest::addColumn<QStringList>("expected");
+        const QString all = "<sve>";
+        QTest::newRow("none: date edges in, just outside out")
+            << all << all << all << "" << false << QStringList{"S1", "O'Brien-2", "50%-3", "S4"};
+        QTest::newRow("unrealised only")
+            << all << all << all << "" << true << QStringList{"S1", "O'Brien-2", "50%-3"};
+        QTest::newRow("firm") << "Alfa" << all << all << "" << false
+                              << QStringList{"S1", "O'Brien-2"};
+        QTest::newRow("unit") << "Alfa"
+                              << "Alfa jug" << all << "" << false << QStringList{"O'Brien-2"};
+        QTest::newRow("bank") << all << all << "Banka 205"
+                              << "" << false << QStringList{"O'Brien-2", "S4"};
+        QTest::newRow("serial with apostrophe")
+            << all << all << all << "'B" << false << QStringList{"O'Brien-2"};
+        QTest::newRow("serial with percent")
+            << all << all << all << "50%" << false << QStringList{"50%-3"};
+        QTest::newRow("serial part")
+            << all << all << all << "s" << false << QStringList{"S1", "S4"};
+        QTest::newRow("together") << "Beta" << all << "Banka 205"
+                                  << "4" << false << QStringList{"S4"};
+        QTest::newRow("together, unrealised only") << "Beta" << all << "Banka 205"
+                                                   << "4" << true << QStringList{};
+    }
+    void filters() {
+        QFETCH(QString, firm);
+        QFETCH(QString, unit);
+        QFETCH(QString, bank);
+        QFETCH(QString, serial);
+        QFETCH(bool, unrealisedOnly);
+        QFETCH(QStringList, expected);
+        Register t;
+        t.app.options.autoFilter = false;
+        t.tab->FilterCekoviFill();
+        t.choose("cbFirma", firm);
+        t.tab->cbFirmaChange();
+        t.choose("cbJedinica", unit);
+        t.choose("cbBanke", bank);
+        t.find<QLineEdit>("ser_br")->setText(serial);
+        t.find<QCheckBox>("Realizovani")->setChecked(unrealisedOnly);
+        t.find<QPushButton>("SpeedButton1")->click();
+        expected.sort();
+        QCOMPARE(t.sortedSerials(), expected);
+        QCOMPARE(t.app.ui.shown.size(), 0);
+    }
+
+    // The received and due dates narrow the list too, both ends included.
+    void dateRanges() {
+        Register t;
+        t.tab->FilterCekoviFill();
+        t.find<QCheckBox>("Realizovani")->setChecked(false);
+        t.find<QDateEdit>("dpDO")->setDate(QDate(2025, 1, 10));
+        QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "O'Brien-2", "S1"}));
+        t.find<QDateEdit>("dpOD")->setDate(QDate(2025, 1, 10));
+        QCOMPARE(t.sortedSerials(), QStringList({"O'Brien-2", "S1"}));
+        t.find<QDateEdit>("ddDO")->setDate(QDate(2025, 2, 1));
+        QCOMPARE(t.serials(), QStringList({"S1"}));
+        t.find<QDateEdit>("ddOD")->setDate(QDate(2025, 2, 2));
+        QCOMPARE(t.serials(), QStringList());
+    }
+
+    // Choosing a firm fills its units and reloads; "<sve>" disables the units
+    // and leaves the list; Backspace resets a box without any of that.
+    void firmBoxAndBackspace() {
+        Register t;
+        t.tab->FilterCekoviFill();
+        auto* firm = t.find<FilterBox>("cbFirma");
+        auto* units = t.find<FilterBox>("cbJedinica");
+        auto* banks = t.find<FilterBox>("cbBanke");
+        int loads = t.loads();
+        QTest::keyClick(firm, Qt::Key_Down); // the user chooses Alfa
+        QCOMPARE(firm->selectedId(), t.alfa);
+        QVERIFY(units->isEnabled());
+        QCOMPARE(units->entries(), (QVector<FilterBox::Entry>{
+                                       {"<sve>", -1}, {"Alfa centar", t.ac}, {"Alfa jug", t.aj}}));
+        QCOMPARE(units->selectedIndex(), 0);
+        QCOMPARE(t.loads(), loads + 1);
+        QCOMPARE(t.sortedSerials(), QStringList({"O'Brien-2", "S1"}));
+
+        QTest::keyClick(units, Qt::Key_Down); // a unit: reloads through RealizovaniChange
+        QCOMPARE(t.serials(), QStringList({"S1"}));
+        loads = t.loads();
+
+        QTest::keyClick(units, Qt::Key_Backspace);
+        QCOMPARE(units->selectedIndex(), 0);
+        QTest::keyClick(firm, Qt::Key_Backspace);
+        QCOMPARE(firm->selectedIndex(), 0);
+        QVERIFY(units->isEnabled()); // not rebuilt: the change handler did not run
+        QCOMPARE(units->count(), 3);
+        QTest::keyClick(banks, Qt::Key_Down);
+        QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "S1"})); // firm and unit: "<sve>"
+        QTest::keyClick(banks, Qt::Key_Backspace);
+        QCOMPARE(banks->selectedIndex(), 0);
+        QCOMPARE(t.loads(), loads + 1); // only the bank choice reloaded
+        QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "S1"}));
+
+        QTest::keyClick(firm, Qt::Key_Down);
+        QTest::keyClick(firm, Qt::Key_Up); // back to "<sve>"
+        loads = t.loads();
+        const QStringList before = t.serials();
+        QTest::keyClick(firm, Qt::Key_Up); // already "<sve>": nothing changes
+        QVERIFY(!units->isEnabled());
+        QCOMPARE(units->count(), 1);
+        QCOMPARE(t.loads(), loads);
+        QCOMPARE(t.serials(), before);
+
+        // Without automatic filtering only the Filter button reloads.
+        t.app.options.autoFilter = false;
+        loads = t.loads();
+        QTest::keyClick(firm, Qt::Key_Down);
+        QCOMPARE(units->count(), 3);
+        t.find<QCheckBox>("Realizovani")->setChecked(false);
+        t.find<QLineEdit>("ser_br")->setText("S");
+        QCOMPARE(t.loads(), loads);
+        t.find<QPushButton>("SpeedButton1")->click();
+        QCOMPARE(t.serials(), QStringList({"S1"}));
+    }
+
+    // A pick selects without running the box's handler: no reload, no units.
+    void filterPickers() {
+        Register t;
+        t.tab->FilterCekoviFill();
+        const int loads = t.loads();
+        QList<QVector<FilterBox::Entry>> offered;
+        QStringList titles;
+        t.app.ui.answerDialog([&](QDialog& d) {
+            titles << d.windowTitle();
+            offered << static_cast<TFindObj&>(d).shownEntries();
+            d.findChild<QListWidget*>("Lista")->setCurrentRow(1);
+            d.findChild<QPushButton*>("BitBtn1")->click();
+        });
+        t.find<QToolButton>("SpeedButton2")->click();
+        t.find<QToolButton>("SpeedButton3")->click(); // disabled units: nothing
+        t.app.ui.answerDialog([&](QDialog& d) {
+            titles << d.windowTitle();
+            d.findChild<QPushButton*>("BitBtn2")->click();
+        });
+        t.find<QToolButton>("SpeedButton4")->click();
+        QCOMPARE(titles, QStringList({"PRETAGA FIRMI", "PRETAGA BANAKA"}));
+        QCOMPARE(offered[0], (QVector<FilterBox::Entry>{{"Alfa", t.alfa}, {"Beta", t.beta}}));
+        QCOMPARE(t.find<FilterBox>("cbFirma")->selectedId(), t.beta);
+        QCOMPARE(t.find<FilterBox>("cbBanke")->selectedIndex(), 0);
+        QVERIFY(!t.find<FilterBox>("cbJedinica")->isEnabled());
+        QCOMPARE(t.loads(), loads);
+        QCOMPARE(t.app.ui.dialogsRun, 2);
+        t.find<QPushButton>("SpeedButton1")->click();
+        QCOMPARE(t.serials(), QStringList({"50%-3"}));
+    }
+
+    void statusTexts() {
+        Register t;
+        t.tab->FilterCekoviFill();
+        t.find<QCheckBox>("Realizovani")->setChecked(false);
+        QCOMPARE(t.tab->statusCekoviText(),
+                 QStringLiteral("Broj selektovanih čekova = [0/0]       vrednost = [ 0.00 / 0.00 "
+                                "rsd ]"));
+        t.selectRows({t.rowOf("S1"), t.rowOf("S4")});
+        QCOMPARE(t.tab->statusCekoviText(), ChequesTab::kZeroStatus); // until a key is released
+        QTest::keyRelease(&t.tab->list(), Qt::Key_Shift);
+        QCOMPARE(t.tab->statusCekoviText(),
+                 QStringLiteral("Broj selektovanih čekova = [2/4]       vrednost = [ 5,000.00 / "
+                                "10,000.00 rsd ]       realizovano/nerealizovano = [ 4,000.00 / "
+                                "1,000.00 ]"));
+
+        // Under the user's separators.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+        t.selectRows({t.rowOf("O'Brien-2")});
+        QTest::keyRelease(&t.tab->list(), Qt::Key_Down);
+        QLocale::setDefault(before);
+        QCOMPARE(t.tab->statusCekoviText(),
+                 QStringLiteral("Broj selektovanih čekova = [1/4]       vrednost = [ 2.000,00 / "
+                                "10.000,00 rsd ]       realizovano/nerealizovano = [ 0,00 / "
+                                "2.000,00 ]"));
+
+        // The clicked cheque's state goes to the main status bar.
+        t.selectRows({t.rowOf("S4")});
+        t.tab->ListaCekoviClick();
+        t.selectRows({t.rowOf("S1")});
+        t.tab->ListaCekoviClick();
+        t.selectRows({});
+        t.tab->ListaCekoviClick();
+        QCOMPARE(t.app.statusTexts,
+                 QStringList({" Realizovano (DA) na dan 10.03.2025.", " Realizovano (NE)"}));
+
+        t.tab->ListaCekoviLoad();
+        QCOMPARE(t.tab->statusCekoviText(), ChequesTab::kZeroStatus);
+    }
+
+    void keysAndCorrectButton() {
+        Register t;
+        t.tab->FilterCekoviFill();
+        RegisterView& list = t.tab->list();
+        auto* correct = t.find<QPushButton>("BitBtn12");
+        QVERIFY(correct->isEnabled());
+        const int loads = t.loads();
+        QTest::keyClick(&list, Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(list.selectedRowNumbers(), (std::vector<int>{0, 1, 2}));
+        QCOMPARE(t.loads(), loads + 1); // the wait window while selecting
+        QVERIFY(!correct->isEnabled());
+
+        // Enter corrects the first selected row though the button is off.
+        QString firstSerial;
+        t.app.ui.answerDialog(closeDialog(
+            [&](QDialog& d) { firstSerial = d.findChild<QLineEdit*>("ser_br")->text(); }));
+        QTest::keyClick(&list, Qt::Key_Return);
+        QCOMPARE(firstSerial, t.serials().first());
+        t.app.ui.answerDialog(closeDialog());
+        QTest::keyClick(&list, Qt::Key_Insert);
+        t.app.ui.answerNo();
+        QTest::keyClick(&list, Qt::Key_Delete, Qt::ShiftModifier);
+        QCOMPARE(t.app.ui.dialogsRun, 2);
+        QCOMPARE(t.app.ui.texts("question"),
+                 QStringList{"Sigurno želite obrisati selektovanu stavku?"});
+        QCOMPARE(t.model().rowCount(), 3);
+        QVERIFY(t.app.ui.unexpected.isEmpty());
+
+        t.selectRows({1});
+        QVERIFY(correct->isEnabled());
+    }
+
+    void newChequeOutsideFilter() {
+        Register t;
+        t.tab->FilterCekoviFill();
+        t.app.remembered.firm = t.alfa;
+        t.app.remembered.unit = t.aj;
+        t.app.ui.answerDialog(fillCheque(t.b205, 1500.25, "NOVI", QDate(2025, 4, 1)));
+        t.find<QPushButton>("BitBtn10")->click();
+        QVERIFY(t.app.ui.unexpected.isEmpty());
+        QCOMPARE(t.serials().size(), 4);
+        QCOMPARE(t.rowTexts(3), QStringList({"4.", "NOVI", "160-0000000123456-54", "Alfa", "AJ",
+                                             "15.03.2025.", "01.04.2025.", "1,500.25", "(  )"}));
+        const auto stored = t.app.db.rows(
+            "select id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,br_rn,realizovano,"
+            "id_spec from cekovi where ser_br='NOVI'");
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored[0][0].toInt(), t.alfa);
+        QCOMPARE(stored[0][1].toInt(), t.aj);
+        QCOMPARE(stored[0][2].toInt(), t.b205);
+        QCOMPARE(stored[0][3].toDouble(), 1500.25);
+        QCOMPARE(stored[0][4].toDouble(), 2460749.5); // 15 March 2025 as a Julian day
+        QCOMPARE(stored[0][5].toDouble(), 2460766.5);
+        QCOMPARE(stored[0][6].toString(), QStringLiteral("160-0000000123456-54"));
+        QCOMPARE(stored[0][7].toInt(), 0);
+        QVERIFY(stored[0][8].isNull());
+        QCOMPARE(t.model().row(3).cek.id, t.app.db.scalar("select max(id) from cekovi").toInt());
+
+        t.tab->ListaCekoviLoad(); // due after today: gone at the next load
+        QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "O'Brien-2", "S1"}));
+    }
+
+    // A remembered unit of another firm: the cheque goes without a unit.
+    void newChequeWithoutUnit() {
+        Register t;
+        t.tab->FilterCekoviFill();
+        t.app.remembered.firm = t.alfa;
+        t.app.remembered.unit = t.b1;
+        t.app.ui.answerDialog(fillCheque(t.b160, 900, "BEZ"));
+        t.tab->BitBtn10Click();
+        QCOMPARE(t.app.db.scalar("select id_radnje from cekovi where ser_br='BEZ'").toInt(), -1);
+        QCOMPARE(t.app.remembered.unit, -1);
+        QCOMPARE(t.model().text(3, 4), QString()); // read back: no code at all
+    }
+
+    // "Pokreni ponovo": the dialog comes back with the same firm and unit and
+    // the bank to be chosen again, until one ends without OK.
+    void startAgain() {
+        Register t;
+        t.app.remembered.firm = -1;
+        t.tab->FilterCekoviFill();
+        QList<std::tuple<int, int, int, bool>> presets;
+        auto look = [&](QDialog& d) {
+            presets << std::make_tuple(d.findChild<FilterBox*>("cbFirma")->selectedId(),
+                                       d.findChild<FilterBox*>("cbJedinica")->selectedId(),
+                                       d.findChild<FilterBox*>("cbBanke")->selectedIndex(),
+                                       d.findChild<QCheckBox*>("pPonovo")->isChecked());
+        };
+        t.app.ui.answerDialog(fillCheque(t.b160, 1000, "P1", {}, true, [&](QDialog& d) {
+            look(d);
+            auto* firm = d.findChild<FilterBox*>("cbFirma");
+            firm->setFocus();
+            firm->lineEdit()->selectAll();
+            QTest::keyClicks(firm, "Beta"); // typed: the units follow
+            d.findChild<FilterBox*>("cbJedinica")->selectById(t.b1);
+        }));
+        t.app.ui.answerDialog(fillCheque(t.b205, 2000, "P2", {}, true, look));
+        t.app.ui.answerDialog(closeDialog(look));
+        t.find<QPushButton>("BitBtn10")->click();
+        QCOMPARE(t.app.ui.dialogsRun, 3);
+        QVERIFY(t.app.ui.unexpected.isEmpty());
+        using P = std::tuple<int, int, int, bool>;
+        QCOMPARE(presets, (QList<P>{P{-1, -1, 0, false}, P{t.beta, t.b1, 0, true},
+                                    P{t.beta, t.b1, 0, true}}));
+        QCOMPARE(t.serials().mid(3), QStringList({"P1", "P2"}));
+        QCOMPARE(t.numbers().mid(3), QStringList({"4.", "5."}));
+        QCOMPARE(t.fileSerials("id_firme=" + QString::number(t.beta) +
+                               " and id_radnje=" + QString::number(t.b1)),
+                 QStringList({"50%-3", "S4", "P1", "P2"}));
+        QCOMPARE(t.app.remembered.firm, t.beta);
+        QCOMPARE(t.app.remembered.unit, t.b1);
+
+        // The box stays checked for the run; unchecking it on OK ends the run.
+        presets.clear();
+        t.app.ui.answerDialog(fillCheque(t.b205, 3000, "P3", {}, false, look));
+        t.tab->BitBtn10Click();
+        QCOMPARE(presets.size(), 1);
+        QCOMPARE(std::get<3>(presets[0]), true);
+        QCOMPARE(t.app.ui.dialogsRun, 4);
+        t.app.ui.answerDialog(closeDialog(look));
+        t.tab->BitBtn10Click();
+        QCOMPARE(std::get<3>(presets[1]), false);
+    }
+
+    void correctCheque() {
+        Register t;
+        t.tab->FilterCekoviFill();
+        t.find<QCheckBox>("Realizovani")->setChecked(false);
+        t.selectRows({t.rowOf("S4")}); // realised
+        t.tab->BitBtn12Click();
+        QCOMPARE(t.app.ui.dialogsRun, 0);
+        QCOMPARE(t.app.ui.shown.size(), 1);
+        QCOMPARE(t.app.ui.shown[0].kind, QStringLiteral("error"));
+        QCOMPARE(t.app.ui.shown[0].text,
+                 QStringLiteral("Ček je realizovan, morate ga izbrisati sa specifikacije u koliko "
+                                "želite korekciju!"));
+
+        const int row = t.rowOf("O'Brien-2");
+        const QString number = t.model().text(row, 0);
+        t.selectRows({row});
+        QString caption;
+        t.app.ui.answerDialog([&](QDialog& d) {
+            caption = d.windowTitle();
+            QVERIFY(!d.findChild<QCheckBox*>("pPonovo")->isEnabled());
+            d.findChild<FilterBox*>("cbFirma")->selectById(t.beta);
+            d.findChild<FilterBox*>("cbJedinica")->selectIndex(0);
+            d.findChild<NumberEdit*>("iznos")->setValue(2500);
+            d.findChild<QLineEdit*>("ser_br")->setText("O'Brien-2b");
+            d.findChild<QDateEdit*>("dPrijema")->setDate(QDate(2025, 1, 11));
+            d.findChild<QPushButton*>("BitBtn1")->click();
+        });
+        t.find<QPushButton>("BitBtn12")->click();
+        QCOMPARE(caption, QStringLiteral("Korekcija podataka"));
+        QCOMPARE(t.rowTexts(row),
+                 QStringList({number, "O'Brien-2b", "160-0000000123456-54", "Beta", "",
+                              "11.01.2025.", "15.03.2025.", "2,500.00", "(  )"}));
+        const auto stored = t.app.db.rows(QStringLiteral("select id_firme,id_radnje,iznos,ser_br,"
+                                                         "d_prijema from cekovi where id=%1")
+                                              .arg(t.obrien));
+        QCOMPARE(stored[0][0].toInt(), t.beta);
+        QCOMPARE(stored[0][1].toInt(), -1);
+        QCOMPARE(stored[0][2].toDouble(), 2500.0);
+        QCOMPARE(stored[0][3].toString(), QStringLiteral("O'Brien-2b"));
+        QCOMPARE(stored[0][4].toDouble(), julian::fromDate(QDate(2025, 1, 11)));
+
+        // Closed without OK: nothing changes.
+        t.app.ui.answerDialog(
+            closeDialog([](QDialog& d) { d.findChild<QLineEdit*>("ser_br")->setText("NE"); }));
+        t.tab->BitBtn12Click();
+        QCOMPARE(t.model().text(row, 1), QStringLiteral("O'Brien-2b"));
+    }
+
+    // Realised cheques stay, each with its own message; the others go from
+    // the file and the list, and the rows left keep their numbers.
+    void deleteMixed() {
+        Register t;
+        t.realise(t.s1, QDate(2025, 3, 1));
+        t.tab->FilterCekoviFill();
+        t.find<QCheckBox>("Realizovani")->setChecked(false);
+        t.selectRows({0, 1, 2, 3});
+        const QString s1Number = t.model().text(t.rowOf("S1"), 0);
+        const QString s4Number = t.model().text(t.rowOf("S4"), 0);
+        const bool s1First = t.rowOf("S1") < t.rowOf("S4");
+        t.app.ui.answerNo();
+        t.find<QPushButton>("BitBtn11")->click();
+        QCOMPARE(t.model().rowCount(), 4);
+        QCOMPARE(t.app.ui.shown.size(), 1);
+        QCOMPARE(t.app.ui.shown[0].title, QStringLiteral("Provera"));
+
+        t.app.ui.reset();
+        t.app.ui.answerYes();
+        t.find<QPushButton>("BitBtn11")->click();
+        QStringList refused = {"Ček sa ser.brojem: \"S1\" je realizovan, brisanje nije "
+                               "dozvoljeno!!!",
+                               "Ček sa ser.brojem: \"S4\" je realizovan, brisanje nije "
+                               "dozvoljeno!!!"};
+        if (!s1First)
+            refused.swapItemsAt(0, 1); // in list order
+        QCOMPARE(t.app.ui.texts("error"), refused);
+        QCOMPARE(t.sortedSerials(), QStringList({"S1", "S4"}));
+        QCOMPARE(t.model().text(t.rowOf("S1"), 0), s1Number);
+        QCOMPARE(t.model().text(t.rowOf("S4"), 0), s4Number);
+        QCOMPARE(t.fileSerials(), QStringList({"S1", "S4", "X5", "X6", "X7", "X8"}));
+
+        // Only realised ones selected: nothing is deleted.
+        t.app.ui.answerYes();
+        t.tab->BitBtn11Click();
+        QCOMPARE(t.fileSerials().size(), 6);
+        QCOMPARE(t.model().rowCount(), 2);
+
+        // The next new row counts the rows: a number can repeat.
+        t.app.ui.answerDialog(fillCheque(t.b160, 1000, "N"));
+        t.tab->BitBtn10Click();
+        QCOMPARE(t.numbers().last(), QStringLiteral("3."));
+        QVERIFY(t.app.ui.unexpected.isEmpty());
+    }
+
+    // A statement that fails leaves the list and the file as they were, and
+    // the register goes on working.
+    void failingStatements_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("insert") << "CREATE TRIGGER t BEFORE INSERT ON cekovi BEGIN "
+                                   "SELECT RAISE(ABORT,'upis zabranjen'); END"
+                                << "new";
+        QTest::newRow("update") << "CREATE TRIGGER t BEFORE UPDATE ON cekovi BEGIN "
+                                   "SELECT RAISE(ABORT,'izmena zabranjena'); END"
+                                << "correct";
+        QTest::newRow("delete") << "CREATE TRIGGER t BEFORE DELETE ON cekovi BEGIN "
+                                   "SELECT RAISE(ABORT,'brisanje zabranjeno'); END"
+                                << "delete";
+        QTest::newRow("dropped table") << "DROP TABLE radnje"
+                                       << "load";
+    }
+    void failingStatements() {
+        QFETCH(QString, sql);
+        QFETCH(QString, operation);
+        Register t;
+        t.tab->FilterCekoviFill();
+        t.selectRows({0, 1});
+        const auto fileBefore = t.app.db.rows("select * from cekovi order by id");
+        QStringList listBefore;
+        for (int r = 0; r < t.model().rowCount(); ++r)
+            for (int c = 0; c < 9; ++c)
+                listBefore << t.model().text(r, c);
+        t.release();
+        t.app.db.exec(sql);
+
+        if (operation == "new") {
+            t.app.ui.answerDialog(fillCheque(t.b160, 1000, "N"));
+            t.find<QPushButton>("BitBtn10")->click();
+        } else if (operation == "correct") {
+            t.selectRows({0});
+            t.app.ui.answerDialog(fillCheque(t.b160, 1234, "IZMENA"));
+            t.find<QPushButton>("BitBtn12")->click();
+        } else if (operation == "delete") {
+            t.app.ui.answerYes();
+            t.find<QPushButton>("BitBtn11")->click();
+        } else {
+            t.find<QPushButton>("SpeedButton1")->click();
+        }
+        QCOMPARE(t.app.ui.texts("failure").size(), 1);
+        QCOMPARE(t.app.db.rows("select * from cekovi order by id"), fileBefore);
+        QStringList listAfter;
+        for (int r = 0; r < t.model().rowCount(); ++r)
+            for (int c = 0; c < 9; ++c)
+                listAfter << t.model().text(r, c);
+        QCOMPARE(listAfter, listBefore);
+        QVERIFY(t.app.ui.unexpected.isEmpty());
+
+        // Once the cause is gone the same operation succeeds.
+        if (operation != "load") {
+            t.release();
+            t.app.db.exec("DROP TRIGGER t");
+            t.app.ui.reset();
+            t.selectRows({t.rowOf("S1")});
+            t.app.ui.answerYes();
+            t.tab->BitBtn11Click();
+            QCOMPARE(t.app.ui.texts("failure").size(), 0);
+            QCOMPARE(t.model().rowCount(), 2);
+            QVERIFY(!t.fileSerials().contains("S1"));
+        }
+    }
+
+    // The list model under Qt's own checks through loads, sorting, additions,
+    // corrections and deletions; sorting "Br." compares the numbers as text.
+    void modelChecks() {
+        Register t;
+        for (int i = 0; i < 8; ++i)
+            t.app.db.addCheque(t.alfa, t.ac, t.b160, 100 + i, "2025-02-01", "2025-02-02",
+                               QStringLiteral("M%1").arg(i));
+        QAbstractItemModelTester tester(&t.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        t.tab->FilterCekoviFill();
+        QCOMPARE(t.model().rowCount(), 11);
+        t.tab->list().sortByHeader(0); // first click: ascending
+        QCOMPARE(t.numbers().mid(0, 3), QStringList({"1.", "10.", "11."}));
+        t.tab->list().sortByHeader(0);
+        QCOMPARE(t.numbers().mid(0, 3), QStringList({"9.", "8.", "7."}));
+        t.tab->list().sortByHeader(1);
+        QCOMPARE(t.serials().first(), QStringLiteral("50%-3"));
+        QVERIFY(t.model().setData(t.model().index(0, 0), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(t.model().data(t.model().index(0, 0), Qt::CheckStateRole).toInt(),
+                 int(Qt::Checked));
+
+        t.app.ui.answerDialog(fillCheque(t.b160, 1000, "N"));
+        t.tab->BitBtn10Click();
+        t.selectRows({0});
+        t.app.ui.answerDialog(fillCheque(t.b160, 1001, "K"));
+        t.tab->BitBtn12Click();
+        t.selectRows({1, 2, 5});
+        t.app.ui.answerYes();
+        t.tab->BitBtn11Click();
+        QCOMPARE(t.model().rowCount(), 9);
+        t.tab->ListaCekoviLoad();
+        QCOMPARE(t.model().rowCount(), 9);
+    }
+
+    // A long list shows its first rows without making the texts of the rest.
+    void firstRowsOnDemand() {
+        Register t;
+        t.app.db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n "
+                      "WHERE i<5000) INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,"
+                      "d_prijema,d_dospeca,ser_br,br_rn) SELECT 1,1,1,i,2460700.5,2460710.5,"
+                      "'B'||i,'x' FROM n");
+        t.tab->resize(900, 600);
+        t.tab->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.tab.get()));
+        QSet<int> asked;
+        t.model().setCheckable(
+            [&](const ChequeRow& r) {
+                asked.insert(r.number);
+                return r.checked;
+            },
+            [](ChequeRow& r, bool on) { r.checked = on; });
+        t.tab->FilterCekoviFill();
+        QCOMPARE(t.model().rowCount(), 5003);
+        QTRY_VERIFY(!asked.isEmpty());
+        QVERIFY2(asked.size() < 100, qPrintable(QString::number(asked.size())));
+    }
+};
+
+TALIRO_TEST(TstChequesTab)
+#include "tst_register.moc"
