@@ -90,7 +90,9 @@ void FilterBox::selectIndex(int index) {
     lastIndex_ = selectedIndex();
 }
 
-void FilterBox::selectById(int id) { selectIndex(findData(id)); }
+void FilterBox::selectById(int id) {
+    selectIndex(findData(id));
+}
 
 void FilterBox::keyPressEvent(QKeyEvent* e) {
     if (backspaceResets_ && e->key() == Qt::Key_Backspace) {

@@ -1,5 +1,6 @@
 #include "TFindObj.h"
 
+#include "app/Glyphs.h"
 #include "platform/Interaction.h"
 
 #include <QDialogButtonBox>
@@ -7,7 +8,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 TFindObj::TFindObj(const QString& title, QWidget* parent) : QDialog(parent) {
@@ -27,11 +27,10 @@ TFindObj::TFindObj(const QString& title, QWidget* parent) : QDialog(parent) {
     lista_->installEventFilter(this);
     lista_->setMinimumSize(304, 208);
 
-    ok_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
+    ok_ = new QPushButton(glyphIcon(Glyph::Ok), tr("OK"), this);
     ok_->setObjectName(QStringLiteral("BitBtn1"));
     ok_->setDefault(true);
-    cancel_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("Cancel"),
-                              this);
+    cancel_ = new QPushButton(glyphIcon(Glyph::Cancel), tr("Cancel"), this);
     cancel_->setObjectName(QStringLiteral("BitBtn2"));
     cancel_->setAutoDefault(false);
 

@@ -1,0 +1,141 @@
+#include "TAddBanke.h"
+
+#include "app/Glyphs.h"
+#include "platform/Interaction.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <limits>
+
+namespace {
+
+QLabel* boldLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QLabel* requiredMark(QWidget* parent) {
+    auto* star = new QLabel(QStringLiteral("*"), parent);
+    star->setStyleSheet(QStringLiteral("color: red;"));
+    return star;
+}
+
+QLineEdit* lineEdit(const char* name, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(std::numeric_limits<int>::max()); // no length limit
+    e->setMinimumWidth(280);
+    return e;
+}
+
+} // namespace
+
+TAddBanke::TAddBanke(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+    setObjectName(QStringLiteral("AddBanke"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    naziv_ = lineEdit("naziv", this);
+    mesto_ = lineEdit("mesto", this);
+    brRacuna_ = lineEdit("br_racuna", this);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(boldLabel(QStringLiteral("Naziv:"), this), 0, 0);
+    grid->addWidget(naziv_, 0, 1);
+    grid->addWidget(requiredMark(this), 0, 2);
+    grid->addWidget(boldLabel(QStringLiteral("Mesto:"), this), 1, 0);
+    grid->addWidget(mesto_, 1, 1);
+    grid->addWidget(boldLabel(QStringLiteral("Br.računa:"), this), 2, 0);
+    grid->addWidget(brRacuna_, 2, 1);
+    grid->addWidget(requiredMark(this), 2, 2);
+    grid->setColumnStretch(1, 1);
+
+    auto* bevel = new QFrame(this);
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+
+    ok_ = new QPushButton(glyphIcon(Glyph::Ok), tr("OK"), this);
+    ok_->setObjectName(QStringLiteral("BitBtn1"));
+    ok_->setDefault(true);
+    close_ = new QPushButton(glyphIcon(Glyph::Close), tr("Close"), this);
+    close_->setObjectName(QStringLiteral("BitBtn2"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(close_);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(grid);
+    lay->addStretch();
+    lay->addWidget(bevel);
+    lay->addLayout(buttons);
+
+    setTabOrder(naziv_, mesto_);
+    setTabOrder(mesto_, brRacuna_);
+    setTabOrder(brRacuna_, ok_);
+    setTabOrder(ok_, close_);
+
+    for (QLineEdit* e : {naziv_, mesto_, brRacuna_})
+        e->installEventFilter(this);
+
+    connect(ok_, &QPushButton::clicked, this, &TAddBanke::BitBtn1Click);
+    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+
+    resize(380, 158);
+    naziv_->setFocus();
+}
+
+QString TAddBanke::naziv() const {
+    return naziv_->text();
+}
+QString TAddBanke::mesto() const {
+    return mesto_->text();
+}
+QString TAddBanke::brRacuna() const {
+    return brRacuna_->text();
+}
+
+void TAddBanke::setTexts(const QString& naziv, const QString& mesto, const QString& brRacuna) {
+    naziv_->setText(naziv);
+    mesto_->setText(mesto);
+    brRacuna_->setText(brRacuna);
+}
+
+void TAddBanke::BitBtn1Click() {
+    if (naziv_->text().isEmpty()) {
+        ui_.message(QStringLiteral("Niste uneli naziv!"));
+        naziv_->setFocus();
+        return;
+    }
+    if (brRacuna_->text().isEmpty()) {
+        ui_.message(QStringLiteral("Niste uneli broj računa!"));
+        brRacuna_->setFocus();
+        return;
+    }
+    accept();
+}
+
+bool TAddBanke::mestoKeyPress(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+        return false;
+    if (auto* w = qobject_cast<QWidget*>(watched); w && w->hasFocus())
+        focusNextPrevChild(true);
+    return true;
+}
+
+bool TAddBanke::eventFilter(QObject* watched, QEvent* e) {
+    if (mestoKeyPress(watched, e))
+        return true;
+    return QDialog::eventFilter(watched, e);
+}

@@ -1,0 +1,268 @@
+#include "TAddFirme.h"
+
+#include "app/Glyphs.h"
+#include "platform/Interaction.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <limits>
+
+namespace {
+
+const QString kWingsHint = QStringLiteral(
+    "U ovo polje upisujete naziv partnera otvorenog u Wingsu, za odgovarajuću radnju, na koji "
+    "želite raditi izvoz čekova za transfer fajl");
+
+QLabel* boldLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QLabel* requiredMark(QWidget* parent) {
+    auto* star = new QLabel(QStringLiteral("*"), parent);
+    star->setStyleSheet(QStringLiteral("color: red;"));
+    return star;
+}
+
+QLineEdit* lineEdit(const char* name, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(std::numeric_limits<int>::max()); // no length limit
+    return e;
+}
+
+QToolButton* glyphButton(const char* name, Glyph icon, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(glyphIcon(icon));
+    b->setAutoRaise(true);
+    b->setFixedSize(23, 22);
+    b->setFocusPolicy(Qt::NoFocus); // not in the tab order
+    return b;
+}
+
+} // namespace
+
+TAddFirme::TAddFirme(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+    setObjectName(QStringLiteral("AddFirme"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    naziv_ = lineEdit("naziv", this);
+    naziv_->setMinimumWidth(287);
+    adresa_ = lineEdit("adresa", this);
+    mesto_ = lineEdit("mesto", this);
+
+    brRacuna_ = new QComboBox(this);
+    brRacuna_->setObjectName(QStringLiteral("br_racuna"));
+    brRacuna_->setEditable(false);
+    brRacuna_->setMinimumWidth(212);
+    speedButton1_ = glyphButton("SpeedButton1", Glyph::Add, this);
+    speedButton2_ = glyphButton("SpeedButton2", Glyph::Edit, this);
+    speedButton3_ = glyphButton("SpeedButton3", Glyph::Delete, this);
+
+    oznaka_ = lineEdit("oznaka", this);
+    oznWings_ = lineEdit("ozn_wings", this);
+    oznaka_->setToolTip(kWingsHint);
+    oznaka_->setStatusTip(kWingsHint);
+    oznWings_->setToolTip(kWingsHint);
+    oznWings_->setStatusTip(kWingsHint);
+
+    label4_ = boldLabel(QStringLiteral("Br.računa:"), this);
+    label4_->setObjectName(QStringLiteral("Label4"));
+    label7_ = boldLabel(QStringLiteral("Oznaka:"), this);
+    label7_->setObjectName(QStringLiteral("Label7"));
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(boldLabel(QStringLiteral("Naziv:"), this), 0, 0);
+    grid->addWidget(naziv_, 0, 1);
+    grid->addWidget(requiredMark(this), 0, 2);
+    grid->addWidget(boldLabel(QStringLiteral("Adresa:"), this), 1, 0);
+    grid->addWidget(adresa_, 1, 1);
+    grid->addWidget(boldLabel(QStringLiteral("Mesto:"), this), 2, 0);
+    grid->addWidget(mesto_, 2, 1);
+    grid->addWidget(label4_, 3, 0);
+    auto* accountRow = new QHBoxLayout;
+    accountRow->setSpacing(2);
+    accountRow->addWidget(brRacuna_, 1);
+    accountRow->addWidget(speedButton1_);
+    accountRow->addWidget(speedButton2_);
+    accountRow->addWidget(speedButton3_);
+    grid->addLayout(accountRow, 3, 1);
+    grid->addWidget(label7_, 4, 0);
+    grid->addWidget(oznaka_, 4, 1);
+    grid->addWidget(boldLabel(QStringLiteral("Ozn.Wings:"), this), 5, 0);
+    grid->addWidget(oznWings_, 5, 1);
+    grid->setColumnStretch(1, 1);
+
+    auto* bevel = new QFrame(this);
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+
+    ok_ = new QPushButton(glyphIcon(Glyph::Ok), tr("OK"), this);
+    ok_->setObjectName(QStringLiteral("BitBtn1"));
+    ok_->setDefault(true);
+    close_ = new QPushButton(glyphIcon(Glyph::Close), tr("Close"), this);
+    close_->setObjectName(QStringLiteral("BitBtn2"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(close_);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(grid);
+    lay->addStretch();
+    lay->addWidget(bevel);
+    lay->addLayout(buttons);
+
+    setTabOrder(naziv_, adresa_);
+    setTabOrder(adresa_, mesto_);
+    setTabOrder(mesto_, brRacuna_);
+    setTabOrder(brRacuna_, oznaka_);
+    setTabOrder(oznaka_, oznWings_);
+    setTabOrder(oznWings_, ok_);
+    setTabOrder(ok_, close_);
+
+    for (QLineEdit* e : {naziv_, adresa_, mesto_, oznaka_, oznWings_})
+        e->installEventFilter(this);
+
+    // Dialog handlers touch no database, so they need no error boundary.
+    connect(speedButton1_, &QToolButton::clicked, this, &TAddFirme::SpeedButton1Click);
+    connect(speedButton2_, &QToolButton::clicked, this, &TAddFirme::SpeedButton2Click);
+    connect(speedButton3_, &QToolButton::clicked, this, &TAddFirme::SpeedButton3Click);
+    connect(ok_, &QPushButton::clicked, this, &TAddFirme::BitBtn1Click);
+    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+
+    resize(395, 225);
+    setMode(Mode::Firm);
+    naziv_->setFocus();
+}
+
+void TAddFirme::setMode(Mode mode) {
+    mode_ = mode;
+    const bool firm = mode == Mode::Firm;
+    for (QWidget* w : std::initializer_list<QWidget*>{brRacuna_, label4_, speedButton1_,
+                                                      speedButton2_, speedButton3_})
+        w->setEnabled(firm);
+    oznaka_->setEnabled(!firm);
+    label7_->setEnabled(!firm);
+}
+
+QString TAddFirme::naziv() const {
+    return naziv_->text();
+}
+QString TAddFirme::adresa() const {
+    return adresa_->text();
+}
+QString TAddFirme::mesto() const {
+    return mesto_->text();
+}
+QString TAddFirme::oznaka() const {
+    return oznaka_->text();
+}
+QString TAddFirme::oznWings() const {
+    return oznWings_->text();
+}
+
+void TAddFirme::setTexts(const QString& naziv, const QString& adresa, const QString& mesto,
+                         const QString& oznaka, const QString& oznWings) {
+    naziv_->setText(naziv);
+    adresa_->setText(adresa);
+    mesto_->setText(mesto);
+    oznaka_->setText(oznaka);
+    oznWings_->setText(oznWings);
+}
+
+QStringList TAddFirme::accounts() const {
+    QStringList out;
+    for (int i = 0; i < brRacuna_->count(); ++i)
+        out << brRacuna_->itemText(i);
+    return out;
+}
+
+int TAddFirme::chosenAccount() const {
+    return brRacuna_->currentIndex();
+}
+
+QString TAddFirme::chosenAccountText() const {
+    const int i = brRacuna_->currentIndex();
+    return i >= 0 ? brRacuna_->itemText(i) : QString();
+}
+
+void TAddFirme::setAccounts(const QStringList& accounts, int chosen) {
+    brRacuna_->clear();
+    brRacuna_->addItems(accounts);
+    brRacuna_->setCurrentIndex(chosen >= 0 && chosen < accounts.size() ? chosen : -1);
+}
+
+void TAddFirme::SpeedButton1Click() {
+    const auto text = ui_.inputBox(QStringLiteral("Upit"),
+                                   QStringLiteral("Unesite broj tekućeg računa:"), QString());
+    if (!text)
+        return;
+    const bool noneChosen = brRacuna_->currentIndex() < 0;
+    brRacuna_->addItem(*text);
+    if (noneChosen)
+        brRacuna_->setCurrentIndex(0);
+}
+
+void TAddFirme::SpeedButton2Click() {
+    const int i = brRacuna_->currentIndex();
+    if (i < 0)
+        return;
+    const auto text =
+        ui_.inputBox(QStringLiteral("Upit"), QStringLiteral("Korekcija tekućeg računa:"),
+                     brRacuna_->itemText(i));
+    if (!text)
+        return;
+    brRacuna_->setItemText(i, *text);
+    brRacuna_->setCurrentIndex(i);
+}
+
+void TAddFirme::SpeedButton3Click() {
+    const int p = brRacuna_->currentIndex();
+    if (p < 0)
+        return;
+    if (!ui_.askOkNo(QStringLiteral("Provera"),
+                     QStringLiteral("Sigurno želite izbrisati selektovanu stavku?")))
+        return;
+    brRacuna_->removeItem(p);
+    const int n = brRacuna_->count();
+    brRacuna_->setCurrentIndex(p < n ? p : p - 1); // -1 once the box is empty
+}
+
+void TAddFirme::BitBtn1Click() {
+    if (naziv_->text().isEmpty()) {
+        ui_.message(QStringLiteral("Niste uneli naziv!"));
+        naziv_->setFocus();
+        return;
+    }
+    accept();
+}
+
+bool TAddFirme::nazivKeyPress(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+        return false;
+    if (auto* w = qobject_cast<QWidget*>(watched); w && w->hasFocus())
+        focusNextPrevChild(true); // disabled controls are skipped
+    return true;
+}
+
+bool TAddFirme::eventFilter(QObject* watched, QEvent* e) {
+    if (nazivKeyPress(watched, e))
+        return true;
+    return QDialog::eventFilter(watched, e);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class Interaction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// Entry and correction of a firm or of a business unit. The caller picks the
+// mode before showing it; the mode only decides which controls are enabled.
+class TAddFirme : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { Firm, Unit };
+
+    explicit TAddFirme(Interaction& ui, QWidget* parent = nullptr);
+
+    void setMode(Mode mode);
+    Mode mode() const { return mode_; }
+
+    QString naziv() const;
+    QString adresa() const;
+    QString mesto() const;
+    QString oznaka() const;
+    QString oznWings() const;
+    void setTexts(const QString& naziv, const QString& adresa, const QString& mesto,
+                  const QString& oznaka = {}, const QString& oznWings = {});
+
+    // The account box: its entries in order and the chosen one (-1: none).
+    QStringList accounts() const;
+    int chosenAccount() const;
+    QString chosenAccountText() const; // empty when none is chosen
+    // Fills the box; a position outside the entries leaves none chosen.
+    void setAccounts(const QStringList& accounts, int chosen);
+
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void BitBtn1Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    bool nazivKeyPress(QObject* watched, QEvent* e);
+
+    Interaction& ui_;
+    Mode mode_ = Mode::Firm;
+    QLineEdit* naziv_;
+    QLineEdit* adresa_;
+    QLineEdit* mesto_;
+    QComboBox* brRacuna_;
+    QLabel* label4_;
+    QToolButton* speedButton1_;
+    QToolButton* speedButton2_;
+    QToolButton* speedButton3_;
+    QLabel* label7_;
+    QLineEdit* oznaka_;
+    QLineEdit* oznWings_;
+    QPushButton* ok_;
+    QPushButton* close_;
+};

@@ -1,0 +1,257 @@
+#include "MasterdataHelpers.h"
+#include "TestApp.h"
+#include "TestMain.h"
+#include "masterdata/BanksTab.h"
+#include "masterdata/TAddBanke.h"
+
+#include <QAbstractItemModelTester>
+
+namespace {
+
+struct Fixture {
+    TestApp app;
+    BanksTab tab{*app.ctx};
+    QAbstractItemModelTester tester{tab.bankModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest};
+
+    FakeInteraction& ui() { return app.ui; }
+    RegisterView* list() { return tab.listaBanke(); }
+    QStringList column(int c) { return md::column(*tab.bankModel(), c); }
+    void select(const QString& name) { list()->selectOnly(column(1).indexOf(name)); }
+    void click(const char* name) { md::button(tab, name)->click(); }
+};
+
+void fillBank(QDialog& d, const QString& naziv, const QString& mesto, const QString& racun) {
+    md::setText(d, "naziv", naziv);
+    md::setText(d, "mesto", mesto);
+    md::setText(d, "br_racuna", racun);
+}
+
+} // namespace
+
+class TstBanks : public QObject {
+    Q_OBJECT
+private slots:
+    void requiredFieldsInTheirOrder() {
+        Fixture f;
+        f.tab.activate();
+        QStringList focusAfter;
+        QList<bool> acceptedAfter;
+        f.ui().answerDialog([&](QDialog& d) {
+            if (!md::activate(d))
+                return;
+            auto okAndNote = [&] {
+                md::clickOk(d);
+                acceptedAfter << (d.result() == QDialog::Accepted);
+                focusAfter << (QApplication::focusWidget()
+                                   ? QApplication::focusWidget()->objectName()
+                                   : QString());
+            };
+            md::edit(d, "mesto")->setFocus();
+            okAndNote(); // both empty: only the name is reported
+            md::setText(d, "naziv", "Banka Intesa");
+            okAndNote();
+            md::setText(d, "br_racuna", "160-0000000000001-23"); // the town may stay empty
+            okAndNote();
+        });
+        f.click("BitBtn7");
+        QCOMPARE(f.ui().texts("message"),
+                 (QStringList{"Niste uneli naziv!", "Niste uneli broj računa!"}));
+        QCOMPARE(acceptedAfter, (QList<bool>{false, false, true}));
+        QCOMPARE(focusAfter.mid(0, 2), (QStringList{"naziv", "br_racuna"}));
+        QCOMPARE(f.app.db.rows("select naziv,mesto,typeof(mesto),br_rn from banke"),
+                 (QList<QVariantList>{{"Banka Intesa", "", "text", "160-0000000000001-23"}}));
+    }
+
+    void requiredCheck_data() {
+        QTest::addColumn<QString>("naziv");
+        QTest::addColumn<QString>("racun");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name missing") << ""
+                                      << "908-1-1"
+                                      << "Niste uneli naziv!";
+        QTest::newRow("account missing") << "Banka"
+                                         << ""
+                                         << "Niste uneli broj računa!";
+        QTest::newRow("blank name is a name") << " "
+                                              << "908-1-1"
+                                              << "";
+    }
+    void requiredCheck() {
+        QFETCH(QString, naziv);
+        QFETCH(QString, racun);
+        QFETCH(QString, message);
+        FakeInteraction ui;
+        TAddBanke d(ui);
+        fillBank(d, naziv, "", racun);
+        d.BitBtn1Click();
+        QCOMPARE(ui.texts("message"), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(d.result() == QDialog::Accepted, message.isEmpty());
+    }
+
+    void newCorrectDelete() {
+        Fixture f;
+        for (int i = 1; i <= 5; ++i)
+            f.app.db.addBank(QStringLiteral("Banka %1").arg(i));
+        f.tab.activate();
+        QCOMPARE(
+            f.list()->toolTip(),
+            QStringLiteral(" Evidencija banaka (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)"));
+
+        QString title;
+        f.ui().answerDialog([&](QDialog& d) {
+            title = d.windowTitle();
+            fillBank(d, "Nova banka", "Niš", "205-1-99");
+            md::clickOk(d);
+        });
+        QTest::keyClick(f.list(), Qt::Key_Insert);
+        QCOMPARE(title, QStringLiteral("Unos nove banke"));
+        const QVariant newId = f.app.db.scalar("select id from banke where naziv='Nova banka'");
+        QVERIFY(newId.isValid());
+        QCOMPARE(f.column(0).last(), QStringLiteral("6."));
+        QCOMPARE(f.column(2).last(), QStringLiteral("Niš"));
+        QCOMPARE(f.column(3).last(), QStringLiteral("205-1-99"));
+        QCOMPARE(f.tab.bankModel()->row(5).id, newId.toInt());
+        QVERIFY(f.list()->selectedRowNumbers().empty());
+
+        // Correction fills from the row and changes only that bank.
+        const auto othersBefore = f.app.db.rows("select * from banke where id<>3");
+        f.select("Banka 3");
+        QStringList seen;
+        f.ui().answerDialog([&](QDialog& d) {
+            auto& dlg = static_cast<TAddBanke&>(d);
+            seen = {d.windowTitle(), dlg.naziv(), dlg.mesto(), dlg.brRacuna()};
+            fillBank(d, "Banka Tri", "Subotica", "310-3-33");
+            md::clickOk(d);
+        });
+        QTest::keyClick(f.list(), Qt::Key_Return);
+        QCOMPARE(seen,
+                 (QStringList{"Korekcija podataka banke", "Banka 3", "Beograd", "908-16001-87"}));
+        QCOMPARE(f.app.db.rows("select naziv,mesto,br_rn from banke where id=3"),
+                 (QList<QVariantList>{{"Banka Tri", "Subotica", "310-3-33"}}));
+        QCOMPARE(f.app.db.rows("select * from banke where id<>3"), othersBefore);
+        QCOMPARE(f.column(0)[2], QStringLiteral("3."));
+        QCOMPARE(f.column(1)[2], QStringLiteral("Banka Tri"));
+        QCOMPARE(f.column(3)[2], QStringLiteral("310-3-33"));
+
+        // Closing the correction writes nothing.
+        f.ui().answerDialog([](QDialog& d) {
+            md::setText(d, "naziv", "Ne");
+            md::button(d, "BitBtn2")->click();
+        });
+        f.click("BitBtn9");
+        QCOMPARE(f.app.db.scalar("select naziv from banke where id=3"), QVariant("Banka Tri"));
+
+        // A bank that cheques refer to may be deleted; the cheques keep its id.
+        const int firm = f.app.db.addFirm("Alfa");
+        f.app.db.addCheque(firm, -1, 2, 500, "2025-01-01", "2025-02-01");
+        f.select("Banka 2");
+        f.ui().answerNo();
+        QTest::keyClick(f.list(), Qt::Key_Delete);
+        QCOMPARE(f.app.db.scalar("select count(*) from banke"), QVariant(6));
+        f.ui().answerYes();
+        f.click("BitBtn8");
+        QCOMPARE(f.ui().texts("question"),
+                 QStringList(2, "Sigurno želite obrisati selektovanu stavku?"));
+        QCOMPARE(f.ui().shown.last().title, QStringLiteral("Provera"));
+        QCOMPARE(f.app.db.scalar("select count(*) from banke where id=2"), QVariant(0));
+        QCOMPARE(f.app.db.scalar("select id_banke from cekovi"), QVariant(2));
+        QCOMPARE(f.column(0), (QStringList{"1.", "3.", "4.", "5.", "6."}));
+        QVERIFY(f.list()->selectedRowNumbers().empty());
+
+        // Without a selection nothing happens; a reload numbers 1 to n.
+        f.click("BitBtn9");
+        f.click("BitBtn8");
+        QCOMPARE(f.ui().shown.size(), 2);
+        QVERIFY(f.ui().unexpected.isEmpty());
+        f.tab.activate();
+        QCOMPARE(f.column(0), (QStringList{"1.", "2.", "3.", "4.", "5."}));
+    }
+
+    void doubleClickCorrects() {
+        Fixture f;
+        f.app.db.addBank("Banka");
+        f.tab.resize(800, 400);
+        f.tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.tab));
+        f.tab.activate();
+        QString title;
+        f.ui().answerDialog([&](QDialog& d) { title = d.windowTitle(); });
+        QTest::mouseDClick(f.list()->viewport(), Qt::LeftButton, {},
+                           f.list()->visualRect(f.tab.bankModel()->index(0, 1)).center());
+        QCOMPARE(title, QStringLiteral("Korekcija podataka banke"));
+    }
+
+    void enterMovesOn() {
+        FakeInteraction ui;
+        TAddBanke d(ui);
+        QVERIFY(md::activate(d));
+        md::edit(d, "naziv")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("naziv"));
+        for (const char* next : {"mesto", "br_racuna", "BitBtn1"}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(d.isVisible()); // Enter pressed no button
+            QVERIFY(QApplication::focusWidget());
+            QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(next));
+        }
+        QVERIFY(d.isVisible());
+        QVERIFY(ui.shown.isEmpty()); // OK was not pressed on the way
+    }
+
+    void oddTextsAreStoredAsTyped_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quotes") << QStringLiteral("Banka \"Srbija\" O'Neil");
+        QTest::newRow("sql") << QStringLiteral("'; DROP TABLE banke; --");
+        QTest::newRow("percent") << QStringLiteral("50% ;;");
+        QTest::newRow("serbian") << QStringLiteral("Poštanska štedionica ŠĐČĆŽ šđčćž");
+        QTest::newRow("long") << QString(10000, QChar(0x0161));
+    }
+    void oddTextsAreStoredAsTyped() {
+        QFETCH(QString, text);
+        Fixture f;
+        f.tab.activate();
+        f.ui().answerDialog([&](QDialog& d) {
+            fillBank(d, text, text, text);
+            md::clickOk(d);
+        });
+        f.click("BitBtn7");
+        QVERIFY(f.ui().texts("failure").isEmpty());
+        QCOMPARE(f.app.db.rows("select naziv,mesto,br_rn from banke"),
+                 (QList<QVariantList>{{text, text, text}}));
+        f.tab.activate();
+        QCOMPARE(f.column(1), QStringList{text});
+        QCOMPARE(f.column(3), QStringList{text});
+    }
+
+    void headerSortsByTextWithoutCase() {
+        Fixture f;
+        f.app.db.addBank("beta");
+        f.app.db.addBank("Alfa");
+        f.app.db.addBank("gama");
+        f.tab.activate();
+        f.list()->sortByHeader(1);
+        QCOMPARE(f.column(1), (QStringList{"Alfa", "beta", "gama"}));
+        f.list()->sortByHeader(1);
+        QCOMPARE(f.column(1), (QStringList{"gama", "beta", "Alfa"}));
+    }
+
+    void failedDeleteChangesNothing() {
+        Fixture f;
+        f.app.db.addBank("Banka");
+        f.tab.activate();
+        f.list()->selectOnly(0);
+        f.app.database.rollback();
+        f.app.db.exec("CREATE TRIGGER t BEFORE DELETE ON banke BEGIN "
+                      "SELECT RAISE(ABORT,'brisanje odbijeno'); END");
+        f.ui().answerYes();
+        f.click("BitBtn8");
+        QCOMPARE(f.ui().texts("failure").size(), 1);
+        QVERIFY(f.ui().texts("failure").first().contains("brisanje odbijeno"));
+        QCOMPARE(f.column(1), QStringList{"Banka"});
+        QCOMPARE(f.list()->firstSelectedRow(), 0);
+        QCOMPARE(f.app.db.scalar("select count(*) from banke"), QVariant(1));
+    }
+};
+
+TALIRO_TEST(TstBanks)
+#include "tst_banks.moc"

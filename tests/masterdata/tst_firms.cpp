@@ -1,0 +1,682 @@
+#include "MasterdataHelpers.h"
+#include "TestApp.h"
+#include "TestMain.h"
+#include "masterdata/FirmsTab.h"
+#include "masterdata/TAddFirme.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QToolButton>
+
+namespace {
+
+using Tester = QAbstractItemModelTester;
+
+// The firms tab over a fresh database, with both list models under the tester.
+struct Fixture {
+    TestApp app;
+    FirmsTab tab{*app.ctx};
+    Tester firmsTester{tab.firmModel(), Tester::FailureReportingMode::QtTest};
+    Tester unitsTester{tab.unitModel(), Tester::FailureReportingMode::QtTest};
+
+    FakeInteraction& ui() { return app.ui; }
+    RegisterView* firms() { return tab.listaFirme(); }
+    RegisterView* units() { return tab.listaJedinice(); }
+    QStringList firmColumn(int c) { return md::column(*tab.firmModel(), c); }
+    QStringList unitColumn(int c) { return md::column(*tab.unitModel(), c); }
+    int rowOfFirm(const QString& name) { return firmColumn(1).indexOf(name); }
+    void selectFirm(const QString& name) { firms()->selectOnly(rowOfFirm(name)); }
+    void click(const char* name) { md::button(tab, name)->click(); }
+    bool showTab() {
+        tab.resize(840, 500);
+        tab.show();
+        return QTest::qWaitForWindowExposed(&tab);
+    }
+};
+
+void fillFirm(QDialog& d, const QString& naziv, const QString& adresa, const QString& mesto) {
+    md::setText(d, "naziv", naziv);
+    md::setText(d, "adresa", adresa);
+    md::setText(d, "mesto", mesto);
+}
+
+QToolButton* speed(QDialog& d, const char* name) {
+    return d.findChild<QToolButton*>(QLatin1String(name));
+}
+
+} // namespace
+
+class TstFirms : public QObject {
+    Q_OBJECT
+private slots:
+    void newFirmIsStoredAndAppended() {
+        Fixture f;
+        f.app.db.addFirm("Alfa");
+        f.app.db.addFirm("Beta");
+        f.app.db.addFirm("Gama");
+        f.tab.activate();
+        QCOMPARE(f.firmColumn(0), (QStringList{"1.", "2.", "3."}));
+
+        QString title;
+        bool oznakaEnabled = true;
+        f.ui().answerDialog([&](QDialog& d) {
+            title = d.windowTitle();
+            oznakaEnabled = md::edit(d, "oznaka")->isEnabled();
+            fillFirm(d, "Delta", "Ulica 1", "Niš");
+            md::setText(d, "ozn_wings", "SAMO-JEDINICE"); // not stored in firm mode
+            md::clickOk(d);
+        });
+        f.click("BitBtn1");
+        QCOMPARE(title, QStringLiteral("Unos nove firme"));
+        QVERIFY(!oznakaEnabled);
+        QVERIFY(f.ui().unexpected.isEmpty());
+
+        // Without accounts: empty texts (not NULL) and -1.
+        const auto rows = f.app.db.rows(
+            "select id,naziv,adresa,mesto,br_rn,typeof(br_rn),lista_rn,typeof(lista_rn),id_rn "
+            "from firme where naziv='Delta'");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].mid(1),
+                 (QVariantList{"Delta", "Ulica 1", "Niš", "", "text", "", "text", qlonglong(-1)}));
+        QCOMPARE(f.app.db.scalar("select count(*) from radnje"), QVariant(0));
+        QCOMPARE(f.app.db.scalar("select count(*) from firme where naziv like '%SAMO-JEDINICE%' "
+                                 "or adresa like '%SAMO-JEDINICE%' or mesto like "
+                                 "'%SAMO-JEDINICE%' or br_rn like '%SAMO-JEDINICE%'"),
+                 QVariant(0));
+
+        // Appended at the end with the next number and the new id, not selected.
+        QCOMPARE(f.firmColumn(0), (QStringList{"1.", "2.", "3.", "4."}));
+        QCOMPARE(f.firmColumn(1).last(), QStringLiteral("Delta"));
+        QCOMPARE(f.firmColumn(3).last(), QStringLiteral("Niš"));
+        QCOMPARE(f.firmColumn(4).last(), QString());
+        QCOMPARE(f.tab.firmModel()->row(3).id, rows[0][0].toInt());
+        QVERIFY(f.firms()->selectedRowNumbers().empty());
+
+        // Closing the dialog writes nothing.
+        f.ui().answerDialog([](QDialog& d) {
+            fillFirm(d, "Epsilon", "", "");
+            md::button(d, "BitBtn2")->click();
+        });
+        f.click("BitBtn1");
+        QCOMPARE(f.app.db.scalar("select count(*) from firme"), QVariant(4));
+        QCOMPARE(f.tab.firmModel()->rowCount(), 4);
+    }
+
+    void accountsAreStored_data() {
+        QTest::addColumn<QStringList>("typed"); // accounts added in order
+        QTest::addColumn<int>("choose");        // entry chosen afterwards (-1: leave)
+        QTest::addColumn<bool>("deleteChosen"); // then delete the chosen one
+        QTest::addColumn<QString>("listaRn");
+        QTest::addColumn<int>("idRn");
+        QTest::addColumn<QString>("brRn");
+        QTest::newRow("none") << QStringList{} << -1 << false << "" << -1 << "";
+        QTest::newRow("P and Q, Q chosen") << QStringList{"P", "Q"} << 1 << false << "P\r\nQ\r\n"
+                                           << 1 << "Q";
+        QTest::newRow("first stays chosen") << QStringList{"P", "Q"} << -1 << false << "P\r\nQ\r\n"
+                                            << 0 << "P";
+        QTest::newRow("last of three deleted")
+            << QStringList{"A", "B", "C"} << 2 << true << "A\r\nB\r\n"
+            << 1 << "B";
+        QTest::newRow("only one deleted") << QStringList{"A"} << -1 << true << "" << -1 << "";
+        QTest::newRow("empty text") << QStringList{""} << -1 << false << "\r\n" << 0 << "";
+    }
+    void accountsAreStored() {
+        QFETCH(QStringList, typed);
+        QFETCH(int, choose);
+        QFETCH(bool, deleteChosen);
+        QFETCH(QString, listaRn);
+        QFETCH(int, idRn);
+        QFETCH(QString, brRn);
+        Fixture f;
+        f.tab.activate();
+        f.ui().answerDialog([&](QDialog& d) {
+            fillFirm(d, "Alfa", "", "");
+            for (const QString& a : typed) {
+                f.ui().answerInput(a);
+                speed(d, "SpeedButton1")->click();
+            }
+            if (choose >= 0)
+                d.findChild<QComboBox*>("br_racuna")->setCurrentIndex(choose);
+            if (deleteChosen) {
+                f.ui().answerYes();
+                speed(d, "SpeedButton3")->click();
+            }
+            md::clickOk(d);
+        });
+        f.click("BitBtn1");
+        QVERIFY(f.ui().unexpected.isEmpty());
+        const auto rows = f.app.db.rows("select lista_rn,id_rn,br_rn from firme");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0][0].toString(), listaRn);
+        QCOMPARE(rows[0][1].toInt(), idRn);
+        QCOMPARE(rows[0][2].toString(), brRn);
+        QCOMPARE(f.firmColumn(4), QStringList{brRn}); // "BR.RAČUNA" shows the chosen one
+    }
+
+    void correctionShowsStoredAccounts_data() {
+        QTest::addColumn<QVariant>("listaRn");
+        QTest::addColumn<QVariant>("idRn");
+        QTest::addColumn<QStringList>("accounts");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("none") << QVariant("") << QVariant(-1) << QStringList{} << -1;
+        QTest::newRow("second chosen")
+            << QVariant("P\r\nQ\r\n") << QVariant(1) << QStringList{"P", "Q"} << 1;
+        QTest::newRow("missing position counts as 0")
+            << QVariant("P\r\nQ\r\n") << QVariant() << QStringList{"P", "Q"} << 0;
+        QTest::newRow("position outside")
+            << QVariant("P\nQ") << QVariant(5) << QStringList{"P", "Q"} << -1;
+        QTest::newRow("NULL list") << QVariant() << QVariant() << QStringList{} << -1;
+    }
+    void correctionShowsStoredAccounts() {
+        QFETCH(QVariant, listaRn);
+        QFETCH(QVariant, idRn);
+        QFETCH(QStringList, accounts);
+        QFETCH(int, chosen);
+        Fixture f;
+        auto sql = [](const QVariant& v) {
+            return v.isNull() ? QStringLiteral("NULL")
+                              : "'" +
+                                    v.toString()
+                                        .replace("\r", "'||char(13)||'")
+                                        .replace("\n", "'||char(10)||'") +
+                                    "'";
+        };
+        f.app.db.exec(QStringLiteral("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn)"
+                                     " VALUES ('Alfa','A 1','Beograd','Q',%1,%2)")
+                          .arg(sql(listaRn), sql(idRn)));
+        const auto before = f.app.db.rows("select * from firme");
+        f.tab.activate();
+        f.selectFirm("Alfa");
+        QStringList seenAccounts;
+        int seenChosen = -2;
+        QString title, naziv, adresa, mesto;
+        f.ui().answerDialog([&](QDialog& d) {
+            auto& dlg = static_cast<TAddFirme&>(d);
+            title = d.windowTitle();
+            seenAccounts = dlg.accounts();
+            seenChosen = dlg.chosenAccount();
+            naziv = dlg.naziv();
+            adresa = dlg.adresa();
+            mesto = dlg.mesto();
+            md::button(d, "BitBtn2")->click();
+        });
+        f.click("BitBtn3");
+        QCOMPARE(title, QStringLiteral("Korekcija podataka firme"));
+        QCOMPARE(seenAccounts, accounts);
+        QCOMPARE(seenChosen, chosen);
+        QCOMPARE(naziv, QStringLiteral("Alfa"));
+        QCOMPARE(adresa, QStringLiteral("A 1"));
+        QCOMPARE(mesto, QStringLiteral("Beograd"));
+        QCOMPARE(f.app.db.rows("select * from firme"), before); // closed: nothing written
+    }
+
+    void correctionWritesRowAndList() {
+        Fixture f;
+        f.app.db.addFirm("Alfa");
+        f.app.db.exec("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn) VALUES "
+                      "('Beta','B 1','Novi Sad','Q','P'||char(13)||char(10)||'Q'||char(13)||"
+                      "char(10),1)");
+        const int beta = int(f.app.db.lastId());
+        f.app.db.addFirm("Gama");
+        const auto othersBefore =
+            f.app.db.rows(QStringLiteral("select * from firme where id<>%1").arg(beta));
+        f.tab.activate();
+        f.selectFirm("Beta");
+        f.ui().answerDialog([&](QDialog& d) {
+            // The fields come from the list row, not from the database.
+            QCOMPARE(md::edit(d, "naziv")->text(), QStringLiteral("Beta"));
+            fillFirm(d, "Beta Nova", "B 2", "Subotica");
+            f.ui().answerInput("R");
+            speed(d, "SpeedButton2")->click(); // Q -> R, stays chosen
+            md::clickOk(d);
+        });
+        f.click("BitBtn3");
+        QVERIFY(f.ui().unexpected.isEmpty());
+        QCOMPARE(f.app.db.rows(QStringLiteral("select naziv,adresa,mesto,br_rn,lista_rn,id_rn "
+                                              "from firme where id=%1")
+                                   .arg(beta)),
+                 (QList<QVariantList>{
+                     {"Beta Nova", "B 2", "Subotica", "R", "P\r\nR\r\n", qlonglong(1)}}));
+        QCOMPARE(f.app.db.rows(QStringLiteral("select * from firme where id<>%1").arg(beta)),
+                 othersBefore);
+        // The row keeps its place and number.
+        QCOMPARE(f.firmColumn(0), (QStringList{"1.", "2.", "3."}));
+        QCOMPARE(f.firmColumn(1), (QStringList{"Alfa", "Beta Nova", "Gama"}));
+        QCOMPARE(f.firmColumn(2)[1], QStringLiteral("B 2"));
+        QCOMPARE(f.firmColumn(3)[1], QStringLiteral("Subotica"));
+        QCOMPARE(f.firmColumn(4)[1], QStringLiteral("R"));
+    }
+
+    void deleteFirmTakesItsUnitsAndKeepsCheques() {
+        Fixture f;
+        const int alfa = f.app.db.addFirm("Alfa");
+        const int beta = f.app.db.addFirm("Beta");
+        const int u1 = f.app.db.addUnit(alfa, "Radnja 1", "R1");
+        f.app.db.addUnit(alfa, "Radnja 2", "R2");
+        f.app.db.addUnit(beta, "Radnja 3", "R3");
+        const int bank = f.app.db.addBank("Banka");
+        f.app.db.addCheque(alfa, u1, bank, 1000, "2025-01-10", "2025-02-10");
+        f.tab.activate();
+        f.selectFirm("Alfa");
+        QCOMPARE(f.unitColumn(1), (QStringList{"Radnja 1", "Radnja 2"}));
+
+        // Declined: nothing happens.
+        f.ui().answerNo();
+        QTest::keyClick(f.firms(), Qt::Key_Delete);
+        QCOMPARE(f.app.db.scalar("select count(*) from firme"), QVariant(2));
+        QCOMPARE(f.tab.firmModel()->rowCount(), 2);
+
+        f.ui().answerYes();
+        QTest::keyClick(f.firms(), Qt::Key_Delete);
+        QCOMPARE(f.ui().shown.size(), 2);
+        for (const auto& s : f.ui().shown) {
+            QCOMPARE(s.title, QStringLiteral("Provera"));
+            QCOMPARE(s.text, QStringLiteral("Sigurno želite obrisati selektovanu stavku?"));
+        }
+        QCOMPARE(f.app.db.rows("select id from firme"), (QList<QVariantList>{{qlonglong(beta)}}));
+        QCOMPARE(f.app.db.rows("select naziv from radnje"), (QList<QVariantList>{{"Radnja 3"}}));
+        QCOMPARE(f.app.db.rows("select id_firme,id_radnje from cekovi"),
+                 (QList<QVariantList>{{qlonglong(alfa), qlonglong(u1)}}));
+        QCOMPARE(f.firmColumn(1), QStringList{"Beta"});
+        // No other firm takes the deleted one's place; no units are shown.
+        QVERIFY(f.firms()->selectedRowNumbers().empty());
+        QCOMPARE(f.tab.unitModel()->rowCount(), 0);
+        QVERIFY(f.ui().unexpected.isEmpty());
+    }
+
+    void rowNumbersAfterDeleteAndReload() {
+        Fixture f;
+        for (const char* n : {"A", "B", "C"})
+            f.app.db.addFirm(n);
+        f.tab.activate();
+        auto add = [&](const QString& name) {
+            f.ui().answerDialog([name](QDialog& d) {
+                md::setText(d, "naziv", name);
+                md::clickOk(d);
+            });
+            f.click("BitBtn1");
+        };
+        add("D");
+        f.selectFirm("B");
+        f.ui().answerYes();
+        f.click("BitBtn2");
+        add("E");
+        QCOMPARE(f.firmColumn(0), (QStringList{"1.", "3.", "4.", "4."}));
+        QCOMPARE(f.firmColumn(1), (QStringList{"A", "C", "D", "E"}));
+        f.tab.activate();
+        QCOMPARE(f.firmColumn(0), (QStringList{"1.", "2.", "3.", "4."}));
+        QCOMPARE(f.firmColumn(1), (QStringList{"A", "C", "D", "E"}));
+    }
+
+    void reloadLeavesNoFirmSelected() {
+        Fixture f;
+        const int alfa = f.app.db.addFirm("Alfa");
+        f.app.db.addFirm("Beta");
+        f.app.db.addUnit(alfa, "Radnja 1");
+        f.tab.activate();
+        f.selectFirm("Alfa");
+        QCOMPARE(f.tab.unitModel()->rowCount(), 1);
+        for (int i = 0; i < 2; ++i) {
+            f.tab.activate();
+            QCOMPARE(f.firmColumn(1), (QStringList{"Alfa", "Beta"}));
+            QVERIFY(f.firms()->selectedRowNumbers().empty());
+            QCOMPARE(f.tab.unitModel()->rowCount(), 0);
+        }
+        QVERIFY(f.app.wait.timesShown() >= 3);
+        QCOMPARE(f.app.wait.depth(), 0);
+    }
+
+    void listsAnswerTheirKeys_data() {
+        QTest::addColumn<bool>("unitsList");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("shown"); // dialog title or question text
+        QTest::newRow("firms Insert") << false << int(Qt::Key_Insert) << "Unos nove firme";
+        QTest::newRow("firms Enter") << false << int(Qt::Key_Return) << "Korekcija podataka firme";
+        QTest::newRow("firms keypad Enter")
+            << false << int(Qt::Key_Enter) << "Korekcija podataka firme";
+        QTest::newRow("firms Delete")
+            << false << int(Qt::Key_Delete) << "Sigurno želite obrisati selektovanu stavku?";
+        QTest::newRow("firms double click") << false << -1 << "Korekcija podataka firme";
+        QTest::newRow("units Insert")
+            << true << int(Qt::Key_Insert) << "Unos nove poslovne jedinice";
+        QTest::newRow("units Enter")
+            << true << int(Qt::Key_Return) << "Korekcija podataka posl.jedinice";
+        QTest::newRow("units Delete")
+            << true << int(Qt::Key_Delete) << "Sigurno želite obrisati selektovanu stavku?";
+        QTest::newRow("units double click") << true << -1 << "Korekcija podataka posl.jedinice";
+    }
+    void listsAnswerTheirKeys() {
+        QFETCH(bool, unitsList);
+        QFETCH(int, key);
+        QFETCH(QString, shown);
+        Fixture f;
+        const int alfa = f.app.db.addFirm("Alfa");
+        f.app.db.addUnit(alfa, "Radnja 1");
+        QVERIFY(f.showTab());
+        f.tab.activate();
+        f.selectFirm("Alfa");
+        RegisterView* list = unitsList ? f.units() : f.firms();
+        list->selectOnly(0);
+        QString seen;
+        f.ui().answerDialog([&](QDialog& d) { seen = d.windowTitle(); });
+        f.ui().answerNo();
+        if (key < 0)
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualRect(list->model()->index(0, 1)).center());
+        else
+            QTest::keyClick(list, Qt::Key(key));
+        if (seen.isEmpty() && !f.ui().shown.isEmpty())
+            seen = f.ui().shown.first().text;
+        QCOMPARE(seen, shown);
+        QCOMPARE(f.app.db.scalar("select count(*) from firme"), QVariant(1));
+        QCOMPARE(f.app.db.scalar("select count(*) from radnje"), QVariant(1));
+    }
+
+    void otherKeysReachTheList() {
+        Fixture f;
+        f.app.db.addFirm("Alfa");
+        f.app.db.addFirm("Beta");
+        QVERIFY(f.showTab());
+        f.tab.activate();
+        f.firms()->setFocus();
+        f.firms()->selectOnly(0);
+        QTest::keyClick(f.firms(), Qt::Key_Down);
+        QCOMPARE(f.firms()->firstSelectedRow(), 1);
+        // Enter, handled as a correction, still reaches the list afterwards.
+        f.ui().answerDialog([](QDialog&) {});
+        QTest::keyClick(f.firms(), Qt::Key_Return);
+        QCOMPARE(f.ui().dialogsRun, 1);
+        QCOMPARE(f.firms()->firstSelectedRow(), 1);
+    }
+
+    void requiredNameKeepsDialogOpen() {
+        Fixture f;
+        f.tab.activate();
+        bool acceptedEmpty = true;
+        bool visibleAfter = false;
+        QString focusAfter;
+        f.ui().answerDialog([&](QDialog& d) {
+            if (!md::activate(d))
+                return;
+            md::setText(d, "adresa", "Ulica 5");
+            md::edit(d, "adresa")->setFocus();
+            md::clickOk(d);
+            acceptedEmpty = d.result() == QDialog::Accepted;
+            visibleAfter = d.isVisible();
+            focusAfter =
+                QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            md::setText(d, "naziv", "Alfa");
+            md::clickOk(d);
+        });
+        f.click("BitBtn1");
+        QVERIFY(!acceptedEmpty);
+        QVERIFY(visibleAfter);
+        QCOMPARE(focusAfter, QStringLiteral("naziv"));
+        QCOMPARE(f.ui().texts("message"), QStringList{"Niste uneli naziv!"});
+        QCOMPARE(f.app.db.rows("select naziv,adresa from firme"),
+                 (QList<QVariantList>{{"Alfa", "Ulica 5"}}));
+    }
+
+    void newUnitNeedsASelectedFirm() {
+        Fixture f;
+        f.app.db.addFirm("Alfa");
+        f.tab.activate();
+        QTest::keyClick(f.units(), Qt::Key_Insert);
+        f.click("BitBtn4");
+        QCOMPARE(f.ui().texts("message"),
+                 QStringList(2, "Niate selektovalli firmu za koju želite dodati poslovnu "
+                                "jedinicu!"));
+        QCOMPARE(f.ui().dialogsRun, 0);
+        QVERIFY(f.ui().unexpected.isEmpty());
+    }
+
+    void unitsFollowTheFirmSelection() {
+        Fixture f;
+        const int alfa = f.app.db.addFirm("Alfa");
+        const int beta = f.app.db.addFirm("Beta");
+        f.app.db.addFirm("Gama");
+        f.app.db.addUnit(alfa, "A1", "a1", "Wings A1");
+        f.app.db.addUnit(beta, "B1", "b1");
+        f.app.db.addUnit(alfa, "A2", "a2");
+        f.tab.activate();
+        QCOMPARE(f.tab.unitModel()->rowCount(), 0);
+        f.selectFirm("Alfa");
+        QCOMPARE(f.unitColumn(0), (QStringList{"1.", "2."}));
+        QCOMPARE(f.unitColumn(1), (QStringList{"A1", "A2"}));
+        QCOMPARE(f.unitColumn(4), (QStringList{"a1", "a2"}));
+        QCOMPARE(f.unitColumn(5), (QStringList{"Wings A1", ""}));
+        QVERIFY(f.units()->isColumnHidden(5));
+        QCOMPARE(f.tab.unitModel()->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("OZNAKA WWINGS"));
+        f.selectFirm("Beta");
+        QCOMPARE(f.unitColumn(1), QStringList{"B1"});
+        f.selectFirm("Gama");
+        QCOMPARE(f.tab.unitModel()->rowCount(), 0);
+        f.selectFirm("Alfa");
+        f.firms()->clearSelection();
+        QCOMPARE(f.tab.unitModel()->rowCount(), 0);
+    }
+
+    void unitNewCorrectDelete() {
+        Fixture f;
+        const int alfa = f.app.db.addFirm("Alfa");
+        const int beta = f.app.db.addFirm("Beta");
+        f.app.db.addUnit(alfa, "A1");
+        f.app.db.addUnit(beta, "B1");
+        f.tab.activate();
+        f.selectFirm("Alfa");
+
+        bool accountsEnabled = true;
+        f.ui().answerDialog([&](QDialog& d) {
+            accountsEnabled = d.findChild<QComboBox*>("br_racuna")->isEnabled();
+            fillFirm(d, "A2", "Ulica 3", "Kragujevac");
+            md::setText(d, "oznaka", "KG");
+            md::setText(d, "ozn_wings", "Partner KG");
+            md::clickOk(d);
+        });
+        QTest::keyClick(f.units(), Qt::Key_Insert);
+        QVERIFY(!accountsEnabled);
+        const auto stored = f.app.db.rows(
+            "select id,naziv,adresa,mesto,oznaka,id_firme,ozn_wings from radnje where naziv='A2'");
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored[0].mid(1), (QVariantList{"A2", "Ulica 3", "Kragujevac", "KG",
+                                                 qlonglong(alfa), "Partner KG"}));
+        QCOMPARE(f.unitColumn(0), (QStringList{"1.", "2."}));
+        QCOMPARE(f.unitColumn(5).last(), QStringLiteral("Partner KG"));
+        QCOMPARE(f.tab.unitModel()->row(1).id, stored[0][0].toInt());
+
+        // Correction: the five texts come from the row, the hidden column included.
+        f.units()->selectOnly(1);
+        QStringList seen;
+        f.ui().answerDialog([&](QDialog& d) {
+            auto& dlg = static_cast<TAddFirme&>(d);
+            seen = {d.windowTitle(), dlg.naziv(),  dlg.adresa(),
+                    dlg.mesto(),     dlg.oznaka(), dlg.oznWings()};
+            md::setText(d, "naziv", "A2 nova");
+            md::setText(d, "ozn_wings", "Partner 2");
+            md::clickOk(d);
+        });
+        f.click("BitBtn6");
+        QCOMPARE(seen, (QStringList{"Korekcija podataka posl.jedinice", "A2", "Ulica 3",
+                                    "Kragujevac", "KG", "Partner KG"}));
+        QCOMPARE(f.app.db.rows(QStringLiteral("select naziv,oznaka,id_firme,ozn_wings from radnje "
+                                              "where id=%1")
+                                   .arg(stored[0][0].toInt())),
+                 (QList<QVariantList>{{"A2 nova", "KG", qlonglong(alfa), "Partner 2"}}));
+        QCOMPARE(f.unitColumn(1), (QStringList{"A1", "A2 nova"}));
+        QCOMPARE(f.unitColumn(5).last(), QStringLiteral("Partner 2"));
+
+        // Delete, declined and then confirmed.
+        f.ui().answerNo();
+        f.click("BitBtn5");
+        QCOMPARE(f.app.db.scalar("select count(*) from radnje"), QVariant(3));
+        f.ui().answerYes();
+        f.click("BitBtn5");
+        QCOMPARE(f.app.db.rows("select naziv from radnje order by id"),
+                 (QList<QVariantList>{{"A1"}, {"B1"}}));
+        QCOMPARE(f.unitColumn(1), QStringList{"A1"});
+        QVERIFY(f.units()->selectedRowNumbers().empty());
+        QCOMPARE(f.ui().texts("question"),
+                 QStringList(2, "Sigurno želite obrisati selektovanu stavku?"));
+
+        // Without a selected unit, correct and delete do nothing.
+        f.click("BitBtn6");
+        f.click("BitBtn5");
+        QCOMPARE(f.ui().shown.size(), 2);
+        QVERIFY(f.ui().unexpected.isEmpty());
+    }
+
+    void oddTextsAreStoredAsTyped_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quotes") << QStringLiteral("O'Brien \"Trgovina\" d.o.o.");
+        QTest::newRow("sql") << QStringLiteral("x'); DELETE FROM firme; --");
+        QTest::newRow("percent") << QStringLiteral("100% _popust_ %");
+        QTest::newRow("serbian") << QStringLiteral("šđčćž ŠĐČĆŽ Ćevabdžinica Đurđa");
+        QTest::newRow("blanks") << QStringLiteral("  razmak  ");
+        QTest::newRow("long") << QString(10000, QLatin1Char('M'));
+    }
+    void oddTextsAreStoredAsTyped() {
+        QFETCH(QString, text);
+        Fixture f;
+        f.app.db.addFirm("Postojeća");
+        f.tab.activate();
+        f.ui().answerDialog([&](QDialog& d) {
+            fillFirm(d, text, text, text);
+            f.ui().answerInput(text);
+            speed(d, "SpeedButton1")->click();
+            md::clickOk(d);
+        });
+        f.click("BitBtn1");
+        QVERIFY(f.ui().texts("failure").isEmpty());
+        const auto rows = f.app.db.rows("select naziv,adresa,mesto,br_rn,lista_rn from firme "
+                                        "order by id");
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1], (QVariantList{text, text, text, text, text + "\r\n"}));
+        QCOMPARE(f.firmColumn(1).last(), text);
+        f.tab.activate();
+        QCOMPARE(f.firmColumn(1), (QStringList{"Postojeća", text}));
+        QCOMPARE(f.firmColumn(4).last(), text);
+
+        // A unit of that firm, too.
+        f.selectFirm(text);
+        f.ui().answerDialog([&](QDialog& d) {
+            fillFirm(d, text, text, text);
+            md::setText(d, "oznaka", text);
+            md::setText(d, "ozn_wings", text);
+            md::clickOk(d);
+        });
+        f.click("BitBtn4");
+        QCOMPARE(f.app.db.rows("select naziv,adresa,mesto,oznaka,ozn_wings from radnje"),
+                 (QList<QVariantList>{{text, text, text, text, text}}));
+        f.selectFirm("Postojeća");
+        f.selectFirm(text);
+        QCOMPARE(f.unitColumn(1), QStringList{text});
+        QCOMPARE(f.unitColumn(5), QStringList{text});
+    }
+
+    void headerSortsByTextWithoutCase() {
+        Fixture f;
+        f.app.db.addFirm("beta");
+        f.app.db.addFirm("Alfa");
+        f.app.db.addFirm("gama");
+        QVERIFY(f.showTab());
+        f.tab.activate();
+        f.selectFirm("beta");
+        QHeaderView* header = f.firms()->horizontalHeader();
+        auto clickHeader = [&](int section) {
+            QTest::mouseClick(
+                header->viewport(), Qt::LeftButton, {},
+                QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+        };
+        clickHeader(1);
+        QCOMPARE(f.firmColumn(1), (QStringList{"Alfa", "beta", "gama"}));
+        clickHeader(1);
+        QCOMPARE(f.firmColumn(1), (QStringList{"gama", "beta", "Alfa"}));
+        clickHeader(1);
+        QCOMPARE(f.firmColumn(1), (QStringList{"Alfa", "beta", "gama"}));
+        // Numbers travel with their rows; the selection stays on the same firm.
+        QCOMPARE(f.firmColumn(0), (QStringList{"2.", "1.", "3."}));
+        QCOMPARE(f.firms()->firstSelectedRow(), 1);
+        // Another column starts ascending again.
+        clickHeader(0);
+        QCOMPARE(f.firmColumn(0), (QStringList{"1.", "2.", "3."}));
+
+        // Operations take the id from the row, whatever the order.
+        clickHeader(1);
+        clickHeader(1);
+        f.selectFirm("Alfa");
+        f.ui().answerYes();
+        f.click("BitBtn2");
+        QCOMPARE(f.app.db.rows("select naziv from firme order by id"),
+                 (QList<QVariantList>{{"beta"}, {"gama"}}));
+        QCOMPARE(f.firmColumn(1), (QStringList{"gama", "beta"}));
+    }
+
+    // A statement failing in the middle of an operation: the boundary rolls
+    // back, the list stays as it was, and a later commit stores nothing of it.
+    void failedStatementChangesNothing_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("breakage");
+        QTest::newRow("delete firm") << "BitBtn2"
+                                     << "DROP TABLE radnje";
+        QTest::newRow("new firm") << "BitBtn1"
+                                  << "CREATE TRIGGER t BEFORE INSERT ON firme BEGIN "
+                                     "SELECT RAISE(ABORT,'upis odbijen'); END";
+        QTest::newRow("correct firm") << "BitBtn3"
+                                      << "CREATE TRIGGER t BEFORE UPDATE ON firme BEGIN "
+                                         "SELECT RAISE(ABORT,'izmena odbijena'); END";
+        QTest::newRow("new unit") << "BitBtn4"
+                                  << "CREATE TRIGGER t BEFORE INSERT ON radnje BEGIN "
+                                     "SELECT RAISE(ABORT,'upis odbijen'); END";
+        QTest::newRow("correct unit") << "BitBtn6"
+                                      << "CREATE TRIGGER t BEFORE UPDATE ON radnje BEGIN "
+                                         "SELECT RAISE(ABORT,'izmena odbijena'); END";
+        QTest::newRow("delete unit") << "BitBtn5"
+                                     << "CREATE TRIGGER t BEFORE DELETE ON radnje BEGIN "
+                                        "SELECT RAISE(ABORT,'brisanje odbijeno'); END";
+    }
+    void failedStatementChangesNothing() {
+        QFETCH(QString, operation);
+        QFETCH(QString, breakage);
+        Fixture f;
+        const int alfa = f.app.db.addFirm("Alfa");
+        f.app.db.addFirm("Beta");
+        f.app.db.addUnit(alfa, "A1");
+        f.tab.activate();
+        f.selectFirm("Alfa");
+        f.units()->selectOnly(0);
+        const QStringList firmsBefore = f.firmColumn(1);
+        const QStringList unitsBefore = f.unitColumn(1);
+        // The program's reads hold the file; let go of it to break the schema.
+        f.app.database.rollback();
+        f.app.db.exec(breakage);
+        const auto firmsStored = f.app.db.rows("select * from firme");
+
+        f.ui().answerYes();
+        f.ui().answerDialog([](QDialog& d) {
+            md::setText(d, "naziv", "Izmenjeno");
+            md::clickOk(d);
+        });
+        f.click(operation.toLatin1().constData());
+        QCOMPARE(f.ui().texts("failure").size(), 1);
+        QCOMPARE(f.firmColumn(1), firmsBefore);
+        QCOMPARE(f.unitColumn(1), unitsBefore);
+        QCOMPARE(f.firms()->firstSelectedRow(), 0);
+        QCOMPARE(f.app.db.rows("select * from firme"), firmsStored);
+
+        // The next operation's commit does not store half of the failed one.
+        f.app.db.exec("DROP TRIGGER IF EXISTS t");
+        f.ui().reset();
+        f.ui().answerDialog([](QDialog& d) {
+            md::setText(d, "naziv", "Posle");
+            md::clickOk(d);
+        });
+        f.click("BitBtn1");
+        QVERIFY(f.ui().texts("failure").isEmpty());
+        QCOMPARE(f.app.db.rows("select naziv from firme order by id"),
+                 (QList<QVariantList>{{"Alfa"}, {"Beta"}, {"Posle"}}));
+    }
+};
+
+TALIRO_TEST(TstFirms)
+#include "tst_firms.moc"
