@@ -376,6 +376,7 @@ void ChequesTab::ListaCekoviLoad() {
     QHash<qint32, QString> firmNames;
     QHash<qint32, QString> unitCodes;
     std::vector<ChequeRow> rows;
+    rows.reserve(model_->rows().size()); // a reload usually brings about as many
     for (; !q.eof(); q.next()) {
         ChequeRow& r = rows.emplace_back();
         TCekovi& c = r.cek;
@@ -411,6 +412,7 @@ void ChequesTab::ListaCekoviLoad() {
     setStatusCekovi(kZeroStatus);
     if (model_->rowCount() > 0)
         lista_->selectOnly(0);
+    ListaCekoviSelectItem(); // also when the list came back empty
 }
 
 QString ChequesTab::statusCekoviText() const {

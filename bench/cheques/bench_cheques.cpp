@@ -1,0 +1,292 @@
+// Loading the cheque register: a generated baza.db of 200,000 cheques, every
+// filter on "<sve>", unrealised and realised, wide date ranges.
+//
+//   (a) the bare statement of the load, stepped through every row with the
+//       SQLite C API on the program's own connection, each column read once
+//       (also shown on a separate read-only connection, a');
+//   (b) the full load into the list (records, model reset, first row selected).
+//
+// Prints the medians of alternating runs and the ratio b/a (target <= 1.3; the
+// median of the ratios of each load to the bare run just before it, as the
+// machine may be shared), also in CPU time,
+// the heap in use per loaded row above the idle program (target <= 400
+// bytes, mallinfo2, with the list shown), and how many rows had to be made
+// into text for the first rows to be painted.
+//
+//   bench_cheques [runs] [cheques]
+
+#include "app/AppContext.h"
+#include "app/RegisterView.h"
+#include "cheques/ChequesTab.h"
+#include "data/JulianDate.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <malloc.h>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void die(const char* what) {
+    std::fprintf(stderr, "bench_cheques: %s\n", what);
+    std::exit(1);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Heap in use, large blocks (which malloc maps on their own) included.
+// CPU time of this thread: the machine is shared, and time spent waiting for
+// the processor while another program runs is not the load's.
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// A span measured both ways.
+struct Span {
+    QElapsedTimer wall;
+    double cpu0 = 0;
+    void start() {
+        wall.start();
+        cpu0 = cpuMs();
+    }
+    double wallMs() const { return double(wall.nsecsElapsed()) / 1e6; }
+    double cpuMsSince() const { return cpuMs() - cpu0; }
+};
+
+size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+long residentKiB() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
+}
+
+const QDate kFrom(1900, 1, 1);
+const QDate kTo(2100, 12, 31);
+
+// The statement ListaCekoviLoad runs with no filter but the dates.
+const char* kStatement = "select *,\n"
+                         "(select naziv from firme where id=C.id_firme) as firma,\n"
+                         "(select oznaka from radnje where id=C.id_radnje) as oznaka\n"
+                         "from cekovi C where 1=1\n"
+                         "and (c.d_prijema >=:dpOD and c.d_prijema<=:dpDO)\n"
+                         "and (c.d_dospeca >=:ddOD and c.d_dospeca<=:ddDO)";
+
+// (a): the statement alone, every column of every row read once.
+std::pair<double, double> bareQuery(sqlite3* db, long* rowsOut) {
+    Span t;
+    t.start();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, kStatement, -1, &st, nullptr) != SQLITE_OK)
+        die(sqlite3_errmsg(db));
+    for (const char* name : {":dpOD", ":ddOD"})
+        sqlite3_bind_double(st, sqlite3_bind_parameter_index(st, name), julian::fromDate(kFrom));
+    for (const char* name : {":dpDO", ":ddDO"})
+        sqlite3_bind_double(st, sqlite3_bind_parameter_index(st, name), julian::fromDate(kTo));
+    const int columns = sqlite3_column_count(st);
+    long rows = 0;
+    double sink = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                sink += double(sqlite3_column_int(st, c));
+                break;
+            case SQLITE_FLOAT:
+                sink += sqlite3_column_double(st, c);
+                break;
+            case SQLITE_TEXT:
+                sink += double(sqlite3_column_bytes(st, c)) + double(sqlite3_column_text(st, c)[0]);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    const std::pair<double, double> ms{t.wallMs(), t.cpuMsSince()};
+    if (sink == 0)
+        die("nothing was read");
+    *rowsOut = rows;
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 11;
+    const int count = argc > 2 ? atoi(argv[2]) : 200000;
+
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/taliro-bench-XXXXXX"));
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("baza.db"));
+    {
+        QProcess make;
+        make.setProcessChannelMode(QProcess::ForwardedChannels);
+        make.start(QStringLiteral(MAKE_DB),
+                   {"--schema", QStringLiteral(TALIRO_SCHEMA), "--out", path, "--cheques",
+                    QString::number(count), "--firms", "20", "--banks", "30"});
+        if (!make.waitForFinished(600000) || make.exitCode() != 0)
+            die("make_db failed");
+    }
+
+    // The register as the main window gives it its context.
+    Database database(path);
+    Query upit(database), upit1(database);
+    QtInteraction ui;
+    FixedClock clock(QDate::currentDate());
+    PlainOptions options;
+    options.autoFilter = false; // only the explicit loads below
+    RememberedIds remembered;
+    Tucitavanje wait;
+    ErrorBoundary boundary(database, ui);
+    ListPrinters printers;
+    RecordingShell shell;
+    AppContext ctx{database,
+                   upit,
+                   upit1,
+                   ui,
+                   clock,
+                   options,
+                   remembered,
+                   wait,
+                   boundary,
+                   printers,
+                   shell,
+                   dir.path(),
+                   [](const QString&) {}};
+
+    auto* tab = new ChequesTab(ctx);
+    tab->setInitialDates(clock.today());
+    for (const char* name : {"dpOD", "ddOD"})
+        tab->findChild<QDateEdit*>(name)->setDate(kFrom);
+    for (const char* name : {"dpDO", "ddDO"})
+        tab->findChild<QDateEdit*>(name)->setDate(kTo);
+    tab->findChild<QCheckBox*>("Realizovani")->setChecked(false);
+    tab->resize(1000, 700);
+    tab->show();
+
+    // Which rows the view asks about: the check mark of column 0 is asked for
+    // every row the view lays out or paints.
+    QSet<int> asked;
+    tab->listModel().setCheckable(
+        [&](const ChequeRow& r) {
+            asked.insert(r.number);
+            return r.checked;
+        },
+        [](ChequeRow& r, bool on) { r.checked = on; });
+
+    // Idle: the window up with an empty list, the connection open.
+    try {
+        upit.clear();
+        upit.add(QStringLiteral("select count(*) as n from firme"));
+        upit.open();
+        upit.close();
+    } catch (const std::exception& e) {
+        die(e.what());
+    }
+    for (int i = 0; i < 5; ++i)
+        app.processEvents();
+    const size_t idleHeap = heapInUse();
+    const long idleRss = residentKiB();
+
+    long rows = 0;
+    QElapsedTimer t;
+    t.start();
+    try {
+        tab->ListaCekoviLoad();
+    } catch (const std::exception& e) {
+        die(e.what());
+    }
+    const double firstLoad = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    app.processEvents();
+    const double firstPaint = double(t.nsecsElapsed()) / 1e6;
+    const int loaded = tab->listModel().rowCount();
+    const qsizetype rowsAsked = asked.size();
+    const size_t loadedHeap = heapInUse();
+    const long loadedRss = residentKiB();
+
+    std::vector<double> bare, full, fullPainted, bareCpu, fullCpu;
+    sqlite3* own = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &own, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
+        die("cannot open the database");
+    std::vector<double> ownConn;
+    bareQuery(own, &rows); // warms the file cache like the first load did
+    for (int i = 0; i < runs; ++i) {
+        ownConn.push_back(bareQuery(own, &rows).first);
+        const auto [wall, cpu] = bareQuery(database.handle(), &rows);
+        bare.push_back(wall);
+        bareCpu.push_back(cpu);
+        Span s;
+        s.start();
+        tab->ListaCekoviLoad();
+        full.push_back(s.wallMs());
+        fullCpu.push_back(s.cpuMsSince());
+        app.processEvents();
+        fullPainted.push_back(s.wallMs());
+    }
+    if (rows != loaded)
+        die("the list and the statement disagree on the number of rows");
+
+    const double a = median(bare), b = median(full), bp = median(fullPainted);
+    const double ac = median(bareCpu), bc = median(fullCpu);
+    // Each load against the bare statement run just before it: slow spells of
+    // the shared machine hit both of a pair alike.
+    std::vector<double> pairedWall, pairedCpu;
+    for (size_t i = 0; i < full.size(); ++i) {
+        pairedWall.push_back(full[i] / bare[i]);
+        pairedCpu.push_back(fullCpu[i] / bareCpu[i]);
+    }
+    const double fastestA = *std::min_element(bare.begin(), bare.end());
+    const double fastestB = *std::min_element(full.begin(), full.end());
+    const double perRow = (double(loadedHeap) - double(idleHeap)) / double(loaded);
+    std::printf("cheque register load, %d cheques (%s, %d runs, medians)\n", loaded,
+                qgetenv("QT_QPA_PLATFORM").constData(), runs);
+    std::printf("                                         wall        cpu\n");
+    std::printf("  (a) bare statement, C API:          %8.1f ms %8.1f ms\n", a, ac);
+    std::printf("  (b) ListaCekoviLoad into the list:  %8.1f ms %8.1f ms\n", b, bc);
+    std::printf("      ... and first rows painted:     %8.1f ms\n", bp);
+    std::printf("  (a') bare, separate connection:     %8.1f ms\n", median(ownConn));
+    std::printf("  ratio b/a: %.2f wall, %.2f cpu, of the medians\n", b / a, bc / ac);
+    std::printf("  ratio b/a: %.2f wall, %.2f cpu, median of the pairs (target <= 1.30)\n",
+                median(pairedWall), median(pairedCpu));
+    std::printf("  ratio b/a: %.2f wall, of the fastest runs\n", fastestB / fastestA);
+    std::printf("  ratio (b + paint)/a: %.2f wall\n", bp / a);
+    std::printf("  first load %.1f ms, its first paint %.1f ms\n", firstLoad, firstPaint);
+    std::printf("  heap per loaded row above idle: %.0f bytes (target <= 400)"
+                " [%zu -> %zu bytes in use]\n",
+                perRow, idleHeap, loadedHeap);
+    std::printf("  resident per loaded row above idle: %.0f bytes [%ld -> %ld KiB]\n",
+                double(loadedRss - idleRss) * 1024.0 / double(loaded), idleRss, loadedRss);
+    std::printf("  rows made into text for the first paint: %lld of %d\n",
+                static_cast<long long>(rowsAsked), loaded);
+    std::printf("  sizeof(ChequeRow) = %zu bytes\n", sizeof(ChequeRow));
+    delete tab;
+    return 0;
+}
