@@ -1,9 +1,660 @@
 #include "SpecsTab.h"
 
-SpecsTab::SpecsTab(AppContext& ctx, QWidget* parent) : TabPage(parent), ctx_(ctx) {
-    setObjectName(QStringLiteral("TabSheet4"));
+#include "SpecCreation.h"
+#include "TAddSpec.h"
+#include "app/RegisterView.h"
+#include "data/Format.h"
+#include "export/WingsTransfer.h"
+#include "masterdata/FilterBox.h"
+#include "masterdata/TFindObj.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAskDelete = QStringLiteral("Sigurno želite obrisati selektovane stavke?");
+const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+// Holds back the selection handler while rows are replaced or removed; the
+// caller runs it once afterwards.
+class Holding {
+public:
+    explicit Holding(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Holding() { flag_ = false; }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+
+private:
+    bool& flag_;
+};
+
+QToolButton* pickerButton(const QString& name, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    b->setFixedSize(23, 22);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
 
-void SpecsTab::setInitialDates(const QDate&) {}
+QDateEdit* datePicker(const QString& name, QWidget* parent) {
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    return d;
+}
 
-void SpecsTab::FilterSpecifikacijaFill() {}
+QPushButton* sideButton(const QString& name, QStyle::StandardPixmap icon, const QString& hint,
+                        QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    b->setObjectName(name);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIconSize(QSize(24, 24));
+    b->setFixedSize(40, 40);
+    b->setToolTip(hint);
+    b->setStatusTip(hint);
+    return b;
+}
+
+} // namespace
+
+SpecsTab::SpecsTab(AppContext& ctx, QWidget* parent) : TabPage(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("TabSheet4"));
+    auto* group = new QGroupBox(QStringLiteral("Evidencija specifikacija čekova:  "), this);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(group);
+    new QVBoxLayout(group);
+    buildFilterPanel(group);
+    buildLists(group);
+    buildPopupMenu();
+}
+
+void SpecsTab::buildFilterPanel(QWidget* group) {
+    auto* filter = new QGroupBox(QStringLiteral("Filer/pretraga: "), group);
+
+    cbFirmaSpec_ = new FilterBox(QStringLiteral("cbFirmaSpec"), filter);
+    cbBankeSpec_ = new FilterBox(QStringLiteral("cbBankeSpec"), filter);
+    cbBankePM_ = new FilterBox(QStringLiteral("cbBankePM"), filter);
+    cbFirmaSpec_->setMinimumWidth(240);
+    cbBankeSpec_->setMinimumWidth(240);
+    cbBankePM_->setMinimumWidth(248);
+    cbFirmaSpec_->view()->setMinimumWidth(400);
+    cbBankePM_->view()->setMinimumWidth(400);
+    auto* pickFirm = pickerButton(QStringLiteral("SpeedButton6"), filter);
+    auto* pickDrawee = pickerButton(QStringLiteral("SpeedButton8"), filter);
+    auto* pickReceiving = pickerButton(QStringLiteral("SpeedButton9"), filter);
+    dODSpec_ = datePicker(QStringLiteral("dODSpec"), filter);
+    dDOSpec_ = datePicker(QStringLiteral("dDOSpec"), filter);
+    auto* filterButton = new QToolButton(filter);
+    filterButton->setObjectName(QStringLiteral("SpeedButton5"));
+    filterButton->setText(QStringLiteral("Filter"));
+    filterButton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    filterButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    filterButton->setMinimumSize(64, 52);
+
+    auto* grid = new QGridLayout(filter);
+    grid->addWidget(new QLabel(QStringLiteral("Firma:"), filter), 0, 0);
+    grid->addWidget(cbFirmaSpec_, 0, 1);
+    grid->addWidget(pickFirm, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Trasat:"), filter), 1, 0);
+    grid->addWidget(cbBankeSpec_, 1, 1);
+    grid->addWidget(pickDrawee, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Prijemno mesto:"), filter), 2, 0);
+    grid->addWidget(cbBankePM_, 2, 1);
+    grid->addWidget(pickReceiving, 2, 2);
+    grid->setColumnMinimumWidth(3, 24);
+    grid->addWidget(new QLabel(QStringLiteral("Datum  od:"), filter), 0, 4);
+    grid->addWidget(dODSpec_, 0, 5);
+    grid->addWidget(new QLabel(QStringLiteral("do"), filter), 0, 6);
+    grid->addWidget(dDOSpec_, 0, 7);
+    grid->addWidget(filterButton, 0, 8, 3, 1, Qt::AlignCenter);
+    grid->setColumnStretch(9, 1);
+
+    auto& b = ctx_.boundary;
+    for (FilterBox* box : {cbFirmaSpec_, cbBankeSpec_, cbBankePM_}) {
+        box->setBackspaceResets(true);
+        connect(box, &FilterBox::userChanged, this, b.guard([this] { cbBankeSpecChange(); }));
+        connect(box, &FilterBox::resetByBackspace, this,
+                b.guard([this] { ListaSpecifikacijaLoad(); }));
+    }
+    for (QDateEdit* d : {dODSpec_, dDOSpec_})
+        connect(d, &QDateEdit::dateChanged, this, b.guard([this] { cbBankeSpecChange(); }));
+    connect(filterButton, &QToolButton::clicked, this, b.guard([this] { SpeedButton5Click(); }));
+    connect(pickFirm, &QToolButton::clicked, this, b.guard([this] { SpeedButton6Click(); }));
+    connect(pickDrawee, &QToolButton::clicked, this, b.guard([this] { SpeedButton8Click(); }));
+    connect(pickReceiving, &QToolButton::clicked, this, b.guard([this] { SpeedButton9Click(); }));
+
+    static_cast<QVBoxLayout*>(group->layout())->addWidget(filter);
+}
+
+void SpecsTab::buildLists(QWidget* group) {
+    auto* column = static_cast<QVBoxLayout*>(group->layout());
+
+    specModel_ = new RowModel<SpecRow>(
+        {
+            {QStringLiteral("Br."), [](const SpecRow& r) { return fmt::rowNumber(r.number); }},
+            {QStringLiteral("DATUM"), [](const SpecRow& r) { return fmt::listDate(r.datum); }},
+            {QStringLiteral("BR.SPEC."), [](const SpecRow& r) { return r.br; }},
+            {QStringLiteral("FIRMA"), [](const SpecRow& r) { return r.firma; }},
+            {QStringLiteral("TRASAT"), [](const SpecRow& r) { return r.trasat; }},
+            {QStringLiteral("PRIJEMNO MESTO"), [](const SpecRow& r) { return r.pmBanka; }},
+            {QStringLiteral("IZNOS"), [](const SpecRow& r) { return fmt::money(r.spec.value); },
+             kRight},
+        },
+        this);
+    lista_ = new RegisterView(QStringLiteral("ListaSpecifikacija"), group);
+    lista_->setModel(specModel_);
+    lista_->setMultiSelect(true);
+    lista_->setHint(QStringLiteral(" Evidencija specifikacija čekova (INS-Novi unos, "
+                                   "ENTER-Korekcija, DEL-Brisanje, Ctr+S-štampa pojed.spec., "
+                                   "Ctr+Z-štampa zbirne spec.)"));
+    lista_->setColumnWidths({40, 75, 60, 170, 170, 140, 80});
+
+    auto* create = sideButton(QStringLiteral("BitBtn13"), QStyle::SP_FileDialogNewFolder,
+                              QStringLiteral("Automatsko kreiranje čekova"), group);
+    auto* remove = sideButton(QStringLiteral("BitBtn14"), QStyle::SP_TrashIcon,
+                              QStringLiteral("Brisanje specifikacije"), group);
+    auto* specRow = new QHBoxLayout;
+    specRow->addWidget(lista_, 1);
+    auto* specButtons = new QVBoxLayout;
+    specButtons->addWidget(create);
+    specButtons->addWidget(remove);
+    specButtons->addStretch();
+    specRow->addLayout(specButtons);
+    column->addLayout(specRow, 3);
+
+    chequeModel_ = new RowModel<SpecChequeRow>(
+        {
+            {QStringLiteral("Br."),
+             [](const SpecChequeRow& r) { return fmt::rowNumber(r.number); }},
+            {QStringLiteral("OZNAKA"), [](const SpecChequeRow& r) { return r.cek.oznaka; }},
+            {QStringLiteral("SER.BROJ"), [](const SpecChequeRow& r) { return r.cek.ser_br; }},
+            {QStringLiteral("BR.RAČUNA"), [](const SpecChequeRow& r) { return r.cek.br_rn; }},
+            {QStringLiteral("DATUM"),
+             [](const SpecChequeRow& r) { return fmt::listDate(r.cek.d_prijema); },
+             Qt::AlignCenter},
+            {QStringLiteral("IZNOS"),
+             [](const SpecChequeRow& r) { return fmt::money(r.cek.iznos); }, kRight},
+        },
+        this);
+    listaCekovi_ = new RegisterView(QStringLiteral("ListaSpecifikacijaCekovi"), group);
+    listaCekovi_->setModel(chequeModel_);
+    listaCekovi_->setMultiSelect(true);
+    listaCekovi_->setHint(
+        QStringLiteral(" Evidencija čekova izabrane specifikacije (DEL-Brisanje)"));
+    listaCekovi_->setColumnWidths({0, 80, 140, 200, 100, 120});
+
+    auto* takeOut =
+        sideButton(QStringLiteral("BitBtn18"), QStyle::SP_DialogDiscardButton,
+                   QStringLiteral("Brisanje selektovanog čeko sa specifikacije"), group);
+    auto* chequeRow = new QHBoxLayout;
+    chequeRow->addWidget(listaCekovi_, 1);
+    auto* chequeButtons = new QVBoxLayout;
+    chequeButtons->addWidget(takeOut);
+    chequeButtons->addStretch();
+    chequeRow->addLayout(chequeButtons);
+    column->addLayout(chequeRow, 2);
+
+    auto* statusBar = new QStatusBar(group);
+    statusBar->setObjectName(QStringLiteral("StatusSpec"));
+    statusBar->setSizeGripEnabled(false);
+    status_ = new QLabel(statusBar);
+    status_->setObjectName(QStringLiteral("StatusSpecText"));
+    status_->setMinimumWidth(200);
+    statusBar->addWidget(status_, 1);
+    column->addWidget(statusBar);
+
+    auto& b = ctx_.boundary;
+    connect(create, &QPushButton::clicked, this, b.guard([this] { BitBtn13Click(); }));
+    connect(remove, &QPushButton::clicked, this, b.guard([this] { BitBtn14Click(); }));
+    connect(takeOut, &QPushButton::clicked, this, b.guard([this] { BitBtn18Click(); }));
+    connect(lista_, &RegisterView::selectionChangedByAnyMeans, this,
+            b.guard([this] { ListaSpecifikacijaSelectItem(); }));
+    lista_->onKeyPress = [this](QKeyEvent* e) {
+        ctx_.boundary.run([&] { ListaSpecifikacijaKeyDown(e); });
+    };
+    lista_->onKeyRelease = [this](QKeyEvent*) {
+        ctx_.boundary.run([this] { StatusSpecUpdate(); });
+    };
+    lista_->onMouseRelease = [this] { ctx_.boundary.run([this] { StatusSpecUpdate(); }); };
+    listaCekovi_->onKeyPress = [this](QKeyEvent* e) {
+        ctx_.boundary.run([&] { ListaSpecifikacijaCekoviKeyDown(e); });
+    };
+}
+
+void SpecsTab::buildPopupMenu() {
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("PopupMenu1"));
+    auto& b = ctx_.boundary;
+
+    struct Pair {
+        const char* menuName;
+        QString caption;
+        const char* allName;
+        QKeySequence shortcut;
+        const char* selectedName;
+        QString selectedCaption;
+        Report report;
+    };
+    const QString all = QStringLiteral("Štampaj sve");
+    const QString selected = QStringLiteral("Štampaj selektovano");
+    const Pair pairs[] = {
+        {"MenuItem1", QStringLiteral("Specifikacija čekova"), "MenuItem5",
+         QKeySequence(Qt::CTRL | Qt::Key_S), "MenuItem6", selected, Report::Specifikacija},
+        {"MenuItem2", QStringLiteral("Zbirna specifikacija"), "MenuItem7",
+         QKeySequence(Qt::CTRL | Qt::Key_Z), "MenuItem8", selected, Report::Zbirna},
+        {"MenuItem19",
+         QStringLiteral("Rekapitulacija po jedinicana"),
+         "MenuItem20",
+         {},
+         "MenuItem21",
+         selected,
+         Report::Rekapitulacija},
+        {"MenuItem3",
+         QStringLiteral("Virmani"),
+         "MenuItem4",
+         {},
+         "MenuItem9",
+         QStringLiteral("Štampaj selektovane"),
+         Report::Virmani},
+    };
+    for (const Pair& p : pairs) {
+        QMenu* sub = popup_->addMenu(p.caption);
+        sub->setObjectName(QLatin1String(p.menuName));
+        sub->menuAction()->setObjectName(QLatin1String(p.menuName));
+
+        auto* allAction = new QAction(all, this);
+        allAction->setObjectName(QLatin1String(p.allName));
+        if (!p.shortcut.isEmpty()) {
+            allAction->setShortcut(p.shortcut);
+            allAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            lista_->addAction(allAction); // the shortcut works while the list has the focus
+        }
+        const Report report = p.report;
+        connect(allAction, &QAction::triggered, this,
+                b.guard([this, report] { printAll(report); }));
+
+        // Printing is not available yet: the action stays disabled and does
+        // nothing when triggered.
+        auto* selectedAction = new QAction(p.selectedCaption, this);
+        selectedAction->setObjectName(QLatin1String(p.selectedName));
+        selectedAction->setEnabled(false);
+        printSelected_[int(p.report)] = selectedAction;
+
+        sub->addAction(allAction);
+        sub->addAction(selectedAction);
+    }
+    QAction* separator = popup_->addSeparator();
+    separator->setObjectName(QStringLiteral("MenuItem10"));
+    QMenu* exportMenu = popup_->addMenu(QStringLiteral("Izvoz čekova"));
+    exportMenu->setObjectName(QStringLiteral("MenuItem11"));
+    exportMenu->menuAction()->setObjectName(QStringLiteral("MenuItem11"));
+    auto* wings = new QAction(QStringLiteral("Wings transfer (clipboard)"), this);
+    wings->setObjectName(QStringLiteral("MenuItem12"));
+    connect(wings, &QAction::triggered, this, b.guard([this] { MenuItem12Click(); }));
+    exportMenu->addAction(wings);
+
+    lista_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lista_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { popup_->popup(lista_->viewport()->mapToGlobal(pos)); });
+}
+
+QAction* SpecsTab::printSelectedAction(Report r) const {
+    return printSelected_[int(r)];
+}
+
+void SpecsTab::printAll(Report r) {
+    lista_->selectAllRows();
+    printSelected_[int(r)]->trigger();
+}
+
+void SpecsTab::setDates(const QDate& from, const QDate& to) {
+    // Dates set by the program are no change of the filter.
+    const QSignalBlocker blockFrom(dODSpec_);
+    const QSignalBlocker blockTo(dDOSpec_);
+    dODSpec_->setDate(from);
+    dDOSpec_->setDate(to);
+}
+
+void SpecsTab::setInitialDates(const QDate& today) {
+    setDates(QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
+}
+
+void SpecsTab::FilterSpecifikacijaFill() {
+    WaitScope wait(ctx_.wait);
+    Query& q = ctx_.upit;
+    QVector<FilterBox::Entry> firms{{FilterBox::kAll, -1}};
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("select * from firme"));
+    q.open();
+    {
+        const int naziv = q.column(QStringLiteral("naziv"));
+        const int id = q.column(QStringLiteral("id"));
+        for (; !q.eof(); q.next())
+            firms.push_back({q.asText(naziv), q.asInt(id)});
+    }
+    QVector<FilterBox::Entry> banks{{FilterBox::kAll, -1}};
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("select * from banke"));
+    q.open();
+    {
+        const int naziv = q.column(QStringLiteral("naziv"));
+        const int id = q.column(QStringLiteral("id"));
+        for (; !q.eof(); q.next())
+            banks.push_back({q.asText(naziv), q.asInt(id)});
+    }
+    q.close();
+
+    cbFirmaSpec_->setEntries(firms);
+    cbFirmaSpec_->selectById(ctx_.remembered.firm);
+    cbBankePM_->setEntries(banks);
+    cbBankeSpec_->setEntries(banks);
+    cbBankeSpec_->selectIndex(0);
+    cbBankePM_->selectById(ctx_.remembered.receivingBank);
+    ListaSpecifikacijaLoad();
+}
+
+void SpecsTab::ListaSpecifikacijaLoad() {
+    WaitScope wait(ctx_.wait);
+    QString filter;
+    if (cbFirmaSpec_->restricts())
+        filter += QStringLiteral(" and ID_FIRME=") + QString::number(cbFirmaSpec_->selectedId());
+    if (cbBankeSpec_->restricts())
+        filter += QStringLiteral(" and ID_TRASATA=") + QString::number(cbBankeSpec_->selectedId());
+    if (cbBankePM_->restricts())
+        filter += QStringLiteral(" and ID_PRIJEMNO=") + QString::number(cbBankePM_->selectedId());
+
+    Query& q = ctx_.upit;
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("select *,"));
+    q.add(QStringLiteral("(select naziv from firme where ID=S.ID_FIRME) as firma,"));
+    q.add(QStringLiteral("(select naziv from banke where ID=S.ID_TRASATA) as trasat,"));
+    q.add(QStringLiteral("(select naziv from banke where ID=S.ID_PRIJEMNO) as pm_banka"));
+    q.add(QStringLiteral("from specifikacije S where 1=1"));
+    if (!filter.isEmpty())
+        q.add(filter);
+    q.add(QStringLiteral("and (datum >=:dod and datum<=:ddo)"));
+    q.bindDateTime(QStringLiteral("dod"), dODSpec_->date());
+    q.bindDateTime(QStringLiteral("ddo"), dDOSpec_->date());
+    q.open();
+    const int id = q.column(QStringLiteral("id"));
+    const int vrednost = q.column(QStringLiteral("vrednost"));
+    const int datum = q.column(QStringLiteral("datum"));
+    const int br = q.column(QStringLiteral("br"));
+    const int firma = q.column(QStringLiteral("firma"));
+    const int trasat = q.column(QStringLiteral("trasat"));
+    const int pmBanka = q.column(QStringLiteral("pm_banka"));
+    std::vector<SpecRow> rows;
+    for (; !q.eof(); q.next()) {
+        SpecRow r;
+        r.spec.value = q.asDouble(vrednost);
+        r.spec.id = q.asInt(id);
+        r.number = int(rows.size()) + 1;
+        r.datum = q.asDate(datum);
+        r.br = q.asText(br);
+        r.firma = q.asText(firma);
+        r.trasat = q.asText(trasat);
+        r.pmBanka = q.asText(pmBanka);
+        rows.push_back(std::move(r));
+    }
+    q.close();
+
+    {
+        const Holding hold(loading_);
+        specModel_->setRows(std::move(rows));
+        lista_->selectOnly(0);
+    }
+    ListaSpecifikacijaSelectItem();
+    StatusSpecUpdate();
+}
+
+void SpecsTab::ListaSpecifikacijaSelectItem() {
+    if (loading_)
+        return;
+    const auto selected = lista_->selectedRowNumbers();
+    if (selected.size() == 1)
+        ListaSpecifikacijaCekoviLoad(specModel_->row(selected.front()).spec.id);
+    else
+        chequeModel_->clear();
+}
+
+void SpecsTab::ListaSpecifikacijaCekoviLoad(int specId) {
+    Query& q = ctx_.upit;
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("select *,(select oznaka from radnje where id=C.id_radnje) as ozn from "
+                         "cekovi C where id_spec=:id_spec"));
+    q.bindInt(QStringLiteral("id_spec"), specId);
+    q.open();
+    const int id = q.column(QStringLiteral("id"));
+    const int iznos = q.column(QStringLiteral("iznos"));
+    const int idSpec = q.column(QStringLiteral("id_spec"));
+    const int ozn = q.column(QStringLiteral("ozn"));
+    const int serBr = q.column(QStringLiteral("ser_br"));
+    const int brRn = q.column(QStringLiteral("br_rn"));
+    const int dPrijema = q.column(QStringLiteral("d_prijema"));
+    std::vector<SpecChequeRow> rows;
+    for (; !q.eof(); q.next()) {
+        SpecChequeRow r;
+        r.cek.id = q.asInt(id);
+        r.cek.iznos = q.asDouble(iznos);
+        r.cek.id_spec = q.asInt(idSpec);
+        r.cek.oznaka = q.asText(ozn);
+        r.cek.ser_br = q.asText(serBr);
+        r.cek.br_rn = q.asText(brRn);
+        r.cek.d_prijema = q.asDate(dPrijema);
+        r.number = int(rows.size()) + 1;
+        rows.push_back(std::move(r));
+    }
+    q.close();
+    chequeModel_->setRows(std::move(rows));
+}
+
+QString SpecsTab::statusText() const {
+    return status_->text();
+}
+
+void SpecsTab::StatusSpecUpdate() {
+    const auto selected = lista_->selectedRowNumbers();
+    double all = 0;
+    for (const SpecRow& r : specModel_->rows())
+        all += r.spec.value;
+    double chosen = 0;
+    for (int i : selected)
+        chosen += specModel_->row(i).spec.value;
+    status_->setText(QStringLiteral("Broj selektovanih specifikacija = [") +
+                     QString::number(selected.size()) + QLatin1Char('/') +
+                     QString::number(specModel_->rowCount()) + QStringLiteral("]") +
+                     QStringLiteral("       vrednost = [ ") + fmt::money(chosen) +
+                     QStringLiteral(" / ") + fmt::money(all) + QStringLiteral(" rsd ]"));
+}
+
+void SpecsTab::cbBankeSpecChange() {
+    // Remembered first, so the choice survives a reload that fails.
+    ctx_.remembered.firm = cbFirmaSpec_->selectedId();
+    ctx_.remembered.receivingBank = cbBankePM_->selectedId();
+    if (ctx_.options.autoFil())
+        ListaSpecifikacijaLoad();
+}
+
+void SpecsTab::SpeedButton6Click() {
+    if (pickInto(*cbFirmaSpec_, QStringLiteral("PRETAGA FIRMI"), true, ctx_.ui, window()))
+        ListaSpecifikacijaLoad();
+}
+
+void SpecsTab::SpeedButton8Click() {
+    pickInto(*cbBankeSpec_, QStringLiteral("PRETAGA BANAKA"), true, ctx_.ui, window());
+}
+
+void SpecsTab::SpeedButton9Click() {
+    if (pickInto(*cbBankePM_, QStringLiteral("PRETAGA BANAKA"), true, ctx_.ui, window()))
+        ListaSpecifikacijaLoad();
+}
+
+void SpecsTab::BitBtn13Click() {
+    TAddSpec dialog(cbFirmaSpec_->entries(), cbBankeSpec_->entries(), ctx_.remembered.firm,
+                    ctx_.remembered.receivingBank, ctx_.clock.today(), ctx_.ui, window());
+    if (ctx_.ui.runDialog(dialog) != QDialog::Accepted)
+        return;
+    const int firm = dialog.firmId();
+    ctx_.remembered.firm = firm;
+    ctx_.remembered.receivingBank = dialog.receivingBankId();
+
+    specs::CreationInput in;
+    in.firm = firm;
+    in.receivingBank = dialog.receivingBankId();
+    in.dueFrom = dialog.dueFrom();
+    in.dueTo = dialog.dueTo();
+    in.created = dialog.created();
+    in.orderDue = dialog.orderDue();
+    in.groupByBank = ctx_.options.grupisanjeSpec();
+    in.correctDueDate = ctx_.options.korekcijaDRealizacije();
+    const auto created = specs::createSpecifications(ctx_.db, ctx_.upit, ctx_.upit1, in);
+    if (created.empty()) {
+        ctx_.ui.warning(
+            QStringLiteral("Za zadatu firmu i period dospeća čekove, ne postoje čekovi!"));
+        return;
+    }
+    setDates(in.created, in.orderDue);
+    cbFirmaSpec_->selectById(firm);
+    ListaSpecifikacijaLoad();
+    ctx_.ui.information(QStringLiteral("Uspešno ste izvršili kreiranje specifikacija."));
+}
+
+void SpecsTab::BitBtn14Click() {
+    const auto selected = lista_->selectedRowNumbers();
+    if (selected.empty())
+        return;
+    if (!ctx_.ui.askYesNo(QStringLiteral("Provera"), kAskDelete))
+        return;
+    std::vector<int> ids;
+    ids.reserve(selected.size());
+    for (int i : selected)
+        ids.push_back(specModel_->row(i).spec.id);
+    const QString idList = fmt::idList(ids);
+
+    Query& q = ctx_.upit;
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
+    q.add(QStringLiteral("where id_spec in (") + idList + QStringLiteral(")"));
+    q.exec();
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("DELETE FROM specifikacije"));
+    q.add(QStringLiteral("where id in (") + idList + QStringLiteral(")"));
+    q.exec();
+    ctx_.db.commitRetain();
+
+    {
+        const Holding hold(loading_);
+        specModel_->removeRowsAt(selected);
+    }
+    ListaSpecifikacijaSelectItem();
+}
+
+void SpecsTab::BitBtn18Click() {
+    const auto selected = listaCekovi_->selectedRowNumbers();
+    if (selected.empty())
+        return;
+    if (!ctx_.ui.askYesNo(QStringLiteral("Provera"), kAskDelete))
+        return;
+    std::vector<int> ids;
+    ids.reserve(selected.size());
+    double sum = 0;
+    for (int i : selected) {
+        ids.push_back(chequeModel_->row(i).cek.id);
+        sum += chequeModel_->row(i).cek.iznos;
+    }
+    const int specId = chequeModel_->row(selected.front()).cek.id_spec;
+
+    Query& q = ctx_.upit;
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
+    q.add(QStringLiteral("where id in (") + fmt::idList(ids) + QStringLiteral(")"));
+    q.exec();
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("update specifikacije set vrednost=(vrednost-:izn)"));
+    q.add(QStringLiteral("where id=:id"));
+    q.bindInt(QStringLiteral("id"), specId);
+    q.bindDouble(QStringLiteral("izn"), sum);
+    q.exec();
+    ctx_.db.commitRetain();
+
+    // The row of the specification the cheques came from, found by its id.
+    for (int i = 0; i < specModel_->rowCount(); ++i) {
+        if (specModel_->row(i).spec.id == specId) {
+            specModel_->update(i, [sum](SpecRow& r) { r.spec.value -= sum; });
+            break;
+        }
+    }
+    chequeModel_->removeRowsAt(selected);
+}
+
+void SpecsTab::MenuItem12Click() {
+    std::vector<int> ids;
+    for (int i : lista_->selectedRowNumbers())
+        ids.push_back(specModel_->row(i).spec.id);
+    const QString text = wings::transferTextOf(ctx_.upit, ids);
+    QGuiApplication::clipboard()->setText(text);
+    ctx_.ui.information(
+        QStringLiteral("Uspešno ste kopirali podatke u Clipborad, nalepite ih u transfer fajl!"));
+}
+
+void SpecsTab::selectAllIn(RegisterView* list) {
+    WaitScope wait(ctx_.wait);
+    list->selectAllRows();
+    list->setFocus();
+}
+
+void SpecsTab::ListaSpecifikacijaKeyDown(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Insert:
+        BitBtn13Click();
+        break;
+    case Qt::Key_Delete:
+        BitBtn14Click();
+        break;
+    case Qt::Key_A:
+        if (e->modifiers() & Qt::AltModifier)
+            selectAllIn(lista_);
+        break;
+    default: // Enter has nothing to correct here
+        break;
+    }
+}
+
+void SpecsTab::ListaSpecifikacijaCekoviKeyDown(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Delete:
+        BitBtn18Click();
+        break;
+    case Qt::Key_A:
+        if (e->modifiers() & Qt::AltModifier)
+            selectAllIn(listaCekovi_);
+        break;
+    default:
+        break;
+    }
+}

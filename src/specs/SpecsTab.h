@@ -1,11 +1,26 @@
 #pragma once
 
+#include "TSpec.h"
 #include "app/AppContext.h"
+#include "app/RowModel.h"
 #include "app/TabPage.h"
 
 #include <QDate>
+#include <vector>
 
-// "Specifikacije": the specification register with its filter panel.
+class FilterBox;
+class QAction;
+class QDateEdit;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class RegisterView;
+
+// "Specifikacije": the register of specifications with its filter panel, the
+// cheques of the selected specification, the automatic creation and the
+// pop-up menu of reports and the Wings transfer.
 class SpecsTab : public TabPage {
     Q_OBJECT
 public:
@@ -14,9 +29,57 @@ public:
     void setInitialDates(const QDate& today);
     void FilterSpecifikacijaFill();
 
+    void ListaSpecifikacijaLoad();
+    void ListaSpecifikacijaCekoviLoad(int specId);
+    void StatusSpecUpdate();
+    void cbBankeSpecChange();
+    void SpeedButton5Click() { ListaSpecifikacijaLoad(); }
+    void SpeedButton6Click();
+    void SpeedButton8Click();
+    void SpeedButton9Click();
+    void BitBtn13Click();   // automatic creation
+    void BitBtn14Click();   // delete the selected specifications
+    void BitBtn18Click();   // take the selected cheques out of their specification
+    void MenuItem12Click(); // Wings transfer to the clipboard
+    void ListaSpecifikacijaSelectItem();
+
+    QString statusText() const;
+    const RowModel<SpecRow>& specModel() const { return *specModel_; }
+    const RowModel<SpecChequeRow>& chequeModel() const { return *chequeModel_; }
+    QMenu* popupMenu() const { return popup_; }
+
+    // The report behind each pair of menu items. The "Štampaj sve" item
+    // selects every row and then triggers the action of its
+    // "Štampaj selektovano" item, which stays disabled, and so does nothing,
+    // until printing is connected to it.
+    enum class Report { Specifikacija, Zbirna, Rekapitulacija, Virmani };
+    QAction* printSelectedAction(Report r) const;
+
 protected:
     void load() override { FilterSpecifikacijaFill(); }
 
 private:
+    void buildFilterPanel(QWidget* group);
+    void buildLists(QWidget* group);
+    void buildPopupMenu();
+    void ListaSpecifikacijaKeyDown(QKeyEvent* e);
+    void ListaSpecifikacijaCekoviKeyDown(QKeyEvent* e);
+    void selectAllIn(RegisterView* list);
+    void printAll(Report r);
+    void setDates(const QDate& from, const QDate& to);
+
     AppContext& ctx_;
+    FilterBox* cbFirmaSpec_ = nullptr;
+    FilterBox* cbBankeSpec_ = nullptr;
+    FilterBox* cbBankePM_ = nullptr;
+    QDateEdit* dODSpec_ = nullptr;
+    QDateEdit* dDOSpec_ = nullptr;
+    RegisterView* lista_ = nullptr;
+    RegisterView* listaCekovi_ = nullptr;
+    RowModel<SpecRow>* specModel_ = nullptr;
+    RowModel<SpecChequeRow>* chequeModel_ = nullptr;
+    QLabel* status_ = nullptr;
+    QMenu* popup_ = nullptr;
+    QAction* printSelected_[4] = {};
+    bool loading_ = false; // the list is being refilled: selection changes wait
 };

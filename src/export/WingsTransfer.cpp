@@ -1,0 +1,151 @@
+#include "WingsTransfer.h"
+
+#include "data/Format.h"
+#include "data/Query.h"
+
+#include <cmath>
+
+namespace wings {
+namespace {
+
+// The fixed lines around the two values of a block: lines 1 to 3 and the
+// key of line 4, lines 5 to 45 and the key of line 46, lines 47 to 56.
+const QString kHead = QStringLiteral("doc=PAR\r\n"
+                                     "doc=PAR\r\n"
+                                     "exc=\r\n"
+                                     "par=");
+const QString kMiddle = QStringLiteral("\r\n"
+                                       "sif=\r\n"
+                                       "par2=\r\n"
+                                       "adr1=\r\n"
+                                       "adr2=\r\n"
+                                       "adr3=\r\n"
+                                       "tel=\r\n"
+                                       "tel2=\r\n"
+                                       "mob=\r\n"
+                                       "rac=\r\n"
+                                       "kon=\r\n"
+                                       "kd=X\r\n"
+                                       "rab=0.000\r\n"
+                                       "rabu=0.000\r\n"
+                                       "idu=\r\n"
+                                       "mail=\r\n"
+                                       "rv=\r\n"
+                                       "kom=\r\n"
+                                       "reg=\r\n"
+                                       "pib=\r\n"
+                                       "ugo=\r\n"
+                                       "dugo=\r\n"
+                                       "ugon=0\r\n"
+                                       "ugov=0.000\r\n"
+                                       "izj=\r\n"
+                                       "idat=  .  .  \r\n"
+                                       "tol=\r\n"
+                                       "lim=0.00\r\n"
+                                       "kat=\r\n"
+                                       "km=0\r\n"
+                                       "mb=\r\n"
+                                       "kla=\r\n"
+                                       "kk=\r\n"
+                                       "rp=0\r\n"
+                                       "begin rac\r\n"
+                                       "end rac\r\n"
+                                       "end\r\n"
+                                       "begins\r\n"
+                                       "ak=\r\n"
+                                       "kd=X\r\n"
+                                       "dok=-\r\n"
+                                       "dug=0.000\r\n"
+                                       "pot=");
+const QString kTail = QStringLiteral("\r\n"
+                                     "mar=\r\n"
+                                     "sek=\r\n"
+                                     "pro=\r\n"
+                                     "dim3=\r\n"
+                                     "dim4=\r\n"
+                                     "txt=\r\n"
+                                     "kepu=\r\n"
+                                     "kon=\r\n"
+                                     "vdat=  .  .  \r\n"
+                                     "ends\r\n");
+
+// Writes the amount into buf (at least 32 characters) and returns its length.
+// Cents are rounded half away from zero, as the lists round money.
+qsizetype formatAmount(double amount, char16_t* buf) {
+    const double cents = std::round(amount * 100.0);
+    if (!(std::fabs(cents) < 9.0e15)) { // beyond exact integers, or not a number
+        const QString s = QString::number(cents / 100.0, 'f', 2);
+        const qsizetype n = std::min<qsizetype>(s.size(), 31);
+        for (qsizetype i = 0; i < n; ++i)
+            buf[i] = s.at(i).unicode();
+        return n;
+    }
+    long long c = static_cast<long long>(cents);
+    const bool negative = c < 0;
+    if (negative)
+        c = -c;
+    char16_t rev[24];
+    int n = 0;
+    rev[n++] = char16_t(u'0' + c % 10);
+    c /= 10;
+    rev[n++] = char16_t(u'0' + c % 10);
+    c /= 10;
+    rev[n++] = u'.';
+    do {
+        rev[n++] = char16_t(u'0' + c % 10);
+        c /= 10;
+    } while (c > 0);
+    qsizetype len = 0;
+    if (negative)
+        buf[len++] = u'-';
+    while (n > 0)
+        buf[len++] = rev[--n];
+    return len;
+}
+
+} // namespace
+
+QString amountText(double amount) {
+    char16_t buf[32];
+    const qsizetype n = formatAmount(amount, buf);
+    return QString(reinterpret_cast<const QChar*>(buf), n);
+}
+
+void appendBlock(QString& out, QStringView partner, double amount) {
+    char16_t buf[32];
+    const qsizetype n = formatAmount(amount, buf);
+    out += kHead;
+    out += partner;
+    out += kMiddle;
+    out += QStringView(buf, n);
+    out += kTail;
+}
+
+QString transferText(const std::vector<Cheque>& cheques) {
+    QString out;
+    out.reserve(qsizetype(cheques.size()) * (kHead.size() + kMiddle.size() + kTail.size() + 40));
+    for (const Cheque& c : cheques)
+        appendBlock(out, c.partner, c.amount);
+    return out;
+}
+
+QString transferTextOf(Query& upit, const std::vector<int>& specIds) {
+    upit.close();
+    upit.clear();
+    upit.add(QStringLiteral("select *,(select ozn_wings from radnje where id=CE.id_radnje) as "
+                            "Partner"));
+    upit.add(QStringLiteral("from cekovi CE where id_spec in (") + fmt::idList(specIds) +
+             QStringLiteral(")"));
+    upit.open();
+    const int partner = upit.column(QStringLiteral("Partner"));
+    const int amount = upit.column(QStringLiteral("Iznos"));
+    QString out;
+    while (!upit.eof()) {
+        appendBlock(out, upit.asText(partner), upit.asDouble(amount));
+        upit.next();
+    }
+    upit.close();
+    return out;
+}
+
+} // namespace wings

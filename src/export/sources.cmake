@@ -1,0 +1,2 @@
+set(export_CORE
+    ${CMAKE_CURRENT_LIST_DIR}/WingsTransfer.cpp)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <vector>
+
+class Database;
+class Query;
+
+// The database side of the automatic creation of specifications, without
+// any widget: the caller asks the user and shows the result.
+namespace specs {
+
+struct CreationInput {
+    int firm = -1;              // id_firme of the cheques and the specifications
+    int receivingBank = 0;      // id_prijemno
+    QDate dueFrom, dueTo;       // cheques falling due in this range, both ends included
+    QDate created;              // datum of the specifications
+    QDate orderDue;             // dospece, and the realisation date of the cheques
+    bool groupByBank = true;    // one specification per drawee bank (else per bank and unit)
+    bool correctDueDate = true; // the cheques' due date becomes orderDue
+};
+
+// One specification per group of the firm's unrealised cheques due in the
+// range: numbered after the firm's highest number, linked to its cheques,
+// which become realised. All groups are committed together. Returns the ids
+// of the new specifications; none when no cheque is due (then nothing is
+// written and nothing committed).
+//
+// Throws DbError when a statement fails; what the run wrote is then still
+// uncommitted and the caller's error boundary rolls it back.
+std::vector<int> createSpecifications(Database& db, Query& upit, Query& upit1,
+                                      const CreationInput& in);
+
+} // namespace specs

@@ -1,0 +1,170 @@
+#include "TAddSpec.h"
+
+#include "masterdata/TFindObj.h"
+#include "platform/Interaction.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QDateEdit* datePicker(const QString& name, const QDate& date, QWidget* parent) {
+    auto* d = new QDateEdit(date, parent);
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    return d;
+}
+
+QToolButton* pickerButton(const QString& name, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    b->setFixedSize(23, 22);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel* boldItalic(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setItalic(true);
+    l->setFont(f);
+    return l;
+}
+
+QFrame* bevel(QWidget* parent) {
+    auto* f = new QFrame(parent);
+    f->setFrameShape(QFrame::HLine);
+    f->setFrameShadow(QFrame::Sunken);
+    return f;
+}
+
+} // namespace
+
+TAddSpec::TAddSpec(const QVector<FilterBox::Entry>& firms, const QVector<FilterBox::Entry>& banks,
+                   int firmId, int bankId, const QDate& today, Interaction& ui, QWidget* parent)
+    : QDialog(parent), ui_(ui) {
+    setObjectName(QStringLiteral("AddSpec"));
+    setWindowTitle(QStringLiteral("Automatsko kreiranje specifikacija"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    cbFirmaSpec_ = new FilterBox(QStringLiteral("cbFirmaSpec"), this);
+    cbFirmaSpec_->setEntries(firms);
+    cbFirmaSpec_->selectById(firmId);
+    auto* pickFirm = pickerButton(QStringLiteral("SpeedButton6"), this);
+
+    dODSpec_ = datePicker(QStringLiteral("dODSpec"), today.addDays(-7), this);
+    dDOSpec_ = datePicker(QStringLiteral("dDOSpec"), today, this);
+
+    cbBankeSpec_ = new FilterBox(QStringLiteral("cbBankeSpec"), this);
+    cbBankeSpec_->setEntries(banks);
+    cbBankeSpec_->selectById(bankId);
+    auto* pickBank = pickerButton(QStringLiteral("SpeedButton8"), this);
+
+    dDOSpec1_ = datePicker(QStringLiteral("dDOSpec1"), today, this);
+    valutaNaloga_ = datePicker(QStringLiteral("ValutaNaloga"), today.addDays(1), this);
+
+    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    ok->setDefault(true);
+    auto* close =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("Close"), this);
+    close->setObjectName(QStringLiteral("BitBtn2"));
+    close->setAutoDefault(false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(boldItalic(QStringLiteral("Firma:"), this), 0, 0);
+    auto* firmRow = new QHBoxLayout;
+    firmRow->addWidget(cbFirmaSpec_, 1);
+    firmRow->addWidget(pickFirm);
+    grid->addLayout(firmRow, 0, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Za čekove sa datumom dospeća od:"), this), 1, 0);
+    grid->addWidget(dODSpec_, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("do:"), this), 1, 2);
+    grid->addWidget(dDOSpec_, 1, 3);
+
+    auto* bankGrid = new QGridLayout;
+    bankGrid->addWidget(boldItalic(QStringLiteral("Banka prijemno mesto:"), this), 0, 0);
+    auto* bankRow = new QHBoxLayout;
+    bankRow->addWidget(cbBankeSpec_, 1);
+    bankRow->addWidget(pickBank);
+    bankGrid->addLayout(bankRow, 0, 1);
+    bankGrid->addWidget(new QLabel(QStringLiteral("Datum kreiranja specifikacija i naloga:"), this),
+                        1, 0);
+    bankGrid->addWidget(dDOSpec1_, 1, 1, Qt::AlignLeft);
+    bankGrid->addWidget(new QLabel(QStringLiteral("Datum dospeća naloga:"), this), 2, 0);
+    bankGrid->addWidget(valutaNaloga_, 2, 1, Qt::AlignLeft);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(close);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(grid);
+    lay->addWidget(bevel(this));
+    lay->addLayout(bankGrid);
+    lay->addStretch();
+    lay->addWidget(bevel(this));
+    lay->addLayout(buttons);
+
+    setTabOrder(cbFirmaSpec_, dODSpec_);
+    setTabOrder(dODSpec_, dDOSpec_);
+    setTabOrder(dDOSpec_, cbBankeSpec_);
+    setTabOrder(cbBankeSpec_, dDOSpec1_);
+    setTabOrder(dDOSpec1_, valutaNaloga_);
+    setTabOrder(valutaNaloga_, ok);
+    setTabOrder(ok, close);
+
+    connect(ok, &QPushButton::clicked, this, &TAddSpec::BitBtn1Click);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(pickFirm, &QToolButton::clicked, this, &TAddSpec::SpeedButton6Click);
+    connect(pickBank, &QToolButton::clicked, this, &TAddSpec::SpeedButton8Click);
+    resize(393, 328);
+}
+
+int TAddSpec::firmId() const {
+    return cbFirmaSpec_->selectedId();
+}
+int TAddSpec::receivingBankId() const {
+    return cbBankeSpec_->selectedId();
+}
+QDate TAddSpec::dueFrom() const {
+    return dODSpec_->date();
+}
+QDate TAddSpec::dueTo() const {
+    return dDOSpec_->date();
+}
+QDate TAddSpec::created() const {
+    return dDOSpec1_->date();
+}
+QDate TAddSpec::orderDue() const {
+    return valutaNaloga_->date();
+}
+
+void TAddSpec::BitBtn1Click() {
+    if (cbBankeSpec_->selectedIndex() > 0) {
+        accept();
+        return;
+    }
+    ui_.warning(QStringLiteral("Niste izabrali banku za prijemno mesto!"));
+    cbBankeSpec_->setFocus();
+}
+
+// Both pickers offer "<sve>" as well.
+void TAddSpec::SpeedButton6Click() {
+    pickInto(*cbFirmaSpec_, QStringLiteral("PRETAGA FIRMI"), false, ui_, this);
+}
+
+void TAddSpec::SpeedButton8Click() {
+    pickInto(*cbBankeSpec_, QStringLiteral("PRETAGA BANAKA"), false, ui_, this);
+}

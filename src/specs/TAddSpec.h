@@ -1,0 +1,43 @@
+#pragma once
+
+#include "masterdata/FilterBox.h"
+
+#include <QDate>
+#include <QDialog>
+
+class Interaction;
+class QDateEdit;
+class QPushButton;
+
+// "Automatsko kreiranje specifikacija": the firm, the due-date range of the
+// cheques, the receiving bank, the creation date and the payment order's
+// due date of one run of the automatic creation.
+class TAddSpec : public QDialog {
+    Q_OBJECT
+public:
+    // `firms` and `banks` are copies of the register's filter entries, with
+    // "<sve>" first; the remembered ids are preselected (nothing when absent).
+    TAddSpec(const QVector<FilterBox::Entry>& firms, const QVector<FilterBox::Entry>& banks,
+             int firmId, int bankId, const QDate& today, Interaction& ui,
+             QWidget* parent = nullptr);
+
+    int firmId() const;
+    int receivingBankId() const;
+    QDate dueFrom() const;
+    QDate dueTo() const;
+    QDate created() const;
+    QDate orderDue() const;
+
+    void BitBtn1Click();
+    void SpeedButton6Click();
+    void SpeedButton8Click();
+
+private:
+    Interaction& ui_;
+    FilterBox* cbFirmaSpec_;
+    FilterBox* cbBankeSpec_;
+    QDateEdit* dODSpec_;
+    QDateEdit* dDOSpec_;
+    QDateEdit* dDOSpec1_;
+    QDateEdit* valutaNaloga_;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "cheques/TCekovi.h"
+
+#include <QDate>
+#include <QString>
+
+// The record of a row of the specification list.
+struct TSpec {
+    double value = 0; // vrednost as stored, with its fraction
+    qint32 id = 0;
+};
+
+// A row of the specification list: the record and what the row shows.
+struct SpecRow {
+    TSpec spec;
+    int number = 0; // position in the query result, from 1
+    QDate datum;
+    QString br;
+    QString firma;
+    QString trasat;
+    QString pmBanka;
+};
+
+// A row of the cheque list of one specification.
+struct SpecChequeRow {
+    TCekovi cek;
+    int number = 0;
+};

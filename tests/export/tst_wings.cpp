@@ -1,0 +1,168 @@
+#include "TestDb.h"
+#include "TestMain.h"
+#include "data/Database.h"
+#include "data/Query.h"
+#include "export/WingsTransfer.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QTest>
+
+namespace {
+
+QByteArray golden(const QString& name) {
+    QFile f(QStringLiteral(TALIRO_TESTS_DIR "/export/golden/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("golden file %s is missing", qPrintable(name));
+    return f.readAll();
+}
+
+// Restores the default locale when a test ends, also when it fails.
+class LocaleScope {
+public:
+    explicit LocaleScope(const QLocale& l) : saved_(QLocale()) { QLocale::setDefault(l); }
+    ~LocaleScope() { QLocale::setDefault(saved_); }
+
+private:
+    QLocale saved_;
+};
+
+// Two specifications of 2 and 3 cheques and a third one that is not asked
+// for; one cheque's unit was deleted and one unit has no partner name.
+struct TwoSpecs {
+    TestDb t;
+    int first = 0, second = 0, third = 0;
+    TwoSpecs() {
+        const int firm = t.addFirm("Alfa");
+        const int bank = t.addBank("Banka");
+        const int centar =
+            t.addUnit(firm, "Centar", "C1", QString::fromUtf8("Kupci čekovi - Centar"));
+        const int cacak = t.addUnit(firm, "Čačak", "C2", QString::fromUtf8("ČAČAK partner"));
+        const int gone = t.addUnit(firm, "Zatvorena", "C3", "Obrisana radnja");
+        const int plain = t.addUnit(firm, "Bez partnera", "C4", "");
+        auto spec = [&](int br) {
+            t.exec(QStringLiteral("insert into specifikacije (br,id_trasata,id_firme,id_prijemno,"
+                                  "datum,vrednost,dospece) values (%1,%2,%3,%2,2460000.5,0,"
+                                  "2460001.5)")
+                       .arg(br)
+                       .arg(bank)
+                       .arg(firm));
+            return int(t.lastId());
+        };
+        first = spec(1);
+        second = spec(2);
+        third = spec(3);
+        auto cheque = [&](int spec, int unit, double amount) {
+            const int id = t.addCheque(firm, unit, bank, amount, "2025-01-02", "2025-02-03");
+            t.exec(QStringLiteral("update cekovi set id_spec=%1,realizovano=true where id=%2")
+                       .arg(spec)
+                       .arg(id));
+        };
+        cheque(first, centar, 1000);
+        cheque(first, gone, -12.3);
+        cheque(second, cacak, 1234567.891);
+        cheque(second, plain, 1999.75);
+        cheque(second, centar, 0.5);
+        cheque(third, centar, 777);
+        t.exec(QStringLiteral("delete from radnje where id=%1").arg(gone));
+    }
+};
+
+} // namespace
+
+class TstWings : public QObject {
+    Q_OBJECT
+private slots:
+    // The selected specifications' cheques, read through the query, give
+    // exactly the golden text: 5 blocks, 280 lines, each ended by CR LF.
+    void twoSpecificationsMatchTheGoldenFile() {
+        TwoSpecs s;
+        Database db(s.t.path());
+        Query upit(db);
+        const QString text = wings::transferTextOf(upit, {s.first, s.second});
+        const QByteArray bytes = text.toUtf8();
+        const QByteArray expected = golden("two-specifications.txt");
+        QCOMPARE(bytes.count("\r\n"), 280);
+        QCOMPARE(bytes.count('\n'), 280);
+        QCOMPARE(bytes.count('\r'), 280);
+        QVERIFY(bytes.startsWith("doc=PAR\r\ndoc=PAR\r\n"));
+        QVERIFY(bytes.endsWith("\r\nends\r\n"));
+        QCOMPARE(bytes, expected);
+        QVERIFY(!upit.isOpen());
+    }
+
+    void noSpecificationGivesNoText() {
+        TwoSpecs s;
+        s.t.exec("insert into specifikacije (br,id_firme) values (9,1)");
+        const int empty = int(s.t.lastId());
+        Database db(s.t.path());
+        Query upit(db);
+        QCOMPARE(wings::transferTextOf(upit, {}), QString());
+        // A specification without cheques adds no block.
+        QCOMPARE(wings::transferTextOf(upit, {empty}), QString());
+    }
+
+    void amounts_data() {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 1000.0 << "1000.00";
+        QTest::newRow("negative") << -12.3 << "-12.30";
+        QTest::newRow("rounded, no grouping") << 1234567.891 << "1234567.89";
+        QTest::newRow("one decimal") << 1234.5 << "1234.50";
+        QTest::newRow("below one") << 0.5 << "0.50";
+        QTest::newRow("zero") << 0.0 << "0.00";
+        QTest::newRow("half a para up") << 0.125 << "0.13";
+        QTest::newRow("negative half away from zero") << -0.125 << "-0.13";
+        QTest::newRow("rounds to zero without a sign") << -0.001 << "0.00";
+        QTest::newRow("carry") << 9.999 << "10.00";
+        QTest::newRow("large") << 98765432109.87 << "98765432109.87";
+    }
+    void amounts() {
+        QFETCH(double, amount);
+        QFETCH(QString, text);
+        QCOMPARE(wings::amountText(amount), text);
+    }
+
+    // The block of one cheque: line 4 carries the partner as stored, line 46
+    // the amount; the rest is fixed.
+    void blockLines() {
+        const QString text =
+            wings::transferText({{QString::fromUtf8("Čika Đorđe"), 1000}, {QString(), -12.3}});
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 2 * 56 + 1); // the text ends with a line end
+        QCOMPARE(lines.last(), QString());
+        QCOMPARE(lines[3], QString::fromUtf8("par=Čika Đorđe"));
+        QCOMPARE(lines[45], QStringLiteral("pot=1000.00"));
+        QCOMPARE(lines[56 + 3], QStringLiteral("par="));
+        QCOMPARE(lines[56 + 45], QStringLiteral("pot=-12.30"));
+        QCOMPARE(lines[28], QStringLiteral("idat=  .  .  "));
+        QCOMPARE(lines[54], QStringLiteral("vdat=  .  .  "));
+        QCOMPARE(lines[55], QStringLiteral("ends"));
+        QCOMPARE(lines[56], QStringLiteral("doc=PAR"));
+        QCOMPARE(wings::transferText({}), QString());
+    }
+
+    // A decimal comma or a decimal point in the user's settings gives the
+    // same text with a point.
+    void sameTextUnderAnyLocale_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("Serbian, decimal comma")
+            << QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia);
+        QTest::newRow("German, decimal comma") << QLocale(QLocale::German, QLocale::Germany);
+        QTest::newRow("English, decimal point") << QLocale(QLocale::English, QLocale::UnitedStates);
+    }
+    void sameTextUnderAnyLocale() {
+        QFETCH(QLocale, locale);
+        TwoSpecs s;
+        Database db(s.t.path());
+        Query upit(db);
+        const LocaleScope scope(locale);
+        QCOMPARE(QLocale().decimalPoint(), locale.decimalPoint());
+        QCOMPARE(wings::transferTextOf(upit, {s.first, s.second}).toUtf8(),
+                 golden("two-specifications.txt"));
+        QCOMPARE(wings::amountText(1234.5), QStringLiteral("1234.50"));
+    }
+};
+
+TALIRO_TEST(TstWings)
+#include "tst_wings.moc"

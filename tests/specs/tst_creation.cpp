@@ -1,0 +1,432 @@
+#include "SpecFixture.h"
+#include "TestMain.h"
+#include "specs/SpecCreation.h"
+
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+
+const QString kNothingDue =
+    QStringLiteral("Za zadatu firmu i period dospeća čekove, ne postoje čekovi!");
+const QString kDone = QStringLiteral("Uspešno ste izvršili kreiranje specifikacija.");
+
+struct Run {
+    int firm = -1;
+    int bank = -1;
+    QDate from, to, created, due;
+};
+
+// Two firms, three units of the first, four banks.
+struct Creation : SpecFixture {
+    int alfa, beta, u1, u2, u3, intesa, komercijalna, otp, nbs;
+    Creation() {
+        alfa = app.db.addFirm("Alfa");
+        beta = app.db.addFirm("Beta");
+        u1 = app.db.addUnit(alfa, "Centar", "P1");
+        u2 = app.db.addUnit(alfa, "Liman", "P2");
+        u3 = app.db.addUnit(alfa, "Detelinara", "P3");
+        intesa = app.db.addBank("Intesa");
+        komercijalna = app.db.addBank("Komercijalna");
+        otp = app.db.addBank("OTP");
+        nbs = app.db.addBank("Prijemna banka");
+    }
+    int cheque(int firm, int unit, int bank, double amount, const QString& due) {
+        return app.db.addCheque(firm, unit, bank, amount, "2025-01-05", due);
+    }
+    // Fills the dialog and presses OK; the tab must have been shown.
+    void create(const Run& r) {
+        app.ui.answerDialog([r](QDialog& d) {
+            d.findChild<FilterBox*>("cbFirmaSpec")->selectById(r.firm);
+            d.findChild<FilterBox*>("cbBankeSpec")->selectById(r.bank);
+            d.findChild<QDateEdit*>("dODSpec")->setDate(r.from);
+            d.findChild<QDateEdit*>("dDOSpec")->setDate(r.to);
+            d.findChild<QDateEdit*>("dDOSpec1")->setDate(r.created);
+            d.findChild<QDateEdit*>("ValutaNaloga")->setDate(r.due);
+            d.findChild<QPushButton*>("BitBtn1")->click();
+        });
+        button("BitBtn13")->click();
+    }
+    Run march(int firm) const {
+        return {
+            firm, nbs, day("2025-03-01"), day("2025-03-31"), day("2025-04-01"), day("2025-04-02")};
+    }
+    // (br, id_trasata, vrednost) of a firm's specifications, by number.
+    QList<QVariantList> specsOf(int firm) const {
+        return app.db.rows(QStringLiteral("select br,id_trasata,vrednost from specifikacije "
+                                          "where id_firme=%1 order by br")
+                               .arg(firm));
+    }
+    // Every specification's value is the sum of its cheques.
+    bool valuesMatchCheques() const {
+        return count("select count(*) from specifikacije S where abs(S.vrednost-(select "
+                     "coalesce(sum(iznos),0) from cekovi where id_spec=S.id))>0.0001") == 0;
+    }
+};
+
+QList<int> column(const QList<QVariantList>& rows, int c) {
+    QList<int> out;
+    for (const auto& r : rows)
+        out << r[c].toInt();
+    return out;
+}
+
+} // namespace
+
+class TstSpecCreation : public QObject {
+    Q_OBJECT
+private slots:
+    // A firm's first run numbers 1, 2, 3; later runs continue after its
+    // highest number whatever the dates; each firm has its own series.
+    void numbering() {
+        Creation f;
+        for (int bank : {f.intesa, f.komercijalna, f.otp})
+            f.cheque(f.alfa, f.u1, bank, 100, "2025-03-10");
+        f.addSpec(2, f.beta, f.intesa, f.nbs, "2024-01-01", 0);
+        f.addSpec(7, f.beta, f.intesa, f.nbs, "2023-01-01", 0);
+        f.cheque(f.beta, -1, f.otp, 10, "2025-03-05");
+        f.cheque(f.beta, -1, f.intesa, 20, "2025-03-06");
+        f.tab->activate();
+
+        f.create(f.march(f.alfa));
+        QCOMPARE(column(f.specsOf(f.alfa), 0), (QList<int>{1, 2, 3}));
+        QCOMPARE(f.app.ui.texts("information"), QStringList{kDone});
+        f.create(f.march(f.beta));
+        QCOMPARE(column(f.specsOf(f.beta), 0), (QList<int>{2, 7, 8, 9}));
+
+        f.release();
+        f.cheque(f.alfa, f.u2, f.otp, 50, "2024-06-01");
+        f.create({f.alfa, f.nbs, f.day("2024-06-01"), f.day("2024-06-01"), f.day("2024-06-02"),
+                  f.day("2024-06-03")});
+        QCOMPARE(column(f.specsOf(f.alfa), 0), (QList<int>{1, 2, 3, 4}));
+        QVERIFY(f.valuesMatchCheques());
+        QVERIFY(f.app.ui.unexpected.isEmpty());
+    }
+
+    // By drawee bank only, or by drawee bank and unit.
+    void grouping_data() {
+        QTest::addColumn<bool>("byBank");
+        QTest::addColumn<QList<double>>("values");
+        QTest::newRow("by bank") << true << QList<double>{600.75};
+        QTest::newRow("by bank and unit") << false << QList<double>{100, 200.25, 300.5};
+    }
+    void grouping() {
+        QFETCH(bool, byBank);
+        QFETCH(QList<double>, values);
+        Creation f;
+        f.app.options.groupByBank = byBank;
+        f.cheque(f.alfa, f.u1, f.intesa, 100, "2025-03-02");
+        f.cheque(f.alfa, f.u2, f.intesa, 200.25, "2025-03-03");
+        f.cheque(f.alfa, f.u3, f.intesa, 300.5, "2025-03-04");
+        f.tab->activate();
+        f.create(f.march(f.alfa));
+        QList<double> got;
+        for (const auto& r : f.app.db.rows("select vrednost from specifikacije order by vrednost"))
+            got << r[0].toDouble();
+        QCOMPARE(got, values);
+        QCOMPARE(column(f.specsOf(f.alfa), 1), QList<int>(values.size(), f.intesa));
+        QCOMPARE(f.count("select count(*) from cekovi where realizovano=false"), 0);
+        QVERIFY(f.valuesMatchCheques());
+        if (!byBank) // one unit per specification
+            QCOMPARE(f.count("select count(distinct id_radnje) from cekovi group by id_spec "
+                             "order by 1 desc limit 1"),
+                     1);
+    }
+
+    void amountsWithFractions() {
+        Creation f;
+        f.cheque(f.alfa, f.u1, f.intesa, 1200.50, "2025-03-02");
+        f.cheque(f.alfa, f.u2, f.intesa, 799.25, "2025-03-03");
+        f.tab->activate();
+        f.create(f.march(f.alfa));
+        QCOMPARE(f.app.db.scalar("select vrednost from specifikacije").toDouble(), 1999.75);
+        QCOMPARE(f.tab->specModel().rowCount(), 1);
+        QCOMPARE(f.tab->specModel().index(0, 6).data().toString(), QStringLiteral("1,999.75"));
+    }
+
+    // Both ends of the range count; realised cheques, cheques outside the
+    // range and other firms' cheques are neither summed nor changed.
+    void onlyDueUnrealisedChequesOfTheFirm() {
+        Creation f;
+        const int first = f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-01");
+        const int last = f.cheque(f.alfa, f.u2, f.intesa, 20, "2025-03-31");
+        const int before = f.cheque(f.alfa, f.u1, f.intesa, 400, "2025-02-28");
+        const int after = f.cheque(f.alfa, f.u1, f.intesa, 800, "2025-04-01");
+        const int other = f.cheque(f.beta, -1, f.intesa, 1600, "2025-03-10");
+        const int old = f.addSpec(1, f.alfa, f.intesa, f.nbs, "2025-02-01", 3200);
+        const int realised = f.addRealised(old, f.alfa, f.u1, f.intesa, 3200, "R1");
+        f.app.db.exec(QStringLiteral("update cekovi set d_dospeca=%1 where id=%2")
+                          .arg(f.julian("2025-03-15"))
+                          .arg(realised));
+        const auto untouched = [&] {
+            return f.app.db.rows(QStringLiteral("select * from cekovi where id in (%1,%2,%3,%4) "
+                                                "order by id")
+                                     .arg(before)
+                                     .arg(after)
+                                     .arg(other)
+                                     .arg(realised));
+        };
+        const auto was = untouched();
+        f.tab->activate();
+        f.create(f.march(f.alfa));
+        QCOMPARE(untouched(), was);
+        const auto made = f.app.db.rows("select id,br,vrednost from specifikacije where id<>" +
+                                        QString::number(old));
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made[0][1].toInt(), 2);
+        QCOMPARE(made[0][2].toDouble(), 30.0);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cekovi where id_spec=%1 and "
+                                        "realizovano=true and id in (%2,%3)")
+                             .arg(made[0][0].toInt())
+                             .arg(first)
+                             .arg(last)),
+                 2);
+    }
+
+    // The specification carries the dialog's dates; the cheques are realised
+    // on the order's due date, and their due date follows it only with the
+    // correction option.
+    void datesWritten_data() {
+        QTest::addColumn<bool>("correct");
+        QTest::newRow("KorekcijaDRealizacije on") << true;
+        QTest::newRow("KorekcijaDRealizacije off") << false;
+    }
+    void datesWritten() {
+        QFETCH(bool, correct);
+        Creation f;
+        f.app.options.correctDueDate = correct;
+        const int c = f.cheque(f.alfa, f.u1, f.otp, 10, "2025-03-07");
+        f.tab->activate();
+        Run r = f.march(f.alfa);
+        r.bank = f.komercijalna;
+        f.create(r);
+        const auto spec = f.app.db.rows("select id,id_trasata,id_firme,id_prijemno,datum,dospece "
+                                        "from specifikacije");
+        QCOMPARE(spec.size(), 1);
+        QCOMPARE(spec[0][1].toInt(), f.otp);
+        QCOMPARE(spec[0][2].toInt(), f.alfa);
+        QCOMPARE(spec[0][3].toInt(), f.komercijalna);
+        QCOMPARE(spec[0][4].toDouble(), julian::fromDate(r.created));
+        QCOMPARE(spec[0][5].toDouble(), julian::fromDate(r.due));
+        const auto cek = f.app.db.rows(
+            QStringLiteral("select id_spec,realizovano,d_realizacije,d_dospeca from cekovi where "
+                           "id=%1")
+                .arg(c));
+        QCOMPARE(cek[0][0].toInt(), spec[0][0].toInt());
+        QCOMPARE(cek[0][1].toInt(), 1);
+        QCOMPARE(cek[0][2].toDouble(), julian::fromDate(r.due));
+        QCOMPARE(cek[0][3].toDouble(), julian::fromDate(correct ? r.due : f.day("2025-03-07")));
+    }
+
+    // After a run the register shows the firm's specifications from the
+    // creation date to the order's due date; the other filters stay.
+    void registerAfterTheRun() {
+        Creation f;
+        f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-07");
+        f.cheque(f.alfa, f.u1, f.otp, 20, "2025-03-08");
+        f.addSpec(1, f.beta, f.intesa, f.nbs, "2025-04-01", 5);
+        f.app.remembered.firm = f.beta;
+        f.tab->activate();
+        f.box("cbBankeSpec")->selectById(f.otp);
+        f.create(f.march(f.alfa));
+        QCOMPARE(f.date("dODSpec")->date(), f.day("2025-04-01"));
+        QCOMPARE(f.date("dDOSpec")->date(), f.day("2025-04-02"));
+        QCOMPARE(f.box("cbFirmaSpec")->selectedId(), f.alfa);
+        QCOMPARE(f.box("cbBankeSpec")->selectedId(), f.otp);
+        QCOMPARE(f.numbers(), QStringList{"2"}); // only the drawee OTP
+        QCOMPARE(f.app.remembered.firm, f.alfa);
+        QCOMPARE(f.app.remembered.receivingBank, f.nbs);
+        QCOMPARE(f.app.ui.texts(), QStringList{kDone});
+    }
+
+    void cancelChangesNothing() {
+        Creation f;
+        f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-07");
+        f.app.remembered.firm = f.beta;
+        f.app.remembered.receivingBank = f.otp;
+        f.tab->activate();
+        f.app.ui.answerDialog([&](QDialog& d) {
+            d.findChild<FilterBox*>("cbFirmaSpec")->selectById(f.alfa);
+            d.findChild<FilterBox*>("cbBankeSpec")->selectById(f.nbs);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        f.button("BitBtn13")->click();
+        QCOMPARE(f.app.ui.dialogsRun, 1);
+        QCOMPARE(f.app.remembered.firm, f.beta);
+        QCOMPARE(f.app.remembered.receivingBank, f.otp);
+        QCOMPARE(f.count("select count(*) from specifikacije"), 0);
+        QCOMPARE(f.count("select count(*) from cekovi where realizovano=true"), 0);
+        QVERIFY(f.app.ui.shown.isEmpty());
+    }
+
+    // Nothing due: a warning, nothing written, but the choices are remembered.
+    void nothingDue_data() {
+        QTest::addColumn<QString>("firm");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("no cheque in the range")
+            << "alfa" << QDate(2025, 5, 1) << QDate(2025, 5, 31);
+        QTest::newRow("from after to") << "alfa" << QDate(2025, 3, 31) << QDate(2025, 3, 1);
+        QTest::newRow("firm <sve>") << "" << QDate(2025, 3, 1) << QDate(2025, 3, 31);
+    }
+    void nothingDue() {
+        QFETCH(QString, firm);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        Creation f;
+        f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-07");
+        f.tab->activate();
+        const QDate listFrom = f.date("dODSpec")->date();
+        Run r = f.march(firm.isEmpty() ? -1 : f.alfa);
+        r.from = from;
+        r.to = to;
+        f.create(r);
+        QCOMPARE(f.app.ui.texts(), QStringList{kNothingDue});
+        QCOMPARE(f.app.ui.shown[0].kind, QStringLiteral("warning"));
+        QCOMPARE(f.count("select count(*) from specifikacije"), 0);
+        QCOMPARE(f.count("select count(*) from cekovi where realizovano=true"), 0);
+        QCOMPARE(f.app.remembered.firm, r.firm);
+        QCOMPARE(f.app.remembered.receivingBank, f.nbs);
+        QCOMPARE(f.date("dODSpec")->date(), listFrom);
+    }
+
+    // OK needs a real receiving bank; otherwise the dialog stays open with a
+    // warning and the focus in the bank box.
+    void receivingBankRequired_data() {
+        QTest::addColumn<int>("index");
+        QTest::newRow("<sve>") << 0;
+        QTest::newRow("nothing selected") << -1;
+    }
+    void receivingBankRequired() {
+        QFETCH(int, index);
+        Creation f;
+        f.tab->activate();
+        int resultAfterFirstOk = -1;
+        QWidget* focus = nullptr;
+        QWidget* bankBox = nullptr;
+        f.app.ui.answerDialog([&](QDialog& d) {
+            auto* bank = d.findChild<FilterBox*>("cbBankeSpec");
+            bankBox = bank;
+            d.findChild<FilterBox*>("cbFirmaSpec")->selectById(f.alfa);
+            bank->selectIndex(index);
+            d.findChild<QPushButton*>("BitBtn1")->click();
+            resultAfterFirstOk = d.result();
+            focus = d.focusWidget();
+            bank->selectById(f.nbs);
+            d.findChild<QPushButton*>("BitBtn1")->click();
+        });
+        f.button("BitBtn13")->click();
+        QCOMPARE(resultAfterFirstOk, int(QDialog::Rejected));
+        QCOMPARE(focus, bankBox);
+        QCOMPARE(f.app.ui.texts(),
+                 (QStringList{"Niste izabrali banku za prijemno mesto!", kNothingDue}));
+        QCOMPARE(f.app.ui.shown[0].kind, QStringLiteral("warning"));
+        QCOMPARE(f.app.remembered.receivingBank, f.nbs);
+    }
+
+    // The dialog starts from today and the remembered firm and bank, over
+    // copies of the register's boxes.
+    void dialogPresets() {
+        Creation f;
+        f.app.remembered.firm = f.beta;
+        f.app.remembered.receivingBank = f.komercijalna;
+        f.tab->activate();
+        QVector<FilterBox::Entry> firms, banks;
+        int firm = 0, bank = 0;
+        QDate from, to, created, due;
+        QString caption;
+        f.app.ui.answerDialog([&](QDialog& d) {
+            caption = d.windowTitle();
+            firms = d.findChild<FilterBox*>("cbFirmaSpec")->entries();
+            banks = d.findChild<FilterBox*>("cbBankeSpec")->entries();
+            firm = d.findChild<FilterBox*>("cbFirmaSpec")->selectedId();
+            bank = d.findChild<FilterBox*>("cbBankeSpec")->selectedId();
+            from = d.findChild<QDateEdit*>("dODSpec")->date();
+            to = d.findChild<QDateEdit*>("dDOSpec")->date();
+            created = d.findChild<QDateEdit*>("dDOSpec1")->date();
+            due = d.findChild<QDateEdit*>("ValutaNaloga")->date();
+            d.findChild<QPushButton*>("BitBtn2")->click();
+        });
+        f.button("BitBtn13")->click();
+        QCOMPARE(caption, QStringLiteral("Automatsko kreiranje specifikacija"));
+        QCOMPARE(firms, f.box("cbFirmaSpec")->entries());
+        QCOMPARE(banks, f.box("cbBankeSpec")->entries());
+        QCOMPARE(firms.first(), (FilterBox::Entry{"<sve>", -1}));
+        QCOMPARE(firm, f.beta);
+        QCOMPARE(bank, f.komercijalna);
+        QCOMPARE(from, QDate(2025, 3, 8));
+        QCOMPARE(to, QDate(2025, 3, 15));
+        QCOMPARE(created, QDate(2025, 3, 15));
+        QCOMPARE(due, QDate(2025, 3, 16));
+
+        // A remembered id that no longer exists preselects nothing.
+        f.app.remembered.firm = 999;
+        f.app.ui.answerDialog([&](QDialog& d) {
+            firm = d.findChild<FilterBox*>("cbFirmaSpec")->selectedIndex();
+            d.reject();
+        });
+        f.button("BitBtn13")->click();
+        QCOMPARE(firm, -1);
+    }
+
+    // The dialog's pickers offer "<sve>" too.
+    void dialogPickersKeepAll() {
+        Creation f;
+        f.app.remembered.firm = f.alfa;
+        f.tab->activate();
+        QStringList titles, firstEntries;
+        int firmIndex = -2, bankId = -2;
+        auto pick = [&](int row) {
+            return [&, row](QDialog& d) {
+                titles << d.windowTitle();
+                auto* lista = d.findChild<QListWidget*>("Lista");
+                firstEntries << lista->item(0)->text();
+                lista->setCurrentRow(row);
+                d.findChild<QPushButton*>("BitBtn1")->click();
+            };
+        };
+        f.app.ui.answerDialog([&](QDialog& d) {
+            f.app.ui.answerDialog(pick(0));
+            d.findChild<QToolButton*>("SpeedButton6")->click();
+            firmIndex = d.findChild<FilterBox*>("cbFirmaSpec")->selectedIndex();
+            f.app.ui.answerDialog(pick(3));
+            d.findChild<QToolButton*>("SpeedButton8")->click();
+            bankId = d.findChild<FilterBox*>("cbBankeSpec")->selectedId();
+            d.reject();
+        });
+        f.button("BitBtn13")->click();
+        QCOMPARE(titles, (QStringList{"PRETAGA FIRMI", "PRETAGA BANAKA"}));
+        QCOMPARE(firstEntries, (QStringList{"<sve>", "<sve>"}));
+        QCOMPARE(firmIndex, 0);
+        QCOMPARE(bankId, f.otp);
+        QVERIFY(f.app.ui.unexpected.isEmpty());
+    }
+
+    // Cheques without a unit or a bank (a NULL key) are realised with the
+    // specification that summed them.
+    void groupWithoutKey_data() {
+        QTest::addColumn<bool>("byBank");
+        QTest::newRow("by bank") << true;
+        QTest::newRow("by bank and unit") << false;
+    }
+    void groupWithoutKey() {
+        QFETCH(bool, byBank);
+        Creation f;
+        f.app.options.groupByBank = byBank;
+        f.app.db.exec(QStringLiteral("insert into cekovi (id_firme,id_radnje,id_banke,iznos,"
+                                     "d_prijema,d_dospeca) values (%1,NULL,NULL,70,%2,%2),"
+                                     "(%1,NULL,%3,30,%2,%2)")
+                          .arg(f.alfa)
+                          .arg(f.julian("2025-03-05"))
+                          .arg(f.intesa));
+        f.cheque(f.alfa, f.u1, f.intesa, 5, "2025-03-05");
+        f.tab->activate();
+        f.create(f.march(f.alfa));
+        QCOMPARE(f.count("select count(*) from cekovi where realizovano=false"), 0);
+        QVERIFY(f.valuesMatchCheques());
+        QCOMPARE(f.count("select count(*) from specifikacije"), byBank ? 2 : 3);
+    }
+};
+
+TALIRO_TEST(TstSpecCreation)
+#include "tst_creation.moc"

@@ -1,0 +1,590 @@
+#include "SpecFixture.h"
+#include "TestMain.h"
+#include "export/WingsTransfer.h"
+#include "specs/SpecCreation.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+const QString kAsk = QStringLiteral("Sigurno želite obrisati selektovane stavke?");
+
+void selectRows(RegisterView* view, const QList<int>& rows) {
+    view->clearSelection();
+    for (int r : rows)
+        view->selectionModel()->select(view->model()->index(r, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+// Two firms, three banks, four specifications (one dated last year) with
+// their cheques.
+struct Register : SpecFixture {
+    int alfa, beta, intesa, komercijalna, otp, unit;
+    int s1, s2, s3, s4;
+    int c1, c2, c3, c4, c5;
+
+    Register() {
+        alfa = app.db.addFirm("Alfa");
+        beta = app.db.addFirm("Beta");
+        intesa = app.db.addBank("Intesa");
+        komercijalna = app.db.addBank("Komercijalna");
+        otp = app.db.addBank("OTP");
+        unit = app.db.addUnit(alfa, "Centar", "P1", "Kupci");
+        s1 = addSpec(1, alfa, intesa, komercijalna, "2025-01-01", 1999.75);
+        s2 = addSpec(2, alfa, otp, komercijalna, "2025-06-30", 500);
+        s3 = addSpec(1, beta, intesa, intesa, "2025-12-31", 250.5);
+        s4 = addSpec(3, alfa, intesa, komercijalna, "2024-12-31", 100);
+        c1 = addRealised(s1, alfa, unit, intesa, 1200.50, "A1");
+        c2 = addRealised(s1, alfa, unit, intesa, 799.25, "A2");
+        c3 = addRealised(s2, alfa, unit, otp, 500, "B1");
+        c4 = addRealised(s3, beta, -1, intesa, 250.5, "C1");
+        c5 = addRealised(s4, alfa, unit, intesa, 100, "D1");
+    }
+    int idOf(const QString& name) const {
+        static const QStringList names{"s1", "s2", "s3", "s4"};
+        return QList<int>{s1, s2, s3, s4}.value(names.indexOf(name), -999);
+    }
+    QList<int> shownIds() const {
+        QList<int> ids;
+        for (const SpecRow& r : tab->specModel().rows())
+            ids << r.spec.id;
+        return ids;
+    }
+};
+
+} // namespace
+
+class TstSpecRegister : public QObject {
+    Q_OBJECT
+private slots:
+    void filters_data() {
+        QTest::addColumn<QString>("firm");
+        QTest::addColumn<QString>("drawee");
+        QTest::addColumn<QString>("receiving");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("expected");
+        const QDate jan1(2025, 1, 1), dec31(2025, 12, 31);
+        QTest::newRow("all of this year") << ""
+                                          << ""
+                                          << "" << jan1 << dec31 << QStringList{"s1", "s2", "s3"};
+        QTest::newRow("firm") << "alfa"
+                              << ""
+                              << "" << jan1 << dec31 << QStringList{"s1", "s2"};
+        QTest::newRow("drawee") << ""
+                                << "intesa"
+                                << "" << jan1 << dec31 << QStringList{"s1", "s3"};
+        QTest::newRow("receiving bank")
+            << ""
+            << ""
+            << "komercijalna" << jan1 << dec31 << QStringList{"s1", "s2"};
+        QTest::newRow("all three")
+            << "alfa"
+            << "intesa"
+            << "komercijalna" << QDate(2024, 1, 1) << dec31 << QStringList{"s4", "s1"};
+        QTest::newRow("one day, first") << ""
+                                        << ""
+                                        << "" << jan1 << jan1 << QStringList{"s1"};
+        QTest::newRow("one day, last") << ""
+                                       << ""
+                                       << "" << dec31 << dec31 << QStringList{"s3"};
+        QTest::newRow("from after to") << ""
+                                       << ""
+                                       << "" << dec31 << jan1 << QStringList{};
+    }
+    void filters() {
+        QFETCH(QString, firm);
+        QFETCH(QString, drawee);
+        QFETCH(QString, receiving);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, expected);
+        Register f;
+        f.app.options.autoFilter = false;
+        f.tab->activate();
+        const QHash<QString, int> ids{
+            {"alfa", f.alfa}, {"intesa", f.intesa}, {"komercijalna", f.komercijalna}};
+        f.box("cbFirmaSpec")->selectById(firm.isEmpty() ? -1 : ids[firm]);
+        f.box("cbBankeSpec")->selectById(drawee.isEmpty() ? -1 : ids[drawee]);
+        f.box("cbBankePM")->selectById(receiving.isEmpty() ? -1 : ids[receiving]);
+        f.date("dODSpec")->setDate(from);
+        f.date("dDOSpec")->setDate(to);
+        f.tab->findChild<QToolButton*>("SpeedButton5")->click();
+        QList<int> want;
+        for (const QString& n : expected)
+            want << f.idOf(n);
+        QList<int> got = f.shownIds();
+        std::sort(want.begin(), want.end());
+        std::sort(got.begin(), got.end());
+        QCOMPARE(got, want);
+        QVERIFY(f.app.ui.shown.isEmpty());
+    }
+
+    void initialDates() {
+        Register f;
+        QCOMPARE(f.date("dODSpec")->date(), QDate(2025, 1, 1));
+        QCOMPARE(f.date("dDOSpec")->date(), QDate(2025, 12, 31));
+    }
+
+    // Rows show their columns; the status bar sums the records' values,
+    // fractions included, for the selection and for the whole list.
+    void rowsAndStatus() {
+        Register f;
+        f.tab->show();
+        f.tab->activate();
+        const auto& m = f.tab->specModel();
+        QCOMPARE(m.rowCount(), 3);
+        QStringList first;
+        for (int c = 0; c < m.columnCount(); ++c)
+            first << m.index(0, c).data().toString();
+        QCOMPARE(first, (QStringList{"1.", "01.01.2025.", "1", "Alfa", "Intesa", "Komercijalna",
+                                     "1,999.75"}));
+        QCOMPARE(m.row(0).spec.value, 1999.75);
+        QCOMPARE(m.index(0, 6).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
+                 Qt::AlignRight);
+        QCOMPARE(f.tab->statusText(),
+                 QStringLiteral("Broj selektovanih specifikacija = [1/3]"
+                                "       vrednost = [ 1,999.75 / 2,750.25 rsd ]"));
+        QTest::keyClick(f.lista(), Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(f.lista()->selectedRowNumbers().size(), size_t(3));
+        QCOMPARE(f.tab->statusText(),
+                 QStringLiteral("Broj selektovanih specifikacija = [3/3]"
+                                "       vrednost = [ 2,750.25 / 2,750.25 rsd ]"));
+        QVERIFY(f.app.wait.timesShown() >= 2); // the load and the selection of all rows
+        QCOMPARE(f.tab->chequeModel().rowCount(), 0);
+
+        // An empty list.
+        f.date("dODSpec")->setDate(QDate(2030, 1, 1));
+        QCOMPARE(m.rowCount(), 0);
+        QCOMPARE(f.tab->statusText(), QStringLiteral("Broj selektovanih specifikacija = [0/0]"
+                                                     "       vrednost = [ 0.00 / 0.00 rsd ]"));
+    }
+
+    void chequeListFollowsTheSelection() {
+        Register f;
+        f.tab->activate();
+        const auto& cheques = f.tab->chequeModel();
+        QCOMPARE(cheques.rowCount(), 2); // the first row is selected by the load
+        QStringList first;
+        for (int c = 0; c < cheques.columnCount(); ++c)
+            first << cheques.index(0, c).data().toString();
+        QCOMPARE(first, (QStringList{"1.", "P1", "A1", "160-0000000123456-54", "10.01.2025.",
+                                     "1,200.50"}));
+        QCOMPARE(cheques.row(1).cek.iznos, 799.25);
+        QCOMPARE(cheques.row(1).cek.id_spec, f.s1);
+
+        selectRows(f.lista(), {0, 1});
+        QCOMPARE(cheques.rowCount(), 0);
+        selectRows(f.lista(), {1});
+        QCOMPARE(cheques.rowCount(), 1);
+        QCOMPARE(cheques.row(0).cek.id, f.c3);
+        selectRows(f.lista(), {});
+        QCOMPARE(cheques.rowCount(), 0);
+        f.lista()->selectOnly(0);
+        QCOMPARE(cheques.rowCount(), 2);
+    }
+
+    void deleteSpecifications_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("declined") << false;
+    }
+    // The cheques of deleted specifications become unrealised and unlinked,
+    // and the next creation picks them up again.
+    void deleteSpecifications() {
+        QFETCH(bool, yes);
+        Register f;
+        f.tab->activate();
+        selectRows(f.lista(), {0, 2});
+        yes ? f.app.ui.answerYes() : f.app.ui.answerNo();
+        f.button("BitBtn14")->click();
+        QCOMPARE(f.app.ui.shown.size(), 1);
+        QCOMPARE(f.app.ui.shown[0].kind, QStringLiteral("question"));
+        QCOMPARE(f.app.ui.shown[0].title, QStringLiteral("Provera"));
+        QCOMPARE(f.app.ui.shown[0].text, kAsk);
+        if (!yes) {
+            QCOMPARE(f.tab->specModel().rowCount(), 3);
+            QCOMPARE(f.count("select count(*) from specifikacije"), 4);
+            QCOMPARE(f.count("select count(*) from cekovi where realizovano=true"), 5);
+            return;
+        }
+        QCOMPARE(f.shownIds(), QList<int>{f.s2});
+        QCOMPARE(f.tab->specModel().index(0, 0).data().toString(), QStringLiteral("2."));
+        QCOMPARE(f.tab->chequeModel().rowCount(), 0);
+        QCOMPARE(f.count("select count(*) from specifikacije"), 2);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from specifikacije where id in (%1,%2)")
+                             .arg(f.s1)
+                             .arg(f.s3)),
+                 0);
+        const auto back = f.app.db.rows(
+            QStringLiteral("select id,realizovano,id_spec from cekovi where realizovano=false "
+                           "order by id"));
+        QCOMPARE(back.size(), 3);
+        for (const auto& r : back) {
+            QVERIFY(QList<int>({f.c1, f.c2, f.c4}).contains(r[0].toInt()));
+            QCOMPARE(r[1].toInt(), 0);
+            QCOMPARE(r[2].toInt(), 0);
+        }
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cekovi where id_spec=%1").arg(f.s2)),
+                 1);
+
+        specs::CreationInput in;
+        in.firm = f.alfa;
+        in.receivingBank = f.komercijalna;
+        in.dueFrom = QDate(2025, 2, 10);
+        in.dueTo = QDate(2025, 2, 10);
+        in.created = QDate(2025, 3, 15);
+        in.orderDue = QDate(2025, 3, 16);
+        const auto made = specs::createSpecifications(f.app.database, f.app.upit, f.app.upit1, in);
+        QCOMPARE(made.size(), size_t(1));
+        QCOMPARE(
+            f.app.db
+                .scalar(
+                    QStringLiteral("select vrednost from specifikacije where id=%1").arg(made[0]))
+                .toDouble(),
+            1999.75);
+    }
+
+    // A failure after the first statement leaves the file and the list as
+    // they were, also after a later commit.
+    void deleteFailingPartWayChangesNothing() {
+        Register f;
+        f.app.db.exec("create trigger no_delete before delete on specifikacije "
+                      "begin select raise(abort, 'brisanje odbijeno'); end");
+        f.tab->activate();
+        f.lista()->selectOnly(0);
+        f.app.ui.answerYes();
+        f.button("BitBtn14")->click();
+        QCOMPARE(f.app.ui.texts("failure"), QStringList{"brisanje odbijeno"});
+        QCOMPARE(f.tab->specModel().rowCount(), 3);
+        f.app.database.commitRetain();
+        QCOMPARE(f.count("select count(*) from cekovi where realizovano=true"), 5);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cekovi where id_spec=%1").arg(f.s1)),
+                 2);
+    }
+
+    // Taking cheques out lowers the total in the file, in the row and in its
+    // record; the last one out leaves 0.00.
+    void takeChequesOut() {
+        Register f;
+        f.tab->show();
+        f.tab->activate();
+        selectRows(f.listaCekovi(), {0});
+        f.app.ui.answerYes();
+        f.button("BitBtn18")->click();
+        QCOMPARE(f.app.ui.texts("question"), QStringList{kAsk});
+        auto value = [&] {
+            return f.app.db
+                .scalar(QStringLiteral("select vrednost from specifikacije where id=%1").arg(f.s1))
+                .toDouble();
+        };
+        QCOMPARE(value(), 799.25);
+        QCOMPARE(f.tab->specModel().index(0, 6).data().toString(), QStringLiteral("799.25"));
+        QCOMPARE(f.tab->specModel().row(0).spec.value, 799.25);
+        QCOMPARE(f.tab->chequeModel().rowCount(), 1);
+        const auto out = f.app.db.rows(
+            QStringLiteral("select realizovano,id_spec from cekovi where id=%1").arg(f.c1));
+        QCOMPARE(out[0][0].toInt(), 0);
+        QCOMPARE(out[0][1].toInt(), 0);
+
+        // Declined: nothing happens.
+        selectRows(f.listaCekovi(), {0});
+        f.app.ui.answerNo();
+        QTest::keyClick(f.listaCekovi(), Qt::Key_Delete);
+        QCOMPARE(f.tab->chequeModel().rowCount(), 1);
+        QCOMPARE(value(), 799.25);
+
+        f.app.ui.answerYes();
+        QTest::keyClick(f.listaCekovi(), Qt::Key_Delete);
+        QCOMPARE(f.tab->chequeModel().rowCount(), 0);
+        QVERIFY(qAbs(value()) < 0.005);
+        QCOMPARE(f.tab->specModel().index(0, 6).data().toString(), QStringLiteral("0.00"));
+        QCOMPARE(f.count("select count(*) from specifikacije"), 4);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cekovi where id_spec=%1").arg(f.s1)),
+                 0);
+        QVERIFY(f.app.ui.unexpected.isEmpty());
+    }
+
+    void keys() {
+        Register f;
+        f.tab->show();
+        f.tab->activate();
+        const int rowsBefore = f.tab->specModel().rowCount();
+
+        // Enter and Return do nothing.
+        QTest::keyClick(f.lista(), Qt::Key_Return);
+        QTest::keyClick(f.lista(), Qt::Key_Enter);
+        QVERIFY(f.app.ui.shown.isEmpty());
+        QCOMPARE(f.app.ui.dialogsRun, 0);
+        QCOMPARE(f.lista()->selectedRowNumbers(), std::vector<int>{0});
+        QCOMPARE(f.tab->specModel().rowCount(), rowsBefore);
+
+        // Insert opens the creation dialog.
+        QString title;
+        f.app.ui.answerDialog([&](QDialog& d) {
+            title = d.windowTitle();
+            d.reject();
+        });
+        QTest::keyClick(f.lista(), Qt::Key_Insert);
+        QCOMPARE(title, QStringLiteral("Automatsko kreiranje specifikacija"));
+
+        // Delete asks before deleting.
+        f.app.ui.answerNo();
+        QTest::keyClick(f.lista(), Qt::Key_Delete);
+        QCOMPARE(f.app.ui.texts("question"), QStringList{kAsk});
+
+        // Alt+A in the cheque list selects every cheque.
+        QTest::keyClick(f.listaCekovi(), Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(f.listaCekovi()->selectedRowNumbers(), (std::vector<int>{0, 1}));
+        // A mouse release refreshes the status bar.
+        selectRows(f.lista(), {0, 1});
+        QTest::mouseRelease(f.lista()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(f.tab->statusText().contains(QStringLiteral("[2/3]")));
+        QVERIFY(f.app.ui.unexpected.isEmpty());
+    }
+
+    // The change handler always remembers the firm and the receiving bank;
+    // it reloads only with AutoFil on.
+    void filterChange_data() {
+        QTest::addColumn<bool>("autoFil");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("date, AutoFil on") << true << "date" << 4;
+        QTest::newRow("date, AutoFil off") << false << "date" << 2;
+        QTest::newRow("drawee chosen, AutoFil on") << true << "drawee" << 2;
+        QTest::newRow("drawee chosen, AutoFil off") << false << "drawee" << 2;
+    }
+    void filterChange() {
+        QFETCH(bool, autoFil);
+        QFETCH(QString, change);
+        QFETCH(int, rows);
+        Register f;
+        f.app.options.autoFilter = autoFil;
+        f.app.remembered.firm = f.alfa;
+        f.app.remembered.receivingBank = f.komercijalna;
+        f.tab->show();
+        f.tab->activate();
+        QCOMPARE(f.shownIds(), (QList<int>{f.s1, f.s2}));
+        f.app.remembered.firm = 77;
+        f.app.remembered.receivingBank = 88;
+        f.release();
+        const int s5 = f.addSpec(4, f.alfa, f.intesa, f.komercijalna, "2025-03-01", 10);
+        if (change == "date") {
+            f.date("dODSpec")->setDate(QDate(2024, 12, 31));
+        } else {
+            QTest::keyClick(f.box("cbBankeSpec"), Qt::Key_Down); // the user picks the first bank
+            QCOMPARE(f.box("cbBankeSpec")->selectedId(), f.intesa);
+        }
+        QCOMPARE(f.tab->specModel().rowCount(), rows);
+        if (autoFil && change == "drawee")
+            QCOMPARE(f.shownIds(), (QList<int>{f.s1, s5}));
+        QCOMPARE(f.app.remembered.firm, f.alfa);
+        QCOMPARE(f.app.remembered.receivingBank, f.komercijalna);
+    }
+
+    // Backspace puts a box back on "<sve>" and reloads at once, whatever
+    // AutoFil says; it is no choice to remember.
+    void backspaceReloads_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("cbBankeSpec") << "cbBankeSpec";
+        QTest::newRow("cbFirmaSpec") << "cbFirmaSpec";
+        QTest::newRow("cbBankePM") << "cbBankePM";
+    }
+    void backspaceReloads() {
+        QFETCH(QString, name);
+        Register f;
+        f.app.options.autoFilter = false;
+        f.tab->show();
+        f.tab->activate();
+        FilterBox* box = f.box(name.toLatin1().constData());
+        box->selectById(name == "cbFirmaSpec" ? f.beta : f.otp);
+        f.tab->findChild<QToolButton*>("SpeedButton5")->click();
+        QVERIFY(f.tab->specModel().rowCount() <= 1);
+        f.app.remembered.firm = 55;
+        f.release();
+        f.addSpec(5, f.alfa, f.komercijalna, f.komercijalna, "2025-04-01", 1);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->selectedIndex(), 0);
+        QCOMPARE(f.tab->specModel().rowCount(), 4);
+        QCOMPARE(f.app.remembered.firm, 55);
+    }
+
+    void rememberedIdsThatNoLongerExist() {
+        Register f;
+        f.app.remembered.firm = 999;
+        f.app.remembered.receivingBank = 998;
+        f.tab->activate();
+        QCOMPARE(f.box("cbFirmaSpec")->selectedIndex(), -1);
+        QCOMPARE(f.box("cbBankePM")->selectedIndex(), -1);
+        QCOMPARE(f.box("cbBankeSpec")->selectedIndex(), 0);
+        QCOMPARE(f.tab->specModel().rowCount(), 3); // both firms, every receiving bank
+        QCOMPARE(f.box("cbFirmaSpec")->count(), 3);
+        QCOMPARE(f.box("cbFirmaSpec")->itemText(0), QStringLiteral("<sve>"));
+        QCOMPARE(f.box("cbBankePM")->count(), 4);
+        // A change stores the boxes without selection as "<sve>".
+        f.date("dDOSpec")->setDate(QDate(2025, 12, 30));
+        QCOMPARE(f.app.remembered.firm, -1);
+        QCOMPARE(f.app.remembered.receivingBank, -1);
+    }
+
+    // The pickers leave "<sve>" out, select by id and do not count as a
+    // choice to remember; the firm and receiving-bank pickers reload.
+    void pickers_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("reloads");
+        QTest::newRow("firm") << "SpeedButton6"
+                              << "cbFirmaSpec"
+                              << "PRETAGA FIRMI" << true;
+        QTest::newRow("drawee") << "SpeedButton8"
+                                << "cbBankeSpec"
+                                << "PRETAGA BANAKA" << false;
+        QTest::newRow("receiving") << "SpeedButton9"
+                                   << "cbBankePM"
+                                   << "PRETAGA BANAKA" << true;
+    }
+    void pickers() {
+        QFETCH(QString, button);
+        QFETCH(QString, boxName);
+        QFETCH(QString, title);
+        QFETCH(bool, reloads);
+        Register f;
+        f.tab->activate();
+        f.release();
+        // Matches the first firm and the first bank, so a reload shows it.
+        const int s6 = f.addSpec(6, f.alfa, f.intesa, f.intesa, "2025-05-05", 1);
+        QString shownTitle, firstEntry;
+        f.app.ui.answerDialog([&](QDialog& d) {
+            shownTitle = d.windowTitle();
+            auto* lista = d.findChild<QListWidget*>("Lista");
+            firstEntry = lista->item(0)->text();
+            lista->setCurrentRow(0);
+            d.findChild<QPushButton*>("BitBtn1")->click();
+        });
+        f.tab->findChild<QToolButton*>(button)->click();
+        QCOMPARE(shownTitle, title);
+        QVERIFY(firstEntry != QStringLiteral("<sve>"));
+        FilterBox* box = f.box(boxName.toLatin1().constData());
+        QCOMPARE(box->selectedIndex(), 1);
+        QCOMPARE(box->currentText(), firstEntry);
+        QCOMPARE(f.app.remembered.firm, -1);
+        QCOMPARE(f.app.remembered.receivingBank, 0);
+        QCOMPARE(f.shownIds().contains(s6), reloads);
+    }
+
+    void popupMenu() {
+        Register f;
+        f.tab->show();
+        f.tab->activate();
+        struct Item {
+            const char* name;
+            QString caption;
+            QKeySequence shortcut;
+            bool enabled;
+        };
+        const Item items[] = {
+            {"MenuItem5", "Štampaj sve", QKeySequence("Ctrl+S"), true},
+            {"MenuItem6", "Štampaj selektovano", {}, false},
+            {"MenuItem7", "Štampaj sve", QKeySequence("Ctrl+Z"), true},
+            {"MenuItem8", "Štampaj selektovano", {}, false},
+            {"MenuItem20", "Štampaj sve", {}, true},
+            {"MenuItem21", "Štampaj selektovano", {}, false},
+            {"MenuItem4", "Štampaj sve", {}, true},
+            {"MenuItem9", "Štampaj selektovane", {}, false},
+            {"MenuItem12", "Wings transfer (clipboard)", {}, true},
+        };
+        for (const Item& i : items) {
+            auto* a = f.tab->findChild<QAction*>(i.name);
+            QVERIFY2(a, i.name);
+            QCOMPARE(a->text(), i.caption);
+            QCOMPARE(a->shortcut(), i.shortcut);
+            QCOMPARE(a->isEnabled(), i.enabled);
+        }
+        QStringList top;
+        for (QAction* a : f.tab->popupMenu()->actions())
+            top << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(top,
+                 (QStringList{"Specifikacija čekova", "Zbirna specifikacija",
+                              "Rekapitulacija po jedinicana", "Virmani", "-", "Izvoz čekova"}));
+        QCOMPARE(f.tab->popupMenu()->actions()[4]->objectName(), QStringLiteral("MenuItem10"));
+        QCOMPARE(f.tab->printSelectedAction(SpecsTab::Report::Virmani)->objectName(),
+                 QStringLiteral("MenuItem9"));
+
+        // Every "Štampaj sve" selects all rows first.
+        for (const char* name : {"MenuItem5", "MenuItem7", "MenuItem20", "MenuItem4"}) {
+            f.lista()->selectOnly(1);
+            f.tab->findChild<QAction*>(name)->trigger();
+            QCOMPARE(f.lista()->selectedRowNumbers().size(), size_t(3));
+        }
+        // The shortcuts work from the list.
+        QApplication::setActiveWindow(f.tab.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.tab.get()));
+        for (auto key : {Qt::Key_S, Qt::Key_Z}) {
+            f.lista()->setFocus();
+            f.lista()->selectOnly(0);
+            QTest::keyClick(f.lista(), key, Qt::ControlModifier);
+            QCOMPARE(f.lista()->selectedRowNumbers().size(), size_t(3));
+        }
+        QVERIFY(f.app.ui.shown.isEmpty());
+    }
+
+    void wingsTransferToClipboard() {
+        Register f;
+        f.tab->activate();
+        QGuiApplication::clipboard()->setText(QStringLiteral("staro"));
+        selectRows(f.lista(), {0, 1});
+        f.tab->findChild<QAction*>("MenuItem12")->trigger();
+        const QString text = QGuiApplication::clipboard()->text();
+        QCOMPARE(text.count(QStringLiteral("\r\n")), 3 * 56);
+        QCOMPARE(text.count(QStringLiteral("doc=PAR\r\ndoc=PAR\r\n")), 3);
+        for (const char* pot : {"\r\npot=1200.50\r\n", "\r\npot=799.25\r\n", "\r\npot=500.00\r\n"})
+            QVERIFY2(text.contains(QLatin1String(pot)), pot);
+        QVERIFY(text.contains(QStringLiteral("\r\npar=Kupci\r\n")));
+        const QString done = QStringLiteral(
+            "Uspešno ste kopirali podatke u Clipborad, nalepite ih u transfer fajl!");
+        QCOMPARE(f.app.ui.texts("information"), QStringList{done});
+        QCOMPARE(f.lista()->selectedRowNumbers(), (std::vector<int>{0, 1}));
+
+        // Nothing selected: an empty text and the same message.
+        selectRows(f.lista(), {});
+        f.tab->MenuItem12Click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+        QCOMPARE(f.app.ui.texts("information"), (QStringList{done, done}));
+    }
+
+    // Both list models stay consistent through loads, sorting, selection,
+    // deletion and taking cheques out.
+    void modelsPassTheTester() {
+        Register f;
+        f.tab->show();
+        QAbstractItemModelTester specs(const_cast<RowModel<SpecRow>*>(&f.tab->specModel()),
+                                       QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester cheques(
+            const_cast<RowModel<SpecChequeRow>*>(&f.tab->chequeModel()),
+            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        f.tab->activate();
+        f.lista()->sortByHeader(3);
+        f.lista()->sortByHeader(6);
+        f.listaCekovi()->sortByHeader(5);
+        f.lista()->selectOnly(0);
+        selectRows(f.listaCekovi(), {0});
+        f.app.ui.answerYes();
+        f.button("BitBtn18")->click();
+        selectRows(f.lista(), {0, 2});
+        f.app.ui.answerYes();
+        f.button("BitBtn14")->click();
+        f.tab->ListaSpecifikacijaLoad();
+        QVERIFY(f.app.ui.texts("failure").isEmpty());
+    }
+};
+
+TALIRO_TEST(TstSpecRegister)
+#include "tst_register.moc"
