@@ -95,6 +95,22 @@ void RegisterView::sortByHeader(int column) {
 void RegisterView::keyPressEvent(QKeyEvent* e) {
     if (onKeyPress)
         onKeyPress(e);
+    // With no row selected, the first arrow key selects the row the cursor
+    // stands on (the first one when it stands nowhere) instead of passing it.
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (e->modifiers() == Qt::NoModifier && model() && model()->rowCount() > 0 &&
+            selectedRowNumbers().empty()) {
+            selectOnly(currentIndex().isValid() ? currentIndex().row() : 0);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
     QTableView::keyPressEvent(e);
 }
 

@@ -4,6 +4,7 @@
 #include "InfoTab.h"
 #include "LazyTab.h"
 #include "OptionsTab.h"
+#include "RegisterView.h"
 #include "Settings.h"
 #include "WaitWindow.h"
 #include "cheques/ChequesTab.h"
@@ -222,8 +223,14 @@ void TPocetna::showEvent(QShowEvent* e) {
 }
 
 void TPocetna::StraniceChange() {
-    if (TabPage* p = page(stranice_->currentIndex()))
-        p->activate();
+    TabPage* p = page(stranice_->currentIndex());
+    if (!p)
+        return;
+    p->activate();
+    // The keys of a register (Insert, Enter, Delete) work at once: its list
+    // takes the keyboard when the tab is shown.
+    if (auto* list = p->findChild<RegisterView*>())
+        list->setFocus();
 }
 
 void TPocetna::SpeedButton7Click() {

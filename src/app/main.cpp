@@ -12,6 +12,10 @@
 
 #include "StartupProbe.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcFocus, "taliro.focus", QtWarningMsg)
+
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("TALIRO APP"));
     TaliroApplication app(argc, argv);
@@ -40,6 +44,11 @@ int main(int argc, char** argv) {
         StartupProbe::screenshotThenClose(&window, args.value(screenshot));
     else if (args.isSet(exitAfterPaint))
         StartupProbe::closeAfterFirstPaint(&window);
+
+    // Which control has the keyboard, for tracing (taliro.focus.debug=true).
+    QObject::connect(&app, &QApplication::focusChanged, &window, [](QWidget*, QWidget* now) {
+        qCDebug(lcFocus).noquote() << "focus:" << (now ? now->objectName() : QString());
+    });
 
     window.show();
     const int rc = app.exec();

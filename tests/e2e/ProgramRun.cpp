@@ -29,6 +29,7 @@ bool ProgramRun::installDatabase(const QString& source) {
 bool ProgramRun::start() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("taliro.focus.debug=true"));
     process_.setProcessEnvironment(env);
     // Started from elsewhere: the program must find its files beside itself.
     process_.setWorkingDirectory(QDir::tempPath());
@@ -64,6 +65,22 @@ QString ProgramRun::waitForWindow(const QString& title, int timeoutMs) {
     return {};
 }
 
+bool ProgramRun::waitForFocus(const QString& objectName, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    const QString wanted = QStringLiteral("focus: ") + objectName;
+    while (t.elapsed() < timeoutMs) {
+        const QString text = log();
+        const int at = text.lastIndexOf(QStringLiteral("focus: "));
+        if (at >= 0 && text.mid(at, text.indexOf(QLatin1Char('\n'), at) - at).trimmed() == wanted)
+            return true;
+        if (process_.state() == QProcess::NotRunning)
+            return false;
+        process_.waitForReadyRead(100);
+    }
+    return false;
+}
+
 QString ProgramRun::windowName(const QString& id) {
     QString name;
     xdotool({"getwindowname", id}, &name);
@@ -71,6 +88,11 @@ QString ProgramRun::windowName(const QString& id) {
 }
 
 bool ProgramRun::focus(const QString& id) {
+    // Moving the focus away and back makes the toolkit deactivate the window
+    // for a moment; leave it alone when it has the keyboard already.
+    QString current;
+    if (xdotool({"getwindowfocus"}, &current) && current == id)
+        return true;
     return xdotool({"windowfocus", "--sync", id});
 }
 

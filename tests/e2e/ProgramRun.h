@@ -23,6 +23,8 @@ public:
     QString windowName(const QString& id);
     // Gives `id` the keyboard and types or presses keys there.
     bool focus(const QString& id);
+    // Waits until the control named `objectName` has the keyboard.
+    bool waitForFocus(const QString& objectName, int timeoutMs = 10000);
     bool keys(const QStringList& keys);
     bool type(const QString& text);
     // Asks the program to end (SIGTERM, answered like closing the window).

@@ -53,6 +53,94 @@ private slots:
         QCOMPARE(run.exitCode(), 0);
     }
 
+    // A firm with one business unit and a bank, entered with the keyboard
+    // alone on the database a firm is supplied with.
+    void masterDataByKeyboard() {
+        TestDb empty; // made from the supplied schema
+        ProgramRun run;
+        QVERIFY(run.installDatabase(empty.path()));
+        const QString db = run.file("baza.db");
+        const auto count = [&](const char* table) {
+            return TestDb::rowsIn(db, QStringLiteral("select count(*) from ") + table)
+                .value(0)
+                .value(0)
+                .toInt();
+        };
+        QVERIFY(run.start());
+        const QString main = run.waitForWindow("TALIRO APP - v.1.0.0.5");
+        QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
+        QVERIFY(run.focus(main));
+
+        // The firm list has the keyboard when its tab is shown.
+        QVERIFY2(run.waitForFocus("ListaFirme"), qPrintable(run.log()));
+        QVERIFY(run.keys({"Insert"}));
+        QString dialog = run.waitForWindow("Unos nove firme");
+        QVERIFY2(!dialog.isEmpty(), qPrintable(run.log()));
+        QVERIFY(run.focus(dialog)); // what a window manager does for a new window
+        QVERIFY2(run.waitForFocus("naziv"), qPrintable(run.log()));
+        QVERIFY(run.type("Alfa d.o.o."));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY(run.type("Glavna 1"));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY(run.type("Novi Sad"));
+        QVERIFY(run.keys({"Return", "Tab", "Tab", "space"})); // account box, Ozn.Wings, OK
+        QTRY_VERIFY_WITH_TIMEOUT(count("firme") == 1, 10000);
+        QVERIFY(run.focus(main)); // back to the main window, as a window manager does
+        QVERIFY2(run.waitForFocus("ListaFirme"), qPrintable(run.log()));
+
+        // Select the new firm, go to the units list and add a unit.
+        QVERIFY(run.keys({"Down", "Tab"}));
+        QVERIFY2(run.waitForFocus("ListaJedinice"), qPrintable(run.log()));
+        QVERIFY(run.keys({"Insert"}));
+        dialog = run.waitForWindow("Unos nove poslovne jedinice");
+        QVERIFY2(!dialog.isEmpty(), qPrintable(run.log()));
+        QVERIFY(run.focus(dialog)); // what a window manager does for a new window
+        QVERIFY2(run.waitForFocus("naziv"), qPrintable(run.log()));
+        QVERIFY(run.type("Prodavnica Centar"));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY(run.type("Trg 2"));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY(run.type("Novi Sad"));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY(run.type("P01"));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY(run.type("Kupci centar"));
+        QVERIFY(run.keys({"Return", "space"})); // Enter leads to OK
+        QTRY_VERIFY_WITH_TIMEOUT(count("radnje") == 1, 10000);
+        QVERIFY(run.focus(main));
+        QVERIFY2(run.waitForFocus("ListaJedinice"), qPrintable(run.log()));
+
+        // The next tab: banks.
+        QVERIFY(run.keys({"ctrl+Tab"}));
+        QVERIFY2(run.waitForFocus("ListaBanke"), qPrintable(run.log()));
+        QVERIFY(run.keys({"Insert"}));
+        dialog = run.waitForWindow("Unos nove banke");
+        QVERIFY2(!dialog.isEmpty(), qPrintable(run.log()));
+        QVERIFY(run.focus(dialog)); // what a window manager does for a new window
+        QVERIFY2(run.waitForFocus("naziv"), qPrintable(run.log()));
+        QVERIFY(run.type("Banca Intesa"));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY(run.type("Beograd"));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY(run.type("908-16001-87"));
+        QVERIFY(run.keys({"Return", "space"}));
+        QTRY_VERIFY_WITH_TIMEOUT(count("banke") == 1, 10000);
+
+        QVERIFY(run.terminate());
+        QCOMPARE(TestDb::rowsIn(db, "select naziv,adresa,mesto,br_rn,lista_rn,id_rn from firme"),
+                 (QList<QVariantList>{{QString("Alfa d.o.o."), QString("Glavna 1"),
+                                       QString("Novi Sad"), QString(), QString(), -1}}));
+        QCOMPARE(TestDb::rowsIn(db, "select naziv,adresa,mesto,oznaka,ozn_wings,id_firme=(select id from "
+                         "firme) from radnje"),
+                 (QList<QVariantList>{{QString("Prodavnica Centar"), QString("Trg 2"),
+                                       QString("Novi Sad"), QString("P01"),
+                                       QString("Kupci centar"), 1}}));
+        QCOMPARE(TestDb::rowsIn(db, "select naziv,mesto,br_rn from banke"),
+                 (QList<QVariantList>{
+                     {QString("Banca Intesa"), QString("Beograd"), QString("908-16001-87")}}));
+        QVERIFY2(!run.log().contains("error |"), qPrintable(run.log()));
+    }
+
     void startAndCloseWritesTheSettings() {
         ProgramRun run;
         QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));

@@ -53,8 +53,16 @@ void TestDb::exec(const QString& sql) {
     }
 }
 
-QList<QVariantList> TestDb::rows(const QString& sql) const {
-    sqlite3* db = open();
+QList<QVariantList> TestDb::rows(const QString& sql) const { return rowsIn(path(), sql); }
+
+QList<QVariantList> TestDb::rowsIn(const QString& dbPath, const QString& sql) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open database");
+    }
+    sqlite3_busy_timeout(db, 5000);
     sqlite3_stmt* st = nullptr;
     QList<QVariantList> out;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {

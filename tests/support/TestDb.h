@@ -36,6 +36,8 @@ public:
                   const QString& account = "160-0000000123456-54");
 
     static QString schemaPath();
+    // The rows of a query on any database file (an end-to-end test's copy).
+    static QList<QVariantList> rowsIn(const QString& dbPath, const QString& sql);
 
 private:
     sqlite3* open() const;
