@@ -160,6 +160,17 @@ ChequesTab::ChequesTab(AppContext& ctx, QWidget* parent) : TabPage(parent), ctx_
     setStatusCekovi(kZeroStatus);
 }
 
+ChequesTab::~ChequesTab() {
+    // The controls go after this part of the tab; what they report while they
+    // go (the list's selection, for one) must not reach it.
+    for (QObject* o : findChildren<QObject*>())
+        o->disconnect(this);
+    lista_->onKeyPress = nullptr;
+    lista_->onKeyRelease = nullptr;
+    lista_->onClick = nullptr;
+    lista_->onDoubleClick = nullptr;
+}
+
 QWidget* ChequesTab::buildFilterPanel() {
     auto* filter = new QGroupBox(QStringLiteral("Filer/pretraga: "), this);
     cbFirma_ = new FilterBox(QStringLiteral("cbFirma"), filter);

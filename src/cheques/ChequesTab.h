@@ -35,6 +35,7 @@ class ChequesTab : public TabPage {
     Q_OBJECT
 public:
     ChequesTab(AppContext& ctx, QWidget* parent = nullptr);
+    ~ChequesTab() override;
     // The filter dates a start sets: received from 1 January 2018 to the end
     // of this year, due from New Year to today.
     void setInitialDates(const QDate& today);

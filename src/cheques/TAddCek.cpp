@@ -157,6 +157,15 @@ TAddCek::TAddCek(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     });
 }
 
+TAddCek::~TAddCek() {
+    // The controls outlive this part of the dialog by a moment; what they
+    // report while they go must not reach it.
+    for (QWidget* w : tabOrder_)
+        w->removeEventFilter(this);
+    for (QObject* o : findChildren<QObject*>())
+        o->disconnect(this);
+}
+
 void TAddCek::presetNew(const QVector<FilterBox::Entry>& firms,
                         const QVector<FilterBox::Entry>& banks, int firmId, int unitId,
                         bool again) {

@@ -20,6 +20,7 @@ class TAddCek : public QDialog {
     Q_OBJECT
 public:
     explicit TAddCek(AppContext& ctx, QWidget* parent = nullptr);
+    ~TAddCek() override;
 
     // A new cheque: the firm and unit remembered from the last one, the bank
     // chosen anew, today's dates, "Pokreni ponovo" as it was left.
