@@ -99,7 +99,13 @@ ChequesTab::ChequesTab(AppContext& ctx, QWidget* parent) : TabPage(parent), ctx_
     lista_->setModel(model_);
     lista_->setMultiSelect(true);
     lista_->setHint(kHint);
-    lista_->setColumnWidths({0, 80, 130, 170, 0, 75, 75, 80, 27});
+    // The widths of the original layout, widened where this font needs more
+    // room for a full date or account number.
+    const QFontMetrics fm = lista_->fontMetrics();
+    const int date = fm.horizontalAdvance(QStringLiteral("00.00.0000.")) + 12;
+    const int account = fm.horizontalAdvance(QStringLiteral("000-0000000000000-00")) + 12;
+    lista_->setColumnWidths(
+        {0, 80, std::max(130, account), 170, 0, std::max(75, date), std::max(75, date), 80, 27});
 
     bitBtn10_ = sideButton(QStringLiteral("BitBtn10"), Glyph::Add,
                            QStringLiteral("Unos novog čeka"), group);

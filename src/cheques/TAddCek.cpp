@@ -127,7 +127,9 @@ TAddCek::TAddCek(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     column->addWidget(line);
     column->addLayout(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(423);
+    for (QWidget* field : {static_cast<QWidget*>(cbFirma_), static_cast<QWidget*>(cbJedinica_),
+                           static_cast<QWidget*>(cbBanke_)})
+        field->setMinimumWidth(260);
 
     tabOrder_ = {cbFirma_, cbJedinica_, cbBanke_, iznos_,   dPrijema_, dDospeca_,
                  serBr_,   brRn_,       bitBtn1_, bitBtn2_, pPonovo_};
