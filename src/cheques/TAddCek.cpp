@@ -356,6 +356,15 @@ void TAddCek::moveOn(QWidget* from) {
     }
 }
 
+void TAddCek::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // The dialog opens in the firm box with its text selected, so typing
+    // replaces "<sve>" or the remembered firm.
+    cbFirma_->setFocus(Qt::TabFocusReason);
+    if (QLineEdit* edit = cbFirma_->lineEdit())
+        edit->selectAll();
+}
+
 bool TAddCek::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !tabOrder_.contains(w))

@@ -57,6 +57,7 @@ public:
     QString NormalizeAccountNumber(const QString& account);
 
 protected:
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

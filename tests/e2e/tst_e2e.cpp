@@ -141,6 +141,82 @@ private slots:
         QVERIFY2(!run.log().contains("error |"), qPrintable(run.log()));
     }
 
+    // A cheque entered from the keyboard alone on the demo database: Insert,
+    // the fields with Enter between them, Enter on OK.
+    void chequeByKeyboard() {
+        ProgramRun run;
+        QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
+        {
+            QFile ini(run.file("Opcije.ini"));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[Program]\r\nActivePage=2\r\n");
+        }
+        const QString db = run.file("baza.db");
+        const int before = TestDb::rowsIn(db, "select count(*) from cekovi").value(0).value(0).toInt();
+        QVERIFY(run.start());
+        const QString main = run.waitForWindow("TALIRO APP - v.1.0.0.5");
+        QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
+        QVERIFY(run.focus(main));
+        QVERIFY2(run.waitForFocus("ListaCekovi"), qPrintable(run.log()));
+        QVERIFY(run.keys({"Insert"}));
+        const QString dialog = run.waitForWindow("Unos novog čeka");
+        QVERIFY2(!dialog.isEmpty(), qPrintable(run.log()));
+        QVERIFY(run.focus(dialog));
+        QVERIFY2(run.waitForFocus("cbFirma"), qPrintable(run.log()));
+
+        QVERIFY(run.type("Taliro"));        // completes to the firm's full name
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("cbJedinica"), qPrintable(run.log()));
+        QVERIFY(run.type("Prodavnica Lim")); // Prodavnica Liman
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("cbBanke"), qPrintable(run.log()));
+        QVERIFY(run.type("Komercijalna"));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("iznos"), qPrintable(run.log()));
+        QVERIFY(run.keys({"ctrl+a"}));
+        QVERIFY(run.type("1234.50"));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("dPrijema"), qPrintable(run.log()));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("dDospeca"), qPrintable(run.log()));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("ser_br"), qPrintable(run.log()));
+        QVERIFY(run.type("E2E-0001"));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("br_rn"), qPrintable(run.log()));
+        QVERIFY(run.type("205-9876543210-61"));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("BitBtn1"), qPrintable(run.log()));
+        QVERIFY(run.keys({"Return"}));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            TestDb::rowsIn(db, "select count(*) from cekovi").value(0).value(0).toInt() == before + 1,
+            10000);
+        QVERIFY(run.terminate());
+
+        const QDate today = QDate::currentDate();
+        const double julianToday = double(QDate(1899, 12, 30).daysTo(today)) + 2415018.5;
+        const auto row = TestDb::rowsIn(
+            db, "select (select naziv from firme where id=c.id_firme),"
+                "(select naziv from radnje where id=c.id_radnje),"
+                "(select naziv from banke where id=c.id_banke),iznos,d_prijema,d_dospeca,"
+                "ser_br,br_rn,realizovano from cekovi c order by id desc limit 1");
+        QCOMPARE(row.size(), 1);
+        QCOMPARE(row[0][0].toString(), QStringLiteral("Taliro trgovina d.o.o."));
+        QCOMPARE(row[0][1].toString(), QStringLiteral("Prodavnica Liman"));
+        QCOMPARE(row[0][2].toString(), QStringLiteral("Komercijalna banka a.d."));
+        QCOMPARE(row[0][3].toDouble(), 1234.5);
+        QCOMPARE(row[0][4].toDouble(), julianToday);
+        QCOMPARE(row[0][5].toDouble(), julianToday);
+        QCOMPARE(row[0][6].toString(), QStringLiteral("E2E-0001"));
+        QCOMPARE(row[0][7].toString(), QStringLiteral("205-9876543210-61"));
+        QCOMPARE(row[0][8].toInt(), 0);
+        // The new firm and unit are remembered for the next cheque.
+        const IniFile ini = IniFile::load(run.file("Opcije.ini"));
+        QCOMPARE(ini.value("Program", "IdFirmeDef").value_or("?"),
+                 TestDb::rowsIn(db, "select id from firme where naziv like 'Taliro%'")
+                     .value(0).value(0).toString());
+    }
+
     void startAndCloseWritesTheSettings() {
         ProgramRun run;
         QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
