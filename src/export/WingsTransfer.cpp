@@ -3,7 +3,11 @@
 #include "data/Format.h"
 #include "data/Query.h"
 
+#include <QHash>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace wings {
 namespace {
@@ -123,7 +127,6 @@ void appendBlock(QString& out, QStringView partner, double amount) {
 
 QString transferText(const std::vector<Cheque>& cheques) {
     QString out;
-    out.reserve(qsizetype(cheques.size()) * (kHead.size() + kMiddle.size() + kTail.size() + 40));
     for (const Cheque& c : cheques)
         appendBlock(out, c.partner, c.amount);
     return out;
@@ -139,11 +142,33 @@ QString transferTextOf(Query& upit, const std::vector<int>& specIds) {
     upit.open();
     const int partner = upit.column(QStringLiteral("Partner"));
     const int amount = upit.column(QStringLiteral("Iznos"));
+    const int unit = upit.column(QStringLiteral("id_radnje"));
+    // The partner is the unit's, so the lines up to the amount are made once
+    // per unit; a long selection has few units and many cheques.
+    QHash<qint64, QString> leadOf;
+    // Written straight into the text's memory, which grows by doubling.
     QString out;
+    qsizetype length = 0;
+    auto put = [&](const QChar* from, qsizetype n) {
+        if (length + n > out.size())
+            out.resize(std::max<qsizetype>(2 * out.size(), length + n + 4096));
+        std::memcpy(out.data() + length, from, size_t(n) * sizeof(QChar));
+        length += n;
+    };
+    char16_t buf[32];
     while (!upit.eof()) {
-        appendBlock(out, upit.asText(partner), upit.asDouble(amount));
+        const qint64 key =
+            upit.isNull(unit) ? std::numeric_limits<qint64>::min() : upit.asInt(unit);
+        auto lead = leadOf.constFind(key);
+        if (lead == leadOf.constEnd())
+            lead = leadOf.insert(key, kHead + upit.asText(partner) + kMiddle);
+        put(lead->constData(), lead->size());
+        put(reinterpret_cast<const QChar*>(buf), formatAmount(upit.asDouble(amount), buf));
+        put(kTail.constData(), kTail.size());
         upit.next();
     }
+    out.truncate(length);
+    out.squeeze(); // gives the unused end back without copying the text
     upit.close();
     return out;
 }

@@ -135,6 +135,13 @@ private slots:
         QVERIFY(QFile::exists(f.app.db.path() + "-journal"));
         QVERIFY(fileHash(f.app.db.path()) != hashBefore);
 
+        // The next start: its first statement finds the journal and restores
+        // the file.
+        f.app.upit.add("select count(*) as n from specifikacije");
+        f.app.upit.open();
+        QCOMPARE(f.app.upit.asInt("n"), 0);
+        f.app.upit.close();
+        QVERIFY(!QFile::exists(f.app.db.path() + "-journal"));
         QCOMPARE(f.state(), before);
         QCOMPARE(f.app.db.scalar("pragma integrity_check").toString(), QStringLiteral("ok"));
 

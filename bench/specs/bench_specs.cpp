@@ -1,0 +1,363 @@
+// Two measurements, each against a baseline taken in the same run:
+//
+//   (a) The automatic creation of specifications for one firm whose 200,000
+//       unrealised cheques lie at 100 drawee banks (one group per bank), on a
+//       fresh copy of a generated baza.db, against the same statements run by
+//       the sqlite3 shell from a script on another fresh copy: BEGIN; the
+//       grouping select; per group the highest number, the insert, the
+//       highest id and the update, with the same parameters; COMMIT.
+//       Target: ratio at most 1.2.
+//   (b) The Wings transfer text of 50,000 cheques of the selected
+//       specifications, against the bare statement stepped through every
+//       row with the SQLite C API on the same connection, reading the two
+//       columns the text needs. Target: ratio at most 1.5.
+//
+// Runs alternate and each ratio is the median of the ratios of the runs, as
+// the machine may be shared.
+//
+//   bench_specs [runs of (a)] [runs of (b)]
+
+#include "data/Database.h"
+#include "data/JulianDate.h"
+#include "data/Query.h"
+#include "export/WingsTransfer.h"
+#include "specs/SpecCreation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void die(const QString& what) {
+    std::fprintf(stderr, "bench_specs: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void makeDb(const QString& out, const QStringList& extra) {
+    QProcess make;
+    make.setProcessChannelMode(QProcess::ForwardedChannels);
+    make.start(QStringLiteral(MAKE_DB),
+               QStringList{"--schema", TALIRO_SCHEMA, "--out", out, "--today", "2025-03-15"} +
+                   extra);
+    if (!make.waitForFinished(-1) || make.exitStatus() != QProcess::NormalExit ||
+        make.exitCode() != 0)
+        die("make_db failed");
+}
+
+void copyFile(const QString& from, const QString& to) {
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        die("cannot copy " + from);
+}
+
+double ms(const QElapsedTimer& t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// CPU time of this thread, page faults included: on a shared machine the
+// time spent waiting for the processor is not the work's.
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// ---- (a) ----------------------------------------------------------------
+
+const int kFirm = 1;
+const int kReceiving = 1;
+const QDate kDueFrom(2000, 1, 1);
+const QDate kDueTo(2100, 12, 31);
+const QDate kCreated(2025, 3, 15);
+const QDate kOrderDue(2025, 3, 16);
+
+struct Group {
+    int bank;
+    double value;
+};
+
+// The groups as the run will find them, read before anything is timed.
+std::vector<Group> groupsOf(const QString& path) {
+    Database db(path);
+    Query q(db);
+    q.add("select id_banke,sum(iznos) as vrednost from Cekovi C");
+    q.add("where realizovano=false and (d_dospeca>=:dod and d_dospeca<=:ddo) and "
+          "id_firme=:id_firme");
+    q.add("GROUP BY ID_BANKE");
+    q.bindInt("id_firme", kFirm);
+    q.bindDate("dod", kDueFrom);
+    q.bindDate("ddo", kDueTo);
+    std::vector<Group> groups;
+    for (q.open(); !q.eof(); q.next())
+        groups.push_back({q.asInt("id_banke"), q.asDouble("vrednost")});
+    return groups;
+}
+
+QString number(double v) {
+    return QString::number(v, 'g', 17);
+}
+
+// The statements of a run, as a script for the sqlite3 shell, with the same
+// texts and parameters as the program (the highest number and the new id of
+// a fresh file are known: the firm has no specification yet).
+QString shellScript(const std::vector<Group>& groups) {
+    QString s;
+    auto param = [&](const char* name, const QString& value) {
+        s += QStringLiteral(".parameter set :%1 %2\n").arg(QLatin1String(name), value);
+    };
+    s += ".parameter init\n";
+    s += "BEGIN;\n";
+    param("id_firme", QString::number(kFirm));
+    param("dod", number(julian::fromDate(kDueFrom)));
+    param("ddo", number(julian::fromDate(kDueTo)));
+    s += "select id_banke,sum(iznos) as vrednost from Cekovi C\n"
+         "where realizovano=false and (d_dospeca>=:dod and d_dospeca<=:ddo) and "
+         "id_firme=:id_firme\n"
+         "GROUP BY ID_BANKE;\n";
+    int id = 0;
+    for (const Group& g : groups) {
+        ++id;
+        s += "select MAX(br) as broj from specifikacije where id_firme=:id_firme;\n";
+        param("br", QString::number(id));
+        param("id_trasata", QString::number(g.bank));
+        param("id_prijemno", QString::number(kReceiving));
+        param("datum", number(julian::fromDate(kCreated)));
+        param("vrednost", number(g.value));
+        param("dospece", number(julian::fromDate(kOrderDue)));
+        s += "INSERT INTO specifikacije (br,id_trasata,id_firme,id_prijemno,datum,vrednost,"
+             "dospece)\n"
+             "VALUES (:br,:id_trasata,:id_firme,:id_prijemno,:datum,:vrednost,:dospece);\n";
+        s += "select MAX(id) as broj from specifikacije;\n";
+        param("d_dospeca", number(julian::fromDate(kOrderDue)));
+        param("id_banke", QString::number(g.bank));
+        param("id_spec", QString::number(id));
+        param("dr", number(julian::fromDate(kOrderDue)));
+        s += "UPDATE cekovi SET id_spec=:id_spec,realizovano=true,d_realizacije=:dr\n"
+             ",d_dospeca=:d_dospeca\n"
+             "where realizovano=false and (d_dospeca >=:dod and d_dospeca <=:ddo)\n"
+             "and id_firme=:id_firme and id_banke=:id_banke;\n";
+    }
+    s += "COMMIT;\n";
+    return s;
+}
+
+double runShell(const QString& db, const QString& script) {
+    QProcess shell;
+    shell.setStandardInputFile(script);
+    shell.setStandardOutputFile(QProcess::nullDevice());
+    shell.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), db});
+    if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit ||
+        shell.exitCode() != 0)
+        die("the sqlite3 shell failed");
+    return ms(t);
+}
+
+double runProgram(const QString& path, size_t expectedGroups) {
+    QElapsedTimer t;
+    t.start();
+    Database db(path);
+    Query upit(db);
+    Query upit1(db);
+    specs::CreationInput in;
+    in.firm = kFirm;
+    in.receivingBank = kReceiving;
+    in.dueFrom = kDueFrom;
+    in.dueTo = kDueTo;
+    in.created = kCreated;
+    in.orderDue = kOrderDue;
+    in.groupByBank = true;
+    in.correctDueDate = true;
+    const auto made = specs::createSpecifications(db, upit, upit1, in);
+    const double elapsed = ms(t);
+    if (made.size() != expectedGroups)
+        die("the run made a different number of specifications");
+    return elapsed;
+}
+
+// Both runs must leave the same file content behind.
+QString fingerprint(const QString& path) {
+    Database db(path);
+    Query q(db);
+    q.add("select count(*) as n,total(vrednost) as v,total(br*id_trasata) as b from "
+          "specifikacije");
+    q.open();
+    QString out = QStringLiteral("%1 %2 %3")
+                      .arg(q.asInt("n"))
+                      .arg(number(q.asDouble("v")), number(q.asDouble("b")));
+    q.close();
+    q.clear();
+    q.add("select count(*) as n,total(id_spec) as s,total(d_dospeca) as d from cekovi where "
+          "realizovano=true");
+    q.open();
+    out += QStringLiteral(" | %1 %2 %3")
+               .arg(q.asInt("n"))
+               .arg(number(q.asDouble("s")), number(q.asDouble("d")));
+    return out;
+}
+
+void benchCreation(const QString& dir, int runs) {
+    const QString base = dir + "/creation.db";
+    makeDb(base, {"--cheques", "200000", "--firms", "1", "--banks", "100"});
+    const auto groups = groupsOf(base);
+    const QString scriptPath = dir + "/creation.sql";
+    {
+        QFile f(scriptPath);
+        if (!f.open(QIODevice::WriteOnly))
+            die("cannot write the script");
+        f.write(shellScript(groups).toUtf8());
+    }
+    std::printf("(a) creation: 200,000 unrealised cheques of one firm, %zu groups\n",
+                groups.size());
+    std::vector<double> program, shell, ratios;
+    for (int i = 0; i < runs; ++i) {
+        const QString a = dir + "/a.db", b = dir + "/b.db";
+        copyFile(base, a);
+        copyFile(base, b);
+        // Alternate which goes first, so neither always finds the cache warmer.
+        double p = 0, s = 0;
+        if (i % 2 == 0) {
+            p = runProgram(a, groups.size());
+            s = runShell(b, scriptPath);
+        } else {
+            s = runShell(b, scriptPath);
+            p = runProgram(a, groups.size());
+        }
+        if (fingerprint(a) != fingerprint(b))
+            die("the program and the shell left different data: " + fingerprint(a) + " / " +
+                fingerprint(b));
+        program.push_back(p);
+        shell.push_back(s);
+        ratios.push_back(p / s);
+        std::printf("    run %d: program %.0f ms, sqlite3 shell %.0f ms, ratio %.3f\n", i + 1, p, s,
+                    p / s);
+    }
+    std::printf("    median: program %.0f ms, sqlite3 shell %.0f ms\n", median(program),
+                median(shell));
+    std::printf("    RATIO creation/shell = %.3f (target <= 1.2)\n", median(ratios));
+}
+
+// ---- (b) ----------------------------------------------------------------
+
+const char* kWingsStatement =
+    "select *,(select ozn_wings from radnje where id=CE.id_radnje) as Partner\n"
+    "from cekovi CE where id_spec in (%1)";
+
+double bareWings(sqlite3* db, const QByteArray& sql, long* rows, double* cpu) {
+    const double cpu0 = cpuMs();
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+        die(QString::fromUtf8(sqlite3_errmsg(db)));
+    int partner = -1, amount = -1;
+    for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        if (qstricmp(sqlite3_column_name(st, c), "Partner") == 0)
+            partner = c;
+        if (qstricmp(sqlite3_column_name(st, c), "Iznos") == 0 && amount < 0)
+            amount = c;
+    }
+    long n = 0;
+    double sink = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++n;
+        sink += sqlite3_column_double(st, amount);
+        sink += double(sqlite3_column_bytes(st, partner));
+        sink += double(sqlite3_column_text(st, partner) ? 1 : 0);
+    }
+    sqlite3_finalize(st);
+    const double elapsed = ms(t);
+    *cpu = cpuMs() - cpu0;
+    if (sink == 0)
+        die("nothing was read");
+    *rows = n;
+    return elapsed;
+}
+
+void benchWings(const QString& dir, int runs) {
+    const QString path = dir + "/wings.db";
+    makeDb(path, {"--cheques", "50000", "--firms", "1", "--banks", "8"});
+    Database db(path);
+    Query upit(db);
+    Query upit1(db);
+    specs::CreationInput in;
+    in.firm = 1;
+    in.receivingBank = 1;
+    in.dueFrom = kDueFrom;
+    in.dueTo = kDueTo;
+    in.created = kCreated;
+    in.orderDue = kOrderDue;
+    const std::vector<int> ids = specs::createSpecifications(db, upit, upit1, in);
+    QString idList;
+    for (int id : ids)
+        idList += (idList.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(id);
+    const QByteArray sql = QString::fromLatin1(kWingsStatement).arg(idList).toUtf8();
+
+    std::vector<double> text, bare, ratios, textCpu, bareCpu, cpuRatios;
+    long rows = 0;
+    qsizetype lines = 0;
+    for (int i = 0; i < runs + 1; ++i) {
+        double bc = 0;
+        const double b = bareWings(db.handle(), sql, &rows, &bc);
+        const double cpu0 = cpuMs();
+        QElapsedTimer t;
+        t.start();
+        const QString out = wings::transferTextOf(upit, ids);
+        const double w = ms(t);
+        const double wc = cpuMs() - cpu0;
+        lines = out.count(QLatin1Char('\n'));
+        if (i == 0)
+            continue; // the first pass warms the cache
+        text.push_back(w);
+        bare.push_back(b);
+        ratios.push_back(w / b);
+        textCpu.push_back(wc);
+        bareCpu.push_back(bc);
+        cpuRatios.push_back(wc / bc);
+    }
+    if (rows != 50000 || lines != 56 * rows)
+        die("the text does not hold 56 lines for each of the 50,000 cheques");
+    std::printf("(b) Wings transfer: %ld cheques of %zu specifications, %lld lines\n", rows,
+                ids.size(), qlonglong(lines));
+    std::printf("    median: text %.1f ms, bare statement %.1f ms; CPU time %.1f ms, %.1f ms\n",
+                median(text), median(bare), median(textCpu), median(bareCpu));
+    std::printf("    RATIO wings/bare = %.3f (target <= 1.5); in CPU time %.3f\n", median(ratios),
+                median(cpuRatios));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    // 0 runs of a measurement leave it out.
+    const int creationRuns = argc > 1 ? std::max(0, atoi(argv[1])) : 3;
+    const int wingsRuns = argc > 2 ? std::max(0, atoi(argv[2])) : 9;
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        die("the sqlite3 shell is not installed");
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        die("no temporary directory");
+    std::printf("SQLite %s\n", sqlite3_libversion());
+    if (creationRuns > 0)
+        benchCreation(dir.path(), creationRuns);
+    if (wingsRuns > 0)
+        benchWings(dir.path(), wingsRuns);
+    return 0;
+}
