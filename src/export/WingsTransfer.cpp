@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace wings {
 namespace {
@@ -144,8 +143,10 @@ QString transferTextOf(Query& upit, const std::vector<int>& specIds) {
     const int amount = upit.column(QStringLiteral("Iznos"));
     const int unit = upit.column(QStringLiteral("id_radnje"));
     // The partner is the unit's, so the lines up to the amount are made once
-    // per unit; a long selection has few units and many cheques.
-    QHash<qint64, QString> leadOf;
+    // per unit; a long selection has few units and many cheques. A cheque
+    // without a unit (id 0 or empty) reads its own.
+    QHash<qint32, QString> leadOf;
+    QString ownLead;
     // Written straight into the text's memory, which grows by doubling.
     QString out;
     qsizetype length = 0;
@@ -157,11 +158,16 @@ QString transferTextOf(Query& upit, const std::vector<int>& specIds) {
     };
     char16_t buf[32];
     while (!upit.eof()) {
-        const qint64 key =
-            upit.isNull(unit) ? std::numeric_limits<qint64>::min() : upit.asInt(unit);
-        auto lead = leadOf.constFind(key);
-        if (lead == leadOf.constEnd())
-            lead = leadOf.insert(key, kHead + upit.asText(partner) + kMiddle);
+        const qint32 key = upit.asInt(unit);
+        const QString* lead = &ownLead;
+        if (key == 0) {
+            ownLead = kHead + upit.asText(partner) + kMiddle;
+        } else {
+            auto known = leadOf.constFind(key);
+            if (known == leadOf.constEnd())
+                known = leadOf.insert(key, kHead + upit.asText(partner) + kMiddle);
+            lead = &*known;
+        }
         put(lead->constData(), lead->size());
         put(reinterpret_cast<const QChar*>(buf), formatAmount(upit.asDouble(amount), buf));
         put(kTail.constData(), kTail.size());

@@ -21,7 +21,11 @@ int groupsLeft = 0;
 void onChange(void*, int op, const char*, const char* table, sqlite3_int64) {
     if (op == SQLITE_INSERT && std::strcmp(table, "specifikacije") == 0 && groupsLeft-- == 0) {
         std::fflush(stdout);
+#ifdef SIGKILL
         std::raise(SIGKILL);
+#else
+        std::_Exit(137); // no clean-up either
+#endif
     }
 }
 } // namespace
