@@ -102,6 +102,34 @@ private slots:
         QCOMPARE(wings::transferTextOf(upit, {empty}), QString());
     }
 
+    // Each cheque carries its own unit's partner, also when units alternate
+    // and when a cheque has no unit at all.
+    void partnerOfEachCheque() {
+        TestDb t;
+        const int firm = t.addFirm("Alfa");
+        const int a = t.addUnit(firm, "A", "A", "Partner A");
+        const int b = t.addUnit(firm, "B", "B", QString::fromUtf8("Partner Č"));
+        t.exec("insert into specifikacije (br,id_firme) values (1,1)");
+        const int spec = int(t.lastId());
+        const QString units[] = {QString::number(a), "NULL", QString::number(b), "0",
+                                 QString::number(a), "-1",   QString::number(b)};
+        for (const QString& u : units)
+            t.exec(QStringLiteral("insert into cekovi (id_firme,id_radnje,id_banke,iznos,id_spec,"
+                                  "realizovano) values (%1,%2,1,10,%3,1)")
+                       .arg(firm)
+                       .arg(u)
+                       .arg(spec));
+        Database db(t.path());
+        Query upit(db);
+        const QStringList lines = wings::transferTextOf(upit, {spec}).split("\r\n");
+        QStringList partners;
+        for (qsizetype i = 3; i < lines.size(); i += 56)
+            partners << lines[i];
+        QCOMPARE(partners, (QStringList{"par=Partner A", "par=", QString::fromUtf8("par=Partner Č"),
+                                        "par=", "par=Partner A",
+                                        "par=", QString::fromUtf8("par=Partner Č")}));
+    }
+
     void amounts_data() {
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("text");
