@@ -319,10 +319,10 @@ void benchWings(const QString& dir, int runs) {
         const double cpu0 = cpuMs();
         QElapsedTimer t;
         t.start();
-        const QString out = wings::transferTextOf(upit, ids);
+        const QByteArray out = wings::transferTextOf(upit, ids);
         const double w = ms(t);
         const double wc = cpuMs() - cpu0;
-        lines = out.count(QLatin1Char('\n'));
+        lines = out.count('\n');
         if (i == 0)
             continue; // the first pass warms the cache
         text.push_back(w);

@@ -13,11 +13,11 @@ namespace {
 
 // The fixed lines around the two values of a block: lines 1 to 3 and the
 // key of line 4, lines 5 to 45 and the key of line 46, lines 47 to 56.
-const QString kHead = QStringLiteral("doc=PAR\r\n"
+const QByteArray kHead = QByteArrayLiteral("doc=PAR\r\n"
                                      "doc=PAR\r\n"
                                      "exc=\r\n"
                                      "par=");
-const QString kMiddle = QStringLiteral("\r\n"
+const QByteArray kMiddle = QByteArrayLiteral("\r\n"
                                        "sif=\r\n"
                                        "par2=\r\n"
                                        "adr1=\r\n"
@@ -60,7 +60,7 @@ const QString kMiddle = QStringLiteral("\r\n"
                                        "dok=-\r\n"
                                        "dug=0.000\r\n"
                                        "pot=");
-const QString kTail = QStringLiteral("\r\n"
+const QByteArray kTail = QByteArrayLiteral("\r\n"
                                      "mar=\r\n"
                                      "sek=\r\n"
                                      "pro=\r\n"
@@ -74,33 +74,32 @@ const QString kTail = QStringLiteral("\r\n"
 
 // Writes the amount into buf (at least 32 characters) and returns its length.
 // Cents are rounded half away from zero, as the lists round money.
-qsizetype formatAmount(double amount, char16_t* buf) {
+qsizetype formatAmount(double amount, char* buf) {
     const double cents = std::round(amount * 100.0);
     if (!(std::fabs(cents) < 9.0e15)) { // beyond exact integers, or not a number
-        const QString s = QString::number(cents / 100.0, 'f', 2);
+        const QByteArray s = QByteArray::number(cents / 100.0, 'f', 2);
         const qsizetype n = std::min<qsizetype>(s.size(), 31);
-        for (qsizetype i = 0; i < n; ++i)
-            buf[i] = s.at(i).unicode();
+        std::memcpy(buf, s.constData(), size_t(n));
         return n;
     }
     long long c = static_cast<long long>(cents);
     const bool negative = c < 0;
     if (negative)
         c = -c;
-    char16_t rev[24];
+    char rev[24];
     int n = 0;
-    rev[n++] = char16_t(u'0' + c % 10);
+    rev[n++] = char('0' + c % 10);
     c /= 10;
-    rev[n++] = char16_t(u'0' + c % 10);
+    rev[n++] = char('0' + c % 10);
     c /= 10;
-    rev[n++] = u'.';
+    rev[n++] = '.';
     do {
-        rev[n++] = char16_t(u'0' + c % 10);
+        rev[n++] = char('0' + c % 10);
         c /= 10;
     } while (c > 0);
     qsizetype len = 0;
     if (negative)
-        buf[len++] = u'-';
+        buf[len++] = '-';
     while (n > 0)
         buf[len++] = rev[--n];
     return len;
@@ -109,29 +108,29 @@ qsizetype formatAmount(double amount, char16_t* buf) {
 } // namespace
 
 QString amountText(double amount) {
-    char16_t buf[32];
+    char buf[32];
     const qsizetype n = formatAmount(amount, buf);
-    return QString(reinterpret_cast<const QChar*>(buf), n);
+    return QString::fromLatin1(buf, n);
 }
 
-void appendBlock(QString& out, QStringView partner, double amount) {
-    char16_t buf[32];
+void appendBlock(QByteArray& out, QStringView partner, double amount) {
+    char buf[32];
     const qsizetype n = formatAmount(amount, buf);
     out += kHead;
-    out += partner;
+    out += partner.toUtf8();
     out += kMiddle;
-    out += QStringView(buf, n);
+    out.append(buf, n);
     out += kTail;
 }
 
-QString transferText(const std::vector<Cheque>& cheques) {
-    QString out;
+QByteArray transferText(const std::vector<Cheque>& cheques) {
+    QByteArray out;
     for (const Cheque& c : cheques)
         appendBlock(out, c.partner, c.amount);
     return out;
 }
 
-QString transferTextOf(Query& upit, const std::vector<int>& specIds) {
+QByteArray transferTextOf(Query& upit, const std::vector<int>& specIds) {
     upit.close();
     upit.clear();
     upit.add(QStringLiteral("select *,(select ozn_wings from radnje where id=CE.id_radnje) as "
@@ -145,31 +144,31 @@ QString transferTextOf(Query& upit, const std::vector<int>& specIds) {
     // The partner is the unit's, so the lines up to the amount are made once
     // per unit; a long selection has few units and many cheques. A cheque
     // without a unit (id 0 or empty) reads its own.
-    QHash<qint32, QString> leadOf;
-    QString ownLead;
+    QHash<qint32, QByteArray> leadOf;
+    QByteArray ownLead;
     // Written straight into the text's memory, which grows by doubling.
-    QString out;
+    QByteArray out;
     qsizetype length = 0;
-    auto put = [&](const QChar* from, qsizetype n) {
+    auto put = [&](const char* from, qsizetype n) {
         if (length + n > out.size())
             out.resize(std::max<qsizetype>(2 * out.size(), length + n + 4096));
-        std::memcpy(out.data() + length, from, size_t(n) * sizeof(QChar));
+        std::memcpy(out.data() + length, from, size_t(n));
         length += n;
     };
-    char16_t buf[32];
+    char buf[32];
     while (!upit.eof()) {
         const qint32 key = upit.asInt(unit);
-        const QString* lead = &ownLead;
+        const QByteArray* lead = &ownLead;
         if (key == 0) {
-            ownLead = kHead + upit.asText(partner) + kMiddle;
+            ownLead = kHead + upit.asText(partner).toUtf8() + kMiddle;
         } else {
             auto known = leadOf.constFind(key);
             if (known == leadOf.constEnd())
-                known = leadOf.insert(key, kHead + upit.asText(partner) + kMiddle);
+                known = leadOf.insert(key, kHead + upit.asText(partner).toUtf8() + kMiddle);
             lead = &*known;
         }
         put(lead->constData(), lead->size());
-        put(reinterpret_cast<const QChar*>(buf), formatAmount(upit.asDouble(amount), buf));
+        put(buf, formatAmount(upit.asDouble(amount), buf));
         put(kTail.constData(), kTail.size());
         upit.next();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <vector>
@@ -7,7 +8,10 @@
 class Query;
 
 // The transfer text the Wings accounting program imports: one block of 56
-// lines per cheque, every line ended by CR LF.
+// lines per cheque, every line ended by CR LF. The text is made as UTF-8
+// bytes, which is what the clipboard carries as plain text; a selection of
+// many thousand cheques is tens of megabytes, half of what it would be as a
+// string of the toolkit.
 namespace wings {
 
 struct Cheque {
@@ -20,13 +24,13 @@ struct Cheque {
 QString amountText(double amount);
 
 // Appends the block of one cheque.
-void appendBlock(QString& out, QStringView partner, double amount);
+void appendBlock(QByteArray& out, QStringView partner, double amount);
 
 // The blocks of the given cheques, in their order.
-QString transferText(const std::vector<Cheque>& cheques);
+QByteArray transferText(const std::vector<Cheque>& cheques);
 
 // The cheques of the given specifications, read through the query in the
 // order the database returns them. No ids: an empty text.
-QString transferTextOf(Query& upit, const std::vector<int>& specIds);
+QByteArray transferTextOf(Query& upit, const std::vector<int>& specIds);
 
 } // namespace wings

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -616,8 +617,13 @@ void SpecsTab::MenuItem12Click() {
     std::vector<int> ids;
     for (int i : lista_->selectedRowNumbers())
         ids.push_back(specModel_->row(i).spec.id);
-    const QString text = wings::transferTextOf(ctx_.upit, ids);
-    QGuiApplication::clipboard()->setText(text);
+    // Plain text in UTF-8, handed over as it is: no second copy of a long
+    // transfer is made as a string.
+    const QByteArray text = wings::transferTextOf(ctx_.upit, ids);
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("text/plain"), text); // read as UTF-8, shared, not copied
+    mime->setData(QStringLiteral("text/plain;charset=utf-8"), text);
+    QGuiApplication::clipboard()->setMimeData(mime);
     ctx_.ui.information(
         QStringLiteral("Uspešno ste kopirali podatke u Clipborad, nalepite ih u transfer fajl!"));
 }

@@ -79,8 +79,7 @@ private slots:
         TwoSpecs s;
         Database db(s.t.path());
         Query upit(db);
-        const QString text = wings::transferTextOf(upit, {s.first, s.second});
-        const QByteArray bytes = text.toUtf8();
+        const QByteArray bytes = wings::transferTextOf(upit, {s.first, s.second});
         const QByteArray expected = golden("two-specifications.txt");
         QCOMPARE(bytes.count("\r\n"), 280);
         QCOMPARE(bytes.count('\n'), 280);
@@ -97,9 +96,9 @@ private slots:
         const int empty = int(s.t.lastId());
         Database db(s.t.path());
         Query upit(db);
-        QCOMPARE(wings::transferTextOf(upit, {}), QString());
+        QCOMPARE(wings::transferTextOf(upit, {}), QByteArray());
         // A specification without cheques adds no block.
-        QCOMPARE(wings::transferTextOf(upit, {empty}), QString());
+        QCOMPARE(wings::transferTextOf(upit, {empty}), QByteArray());
     }
 
     // Each cheque carries its own unit's partner, also when units alternate
@@ -121,7 +120,8 @@ private slots:
                        .arg(spec));
         Database db(t.path());
         Query upit(db);
-        const QStringList lines = wings::transferTextOf(upit, {spec}).split("\r\n");
+        const QStringList lines =
+            QString::fromUtf8(wings::transferTextOf(upit, {spec})).split("\r\n");
         QStringList partners;
         for (qsizetype i = 3; i < lines.size(); i += 56)
             partners << lines[i];
@@ -154,8 +154,8 @@ private slots:
     // The block of one cheque: line 4 carries the partner as stored, line 46
     // the amount; the rest is fixed.
     void blockLines() {
-        const QString text =
-            wings::transferText({{QString::fromUtf8("Čika Đorđe"), 1000}, {QString(), -12.3}});
+        const QString text = QString::fromUtf8(
+            wings::transferText({{QString::fromUtf8("Čika Đorđe"), 1000}, {QString(), -12.3}}));
         const QStringList lines = text.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 2 * 56 + 1); // the text ends with a line end
         QCOMPARE(lines.last(), QString());
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(lines[54], QStringLiteral("vdat=  .  .  "));
         QCOMPARE(lines[55], QStringLiteral("ends"));
         QCOMPARE(lines[56], QStringLiteral("doc=PAR"));
-        QCOMPARE(wings::transferText({}), QString());
+        QCOMPARE(wings::transferText({}), QByteArray());
     }
 
     // A decimal comma or a decimal point in the user's settings gives the
@@ -186,8 +186,7 @@ private slots:
         Query upit(db);
         const LocaleScope scope(locale);
         QCOMPARE(QLocale().decimalPoint(), locale.decimalPoint());
-        QCOMPARE(wings::transferTextOf(upit, {s.first, s.second}).toUtf8(),
-                 golden("two-specifications.txt"));
+        QCOMPARE(wings::transferTextOf(upit, {s.first, s.second}), golden("two-specifications.txt"));
         QCOMPARE(wings::amountText(1234.5), QStringLiteral("1234.50"));
     }
 };
