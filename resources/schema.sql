@@ -62,6 +62,7 @@ CREATE TABLE specifikacije (
 -- The filters of the registers and the statements behind them.
 CREATE INDEX radnje_firma ON radnje (id_firme);
 CREATE INDEX cekovi_firma_dospece ON cekovi (id_firme, d_dospeca);
+CREATE INDEX cekovi_firma_banka_dospece ON cekovi (id_firme, id_banke, d_dospeca);
 CREATE INDEX cekovi_dospece ON cekovi (d_dospeca);
 CREATE INDEX cekovi_spec ON cekovi (id_spec);
 CREATE INDEX specifikacije_firma_br ON specifikacije (id_firme, br);
