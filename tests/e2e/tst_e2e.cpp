@@ -2,9 +2,13 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "app/IniFile.h"
+#include "data/Database.h"
+#include "data/Query.h"
+#include "export/WingsTransfer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -215,6 +219,59 @@ private slots:
         QCOMPARE(ini.value("Program", "IdFirmeDef").value_or("?"),
                  TestDb::rowsIn(db, "select id from firme where naziv like 'Taliro%'")
                      .value(0).value(0).toString());
+    }
+
+    // The Wings transfer of every specification of this year, chosen from the
+    // list's menu with the keyboard, lands on the X clipboard byte for byte.
+    void wingsTransferToTheClipboard() {
+        ProgramRun run;
+        QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
+        {
+            QFile ini(run.file("Opcije.ini"));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[Program]\r\nActivePage=3\r\n");
+        }
+        QVERIFY(run.start());
+        const QString main = run.waitForWindow("TALIRO APP - v.1.0.0.5");
+        QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
+        QVERIFY(run.focus(main));
+        QVERIFY2(run.waitForFocus("ListaSpecifikacija"), qPrintable(run.log()));
+        // Alt+A selects every row; the menu key opens the list's menu, whose
+        // last entry is "Izvoz čekova".
+        QVERIFY(run.keys({"alt+a", "Menu", "Up", "Right", "Return"}));
+        const QString box = run.waitForWindow("Informacija");
+        QVERIFY2(!box.isEmpty(), qPrintable(run.log()));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            run.log().contains(
+                "Uspešno ste kopirali podatke u Clipborad, nalepite ih u transfer fajl!"),
+            10000);
+
+        QProcess dump;
+        dump.start(QStringLiteral(CLIPBOARD_DUMP), {});
+        QVERIFY(dump.waitForFinished(20000));
+        QCOMPARE(dump.exitCode(), 0);
+        const QByteArray pasted = dump.readAllStandardOutput();
+        QVERIFY(run.focus(box));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY(run.terminate());
+
+        // What the selected specifications hold, from the same file.
+        const int year = QDate::currentDate().year();
+        std::vector<int> ids;
+        for (const auto& r : TestDb::rowsIn(
+                 run.file("baza.db"),
+                 QStringLiteral("select id from specifikacije where datum>=%1 and datum<=%2")
+                     .arg(double(QDate(1899, 12, 30).daysTo(QDate(year, 1, 1))) + 2415018.5, 0, 'f', 1)
+                     .arg(double(QDate(1899, 12, 30).daysTo(QDate(year, 12, 31))) + 2415018.5, 0, 'f', 1)))
+            ids.push_back(r.value(0).toInt());
+        QVERIFY(!ids.empty());
+        Database db(run.file("baza.db"));
+        Query q(db);
+        const QByteArray expected = wings::transferTextOf(q, ids);
+        QVERIFY(expected.size() > 0);
+        QCOMPARE(pasted.size(), expected.size());
+        QCOMPARE(pasted, expected);
+        QCOMPARE(pasted.count("\r\n") % 56, 0);
     }
 
     void startAndCloseWritesTheSettings() {

@@ -57,7 +57,7 @@ QList<QVariantList> TestDb::rows(const QString& sql) const { return rowsIn(path(
 
 QList<QVariantList> TestDb::rowsIn(const QString& dbPath, const QString& sql) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+    if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
         SQLITE_OK) {
         sqlite3_close(db);
         throw std::runtime_error("cannot open database");

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QLocale>
 #include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <memory>
 
 namespace testmain {
@@ -13,6 +16,13 @@ std::vector<Entry>& registry() {
 } // namespace testmain
 
 int main(int argc, char** argv) {
+    // An exception that escapes a test function is reported by QtTest and
+    // thrown on; end the process at once instead of letting abort() reach
+    // the crash handler, which can report the signal without end.
+    std::set_terminate([] {
+        std::fputs("test ended by an uncaught exception\n", stderr);
+        std::_Exit(3);
+    });
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication::setApplicationName(QStringLiteral("TALIRO APP"));
