@@ -8,7 +8,7 @@ scripts/build.sh
 # Start-up is measured on an X display, as users start the program; without
 # one, on a virtual one.
 run() {
-    if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; fi
+    if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"; fi
 }
 for b in build/bench/*/bench_*; do
     [ -x "$b" ] || continue
