@@ -11,22 +11,34 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
 namespace {
+qint64 monotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// Milliseconds from starting the process to the end of its first paint, as
+// the program reports it ("first-paint <monotonic ns>"); work it does after
+// that moment is not counted.
 double runOnce(const QString& exe, const QString& workDir) {
     QProcess p;
     p.setWorkingDirectory(workDir);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer t;
-    t.start();
+    const qint64 start = monotonicNs();
     p.start(exe, {QStringLiteral("--exit-after-paint")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         std::fprintf(stderr, "%s did not end cleanly\n", qPrintable(exe));
         std::exit(1);
     }
-    return double(t.nsecsElapsed()) / 1e6;
+    for (const QByteArray& line : p.readAllStandardError().split('\n'))
+        if (line.startsWith("first-paint "))
+            return double(line.mid(12).toLongLong() - start) / 1e6;
+    std::fprintf(stderr, "%s reported no first paint\n", qPrintable(exe));
+    std::exit(1);
 }
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -55,7 +67,7 @@ int main(int argc, char** argv) {
         program.push_back(runOnce(exe, dir.path()));
     }
     const double p = median(program), b = median(baseline);
-    std::printf("startup to first paint (%s, %d runs, medians)\n",
+    std::printf("start-up to the first painted window (%s, %d runs, medians)\n",
                 qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "X display", runs);
     std::printf("  minimal Qt window: %8.1f ms\n", b);
     std::printf("  TALIRO APP (demo): %8.1f ms\n", p);

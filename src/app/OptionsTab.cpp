@@ -32,7 +32,9 @@ QComboBox* list(const QString& name, QWidget* parent) {
 OptionsTab::OptionsTab(Printers& printers, QWidget* parent)
     : TabPage(parent), printers_(printers) {
     setObjectName(QStringLiteral("TabSheet5"));
+}
 
+void OptionsTab::build() {
     brSpecUPozivu_ = check("BrSpecUPozivu", "U pozivu na broj navesti broj specifikacije", this);
     oznakaUPozivu_ =
         check("OznakaUPozivu", "U pozivu na broj navesti oznaku poslovne jedinice", this);
@@ -121,39 +123,39 @@ OptionsTab::OptionsTab(Printers& printers, QWidget* parent)
     lay->addSpacing(24);
     lay->addLayout(rightBox, 2);
 
-    // Limits, copies and the kind of order printer start at their defaults.
-    const SettingsValues d;
-    limitMax_->setValue(d.cekLimitMax);
-    limitMin_->setValue(d.cekLimitMin);
-    stampacVirTip_->setCurrentIndex(d.printerVirTip);
-
     for (QComboBox* box : {stampac_, stampacVir_, stampacVirTip_})
         connect(box, &QComboBox::activated, this, &OptionsTab::StampacChange);
     connect(papir_, &QComboBox::activated, this, &OptionsTab::PapirChange);
 }
 
-double OptionsTab::limitMin() const { return limitMin_->value(); }
-double OptionsTab::limitMax() const { return limitMax_->value(); }
-bool OptionsTab::autoFil() const { return autoFil_->isChecked(); }
-bool OptionsTab::proveraBanke() const { return proveraBanke_->isChecked(); }
-bool OptionsTab::grupisanjeSpec() const { return grupisanje_->isChecked(); }
-bool OptionsTab::korekcijaDRealizacije() const { return korekcija_->isChecked(); }
-bool OptionsTab::brSpecUPozivu() const { return brSpecUPozivu_->isChecked(); }
-bool OptionsTab::oznakaUPozivu() const { return oznakaUPozivu_->isChecked(); }
-QString OptionsTab::svrhaPl() const { return svrhaPl_->text(); }
-double OptionsTab::levaMargina() const { return leva_->value(); }
-double OptionsTab::desnaMargina() const { return desna_->value(); }
-int OptionsTab::brKopija() const { return brKopija_->value(); }
-int OptionsTab::printerVirTip() const { return stampacVirTip_->currentIndex(); }
-
-void OptionsTab::fillPrinters() {
-    const QStringList names = printers_.printerNames();
-    for (QComboBox* box : {stampac_, stampacVir_}) {
-        box->clear();
-        box->addItems(names);
-        box->setCurrentIndex(names.isEmpty() ? -1 : 0);
-    }
+double OptionsTab::limitMin() const { return built_ ? limitMin_->value() : values_.cekLimitMin; }
+double OptionsTab::limitMax() const { return built_ ? limitMax_->value() : values_.cekLimitMax; }
+bool OptionsTab::autoFil() const { return built_ ? autoFil_->isChecked() : values_.autoFil; }
+bool OptionsTab::proveraBanke() const {
+    return built_ ? proveraBanke_->isChecked() : values_.proveraBanke;
 }
+bool OptionsTab::grupisanjeSpec() const {
+    return built_ ? grupisanje_->isChecked() : values_.grupisanjeSpec;
+}
+bool OptionsTab::korekcijaDRealizacije() const {
+    return built_ ? korekcija_->isChecked() : values_.korekcijaDRealizacije;
+}
+bool OptionsTab::brSpecUPozivu() const {
+    return built_ ? brSpecUPozivu_->isChecked() : values_.brSpecUPozivu;
+}
+bool OptionsTab::oznakaUPozivu() const {
+    return built_ ? oznakaUPozivu_->isChecked() : values_.oznakaUPozivu;
+}
+QString OptionsTab::svrhaPl() const { return built_ ? svrhaPl_->text() : values_.svrhaPl; }
+double OptionsTab::levaMargina() const { return built_ ? leva_->value() : values_.levaMarigina; }
+double OptionsTab::desnaMargina() const {
+    return built_ ? desna_->value() : values_.desnaMarigina;
+}
+int OptionsTab::brKopija() const { return built_ ? brKopija_->value() : values_.brKopija; }
+int OptionsTab::printerVirTip() const {
+    return built_ ? stampacVirTip_->currentIndex() : values_.printerVirTip;
+}
+
 
 namespace {
 // An index outside the list selects nothing new.
@@ -164,12 +166,16 @@ void selectIfInRange(QComboBox* box, int index) {
 } // namespace
 
 void OptionsTab::apply(const SettingsValues& v) {
+    values_ = v;
+    if (built_)
+        applyToControls(v);
+}
+
+void OptionsTab::applyToControls(const SettingsValues& v) {
     brKopija_->setValue(v.brKopija);
     autoFil_->setChecked(v.autoFil);
     limitMax_->setValue(v.cekLimitMax);
     limitMin_->setValue(v.cekLimitMin);
-    selectIfInRange(stampac_, v.printer);
-    selectIfInRange(stampacVir_, v.printerVir);
     selectIfInRange(stampacVirTip_, v.printerVirTip);
     brSpecUPozivu_->setChecked(v.brSpecUPozivu);
     oznakaUPozivu_->setChecked(v.oznakaUPozivu);
@@ -179,12 +185,39 @@ void OptionsTab::apply(const SettingsValues& v) {
     grupisanje_->setChecked(v.grupisanjeSpec);
     desna_->setValue(v.desnaMarigina);
     leva_->setValue(v.levaMarigina);
+}
+
+void OptionsTab::loadPrinters() {
+    if (built_)
+        return;
+    build();
+    built_ = true;
+    applyToControls(values_);
+
+    const QStringList names = printers_.printerNames();
+    for (QComboBox* box : {stampac_, stampacVir_}) {
+        box->clear();
+        box->addItems(names);
+        box->setCurrentIndex(names.isEmpty() ? -1 : 0);
+    }
+    selectIfInRange(stampac_, values_.printer);
+    selectIfInRange(stampacVir_, values_.printerVir);
     StampacChange();
-    selectIfInRange(papir_, v.papir);
+    selectIfInRange(papir_, values_.papir);
     PapirChange();
 }
 
 void OptionsTab::collect(SettingsValues& v) const {
+    if (!built_) {
+        const SettingsValues window = v; // the main window's own part
+        v = values_;
+        v.activePage = window.activePage;
+        v.remembered = window.remembered;
+        v.width = window.width;
+        v.height = window.height;
+        v.maximized = window.maximized;
+        return;
+    }
     v.brKopija = brKopija_->value();
     v.autoFil = autoFil_->isChecked();
     v.cekLimitMax = limitMax_->value();

@@ -13,6 +13,11 @@ class Printers;
 
 // The "Opcije" tab. Its controls are the live settings: the registers and
 // dialogs read them at the moment of use.
+//
+// The controls, and the printer lists that need the print system, are made
+// right after the main window's first paint (or when the tab is shown, or
+// the printers are needed, whichever comes first); until then the settings
+// as read are the live values.
 class OptionsTab : public TabPage, public Options {
     Q_OBJECT
 public:
@@ -32,18 +37,30 @@ public:
     int brKopija() const override;
     int printerVirTip() const override;
 
-    // Fills both printer lists from the system, first printer selected.
-    void fillPrinters();
-    // Puts read settings into the controls (the option part of reading).
+    // Takes the read settings (the option part of reading).
     void apply(const SettingsValues& v);
-    // Copies the controls into the values to be written.
+    // Makes the controls from the settings, fills both printer lists from
+    // the system (first printer selected) and selects the saved printers and
+    // paper. Runs once.
+    void loadPrinters();
+    bool printersLoaded() const { return built_; }
+    // The values to be written: the controls' once they exist, else the
+    // settings as they were read.
     void collect(SettingsValues& v) const;
 
     void StampacChange();
     void PapirChange();
 
+protected:
+    void load() override { loadPrinters(); }
+
 private:
+    void build();
+    void applyToControls(const SettingsValues& v);
+
     Printers& printers_;
+    SettingsValues values_;
+    bool built_ = false;
     QCheckBox* brSpecUPozivu_;
     QCheckBox* oznakaUPozivu_;
     QCheckBox* korekcija_;

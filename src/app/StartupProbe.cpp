@@ -1,5 +1,6 @@
 #include "StartupProbe.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QPixmap>
@@ -7,36 +8,57 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+constexpr QEvent::Type kPainted = QEvent::Type(QEvent::User + 17);
+
+// Watches the window's first paint. The moment after it (the whole window is
+// painted and handed to the screen when the event that painted it returns) is
+// reported as "first-paint <monotonic ns>" on standard error; then the window
+// is saved as a picture when asked, and closed.
 class FirstPaint : public QObject {
 public:
     FirstPaint(QWidget* w, QString file) : QObject(w), window_(w), file_(std::move(file)) {
         w->installEventFilter(this);
     }
+
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == window_ && e->type() == QEvent::Paint && !done_) {
-            done_ = true;
-            // Let the paint finish, then act from the event loop.
-            QTimer::singleShot(file_.isEmpty() ? 0 : 300, window_, [w = window_, f = file_] {
-                if (!w)
-                    return;
-                if (!f.isEmpty()) {
-                    const bool ok = w->grab().save(f);
-                    std::fprintf(stderr, "%s %s\n", ok ? "screenshot:" : "screenshot failed:",
-                                 qPrintable(f));
-                }
-                w->close();
-            });
+        if (o == window_ && e->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            // Ahead of anything already queued for after the paint.
+            QCoreApplication::postEvent(this, new QEvent(kPainted), Qt::HighEventPriority);
         }
         return false;
+    }
+
+    bool event(QEvent* e) override {
+        if (e->type() != kPainted)
+            return QObject::event(e);
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        std::fprintf(stderr, "first-paint %lld\n", qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+        std::fflush(stderr);
+        QTimer::singleShot(file_.isEmpty() ? 0 : 300, window_, [w = window_, f = file_] {
+            if (!w)
+                return;
+            if (!f.isEmpty()) {
+                const bool ok = w->grab().save(f);
+                std::fprintf(stderr, "%s %s\n", ok ? "screenshot:" : "screenshot failed:",
+                             qPrintable(f));
+            }
+            w->close();
+        });
+        return true;
     }
 
 private:
     QPointer<QWidget> window_;
     QString file_;
-    bool done_ = false;
+    bool seen_ = false;
 };
+
 } // namespace
 
 namespace StartupProbe {

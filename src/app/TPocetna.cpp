@@ -16,9 +16,12 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,8 +84,11 @@ TPocetna::TPocetna(const Services& services, QWidget* parent)
     stranice_->addTab(specs_, QStringLiteral("Specifikacije"));
     stranice_->addTab(options_, QStringLiteral("Opcije"));
     version_ = readVersionRecord();
-    info_ = new InfoTab(version_, stranice_);
-    stranice_->addTab(info_, QStringLiteral("Info"));
+    const VersionRecord version = version_;
+    stranice_->addTab(new LazyTab("TabSheet6",
+                                  [version](QWidget* p) { return new InfoTab(version, p); },
+                                  stranice_),
+                      QStringLiteral("Info"));
 
     // 1. caption from the version record
     setWindowTitle(windowCaption(version_, operatingSystemName()));
@@ -90,9 +96,9 @@ TPocetna::TPocetna(const Services& services, QWidget* parent)
     resize(840, 600);
     boundary_.setQuitAction([this] { close(); });
 
-    // 3. printers, 4. settings (5. the filter dates are set as each
-    // register tab is built, from the same day)
-    options_->fillPrinters();
+    // 4. settings (3. the printer lists are filled right after the first
+    // paint; 5. the filter dates are set as each register tab is built, from
+    // the same day)
     readSettingsFile();
 
     // 6. the database must be beside the program; it is opened by the first
@@ -115,18 +121,59 @@ TPocetna::~TPocetna() {
     wait_.reset();
 }
 
+namespace {
+
+// The blue header band: filled and framed by painting, without a style sheet
+// (one would put the whole window under the slower style-sheet style).
+class HeaderPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 82, 164));
+        p.setPen(QColor(0, 64, 128));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+// A label that opens something when clicked, like a web link.
+class LinkLabel : public QLabel {
+public:
+    LinkLabel(const QString& text, std::function<void()> onClick, QWidget* parent)
+        : QLabel(text, parent), onClick_(std::move(onClick)) {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QLabel::mouseReleaseEvent(e);
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+            onClick_();
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+void whiteText(QWidget* w) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    w->setPalette(pal);
+}
+
+} // namespace
+
 QWidget* TPocetna::buildHeader() {
-    auto* panel = new QWidget(this);
+    auto* panel = new HeaderPanel(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFixedHeight(50);
-    panel->setAttribute(Qt::WA_StyledBackground, true);
-    panel->setStyleSheet(QStringLiteral(
-        "#Panel1 { background-color: rgb(0, 82, 164); border: 1px solid rgb(0, 64, 128); }"));
 
     auto* title = new QLabel(QStringLiteral("EVIDENCIJA ČEKOVA GRAĐANA"), panel);
     title->setObjectName(QStringLiteral("Label3"));
     title->setFont(namedFont(QStringLiteral("Tahoma"), 20, true));
-    title->setStyleSheet(QStringLiteral("color: white;"));
+    whiteText(title);
 
     auto* help = new QToolButton(panel);
     help->setObjectName(QStringLiteral("SpeedButton7"));
@@ -138,18 +185,14 @@ QWidget* TPocetna::buildHeader() {
 
     auto* maker = new QLabel(QStringLiteral("Vandrel"), panel);
     maker->setObjectName(QStringLiteral("JLabel1"));
-    maker->setFont(namedFont(QStringLiteral("Tahoma"), 18, true));
-    maker->setStyleSheet(QStringLiteral("color: white;"));
+    maker->setFont(title->font());
+    whiteText(maker);
 
-    auto* web = new QLabel(panel);
+    auto* web = new LinkLabel(QString(InfoTab::kWeb).remove(QStringLiteral("https://")),
+                              [this] { boundary_.run([this] { Label2Click(); }); }, panel);
     web->setObjectName(QStringLiteral("Label2"));
-    web->setText(QStringLiteral("<a style=\"color: white; text-decoration: none;\" href=\"%1\">%2</a>")
-                     .arg(InfoTab::kWeb, QString(InfoTab::kWeb).remove(QStringLiteral("https://"))));
     web->setFont(namedFont(QStringLiteral("Tahoma"), 12, true));
-    web->setCursor(Qt::PointingHandCursor);
-    web->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    web->setOpenExternalLinks(false);
-    connect(web, &QLabel::linkActivated, this, [this] { boundary_.run([this] { Label2Click(); }); });
+    whiteText(web);
 
     auto* right = new QVBoxLayout;
     right->setSpacing(0);
@@ -218,8 +261,36 @@ void TPocetna::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (!shownOnce_ && started_) {
         shownOnce_ = true;
-        boundary_.run([this] { StraniceChange(); });
+        // The shown tab's controls are part of the first picture; its list
+        // is filled right after it.
+        if (auto* lazy = qobject_cast<LazyTab*>(stranice_->currentWidget()))
+            boundary_.run([lazy] { lazy->realize(); });
+        // Should no paint come (a window that is never exposed), the work
+        // that waits for it starts anyway.
+        QTimer::singleShot(1000, this, &TPocetna::afterFirstPaint);
     }
+}
+
+bool TPocetna::event(QEvent* e) {
+    const bool result = QMainWindow::event(e);
+    if (e->type() == QEvent::Paint && shownOnce_ && !afterPaintQueued_) {
+        afterPaintQueued_ = true;
+        // The children are painted in the same pass; what is queued now runs
+        // once the whole window is on the screen.
+        QTimer::singleShot(0, this, &TPocetna::afterFirstPaint);
+    }
+    return result;
+}
+
+void TPocetna::afterFirstPaint() {
+    if (afterPaintDone_)
+        return;
+    afterPaintDone_ = true;
+    // The window is on the screen first; then the shown tab loads, with the
+    // wait window over it when the list is long, and the printers are asked
+    // for.
+    boundary_.run([this] { StraniceChange(); });
+    boundary_.run([this] { options_->loadPrinters(); });
 }
 
 void TPocetna::StraniceChange() {

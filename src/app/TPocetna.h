@@ -67,9 +67,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     QWidget* buildHeader();
+    void afterFirstPaint();
     void readSettingsFile();
     void writeSettingsFile();
 
@@ -85,7 +87,6 @@ private:
 
     QTabWidget* stranice_ = nullptr;
     OptionsTab* options_ = nullptr;
-    InfoTab* info_ = nullptr;
     LazyTab* firms_ = nullptr;
     LazyTab* banks_ = nullptr;
     LazyTab* cheques_ = nullptr;
@@ -93,4 +94,6 @@ private:
 
     bool started_ = false;
     bool shownOnce_ = false;
+    bool afterPaintQueued_ = false;
+    bool afterPaintDone_ = false;
 };

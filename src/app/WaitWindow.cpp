@@ -13,6 +13,12 @@ Tucitavanje::Tucitavanje(QWidget* mainWindow)
       mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("ucitavanje"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    resize(320, 62);
+}
+
+// The label is made when the window is first needed.
+void Tucitavanje::build() {
+    built_ = true;
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
@@ -20,7 +26,9 @@ Tucitavanje::Tucitavanje(QWidget* mainWindow)
     auto* label = new QLabel(QStringLiteral("MOLIMO PRIČEKAJTE..."), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setFont(namedFont(QStringLiteral("Segoe UI"), 20, true));
-    label->setStyleSheet(QStringLiteral("color: red;"));
+    QPalette red = label->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(red);
     label->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* shadow = new QGraphicsDropShadowEffect(label);
     shadow->setBlurRadius(4);
@@ -28,7 +36,6 @@ Tucitavanje::Tucitavanje(QWidget* mainWindow)
     label->setGraphicsEffect(shadow);
     auto* lay = new QHBoxLayout(this);
     lay->addWidget(label, 0, Qt::AlignCenter);
-    resize(320, 62);
 }
 
 void Tucitavanje::showWait() {
@@ -37,6 +44,8 @@ void Tucitavanje::showWait() {
     ++shown_;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (mainWindow_ && mainWindow_->isVisible()) {
+        if (!built_)
+            build();
         const QRect r = mainWindow_->frameGeometry();
         move(r.center() - QPoint(width() / 2, height() / 2));
         show();

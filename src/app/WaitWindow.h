@@ -16,7 +16,10 @@ public:
     int timesShown() const { return shown_; }
 
 private:
+    void build();
+
     QWidget* mainWindow_;
+    bool built_ = false;
     int depth_ = 0;
     int shown_ = 0;
 };

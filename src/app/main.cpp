@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "TPocetna.h"
+#include "TaliroStyle.h"
 #include "platform/Clock.h"
 #include "platform/Interaction.h"
 #include "platform/Printers.h"
@@ -19,6 +20,7 @@ Q_LOGGING_CATEGORY(lcFocus, "taliro.focus", QtWarningMsg)
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("TALIRO APP"));
     TaliroApplication app(argc, argv);
+    QApplication::setStyle(new TaliroStyle);
 
     QCommandLineParser args;
     QCommandLineOption screenshot(QStringLiteral("screenshot"),

@@ -16,4 +16,5 @@ list(APPEND TALIRO_APP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InfoTab.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StartupProbe.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TaliroStyle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TPocetna.cpp)

@@ -78,6 +78,21 @@ private slots:
         QCOMPARE(captions, (QStringList{"Firme/poslovne jedinice", "Banke", "Čekovi građana",
                                         "Specifikacije", "Opcije", "Info"}));
 
+        // Until the options tab's controls exist, the settings as read are
+        // the live values.
+        QVERIFY(!w.optionsTab()->printersLoaded());
+        QCOMPARE(w.optionsTab()->limitMax(), 5000.0);
+        QCOMPARE(w.optionsTab()->limitMin(), 500.0);
+        QVERIFY(w.optionsTab()->autoFil());
+
+        // Only the shown tab's list loads at start; the options tab's
+        // controls and the printer lists are made right after the first paint.
+        w.show();
+        QTRY_VERIFY(w.optionsTab()->printersLoaded());
+        QCOMPARE(w.findChild<QComboBox*>("Stampac")->currentText(), QStringLiteral("Laser A"));
+        QCOMPARE(w.findChild<QComboBox*>("StampacVir")->currentText(), QStringLiteral("Laser A"));
+        QCOMPARE(activations(w), (QList<int>{1, 0, 0, 0, 0, 0}));
+
         // The options tab as a first start shows it.
         auto* max = w.findChild<QDoubleSpinBox*>("LimitCekaMax");
         auto* min = w.findChild<QDoubleSpinBox*>("LimitCekaMin");
@@ -92,11 +107,11 @@ private slots:
             QVERIFY2(w.findChild<QCheckBox*>(on)->isChecked(), on);
         for (const char* off : {"OznakaUPozivu", "ProveraBanke"})
             QVERIFY2(!w.findChild<QCheckBox*>(off)->isChecked(), off);
-        QCOMPARE(w.findChild<QComboBox*>("Stampac")->currentText(), QStringLiteral("Laser A"));
-        QCOMPARE(w.findChild<QComboBox*>("StampacVir")->currentText(), QStringLiteral("Laser A"));
+        // A change on the tab takes effect at once.
+        max->setValue(7000);
+        QCOMPARE(w.context().options.limitMax(), 7000.0);
+        max->setValue(5000);
 
-        // Only the shown tab's list loads at start.
-        w.show();
         QCOMPARE(activations(w), (QList<int>{1, 0, 0, 0, 0, 0}));
         w.pages()->setCurrentIndex(4);
         w.pages()->setCurrentIndex(1);
@@ -119,6 +134,7 @@ private slots:
         Harness h(db.dir());
         TPocetna& w = *h.window;
         w.show();
+        QTRY_COMPARE(activations(w), (QList<int>{0, 0, 0, 1, 0, 0}));
         QCOMPARE(w.pages()->currentIndex(), 3);
         QCOMPARE(w.pages()->currentWidget()->objectName(), QStringLiteral("TabSheet4"));
         QCOMPARE(activations(w), (QList<int>{0, 0, 0, 1, 0, 0}));
@@ -130,6 +146,8 @@ private slots:
         writeIni(db.dir(), "[Opcije]\nPrinter=5\nPrinterVir=1\nPapir=1\n");
         Harness h(db.dir());
         TPocetna& w = *h.window;
+        w.show();
+        QTRY_VERIFY(w.optionsTab()->printersLoaded());
         QCOMPARE(w.findChild<QComboBox*>("Stampac")->currentIndex(), 0);
         QCOMPARE(w.findChild<QComboBox*>("StampacVir")->currentIndex(), 1);
         QCOMPARE(w.findChild<QComboBox*>("Papir")->currentText(), QStringLiteral("Letter"));
@@ -145,6 +163,7 @@ private slots:
         writeIni(db.dir(), "[Opcije]\nPapir=0\nPrinterVirTip=0\n");
         {
             Harness h(db.dir());
+            h.window->optionsTab()->loadPrinters();
             auto* papir = h.window->findChild<QComboBox*>("Papir");
             auto* kind = h.window->findChild<QComboBox*>("StampacVirTip");
             QCOMPARE(papir->currentIndex(), 0);
@@ -158,6 +177,7 @@ private slots:
         QCOMPARE(ini.value("Opcije", "Papir").value(), QStringLiteral("-1"));
         QCOMPARE(ini.value("Opcije", "PrinterVirTip").value(), QStringLiteral("1"));
         Harness again(db.dir());
+        again.window->optionsTab()->loadPrinters();
         QCOMPARE(again.window->findChild<QComboBox*>("Papir")->currentIndex(), -1);
         QVERIFY(again.ui.shown.isEmpty());
     }
@@ -170,6 +190,7 @@ private slots:
         RecordingShell shell;
         {
             TPocetna w({ui, clock, none, shell, db.dir()});
+            w.optionsTab()->loadPrinters();
             QCOMPARE(w.findChild<QComboBox*>("Stampac")->count(), 0);
             QCOMPARE(w.findChild<QComboBox*>("Stampac")->currentIndex(), -1);
             QCOMPARE(w.findChild<QComboBox*>("StampacVir")->currentIndex(), -1);
@@ -178,6 +199,21 @@ private slots:
         QVERIFY(ui.shown.isEmpty());
         const IniFile ini = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
         QCOMPARE(ini.value("Opcije", "Printer").value(), QStringLiteral("-1"));
+    }
+
+    // Ended before the printer lists were filled: the saved printer and
+    // paper stay as they were.
+    void unloadedPrintersKeepTheirSavedIndexes() {
+        TestDb db;
+        writeIni(db.dir(), "[Opcije]\nPrinter=1\nPrinterVir=1\nPapir=1\n");
+        {
+            Harness h(db.dir());
+            QVERIFY(!h.window->optionsTab()->printersLoaded());
+        }
+        const IniFile ini = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
+        QCOMPARE(ini.value("Opcije", "Printer").value(), QStringLiteral("1"));
+        QCOMPARE(ini.value("Opcije", "PrinterVir").value(), QStringLiteral("1"));
+        QCOMPARE(ini.value("Opcije", "Papir").value(), QStringLiteral("1"));
     }
 
     void maximisedStateIsSaved() {

@@ -66,8 +66,8 @@ private slots:
         QCOMPARE(printers.printerNames(), (QStringList{"Alfa_Laser", "Zeta_Matrix"}));
 
         OptionsTab tab(printers);
-        tab.fillPrinters();
         tab.apply(SettingsValues{});
+        tab.loadPrinters();
         auto* stampac = tab.findChild<QComboBox*>("Stampac");
         auto* stampacVir = tab.findChild<QComboBox*>("StampacVir");
         auto* papir = tab.findChild<QComboBox*>("Papir");
@@ -96,8 +96,8 @@ private slots:
         SystemPrinters printers;
         QVERIFY(printers.printerNames().isEmpty());
         OptionsTab tab(printers);
-        tab.fillPrinters();
         tab.apply(SettingsValues{});
+        tab.loadPrinters();
         QCOMPARE(tab.findChild<QComboBox*>("Stampac")->count(), 0);
         QCOMPARE(tab.findChild<QComboBox*>("StampacVir")->count(), 0);
         QCOMPARE(tab.findChild<QComboBox*>("Stampac")->currentIndex(), -1);
