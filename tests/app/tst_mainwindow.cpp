@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -126,6 +127,25 @@ private slots:
         QCOMPARE(ini.value("Program", "Width").value(), QStringLiteral("840"));
         QCOMPARE(ini.value("Program", "Height").value(), QStringLiteral("600"));
         QCOMPARE(ini.value("Program", "WS").value(), QStringLiteral("0"));
+    }
+
+    // Started on 15 March 2025: received from 1 January 2018 to the end of
+    // the year, due from New Year to today, specifications of this year.
+    void filterDatesFollowTheDay() {
+        TestDb db;
+        Harness h(db.dir(), QDate(2025, 3, 15));
+        TPocetna& w = *h.window;
+        w.chequesTab();
+        w.specsTab();
+        const QList<std::pair<const char*, QDate>> expected{
+            {"dpOD", QDate(2018, 1, 1)},   {"dpDO", QDate(2025, 12, 31)},
+            {"ddOD", QDate(2025, 1, 1)},   {"ddDO", QDate(2025, 3, 15)},
+            {"dODSpec", QDate(2025, 1, 1)}, {"dDOSpec", QDate(2025, 12, 31)}};
+        for (const auto& [name, date] : expected) {
+            auto* edit = w.findChild<QDateEdit*>(name);
+            QVERIFY2(edit, name);
+            QCOMPARE(edit->date(), date);
+        }
     }
 
     void rememberedTabIsTheOnlyOneLoaded() {
