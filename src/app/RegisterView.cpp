@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <algorithm>
 
 RegisterView::RegisterView(const QString& name, QWidget* parent) : QTableView(parent) {
@@ -27,6 +28,13 @@ RegisterView::RegisterView(const QString& name, QWidget* parent) : QTableView(pa
 
 void RegisterView::setModel(QAbstractItemModel* model) {
     QTableView::setModel(model);
+    // A reloaded list stands in the order the statement gave; the header
+    // starts again as it did at first.
+    if (model)
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            sortColumn_ = 0;
+            sortOrder_ = Qt::DescendingOrder;
+        });
     if (selectionModel())
         connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &RegisterView::selectionChangedByAnyMeans);
@@ -122,7 +130,7 @@ void RegisterView::keyReleaseEvent(QKeyEvent* e) {
 
 void RegisterView::mouseDoubleClickEvent(QMouseEvent* e) {
     QTableView::mouseDoubleClickEvent(e);
-    if (onDoubleClick)
+    if (onDoubleClick && e->button() == Qt::LeftButton)
         onDoubleClick();
 }
 

@@ -138,10 +138,12 @@ public:
         QCollator collator{QLocale()};
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         collator.setNumericMode(false);
+        // Folded first: a collator of the C locale orders by character codes
+        // and does not fold case itself.
         std::vector<QCollatorSortKey> keys;
         keys.reserve(rows_.size());
         for (const Row& r : rows_)
-            keys.push_back(collator.sortKey(columns_[size_t(column)].text(r)));
+            keys.push_back(collator.sortKey(columns_[size_t(column)].text(r).toCaseFolded()));
         std::vector<int> perm(rows_.size());
         std::iota(perm.begin(), perm.end(), 0);
         std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {

@@ -81,7 +81,8 @@ bool QtInteraction::continueAfterError(const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Greška"), text, QMessageBox::NoButton,
                     parentWindow());
     box.setInformativeText(QStringLiteral(
-        "Započeta izmena nije sačuvana. Možete nastaviti rad ili završiti program."));
+        "Radnja je prekinuta; izmene koje još nisu bile sačuvane su poništene. Možete nastaviti "
+        "rad ili završiti program."));
     QPushButton* goOn = box.addButton(QStringLiteral("Nastavi rad"), QMessageBox::AcceptRole);
     box.addButton(QStringLiteral("Završi program"), QMessageBox::RejectRole);
     box.setDefaultButton(goOn);

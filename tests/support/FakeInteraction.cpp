@@ -11,17 +11,23 @@ void FakeInteraction::information(const QString& text) {
     shown.append({"information", {}, text});
 }
 
-bool FakeInteraction::askYesNo(const QString& title, const QString& text) {
-    shown.append({"question", title, text});
-    if (answers.isEmpty()) {
-        unexpected << "question: " + text;
+namespace {
+bool answer(FakeInteraction& f, const QString& title, const QString& text, const char* buttons) {
+    f.shown.append({"question", title, text, buttons});
+    if (f.answers.isEmpty()) {
+        f.unexpected << "question: " + text;
         return false;
     }
-    return answers.takeFirst();
+    return f.answers.takeFirst();
+}
+} // namespace
+
+bool FakeInteraction::askYesNo(const QString& title, const QString& text) {
+    return answer(*this, title, text, "YesNo");
 }
 
 bool FakeInteraction::askOkNo(const QString& title, const QString& text) {
-    return askYesNo(title, text);
+    return answer(*this, title, text, "OkNo");
 }
 
 std::optional<QString> FakeInteraction::inputBox(const QString& title, const QString& prompt,

@@ -17,6 +17,7 @@ public:
         QString kind; // message, warning, error, information, question, input, failure
         QString title;
         QString text;
+        QString buttons = {}; // of a question: "YesNo" or "OkNo"
     };
 
     void message(const QString& text) override;

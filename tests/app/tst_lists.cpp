@@ -1,0 +1,96 @@
+#include "TestMain.h"
+#include "app/RegisterView.h"
+#include "app/RowModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QTest>
+
+namespace {
+struct NameRow {
+    int number;
+    QString name;
+};
+using NameModel = RowModel<NameRow>;
+
+NameModel* makeModel(QObject* parent, const QStringList& names) {
+    auto* m = new NameModel({{"Br.", [](const NameRow& r) { return QString::number(r.number) + "."; }},
+                             {"NAZIV", [](const NameRow& r) { return r.name; }}},
+                            parent);
+    std::vector<NameRow> rows;
+    for (const QString& n : names)
+        rows.push_back({int(rows.size()) + 1, n});
+    m->setRows(std::move(rows));
+    return m;
+}
+
+QStringList column(const NameModel& m, int col) {
+    QStringList out;
+    for (int i = 0; i < m.rowCount(); ++i)
+        out << m.text(i, col);
+    return out;
+}
+} // namespace
+
+// The header sorting every register list shares.
+class TstLists : public QObject {
+    Q_OBJECT
+private slots:
+    void sortsByTextWithoutRegardToCase() {
+        RegisterView view("Lista");
+        auto* m = makeModel(&view, {"beta", "Alfa", "delta", "Gama", "alfa"});
+        QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        view.setModel(m);
+        view.sortByHeader(1);
+        QCOMPARE(column(*m, 1), (QStringList{"Alfa", "alfa", "beta", "delta", "Gama"}));
+        view.sortByHeader(1); // the same header again reverses
+        QCOMPARE(column(*m, 1), (QStringList{"Gama", "delta", "beta", "Alfa", "alfa"}));
+        // Numbers compare as text: 10. before 9.
+        auto* n = makeModel(&view, QStringList(10, "x"));
+        view.setModel(n);
+        view.sortByHeader(0); // the first click on "Br." sorts ascending
+        QCOMPARE(column(*n, 0).mid(0, 3), (QStringList{"1.", "10.", "2."}));
+    }
+
+    void selectionFollowsTheRows() {
+        RegisterView view("Lista");
+        view.setMultiSelect(true);
+        auto* m = makeModel(&view, {"c", "a", "b"});
+        view.setModel(m);
+        view.selectOnly(0); // "c"
+        view.sortByHeader(1);
+        QCOMPARE(view.selectedRowNumbers(), std::vector<int>{2});
+        QCOMPARE(m->text(2, 1), QStringLiteral("c"));
+    }
+
+    // A reload shows the statement's order again, and the header starts over:
+    // the next click on the same column sorts ascending.
+    void reloadStartsTheHeaderOver() {
+        RegisterView view("Lista");
+        auto* m = makeModel(&view, {"b", "a", "c"});
+        view.setModel(m);
+        view.sortByHeader(1);
+        QCOMPARE(view.sortOrder(), Qt::AscendingOrder);
+        m->setRows({{1, "b"}, {2, "a"}, {3, "c"}});
+        view.sortByHeader(1);
+        QCOMPARE(column(*m, 1), (QStringList{"a", "b", "c"}));
+    }
+
+    void onlyTheLeftButtonCorrects() {
+        RegisterView view("Lista");
+        view.setModel(makeModel(&view, {"a", "b"}));
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        int corrections = 0;
+        view.onDoubleClick = [&] { ++corrections; };
+        const QPoint cell = view.visualRect(view.model()->index(0, 1)).center();
+        QTest::mouseDClick(view.viewport(), Qt::RightButton, {}, cell);
+        QCOMPARE(corrections, 0);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cell);
+        QCOMPARE(corrections, 1);
+    }
+};
+
+TALIRO_TEST(TstLists)
+#include "tst_lists.moc"
