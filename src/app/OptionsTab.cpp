@@ -18,13 +18,14 @@ namespace {
 QCheckBox* check(const QString& name, const QString& caption, QWidget* parent) {
     auto* c = new QCheckBox(caption, parent);
     c->setObjectName(name);
+    c->setMinimumWidth(c->sizeHint().width()); // the whole caption, always
     return c;
 }
 QComboBox* list(const QString& name, QWidget* parent) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
     c->setEditable(false);
-    c->setMinimumWidth(272);
+    c->setMinimumWidth(180);
     return c;
 }
 } // namespace
@@ -51,7 +52,7 @@ void OptionsTab::build() {
 
     svrhaPl_ = new QLineEdit(this);
     svrhaPl_->setObjectName("SvrhaPl");
-    svrhaPl_->setMinimumWidth(248);
+    svrhaPl_->setMinimumWidth(150);
     limitMax_ = new NumberEdit("LimitCekaMax", 2, true, this);
     limitMin_ = new NumberEdit("LimitCekaMin", 2, true, this);
     limitMax_->setMinimumWidth(80);
@@ -104,6 +105,7 @@ void OptionsTab::build() {
     // Right column: texts and numbers.
     auto* right = new QFormLayout;
     right->setLabelAlignment(Qt::AlignRight);
+    right->setRowWrapPolicy(QFormLayout::WrapLongRows); // the purpose under its label
     right->addRow(QStringLiteral("Svrha plaćanja:"), svrhaPl_);
     right->addRow(QStringLiteral("Limit čeka - maksimum:"), limitMax_);
     right->addRow(QStringLiteral("Limit  čeka - minimum:"), limitMin_);
@@ -118,10 +120,12 @@ void OptionsTab::build() {
     rightBox->addStretch();
 
     auto* lay = new QHBoxLayout(this);
-    lay->setContentsMargins(24, 16, 24, 16);
-    lay->addLayout(left, 3);
-    lay->addSpacing(24);
-    lay->addLayout(rightBox, 2);
+    // The switches keep their whole captions; the right column takes what
+    // is left.
+    lay->setContentsMargins(16, 12, 16, 12);
+    lay->addLayout(left, 0);
+    lay->addSpacing(16);
+    lay->addLayout(rightBox, 1);
 
     for (QComboBox* box : {stampac_, stampacVir_, stampacVirTip_})
         connect(box, &QComboBox::activated, this, &OptionsTab::StampacChange);
