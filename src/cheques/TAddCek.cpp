@@ -143,12 +143,16 @@ TAddCek::TAddCek(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     connect(bitBtn2_, &QPushButton::clicked, this, &QDialog::reject);
     // The firm the user types or chooses: the box completes typed text inline
     // after the edit is reported, so the chosen entry is judged from every
-    // change of its text. The dialog's own selections (presets, the picker)
-    // are made under settingFirm_ and leave the units alone.
-    connect(cbFirma_, &QComboBox::editTextChanged, this, [this] {
+    // change of its text, and from every entry chosen in the list or with the
+    // arrow keys, which leaves the text alone when two firms share a name.
+    // The dialog's own selections (presets, the picker) are made under
+    // settingFirm_ and leave the units alone.
+    const auto firmChosen = [this] {
         if (!settingFirm_)
             ctx_.boundary.run([this] { firmEdited(); });
-    });
+    };
+    connect(cbFirma_, &QComboBox::editTextChanged, this, firmChosen);
+    connect(cbFirma_, &QComboBox::activated, this, firmChosen);
     connect(speedButton2_, &QToolButton::clicked, this, b.guard([this] { SpeedButton2Click(); }));
     connect(speedButton3_, &QToolButton::clicked, this, b.guard([this] { SpeedButton3Click(); }));
     connect(speedButton4_, &QToolButton::clicked, this, b.guard([this] { SpeedButton4Click(); }));

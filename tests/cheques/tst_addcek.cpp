@@ -94,7 +94,33 @@ private slots:
         gone.presetNew(f.firms, f.banks, 999, f.alfaJug, false);
         QCOMPARE(child<FilterBox>(gone, "cbFirma")->selectedIndex(), -1);
         QVERIFY(!child<FilterBox>(gone, "cbJedinica")->isEnabled());
+        QCOMPARE(child<FilterBox>(gone, "cbJedinica")->entries(),
+                 (QVector<FilterBox::Entry>{{FilterBox::kAll, -1}}));
         QVERIFY(!gone.again());
+    }
+
+    // Firm "<sve>" leaves the unit box enabled with "<sve>" alone, whether
+    // preset or chosen by the user (no firm at all disables it: above).
+    void unitsOfFirmAll() {
+        Fixture f;
+        TAddCek d(*f.app.ctx);
+        d.presetNew(f.firms, f.banks, -1, f.alfaJug, false);
+        auto* firm = child<FilterBox>(d, "cbFirma");
+        auto* units = child<FilterBox>(d, "cbJedinica");
+        const QVector<FilterBox::Entry> onlyAll{{FilterBox::kAll, -1}};
+        QCOMPARE(firm->selectedIndex(), 0);
+        QVERIFY(units->isEnabled());
+        QCOMPARE(units->entries(), onlyAll);
+        QCOMPARE(d.unitId(), -1);
+
+        QTest::keyClick(firm, Qt::Key_Down); // Alfa
+        QCOMPARE(units->count(), 3);
+        QTest::keyClick(units, Qt::Key_Down);
+        QCOMPARE(d.unitId(), f.alfaCentar);
+        QTest::keyClick(firm, Qt::Key_Up); // back to "<sve>"
+        QVERIFY(units->isEnabled());
+        QCOMPARE(units->entries(), onlyAll);
+        QCOMPARE(d.unitId(), -1);
     }
 
     // A unit remembered from another firm is not offered: the unit stays

@@ -3,6 +3,7 @@
 #include "app/NumberEdit.h"
 #include "app/RegisterView.h"
 #include "cheques/ChequesTab.h"
+#include "cheques/TAddCek.h"
 #include "data/JulianDate.h"
 #include "masterdata/FilterBox.h"
 #include "masterdata/TFindObj.h"
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -361,6 +363,29 @@ private slots:
         QCOMPARE(t.app.ui.dialogsRun, 2);
         t.find<QPushButton>("SpeedButton1")->click();
         QCOMPARE(t.serials(), QStringList({"50%-3"}));
+
+        // With a firm chosen, the unit picker offers that firm's units.
+        auto* units = t.find<FilterBox>("cbJedinica");
+        QTest::keyClick(t.find<FilterBox>("cbFirma"), Qt::Key_Up); // the user chooses Alfa
+        QCOMPARE(units->selectedIndex(), 0);
+        const int loadsBefore = t.loads();
+        const QStringList listBefore = t.serials();
+        t.app.ui.answerDialog([&](QDialog& d) {
+            titles << d.windowTitle();
+            offered << static_cast<TFindObj&>(d).shownEntries();
+            d.findChild<QListWidget*>("Lista")->setCurrentRow(1);
+            d.findChild<QPushButton*>("BitBtn1")->click();
+        });
+        t.find<QToolButton>("SpeedButton3")->click();
+        QCOMPARE(titles.last(), QStringLiteral("PRETAGA POSL.JEDINICE"));
+        QCOMPARE(offered.last(),
+                 (QVector<FilterBox::Entry>{{"Alfa centar", t.ac}, {"Alfa jug", t.aj}}));
+        QCOMPARE(units->selectedId(), t.aj);
+        QCOMPARE(t.loads(), loadsBefore);
+        QCOMPARE(t.serials(), listBefore);
+        t.find<QPushButton>("SpeedButton1")->click();
+        QCOMPARE(t.serials(), QStringList({"O'Brien-2"}));
+        QVERIFY(t.app.ui.unexpected.isEmpty());
     }
 
     void statusTexts() {
@@ -435,6 +460,37 @@ private slots:
         QVERIFY(correct->isEnabled());
     }
 
+    // A left double click on a row corrects that cheque, as Enter does.
+    void doubleClickCorrects() {
+        Register t;
+        t.tab->resize(900, 600);
+        t.tab->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.tab.get()));
+        t.tab->FilterCekoviFill();
+        RegisterView& list = t.tab->list();
+        const int row = 1; // not the row a load selects
+        QString caption, serial;
+        t.app.ui.answerDialog([&](QDialog& d) {
+            caption = d.windowTitle();
+            serial = d.findChild<QLineEdit*>("ser_br")->text();
+            d.findChild<NumberEdit*>("iznos")->setValue(4321);
+            d.findChild<FilterBox*>("cbBanke")->selectById(t.b160);
+            d.findChild<QPushButton*>("BitBtn1")->click();
+        });
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {},
+                           list.visualRect(t.model().index(row, 1)).center());
+        QCOMPARE(t.app.ui.dialogsRun, 1);
+        QCOMPARE(caption, QStringLiteral("Korekcija podataka"));
+        QCOMPARE(serial, t.model().text(row, 1));
+        QCOMPARE(t.model().text(row, 7), QStringLiteral("4,321.00"));
+        QCOMPARE(t.app.db
+                     .scalar("select iznos from cekovi where id=" +
+                             QString::number(t.model().row(row).cek.id))
+                     .toDouble(),
+                 4321.0);
+        QVERIFY(t.app.ui.unexpected.isEmpty());
+    }
+
     void newChequeOutsideFilter() {
         Register t;
         t.tab->FilterCekoviFill();
@@ -463,6 +519,60 @@ private slots:
 
         t.tab->ListaCekoviLoad(); // due after today: gone at the next load
         QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "O'Brien-2", "S1"}));
+    }
+
+    // Two firms of one name: choosing the second changes no text, yet the
+    // units offered and the cheque stored are the second firm's.
+    void sameNamedFirmChosen_data() {
+        QTest::addColumn<bool>("byPopup");
+        QTest::newRow("Down key, its unit") << false;
+        QTest::newRow("drop-down, no unit") << true;
+    }
+    void sameNamedFirmChosen() {
+        QFETCH(bool, byPopup);
+        TestApp app;
+        const int first = app.db.addFirm("Alfa");
+        const int second = app.db.addFirm("Alfa");
+        const int prva = app.db.addUnit(first, "Prva", "P");
+        const int druga = app.db.addUnit(second, "Druga", "D");
+        const int bank = app.db.addBank("Banka 160");
+        app.remembered.firm = first;
+        app.remembered.unit = prva;
+        ChequesTab tab(*app.ctx);
+        tab.FilterCekoviFill();
+        QVector<FilterBox::Entry> offered;
+        app.ui.answerDialog(fillCheque(bank, 1000, "ISTO", {}, false, [&](QDialog& d) {
+            d.show();
+            QApplication::setActiveWindow(&d);
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            auto* firm = d.findChild<FilterBox*>("cbFirma");
+            auto* units = d.findChild<FilterBox*>("cbJedinica");
+            QCOMPARE(units->currentText(), QStringLiteral("Prva"));
+            if (byPopup) {
+                firm->showPopup();
+                QAbstractItemView* list = firm->view();
+                QTRY_VERIFY(list->isVisible());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualRect(list->model()->index(2, 0)).center());
+                QTRY_VERIFY(!list->isVisible());
+            } else {
+                QTest::keyClick(firm, Qt::Key_Down);
+            }
+            QCOMPARE(firm->currentIndex(), 2);
+            offered = units->entries();
+            if (!byPopup)
+                QTest::keyClick(units, Qt::Key_Down);
+        }));
+        tab.BitBtn10Click();
+        QVERIFY(app.ui.unexpected.isEmpty());
+        QCOMPARE(offered, (QVector<FilterBox::Entry>{{"<sve>", -1}, {"Druga", druga}}));
+        const auto stored =
+            app.db.rows("select id_firme,id_radnje from cekovi where ser_br='ISTO'");
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored[0][0].toInt(), second);
+        QCOMPARE(stored[0][1].toInt(), byPopup ? -1 : druga);
+        QCOMPARE(app.remembered.firm, second);
+        QCOMPARE(tab.listModel().text(0, 4), byPopup ? QString() : QStringLiteral("D"));
     }
 
     // A remembered unit of another firm: the cheque goes without a unit.
@@ -525,6 +635,58 @@ private slots:
         t.app.ui.answerDialog(closeDialog(look));
         t.tab->BitBtn10Click();
         QCOMPARE(std::get<3>(presets[1]), false);
+    }
+
+    // A new-cheque dialog closed without OK forgets what was changed in it:
+    // the remembered firm and unit and "Pokreni ponovo" stay, nothing is
+    // written.
+    void newChequeClosed_data() {
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("Close button") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void newChequeClosed() {
+        QFETCH(bool, byEsc);
+        Register t;
+        t.tab->FilterCekoviFill();
+        // The first cheque saved with "Pokreni ponovo" brings the second dialog.
+        t.app.ui.answerDialog(fillCheque(t.b160, 1000, "PRVI", {}, true));
+        t.app.ui.answerDialog([&](QDialog& d) {
+            d.show();
+            QApplication::setActiveWindow(&d);
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            auto* firm = d.findChild<FilterBox*>("cbFirma");
+            firm->setFocus();
+            firm->lineEdit()->selectAll();
+            QTest::keyClicks(firm, "Beta");
+            d.findChild<FilterBox*>("cbJedinica")->selectById(t.b1);
+            d.findChild<QCheckBox*>("pPonovo")->setChecked(false);
+            d.findChild<QLineEdit*>("ser_br")->setText("DRUGI");
+            QCOMPARE(static_cast<TAddCek&>(d).firmId(), t.beta);
+            QCOMPARE(static_cast<TAddCek&>(d).unitId(), t.b1);
+            if (byEsc)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            else
+                d.findChild<QPushButton*>("BitBtn2")->click();
+            QVERIFY(!d.isVisible());
+        });
+        t.tab->BitBtn10Click();
+        QCOMPARE(t.app.ui.dialogsRun, 2);
+        QCOMPARE(t.app.remembered.firm, t.alfa);
+        QCOMPARE(t.app.remembered.unit, t.ac);
+        QCOMPARE(t.fileSerials().filter(QRegularExpression("PRVI|DRUGI")), QStringList{"PRVI"});
+        QCOMPARE(t.serials().mid(3), QStringList{"PRVI"});
+
+        // The next dialog opens as the last one saved left things.
+        std::tuple<int, int, bool> preset;
+        t.app.ui.answerDialog(closeDialog([&](QDialog& d) {
+            preset = {d.findChild<FilterBox*>("cbFirma")->selectedId(),
+                      d.findChild<FilterBox*>("cbJedinica")->selectedId(),
+                      d.findChild<QCheckBox*>("pPonovo")->isChecked()};
+        }));
+        t.tab->BitBtn10Click();
+        QCOMPARE(preset, std::make_tuple(t.alfa, t.ac, true));
+        QVERIFY(t.app.ui.unexpected.isEmpty());
     }
 
     void correctCheque() {
@@ -590,7 +752,9 @@ private slots:
         t.find<QPushButton>("BitBtn11")->click();
         QCOMPARE(t.model().rowCount(), 4);
         QCOMPARE(t.app.ui.shown.size(), 1);
+        QCOMPARE(t.app.ui.shown[0].kind, QStringLiteral("question"));
         QCOMPARE(t.app.ui.shown[0].title, QStringLiteral("Provera"));
+        QCOMPARE(t.app.ui.shown[0].buttons, QStringLiteral("YesNo"));
 
         t.app.ui.reset();
         t.app.ui.answerYes();
