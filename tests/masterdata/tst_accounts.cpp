@@ -149,6 +149,7 @@ private slots:
         QCOMPARE(ui.shown.size(), 1);
         QCOMPARE(ui.shown[0].title, QStringLiteral("Provera"));
         QCOMPARE(ui.shown[0].text, QStringLiteral("Sigurno želite izbrisati selektovanu stavku?"));
+        QCOMPARE(ui.shown[0].buttons, QStringLiteral("OkNo"));
         QCOMPARE(d.accounts(), left);
         QCOMPARE(d.chosenAccount(), chosenAfter);
     }

@@ -94,9 +94,10 @@ private slots:
         for (int i = 1; i <= 5; ++i)
             f.app.db.addBank(QStringLiteral("Banka %1").arg(i));
         f.tab.activate();
-        QCOMPARE(
-            f.list()->toolTip(),
-            QStringLiteral(" Evidencija banaka (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)"));
+        const QString hint =
+            QStringLiteral(" Evidencija banaka (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)");
+        QCOMPARE(f.list()->toolTip(), hint);
+        QCOMPARE(f.list()->statusTip(), hint);
 
         QString title;
         f.ui().answerDialog([&](QDialog& d) {
@@ -153,7 +154,10 @@ private slots:
         f.click("BitBtn8");
         QCOMPARE(f.ui().texts("question"),
                  QStringList(2, "Sigurno želite obrisati selektovanu stavku?"));
-        QCOMPARE(f.ui().shown.last().title, QStringLiteral("Provera"));
+        for (const auto& s : f.ui().shown) {
+            QCOMPARE(s.title, QStringLiteral("Provera"));
+            QCOMPARE(s.buttons, QStringLiteral("YesNo"));
+        }
         QCOMPARE(f.app.db.scalar("select count(*) from banke where id=2"), QVariant(0));
         QCOMPARE(f.app.db.scalar("select id_banke from cekovi"), QVariant(2));
         QCOMPARE(f.column(0), (QStringList{"1.", "3.", "4.", "5.", "6."}));
@@ -166,6 +170,30 @@ private slots:
         QVERIFY(f.ui().unexpected.isEmpty());
         f.tab.activate();
         QCOMPARE(f.column(0), (QStringList{"1.", "2.", "3.", "4.", "5."}));
+    }
+
+    // Esc answers the dialog as Close does: nothing is written.
+    void escapeClosesWithoutWriting() {
+        Fixture f;
+        f.app.db.addBank("Banka");
+        f.tab.activate();
+        bool open = false;
+        int result = -1;
+        f.ui().answerDialog([&](QDialog& d) {
+            fillBank(d, "Nova banka", "Niš", "205-1-99");
+            if (!md::activate(d))
+                return;
+            md::edit(d, "br_racuna")->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            open = d.isVisible();
+            result = d.result();
+        });
+        f.click("BitBtn7");
+        QVERIFY(!open);
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(f.app.db.rows("select naziv from banke"), (QList<QVariantList>{{"Banka"}}));
+        QCOMPARE(f.column(1), QStringList{"Banka"});
+        QVERIFY(f.ui().shown.isEmpty());
     }
 
     void doubleClickCorrects() {

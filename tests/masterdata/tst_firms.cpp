@@ -56,6 +56,12 @@ private slots:
         f.app.db.addFirm("Gama");
         f.tab.activate();
         QCOMPARE(f.firmColumn(0), (QStringList{"1.", "2.", "3."}));
+        const QString hint = QStringLiteral("Evidencija firmi i njenih poslovnih jedinica ( "
+                                            "INS-Novi unos, ENTER-Korekcija, DEL-Brisanje )");
+        for (RegisterView* list : {f.firms(), f.units()}) {
+            QCOMPARE(list->toolTip(), hint);
+            QCOMPARE(list->statusTip(), hint);
+        }
 
         QString title;
         bool oznakaEnabled = true;
@@ -272,6 +278,7 @@ private slots:
         for (const auto& s : f.ui().shown) {
             QCOMPARE(s.title, QStringLiteral("Provera"));
             QCOMPARE(s.text, QStringLiteral("Sigurno želite obrisati selektovanu stavku?"));
+            QCOMPARE(s.buttons, QStringLiteral("YesNo"));
         }
         QCOMPARE(f.app.db.rows("select id from firme"), (QList<QVariantList>{{qlonglong(beta)}}));
         QCOMPARE(f.app.db.rows("select naziv from radnje"), (QList<QVariantList>{{"Radnja 3"}}));
@@ -518,6 +525,10 @@ private slots:
         QVERIFY(f.units()->selectedRowNumbers().empty());
         QCOMPARE(f.ui().texts("question"),
                  QStringList(2, "Sigurno želite obrisati selektovanu stavku?"));
+        for (const auto& s : f.ui().shown) {
+            QCOMPARE(s.title, QStringLiteral("Provera"));
+            QCOMPARE(s.buttons, QStringLiteral("YesNo"));
+        }
 
         // Without a selected unit, correct and delete do nothing.
         f.click("BitBtn6");
