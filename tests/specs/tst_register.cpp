@@ -312,6 +312,50 @@ private slots:
         QVERIFY(f.app.ui.unexpected.isEmpty());
     }
 
+    // The second statement failing: the cheques stay linked and the value
+    // stays in the file, also after a later commit, and neither list changes.
+    void takeOutFailingPartWayChangesNothing() {
+        Register f;
+        f.tab->activate();
+        selectRows(f.listaCekovi(), {0});
+        const auto chequeIds = [&] {
+            QList<int> ids;
+            for (const SpecChequeRow& r : f.tab->chequeModel().rows())
+                ids << r.cek.id;
+            return ids;
+        };
+        QCOMPARE(chequeIds(), (QList<int>{f.c1, f.c2}));
+        const QStringList valuesShown = f.column(f.tab->specModel(), 6);
+        // The program's reads hold the file; let go of it to change the schema.
+        f.app.database.rollback();
+        f.app.db.exec("create trigger no_value before update on specifikacije "
+                      "begin select raise(abort, 'izmena odbijena'); end");
+        f.app.ui.answerYes();
+        f.button("BitBtn18")->click();
+        QCOMPARE(f.app.ui.texts("failure"), QStringList{"izmena odbijena"});
+        QCOMPARE(chequeIds(), (QList<int>{f.c1, f.c2}));
+        QCOMPARE(f.column(f.tab->specModel(), 6), valuesShown);
+        QCOMPARE(f.tab->specModel().row(0).spec.value, 1999.75);
+        const QString linked = QStringLiteral("select id from cekovi where id_spec=%1 and "
+                                              "realizovano=true order by id")
+                                   .arg(f.s1);
+        const QString value =
+            QStringLiteral("select vrednost from specifikacije where id=%1").arg(f.s1);
+        QCOMPARE(f.app.db.rows(linked), (QList<QVariantList>{{f.c1}, {f.c2}}));
+        QCOMPARE(f.app.db.scalar(value).toDouble(), 1999.75);
+
+        // The next take-out commits only its own cheque.
+        f.app.db.exec("drop trigger no_value");
+        selectRows(f.listaCekovi(), {1});
+        f.app.ui.answerYes();
+        f.button("BitBtn18")->click();
+        QCOMPARE(f.app.ui.texts("failure").size(), 1);
+        QCOMPARE(f.app.db.rows(linked), (QList<QVariantList>{{f.c1}}));
+        QCOMPARE(f.app.db.scalar(value).toDouble(), 1200.50);
+        QCOMPARE(chequeIds(), QList<int>{f.c1});
+        QCOMPARE(f.tab->specModel().index(0, 6).data().toString(), QStringLiteral("1,200.50"));
+    }
+
     void keys() {
         Register f;
         f.tab->show();
@@ -480,6 +524,41 @@ private slots:
         QCOMPARE(f.shownIds().contains(s6), reloads);
     }
 
+    // Showing the tab again puts the drawee back on "<sve>" and the firm and
+    // the receiving bank back on the remembered ids, whatever was picked.
+    void tabShownAgainForgetsPicks() {
+        Register f;
+        f.app.remembered.firm = f.alfa;
+        f.app.remembered.receivingBank = f.komercijalna;
+        f.tab->activate();
+        QCOMPARE(f.shownIds(), (QList<int>{f.s1, f.s2}));
+        auto pick = [&](const char* button, const QString& text) {
+            f.app.ui.answerDialog([text](QDialog& d) {
+                auto* lista = d.findChild<QListWidget*>("Lista");
+                const auto found = lista->findItems(text, Qt::MatchExactly);
+                if (found.size() == 1)
+                    lista->setCurrentItem(found.first());
+                d.findChild<QPushButton*>("BitBtn1")->click();
+            });
+            f.tab->findChild<QToolButton*>(button)->click();
+        };
+        pick("SpeedButton6", "Beta");
+        pick("SpeedButton9", "Intesa");
+        pick("SpeedButton8", "OTP");
+        QCOMPARE(f.box("cbFirmaSpec")->selectedId(), f.beta);
+        QCOMPARE(f.box("cbBankePM")->selectedId(), f.intesa);
+        QCOMPARE(f.box("cbBankeSpec")->selectedId(), f.otp);
+        QCOMPARE(f.shownIds(), QList<int>{f.s3});
+
+        f.tab->activate();
+        QCOMPARE(f.box("cbBankeSpec")->selectedIndex(), 0);
+        QCOMPARE(f.box("cbBankeSpec")->currentText(), QStringLiteral("<sve>"));
+        QCOMPARE(f.box("cbFirmaSpec")->selectedId(), f.alfa);
+        QCOMPARE(f.box("cbBankePM")->selectedId(), f.komercijalna);
+        QCOMPARE(f.shownIds(), (QList<int>{f.s1, f.s2}));
+        QVERIFY(f.app.ui.unexpected.isEmpty());
+    }
+
     void popupMenu() {
         Register f;
         f.tab->show();
@@ -558,6 +637,23 @@ private slots:
         f.tab->MenuItem12Click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
         QCOMPARE(f.app.ui.texts("information"), (QStringList{done, done}));
+    }
+
+    // A failing query: the clipboard keeps what it had and no success is
+    // claimed.
+    void wingsTransferFailureLeavesTheClipboard() {
+        Register f;
+        f.tab->activate();
+        selectRows(f.lista(), {0, 1});
+        QGuiApplication::clipboard()->setText(QStringLiteral("staro"));
+        f.app.database.rollback();
+        f.app.db.exec("alter table cekovi rename to cekovi_stari");
+        f.tab->findChild<QAction*>("MenuItem12")->trigger();
+        QCOMPARE(f.app.ui.texts("failure").size(), 1);
+        QVERIFY(f.app.ui.texts("failure").first().contains(QStringLiteral("cekovi")));
+        QVERIFY(f.app.ui.texts("information").isEmpty());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("staro"));
+        QCOMPARE(f.lista()->selectedRowNumbers(), (std::vector<int>{0, 1}));
     }
 
     // Both list models stay consistent through loads, sorting, selection,
