@@ -3,6 +3,7 @@ list(APPEND TALIRO_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Version.cpp)
 list(APPEND TALIRO_BASE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/Controls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ErrorBoundary.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Glyphs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumberEdit.cpp

@@ -1,4 +1,5 @@
 #include "ChequesTab.h"
+#include "app/Controls.h"
 
 #include "TAddCek.h"
 #include "app/Glyphs.h"
@@ -53,34 +54,11 @@ std::vector<ChequeModel::Column> chequeColumns() {
 }
 
 QDateEdit* filterDate(const QString& name, QWidget* parent) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setCalendarPopup(true);
+    auto* d = controls::datePicker(name, parent);
     // A typed date counts when it is complete, not at every digit: each
     // change may reload a long list.
     d->setKeyboardTracking(false);
     return d;
-}
-
-QToolButton* pickerButton(const QString& name, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setIcon(glyphIcon(Glyph::Find));
-    b->setFixedSize(23, 22);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QPushButton* sideButton(const QString& name, Glyph icon, const QString& hint, QWidget* parent) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setIcon(glyphIcon(icon));
-    b->setIconSize(QSize(24, 24));
-    b->setFixedSize(40, 40);
-    b->setToolTip(hint);
-    b->setStatusTip(hint);
-    return b;
 }
 
 } // namespace
@@ -104,15 +82,18 @@ ChequesTab::ChequesTab(AppContext& ctx, QWidget* parent) : TabPage(parent), ctx_
     const QFontMetrics fm = lista_->fontMetrics();
     const int date = fm.horizontalAdvance(QStringLiteral("00.00.0000.")) + 12;
     const int account = fm.horizontalAdvance(QStringLiteral("000-0000000000000-00")) + 12;
-    lista_->setColumnWidths(
-        {0, 80, std::max(130, account), 170, 0, std::max(75, date), std::max(75, date), 80, 27});
+    // "Br." holds the check box and a row number; "OZN." a short unit code.
+    const int number = fm.horizontalAdvance(QStringLiteral("00000.")) + 34;
+    const int code = fm.horizontalAdvance(QStringLiteral("OZN.")) + 24;
+    lista_->setColumnWidths({number, 80, std::max(130, account), 170, code, std::max(75, date),
+                             std::max(75, date), 80, 27});
 
-    bitBtn10_ = sideButton(QStringLiteral("BitBtn10"), Glyph::Add,
-                           QStringLiteral("Unos novog čeka"), group);
-    bitBtn12_ = sideButton(QStringLiteral("BitBtn12"), Glyph::Edit,
-                           QStringLiteral("Korekcija podataka čeka"), group);
-    bitBtn11_ = sideButton(QStringLiteral("BitBtn11"), Glyph::Delete,
-                           QStringLiteral("Brisanje čeka sa liste"), group);
+    bitBtn10_ = controls::sideButton(QStringLiteral("BitBtn10"), Glyph::Add,
+                                     QStringLiteral("Unos novog čeka"), group);
+    bitBtn12_ = controls::sideButton(QStringLiteral("BitBtn12"), Glyph::Edit,
+                                     QStringLiteral("Korekcija podataka čeka"), group);
+    bitBtn11_ = controls::sideButton(QStringLiteral("BitBtn11"), Glyph::Delete,
+                                     QStringLiteral("Brisanje čeka sa liste"), group);
     auto* side = new QVBoxLayout;
     side->addWidget(bitBtn10_);
     side->addWidget(bitBtn12_);
@@ -188,9 +169,9 @@ QWidget* ChequesTab::buildFilterPanel() {
         box->setBackspaceResets(true);
     }
     cbJedinica_->setEnabled(false);
-    speedButton2_ = pickerButton(QStringLiteral("SpeedButton2"), filter);
-    speedButton3_ = pickerButton(QStringLiteral("SpeedButton3"), filter);
-    speedButton4_ = pickerButton(QStringLiteral("SpeedButton4"), filter);
+    speedButton2_ = controls::pickerButton(QStringLiteral("SpeedButton2"), filter);
+    speedButton3_ = controls::pickerButton(QStringLiteral("SpeedButton3"), filter);
+    speedButton4_ = controls::pickerButton(QStringLiteral("SpeedButton4"), filter);
 
     dpOD_ = filterDate(QStringLiteral("dpOD"), filter);
     dpDO_ = filterDate(QStringLiteral("dpDO"), filter);

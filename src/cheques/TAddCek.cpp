@@ -1,4 +1,5 @@
 #include "TAddCek.h"
+#include "app/Controls.h"
 
 #include "AccountNumber.h"
 #include "app/Glyphs.h"
@@ -24,32 +25,6 @@ namespace {
 
 const QString kErrorTitle = QStringLiteral("Greška");
 
-QLabel* fieldLabel(const QString& text, bool italic, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setItalic(italic);
-    l->setFont(f);
-    return l;
-}
-
-QToolButton* pickerButton(const QString& name, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setIcon(glyphIcon(Glyph::Find));
-    b->setFixedSize(23, 22);
-    b->setFocusPolicy(Qt::NoFocus); // a glyph button beside its box, never in the tab order
-    return b;
-}
-
-QDateEdit* datePicker(const QString& name, QWidget* parent) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
 bool isEnter(const QKeyEvent* k) {
     return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
 }
@@ -63,14 +38,14 @@ TAddCek::TAddCek(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     cbFirma_ = new FilterBox(QStringLiteral("cbFirma"), this, true);
     cbJedinica_ = new FilterBox(QStringLiteral("cbJedinica"), this, true);
     cbBanke_ = new FilterBox(QStringLiteral("cbBanke"), this, true);
-    speedButton2_ = pickerButton(QStringLiteral("SpeedButton2"), this);
-    speedButton3_ = pickerButton(QStringLiteral("SpeedButton3"), this);
-    speedButton4_ = pickerButton(QStringLiteral("SpeedButton4"), this);
+    speedButton2_ = controls::pickerButton(QStringLiteral("SpeedButton2"), this);
+    speedButton3_ = controls::pickerButton(QStringLiteral("SpeedButton3"), this);
+    speedButton4_ = controls::pickerButton(QStringLiteral("SpeedButton4"), this);
 
     iznos_ = new NumberEdit(QStringLiteral("iznos"), 2, true, this);
     iznos_->setValue(0);
-    dPrijema_ = datePicker(QStringLiteral("dPrijema"), this);
-    dDospeca_ = datePicker(QStringLiteral("dDospeca"), this);
+    dPrijema_ = controls::datePicker(QStringLiteral("dPrijema"), this);
+    dDospeca_ = controls::datePicker(QStringLiteral("dDospeca"), this);
     serBr_ = new QLineEdit(this);
     serBr_->setObjectName(QStringLiteral("ser_br"));
     brRn_ = new QLineEdit(this);
@@ -78,13 +53,10 @@ TAddCek::TAddCek(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
 
     // Neither button is a default button: Enter in a field moves on and never
     // closes the dialog.
-    bitBtn1_ = new QPushButton(glyphIcon(Glyph::Ok), QStringLiteral("OK"), this);
-    bitBtn1_->setObjectName(QStringLiteral("BitBtn1"));
+    bitBtn1_ = controls::okButton(this);
     bitBtn1_->setAutoDefault(false);
     bitBtn1_->setDefault(false);
-    bitBtn2_ = new QPushButton(glyphIcon(Glyph::Close), QStringLiteral("Zatvori"), this);
-    bitBtn2_->setObjectName(QStringLiteral("BitBtn2"));
-    bitBtn2_->setAutoDefault(false);
+    bitBtn2_ = controls::closeButton(this);
     bitBtn2_->setDefault(false);
     pPonovo_ = new QCheckBox(QStringLiteral("Pokreni ponovo"), this);
     pPonovo_->setObjectName(QStringLiteral("pPonovo"));
@@ -100,16 +72,16 @@ TAddCek::TAddCek(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
             grid->addWidget(beside, row, 2);
         ++row;
     };
-    addRow(fieldLabel(QStringLiteral("Firma:"), true, this), cbFirma_, speedButton2_);
-    addRow(fieldLabel(QStringLiteral("Jedinica:"), true, this), cbJedinica_, speedButton3_);
-    addRow(fieldLabel(QStringLiteral("Banka:"), true, this), cbBanke_, speedButton4_);
-    auto* star = new QLabel(QStringLiteral("*"), this);
-    star->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    addRow(fieldLabel(QStringLiteral("Iznos čeka:"), false, this), iznos_, star);
-    addRow(fieldLabel(QStringLiteral("Datum prijema:"), false, this), dPrijema_, nullptr);
-    addRow(fieldLabel(QStringLiteral("Datum dospeća:"), false, this), dDospeca_, nullptr);
-    addRow(fieldLabel(QStringLiteral("Ser.broj:"), false, this), serBr_, nullptr);
-    addRow(fieldLabel(QStringLiteral("Broj računa:"), false, this), brRn_, nullptr);
+    addRow(controls::boldLabel(QStringLiteral("Firma:"), this, true), cbFirma_, speedButton2_);
+    addRow(controls::boldLabel(QStringLiteral("Jedinica:"), this, true), cbJedinica_,
+           speedButton3_);
+    addRow(controls::boldLabel(QStringLiteral("Banka:"), this, true), cbBanke_, speedButton4_);
+    auto* star = controls::requiredMark(this);
+    addRow(controls::boldLabel(QStringLiteral("Iznos čeka:"), this, false), iznos_, star);
+    addRow(controls::boldLabel(QStringLiteral("Datum prijema:"), this, false), dPrijema_, nullptr);
+    addRow(controls::boldLabel(QStringLiteral("Datum dospeća:"), this, false), dDospeca_, nullptr);
+    addRow(controls::boldLabel(QStringLiteral("Ser.broj:"), this, false), serBr_, nullptr);
+    addRow(controls::boldLabel(QStringLiteral("Broj računa:"), this, false), brRn_, nullptr);
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);

@@ -1,4 +1,5 @@
 #include "BanksTab.h"
+#include "app/Controls.h"
 
 #include "TAddBanke.h"
 #include "app/Glyphs.h"
@@ -16,17 +17,6 @@ namespace {
 
 const QString kListHint =
     QStringLiteral(" Evidencija banaka (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)");
-
-QPushButton* glyphButton(QWidget* parent, const char* name, const QString& hint, Glyph icon) {
-    auto* b = new QPushButton(glyphIcon(icon), QString(), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setStatusTip(hint);
-    b->setAccessibleName(hint);
-    b->setIconSize(QSize(20, 20));
-    b->setFixedSize(36, 32);
-    return b;
-}
 
 } // namespace
 
@@ -46,11 +36,12 @@ BanksTab::BanksTab(AppContext& ctx, QWidget* parent) : TabPage(parent), ctx_(ctx
     listaBanke_->setColumnWidths({40, 340, 120, 200});
     listaBanke_->setHint(kListHint);
 
-    auto* b7 = glyphButton(this, "BitBtn7", QStringLiteral("Unos nove banke"), Glyph::Add);
-    auto* b9 =
-        glyphButton(this, "BitBtn9", QStringLiteral("Korekcija podataka banke"), Glyph::Edit);
-    auto* b8 =
-        glyphButton(this, "BitBtn8", QStringLiteral("Brisanje banke sa liste"), Glyph::Delete);
+    auto* b7 = controls::sideButton(QStringLiteral("BitBtn7"), Glyph::Add,
+                                    QStringLiteral("Unos nove banke"), this);
+    auto* b9 = controls::sideButton(QStringLiteral("BitBtn9"), Glyph::Edit,
+                                    QStringLiteral("Korekcija podataka banke"), this);
+    auto* b8 = controls::sideButton(QStringLiteral("BitBtn8"), Glyph::Delete,
+                                    QStringLiteral("Brisanje banke sa liste"), this);
 
     auto* box = new QGroupBox(QStringLiteral("Evidencija banaka:  "), this);
     auto* row = new QHBoxLayout(box);

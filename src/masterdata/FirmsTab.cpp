@@ -1,4 +1,5 @@
 #include "FirmsTab.h"
+#include "app/Controls.h"
 
 #include "AccountList.h"
 #include "TAddFirme.h"
@@ -20,17 +21,6 @@ const QString kListHint =
                    "DEL-Brisanje )");
 const QString kDeleteTitle = QStringLiteral("Provera");
 const QString kDeleteQuestion = QStringLiteral("Sigurno želite obrisati selektovanu stavku?");
-
-QPushButton* glyphButton(QWidget* parent, const char* name, const QString& hint, Glyph icon) {
-    auto* b = new QPushButton(glyphIcon(icon), QString(), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setStatusTip(hint);
-    b->setAccessibleName(hint);
-    b->setIconSize(QSize(20, 20));
-    b->setFixedSize(36, 32);
-    return b;
-}
 
 // A group box with its list on the left and its three buttons down the right edge.
 QGroupBox* listGroup(QWidget* parent, const QString& title, RegisterView* list,
@@ -86,17 +76,18 @@ FirmsTab::FirmsTab(AppContext& ctx, QWidget* parent) : TabPage(parent), ctx_(ctx
     listaJedinice_->setColumnHidden(5, true); // kept for the correction dialog
     listaJedinice_->setHint(kListHint);
 
-    auto* b1 = glyphButton(this, "BitBtn1", QStringLiteral("Unos nove firme"), Glyph::Add);
-    auto* b3 =
-        glyphButton(this, "BitBtn3", QStringLiteral("Korekcija podataka firme"), Glyph::Edit);
-    auto* b2 =
-        glyphButton(this, "BitBtn2", QStringLiteral("Brisanje firme sa liste"), Glyph::Delete);
-    auto* b4 =
-        glyphButton(this, "BitBtn4", QStringLiteral("Unos nove poslovne jedinice"), Glyph::Add);
-    auto* b6 = glyphButton(this, "BitBtn6", QStringLiteral("Korekcija podataka poslovne jedinice"),
-                           Glyph::Edit);
-    auto* b5 = glyphButton(this, "BitBtn5", QStringLiteral("Brisanje poslovne jedinice sa liste"),
-                           Glyph::Delete);
+    auto* b1 = controls::sideButton(QStringLiteral("BitBtn1"), Glyph::Add,
+                                    QStringLiteral("Unos nove firme"), this);
+    auto* b3 = controls::sideButton(QStringLiteral("BitBtn3"), Glyph::Edit,
+                                    QStringLiteral("Korekcija podataka firme"), this);
+    auto* b2 = controls::sideButton(QStringLiteral("BitBtn2"), Glyph::Delete,
+                                    QStringLiteral("Brisanje firme sa liste"), this);
+    auto* b4 = controls::sideButton(QStringLiteral("BitBtn4"), Glyph::Add,
+                                    QStringLiteral("Unos nove poslovne jedinice"), this);
+    auto* b6 = controls::sideButton(QStringLiteral("BitBtn6"), Glyph::Edit,
+                                    QStringLiteral("Korekcija podataka poslovne jedinice"), this);
+    auto* b5 = controls::sideButton(QStringLiteral("BitBtn5"), Glyph::Delete,
+                                    QStringLiteral("Brisanje poslovne jedinice sa liste"), this);
 
     auto* firmsBox =
         listGroup(this, QStringLiteral("Evidencija firmi: "), listaFirme_, {b1, b3, b2});

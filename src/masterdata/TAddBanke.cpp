@@ -1,4 +1,5 @@
 #include "TAddBanke.h"
+#include "app/Controls.h"
 
 #include "app/Glyphs.h"
 #include "platform/Interaction.h"
@@ -14,20 +15,6 @@
 #include <limits>
 
 namespace {
-
-QLabel* boldLabel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
-QLabel* requiredMark(QWidget* parent) {
-    auto* star = new QLabel(QStringLiteral("*"), parent);
-    star->setStyleSheet(QStringLiteral("color: red;"));
-    return star;
-}
 
 QLineEdit* lineEdit(const char* name, QWidget* parent) {
     auto* e = new QLineEdit(parent);
@@ -48,25 +35,23 @@ TAddBanke::TAddBanke(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui
     brRacuna_ = lineEdit("br_racuna", this);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(boldLabel(QStringLiteral("Naziv:"), this), 0, 0);
+    grid->addWidget(controls::boldLabel(QStringLiteral("Naziv:"), this), 0, 0);
     grid->addWidget(naziv_, 0, 1);
-    grid->addWidget(requiredMark(this), 0, 2);
-    grid->addWidget(boldLabel(QStringLiteral("Mesto:"), this), 1, 0);
+    grid->addWidget(controls::requiredMark(this), 0, 2);
+    grid->addWidget(controls::boldLabel(QStringLiteral("Mesto:"), this), 1, 0);
     grid->addWidget(mesto_, 1, 1);
-    grid->addWidget(boldLabel(QStringLiteral("Br.računa:"), this), 2, 0);
+    grid->addWidget(controls::boldLabel(QStringLiteral("Br.računa:"), this), 2, 0);
     grid->addWidget(brRacuna_, 2, 1);
-    grid->addWidget(requiredMark(this), 2, 2);
+    grid->addWidget(controls::requiredMark(this), 2, 2);
     grid->setColumnStretch(1, 1);
 
     auto* bevel = new QFrame(this);
     bevel->setFrameShape(QFrame::HLine);
     bevel->setFrameShadow(QFrame::Sunken);
 
-    ok_ = new QPushButton(glyphIcon(Glyph::Ok), tr("OK"), this);
-    ok_->setObjectName(QStringLiteral("BitBtn1"));
+    ok_ = controls::okButton(this);
     ok_->setDefault(true);
-    close_ = new QPushButton(glyphIcon(Glyph::Close), tr("Close"), this);
-    close_->setObjectName(QStringLiteral("BitBtn2"));
+    close_ = controls::closeButton(this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok_);

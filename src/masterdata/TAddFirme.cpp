@@ -1,4 +1,5 @@
 #include "TAddFirme.h"
+#include "app/Controls.h"
 
 #include "app/Glyphs.h"
 #include "platform/Interaction.h"
@@ -20,20 +21,6 @@ namespace {
 const QString kWingsHint = QStringLiteral(
     "U ovo polje upisujete naziv partnera otvorenog u Wingsu, za odgovarajuću radnju, na koji "
     "želite raditi izvoz čekova za transfer fajl");
-
-QLabel* boldLabel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
-QLabel* requiredMark(QWidget* parent) {
-    auto* star = new QLabel(QStringLiteral("*"), parent);
-    star->setStyleSheet(QStringLiteral("color: red;"));
-    return star;
-}
 
 QLineEdit* lineEdit(const char* name, QWidget* parent) {
     auto* e = new QLineEdit(parent);
@@ -78,18 +65,18 @@ TAddFirme::TAddFirme(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui
     oznWings_->setToolTip(kWingsHint);
     oznWings_->setStatusTip(kWingsHint);
 
-    label4_ = boldLabel(QStringLiteral("Br.računa:"), this);
+    label4_ = controls::boldLabel(QStringLiteral("Br.računa:"), this);
     label4_->setObjectName(QStringLiteral("Label4"));
-    label7_ = boldLabel(QStringLiteral("Oznaka:"), this);
+    label7_ = controls::boldLabel(QStringLiteral("Oznaka:"), this);
     label7_->setObjectName(QStringLiteral("Label7"));
 
     auto* grid = new QGridLayout;
-    grid->addWidget(boldLabel(QStringLiteral("Naziv:"), this), 0, 0);
+    grid->addWidget(controls::boldLabel(QStringLiteral("Naziv:"), this), 0, 0);
     grid->addWidget(naziv_, 0, 1);
-    grid->addWidget(requiredMark(this), 0, 2);
-    grid->addWidget(boldLabel(QStringLiteral("Adresa:"), this), 1, 0);
+    grid->addWidget(controls::requiredMark(this), 0, 2);
+    grid->addWidget(controls::boldLabel(QStringLiteral("Adresa:"), this), 1, 0);
     grid->addWidget(adresa_, 1, 1);
-    grid->addWidget(boldLabel(QStringLiteral("Mesto:"), this), 2, 0);
+    grid->addWidget(controls::boldLabel(QStringLiteral("Mesto:"), this), 2, 0);
     grid->addWidget(mesto_, 2, 1);
     grid->addWidget(label4_, 3, 0);
     auto* accountRow = new QHBoxLayout;
@@ -101,7 +88,7 @@ TAddFirme::TAddFirme(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui
     grid->addLayout(accountRow, 3, 1);
     grid->addWidget(label7_, 4, 0);
     grid->addWidget(oznaka_, 4, 1);
-    grid->addWidget(boldLabel(QStringLiteral("Ozn.Wings:"), this), 5, 0);
+    grid->addWidget(controls::boldLabel(QStringLiteral("Ozn.Wings:"), this), 5, 0);
     grid->addWidget(oznWings_, 5, 1);
     grid->setColumnStretch(1, 1);
 
@@ -109,11 +96,9 @@ TAddFirme::TAddFirme(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui
     bevel->setFrameShape(QFrame::HLine);
     bevel->setFrameShadow(QFrame::Sunken);
 
-    ok_ = new QPushButton(glyphIcon(Glyph::Ok), tr("OK"), this);
-    ok_->setObjectName(QStringLiteral("BitBtn1"));
+    ok_ = controls::okButton(this);
     ok_->setDefault(true);
-    close_ = new QPushButton(glyphIcon(Glyph::Close), tr("Close"), this);
-    close_->setObjectName(QStringLiteral("BitBtn2"));
+    close_ = controls::closeButton(this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok_);

@@ -1,4 +1,5 @@
 #include "TFindObj.h"
+#include "app/Controls.h"
 
 #include "app/Glyphs.h"
 #include "platform/Interaction.h"
@@ -27,12 +28,9 @@ TFindObj::TFindObj(const QString& title, QWidget* parent) : QDialog(parent) {
     lista_->installEventFilter(this);
     lista_->setMinimumSize(304, 208);
 
-    ok_ = new QPushButton(glyphIcon(Glyph::Ok), tr("OK"), this);
-    ok_->setObjectName(QStringLiteral("BitBtn1"));
+    ok_ = controls::okButton(this);
     ok_->setDefault(true);
-    cancel_ = new QPushButton(glyphIcon(Glyph::Cancel), tr("Cancel"), this);
-    cancel_->setObjectName(QStringLiteral("BitBtn2"));
-    cancel_->setAutoDefault(false);
+    cancel_ = controls::closeButton(this, true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

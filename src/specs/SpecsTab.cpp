@@ -1,4 +1,5 @@
 #include "SpecsTab.h"
+#include "app/Controls.h"
 
 #include "SpecCreation.h"
 #include "TAddSpec.h"
@@ -14,11 +15,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -44,35 +45,6 @@ private:
     bool& flag_;
 };
 
-QToolButton* pickerButton(const QString& name, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setFixedSize(23, 22);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QDateEdit* datePicker(const QString& name, QWidget* parent) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return d;
-}
-
-QPushButton* sideButton(const QString& name, QStyle::StandardPixmap icon, const QString& hint,
-                        QWidget* parent) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setIconSize(QSize(24, 24));
-    b->setFixedSize(40, 40);
-    b->setToolTip(hint);
-    b->setStatusTip(hint);
-    return b;
-}
-
 } // namespace
 
 SpecsTab::SpecsTab(AppContext& ctx, QWidget* parent) : TabPage(parent), ctx_(ctx) {
@@ -97,15 +69,15 @@ void SpecsTab::buildFilterPanel(QWidget* group) {
     cbBankePM_->setMinimumWidth(248);
     cbFirmaSpec_->view()->setMinimumWidth(400);
     cbBankePM_->view()->setMinimumWidth(400);
-    auto* pickFirm = pickerButton(QStringLiteral("SpeedButton6"), filter);
-    auto* pickDrawee = pickerButton(QStringLiteral("SpeedButton8"), filter);
-    auto* pickReceiving = pickerButton(QStringLiteral("SpeedButton9"), filter);
-    dODSpec_ = datePicker(QStringLiteral("dODSpec"), filter);
-    dDOSpec_ = datePicker(QStringLiteral("dDOSpec"), filter);
+    auto* pickFirm = controls::pickerButton(QStringLiteral("SpeedButton6"), filter);
+    auto* pickDrawee = controls::pickerButton(QStringLiteral("SpeedButton8"), filter);
+    auto* pickReceiving = controls::pickerButton(QStringLiteral("SpeedButton9"), filter);
+    dODSpec_ = controls::datePicker(QStringLiteral("dODSpec"), filter);
+    dDOSpec_ = controls::datePicker(QStringLiteral("dDOSpec"), filter);
     auto* filterButton = new QToolButton(filter);
     filterButton->setObjectName(QStringLiteral("SpeedButton5"));
     filterButton->setText(QStringLiteral("Filter"));
-    filterButton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    filterButton->setIcon(glyphIcon(Glyph::Filter));
     filterButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     filterButton->setMinimumSize(64, 52);
 
@@ -165,12 +137,14 @@ void SpecsTab::buildLists(QWidget* group) {
     lista_->setHint(QStringLiteral(" Evidencija specifikacija čekova (INS-Novi unos, "
                                    "ENTER-Korekcija, DEL-Brisanje, Ctr+S-štampa pojed.spec., "
                                    "Ctr+Z-štampa zbirne spec.)"));
-    lista_->setColumnWidths({40, 75, 60, 170, 170, 140, 80});
+    // Widened where this font needs more room for a whole date.
+    const int date = lista_->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000.")) + 12;
+    lista_->setColumnWidths({40, std::max(75, date), 60, 170, 170, 140, 80});
 
-    auto* create = sideButton(QStringLiteral("BitBtn13"), QStyle::SP_FileDialogNewFolder,
-                              QStringLiteral("Automatsko kreiranje čekova"), group);
-    auto* remove = sideButton(QStringLiteral("BitBtn14"), QStyle::SP_TrashIcon,
-                              QStringLiteral("Brisanje specifikacije"), group);
+    auto* create = controls::sideButton(QStringLiteral("BitBtn13"), Glyph::Create,
+                                        QStringLiteral("Automatsko kreiranje čekova"), group);
+    auto* remove = controls::sideButton(QStringLiteral("BitBtn14"), Glyph::Delete,
+                                        QStringLiteral("Brisanje specifikacije"), group);
     auto* specRow = new QHBoxLayout;
     specRow->addWidget(lista_, 1);
     auto* specButtons = new QVBoxLayout;
@@ -202,8 +176,8 @@ void SpecsTab::buildLists(QWidget* group) {
     listaCekovi_->setColumnWidths({0, 80, 140, 200, 100, 120});
 
     auto* takeOut =
-        sideButton(QStringLiteral("BitBtn18"), QStyle::SP_DialogDiscardButton,
-                   QStringLiteral("Brisanje selektovanog čeko sa specifikacije"), group);
+        controls::sideButton(QStringLiteral("BitBtn18"), Glyph::Delete,
+                             QStringLiteral("Brisanje selektovanog čeko sa specifikacije"), group);
     auto* chequeRow = new QHBoxLayout;
     chequeRow->addWidget(listaCekovi_, 1);
     auto* chequeButtons = new QVBoxLayout;

@@ -1,4 +1,5 @@
 #include "TAddSpec.h"
+#include "app/Controls.h"
 
 #include "masterdata/TFindObj.h"
 #include "platform/Interaction.h"
@@ -16,29 +17,9 @@
 namespace {
 
 QDateEdit* datePicker(const QString& name, const QDate& date, QWidget* parent) {
-    auto* d = new QDateEdit(date, parent);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    auto* d = controls::datePicker(name, parent);
+    d->setDate(date);
     return d;
-}
-
-QToolButton* pickerButton(const QString& name, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setFixedSize(23, 22);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QLabel* boldItalic(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setItalic(true);
-    l->setFont(f);
-    return l;
 }
 
 QFrame* bevel(QWidget* parent) {
@@ -60,7 +41,7 @@ TAddSpec::TAddSpec(const QVector<FilterBox::Entry>& firms, const QVector<FilterB
     cbFirmaSpec_ = new FilterBox(QStringLiteral("cbFirmaSpec"), this);
     cbFirmaSpec_->setEntries(firms);
     cbFirmaSpec_->selectById(firmId);
-    auto* pickFirm = pickerButton(QStringLiteral("SpeedButton6"), this);
+    auto* pickFirm = controls::pickerButton(QStringLiteral("SpeedButton6"), this);
 
     dODSpec_ = datePicker(QStringLiteral("dODSpec"), today.addDays(-7), this);
     dDOSpec_ = datePicker(QStringLiteral("dDOSpec"), today, this);
@@ -68,21 +49,17 @@ TAddSpec::TAddSpec(const QVector<FilterBox::Entry>& firms, const QVector<FilterB
     cbBankeSpec_ = new FilterBox(QStringLiteral("cbBankeSpec"), this);
     cbBankeSpec_->setEntries(banks);
     cbBankeSpec_->selectById(bankId);
-    auto* pickBank = pickerButton(QStringLiteral("SpeedButton8"), this);
+    auto* pickBank = controls::pickerButton(QStringLiteral("SpeedButton8"), this);
 
     dDOSpec1_ = datePicker(QStringLiteral("dDOSpec1"), today, this);
     valutaNaloga_ = datePicker(QStringLiteral("ValutaNaloga"), today.addDays(1), this);
 
-    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
-    ok->setObjectName(QStringLiteral("BitBtn1"));
+    auto* ok = controls::okButton(this);
     ok->setDefault(true);
-    auto* close =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("Close"), this);
-    close->setObjectName(QStringLiteral("BitBtn2"));
-    close->setAutoDefault(false);
+    auto* close = controls::closeButton(this);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(boldItalic(QStringLiteral("Firma:"), this), 0, 0);
+    grid->addWidget(controls::boldLabel(QStringLiteral("Firma:"), this, true), 0, 0);
     auto* firmRow = new QHBoxLayout;
     firmRow->addWidget(cbFirmaSpec_, 1);
     firmRow->addWidget(pickFirm);
@@ -93,7 +70,8 @@ TAddSpec::TAddSpec(const QVector<FilterBox::Entry>& firms, const QVector<FilterB
     grid->addWidget(dDOSpec_, 1, 3);
 
     auto* bankGrid = new QGridLayout;
-    bankGrid->addWidget(boldItalic(QStringLiteral("Banka prijemno mesto:"), this), 0, 0);
+    bankGrid->addWidget(controls::boldLabel(QStringLiteral("Banka prijemno mesto:"), this, true), 0,
+                        0);
     auto* bankRow = new QHBoxLayout;
     bankRow->addWidget(cbBankeSpec_, 1);
     bankRow->addWidget(pickBank);

@@ -1,0 +1,72 @@
+#include "Controls.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace controls {
+
+QToolButton* pickerButton(const QString& name, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(glyphIcon(Glyph::Find));
+    b->setFixedSize(23, 22);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QDateEdit* datePicker(const QString& name, QWidget* parent) {
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(name);
+    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QPushButton* sideButton(const QString& name, Glyph glyph, const QString& hint, QWidget* parent) {
+    auto* b = new QPushButton(glyphIcon(glyph), QString(), parent);
+    b->setObjectName(name);
+    b->setIconSize(QSize(24, 24));
+    b->setFixedSize(40, 40);
+    b->setToolTip(hint);
+    b->setStatusTip(hint);
+    b->setAccessibleName(hint);
+    return b;
+}
+
+QPushButton* okButton(QWidget* parent) {
+    auto* b = new QPushButton(glyphIcon(Glyph::Ok), QStringLiteral("OK"), parent);
+    b->setObjectName(QStringLiteral("BitBtn1"));
+    return b;
+}
+
+QPushButton* closeButton(QWidget* parent, bool cancel) {
+    auto* b = new QPushButton(glyphIcon(cancel ? Glyph::Cancel : Glyph::Close),
+                              cancel ? QStringLiteral("Cancel") : QStringLiteral("Close"), parent);
+    b->setObjectName(QStringLiteral("BitBtn2"));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* boldLabel(const QString& text, QWidget* parent, bool italic) {
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setItalic(italic);
+    l->setFont(f);
+    return l;
+}
+
+QLabel* requiredMark(QWidget* parent) {
+    auto* star = new QLabel(QStringLiteral("*"), parent);
+    QPalette red = star->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    star->setPalette(red);
+    QFont f = star->font();
+    f.setBold(true);
+    star->setFont(f);
+    return star;
+}
+
+} // namespace controls

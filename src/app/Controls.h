@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Glyphs.h"
+
+#include <QString>
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+// The small controls every tab and dialog builds alike.
+namespace controls {
+
+// The square button beside a filter box that opens the lookup dialog; it
+// never takes the keyboard, so the box's tab order stays as it is.
+QToolButton* pickerButton(const QString& name, QWidget* parent);
+
+// A date field with a drop-down calendar, "dd.mm.yyyy".
+QDateEdit* datePicker(const QString& name, QWidget* parent);
+
+// A register's new / correct / delete button at the right of its list, with
+// its hint in the tool tip and the status bar.
+QPushButton* sideButton(const QString& name, Glyph glyph, const QString& hint, QWidget* parent);
+
+// The two buttons at the foot of an entry dialog: "BitBtn1" (OK) and
+// "BitBtn2" (Close or Cancel, which also answers Esc).
+QPushButton* okButton(QWidget* parent);
+QPushButton* closeButton(QWidget* parent, bool cancel = false);
+
+// A label in bold (and italic), as the dialogs' field captions are.
+QLabel* boldLabel(const QString& text, QWidget* parent, bool italic = false);
+// The red "*" right of a required field.
+QLabel* requiredMark(QWidget* parent);
+
+} // namespace controls
