@@ -481,6 +481,25 @@ void ChequesTab::ListaCekoviKeyDown(QKeyEvent* e) {
     }
 }
 
+// The values a cheque's insert and update write, by their parameters.
+void ChequesTab::bindCheque(Query& q, const TCekovi& c) {
+    q.bindInt(QStringLiteral("id_firme"), c.id_firme);
+    q.bindInt(QStringLiteral("id_radnje"), c.id_radnje);
+    q.bindInt(QStringLiteral("id_banke"), c.id_banke);
+    q.bindDouble(QStringLiteral("iznos"), c.iznos);
+    q.bindDate(QStringLiteral("d_prijema"), c.d_prijema);
+    q.bindDate(QStringLiteral("d_dospeca"), c.d_dospeca);
+    q.bindText(QStringLiteral("ser_br"), c.ser_br);
+    q.bindText(QStringLiteral("br_rn"), c.br_rn);
+}
+
+// The id, firm name and unit code read back after a write.
+void ChequesTab::readBack(Query& q, TCekovi& c) {
+    c.id = q.asInt(QStringLiteral("id"));
+    c.firma = shared(q.asText(QStringLiteral("firma")));
+    c.oznaka = shared(q.asText(QStringLiteral("oznaka")));
+}
+
 void ChequesTab::BitBtn10Click() {
     for (;;) {
         TAddCek dialog(ctx_, this);
@@ -511,14 +530,7 @@ void ChequesTab::BitBtn10Click() {
                            "(id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn)"));
         q.add(QStringLiteral(
             "VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,:d_dospeca,:ser_br,:br_rn)"));
-        q.bindInt(QStringLiteral("id_firme"), c.id_firme);
-        q.bindInt(QStringLiteral("id_radnje"), c.id_radnje);
-        q.bindInt(QStringLiteral("id_banke"), c.id_banke);
-        q.bindDouble(QStringLiteral("iznos"), c.iznos);
-        q.bindDate(QStringLiteral("d_prijema"), c.d_prijema);
-        q.bindDate(QStringLiteral("d_dospeca"), c.d_dospeca);
-        q.bindText(QStringLiteral("ser_br"), c.ser_br);
-        q.bindText(QStringLiteral("br_rn"), c.br_rn);
+        bindCheque(q, c);
         q.exec();
         ctx_.db.commitRetain();
 
@@ -528,9 +540,7 @@ void ChequesTab::BitBtn10Click() {
         q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
         q.add(QStringLiteral("from cekovi C order by ID DESC limit 1"));
         q.open();
-        c.id = q.asInt(QStringLiteral("id"));
-        c.firma = shared(q.asText(QStringLiteral("firma")));
-        c.oznaka = shared(q.asText(QStringLiteral("oznaka")));
+        readBack(q, c);
         q.close();
 
         // Shown even when it falls outside the filter, until the next load.
@@ -572,14 +582,7 @@ void ChequesTab::BitBtn12Click() {
     q.add(QStringLiteral(
         "iznos=:iznos,d_prijema=:d_prijema,d_dospeca=:d_dospeca,ser_br=:ser_br,br_rn=:br_rn"));
     q.add(QStringLiteral("where id=:id"));
-    q.bindInt(QStringLiteral("id_firme"), c.id_firme);
-    q.bindInt(QStringLiteral("id_radnje"), c.id_radnje);
-    q.bindInt(QStringLiteral("id_banke"), c.id_banke);
-    q.bindDouble(QStringLiteral("iznos"), c.iznos);
-    q.bindDate(QStringLiteral("d_prijema"), c.d_prijema);
-    q.bindDate(QStringLiteral("d_dospeca"), c.d_dospeca);
-    q.bindText(QStringLiteral("ser_br"), c.ser_br);
-    q.bindText(QStringLiteral("br_rn"), c.br_rn);
+    bindCheque(q, c);
     q.bindInt(QStringLiteral("id"), c.id);
     q.exec();
     ctx_.db.commitRetain();
@@ -591,11 +594,8 @@ void ChequesTab::BitBtn12Click() {
     q.add(QStringLiteral("from cekovi C where id=:id limit 1"));
     q.bindInt(QStringLiteral("id"), c.id);
     q.open();
-    if (!q.eof()) {
-        c.id = q.asInt(QStringLiteral("id"));
-        c.firma = shared(q.asText(QStringLiteral("firma")));
-        c.oznaka = shared(q.asText(QStringLiteral("oznaka")));
-    }
+    if (!q.eof())
+        readBack(q, c);
     q.close();
 
     model_->update(row, [&c](ChequeRow& r) { r.cek = c; });

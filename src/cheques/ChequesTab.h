@@ -1,5 +1,7 @@
 #pragma once
 
+class Query;
+
 #include "TCekovi.h"
 #include "app/AppContext.h"
 #include "app/RowModel.h"
@@ -75,6 +77,8 @@ private:
     void fillBox(FilterBox& box, const QString& statement, std::optional<int> id = {});
     // Texts many rows share (firm names, unit codes) are kept once.
     QString shared(const QString& text);
+    static void bindCheque(Query& q, const TCekovi& c);
+    void readBack(Query& q, TCekovi& c);
 
     AppContext& ctx_;
     FilterBox* cbFirma_;
