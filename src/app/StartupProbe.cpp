@@ -16,8 +16,8 @@ constexpr QEvent::Type kPainted = QEvent::Type(QEvent::User + 17);
 
 // Watches the window's first paint. The moment after it (the whole window is
 // painted and handed to the screen when the event that painted it returns) is
-// reported as "first-paint <monotonic ns>" on standard error; then the window
-// is saved as a picture when asked, and closed.
+// reported as "first-paint <monotonic ns>" on standard error, or the window is
+// saved as a picture; then it is closed.
 class FirstPaint : public QObject {
 public:
     FirstPaint(QWidget* w, QString file) : QObject(w), window_(w), file_(std::move(file)) {
@@ -36,10 +36,13 @@ public:
     bool event(QEvent* e) override {
         if (e->type() != kPainted)
             return QObject::event(e);
-        timespec ts{};
-        clock_gettime(CLOCK_MONOTONIC, &ts);
-        std::fprintf(stderr, "first-paint %lld\n", qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
-        std::fflush(stderr);
+        if (file_.isEmpty()) { // the start-up timing reads this
+            timespec ts{};
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            std::fprintf(stderr, "first-paint %lld\n",
+                         qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+            std::fflush(stderr);
+        }
         QTimer::singleShot(file_.isEmpty() ? 0 : 300, window_, [w = window_, f = file_] {
             if (!w)
                 return;
