@@ -1,6 +1,8 @@
 #include "Controls.h"
 
 #include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -47,6 +49,21 @@ QPushButton* closeButton(QWidget* parent, bool cancel) {
     b->setObjectName(QStringLiteral("BitBtn2"));
     b->setAutoDefault(false);
     return b;
+}
+
+QFrame* bevel(QWidget* parent) {
+    auto* f = new QFrame(parent);
+    f->setFrameShape(QFrame::HLine);
+    f->setFrameShadow(QFrame::Sunken);
+    return f;
+}
+
+QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* close) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(close);
+    return row;
 }
 
 QLabel* boldLabel(const QString& text, QWidget* parent, bool italic) {

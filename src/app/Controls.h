@@ -5,6 +5,8 @@
 #include <QString>
 
 class QDateEdit;
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -28,6 +30,11 @@ QPushButton* sideButton(const QString& name, Glyph glyph, const QString& hint, Q
 // "BitBtn2" (Close or Cancel, which also answers Esc).
 QPushButton* okButton(QWidget* parent);
 QPushButton* closeButton(QWidget* parent, bool cancel = false);
+
+// The line between a dialog's fields and its buttons, and the buttons' row
+// at the right.
+QFrame* bevel(QWidget* parent);
+QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* close);
 
 // A label in bold (and italic), as the dialogs' field captions are.
 QLabel* boldLabel(const QString& text, QWidget* parent, bool italic = false);

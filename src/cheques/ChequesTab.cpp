@@ -513,14 +513,7 @@ void ChequesTab::BitBtn10Click() {
         againRemembered_ = dialog.again();
 
         TCekovi c;
-        c.id_firme = dialog.firmId();
-        c.id_radnje = dialog.unitId();
-        c.id_banke = dialog.bankId();
-        c.iznos = dialog.amount();
-        c.d_prijema = dialog.received();
-        c.d_dospeca = dialog.due();
-        c.ser_br = dialog.serial();
-        c.br_rn = dialog.account();
+        dialog.fill(c);
 
         Query& q = ctx_.upit;
         q.close();
@@ -565,14 +558,7 @@ void ChequesTab::BitBtn12Click() {
     dialog.presetCorrection(cbFirma_->entries(), cbBanke_->entries(), c);
     if (ctx_.ui.runDialog(dialog) != QDialog::Accepted)
         return;
-    c.id_firme = dialog.firmId();
-    c.id_radnje = dialog.unitId();
-    c.id_banke = dialog.bankId();
-    c.iznos = dialog.amount();
-    c.d_dospeca = dialog.due();
-    c.d_prijema = dialog.received();
-    c.ser_br = dialog.serial();
-    c.br_rn = dialog.account();
+    dialog.fill(c);
 
     Query& q = ctx_.upit;
     q.close();

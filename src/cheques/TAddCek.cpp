@@ -212,6 +212,17 @@ QString TAddCek::serial() const {
 QString TAddCek::account() const {
     return brRn_->text();
 }
+
+void TAddCek::fill(TCekovi& c) const {
+    c.id_firme = firmId();
+    c.id_radnje = unitId();
+    c.id_banke = bankId();
+    c.iznos = amount();
+    c.d_prijema = received();
+    c.d_dospeca = due();
+    c.ser_br = serial();
+    c.br_rn = account();
+}
 bool TAddCek::again() const {
     return pPonovo_->isChecked();
 }

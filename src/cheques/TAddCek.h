@@ -39,6 +39,8 @@ public:
     QDate due() const;
     QString serial() const;
     QString account() const;
+    // Copies the values a cheque takes from the dialog into `c`.
+    void fill(TCekovi& c) const;
     bool again() const;
 
     // Handlers.

@@ -45,23 +45,15 @@ TAddBanke::TAddBanke(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui
     grid->addWidget(controls::requiredMark(this), 2, 2);
     grid->setColumnStretch(1, 1);
 
-    auto* bevel = new QFrame(this);
-    bevel->setFrameShape(QFrame::HLine);
-    bevel->setFrameShadow(QFrame::Sunken);
-
     ok_ = controls::okButton(this);
     ok_->setDefault(true);
     close_ = controls::closeButton(this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(close_);
 
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(grid);
     lay->addStretch();
-    lay->addWidget(bevel);
-    lay->addLayout(buttons);
+    lay->addWidget(controls::bevel(this));
+    lay->addLayout(controls::buttonRow(ok_, close_));
 
     setTabOrder(naziv_, mesto_);
     setTabOrder(mesto_, brRacuna_);

@@ -92,23 +92,15 @@ TAddFirme::TAddFirme(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui
     grid->addWidget(oznWings_, 5, 1);
     grid->setColumnStretch(1, 1);
 
-    auto* bevel = new QFrame(this);
-    bevel->setFrameShape(QFrame::HLine);
-    bevel->setFrameShadow(QFrame::Sunken);
-
     ok_ = controls::okButton(this);
     ok_->setDefault(true);
     close_ = controls::closeButton(this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(close_);
 
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(grid);
     lay->addStretch();
-    lay->addWidget(bevel);
-    lay->addLayout(buttons);
+    lay->addWidget(controls::bevel(this));
+    lay->addLayout(controls::buttonRow(ok_, close_));
 
     setTabOrder(naziv_, adresa_);
     setTabOrder(adresa_, mesto_);

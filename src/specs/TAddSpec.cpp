@@ -22,13 +22,6 @@ QDateEdit* datePicker(const QString& name, const QDate& date, QWidget* parent) {
     return d;
 }
 
-QFrame* bevel(QWidget* parent) {
-    auto* f = new QFrame(parent);
-    f->setFrameShape(QFrame::HLine);
-    f->setFrameShadow(QFrame::Sunken);
-    return f;
-}
-
 } // namespace
 
 TAddSpec::TAddSpec(const QVector<FilterBox::Entry>& firms, const QVector<FilterBox::Entry>& banks,
@@ -82,18 +75,13 @@ TAddSpec::TAddSpec(const QVector<FilterBox::Entry>& firms, const QVector<FilterB
     bankGrid->addWidget(new QLabel(QStringLiteral("Datum dospeća naloga:"), this), 2, 0);
     bankGrid->addWidget(valutaNaloga_, 2, 1, Qt::AlignLeft);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(close);
-
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(grid);
-    lay->addWidget(bevel(this));
+    lay->addWidget(controls::bevel(this));
     lay->addLayout(bankGrid);
     lay->addStretch();
-    lay->addWidget(bevel(this));
-    lay->addLayout(buttons);
+    lay->addWidget(controls::bevel(this));
+    lay->addLayout(controls::buttonRow(ok, close));
 
     setTabOrder(cbFirmaSpec_, dODSpec_);
     setTabOrder(dODSpec_, dDOSpec_);
