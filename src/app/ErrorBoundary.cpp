@@ -16,7 +16,6 @@ QString ErrorBoundary::describe(const std::exception& e) {
 }
 
 void ErrorBoundary::fail(const QString& message) noexcept {
-    ++failures_;
     qCWarning(lcErrors).noquote() << message;
     try {
         db_.rollback();

@@ -34,7 +34,6 @@ public:
 
     // What ending the program means (closing the main window by default).
     void setQuitAction(std::function<void()> quit) { quit_ = std::move(quit); }
-    int failures() const { return failures_; }
 
 private:
     static QString describe(const std::exception& e);
@@ -42,6 +41,5 @@ private:
     Database& db_;
     Interaction& ui_;
     std::function<void()> quit_;
-    int failures_ = 0;
     bool failing_ = false;
 };

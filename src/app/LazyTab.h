@@ -24,7 +24,6 @@ public:
         }
         return page_;
     }
-    bool realized() const { return page_ != nullptr; }
 
 protected:
     void load() override { realize()->activate(); }

@@ -29,7 +29,6 @@ public:
 
     // The header's sort state: the list starts sorted by the first column,
     // descending, so the first click on it sorts ascending.
-    int sortColumn() const { return sortColumn_; }
     Qt::SortOrder sortOrder() const { return sortOrder_; }
     void sortByHeader(int column); // what a header click does
 

@@ -75,7 +75,7 @@ void Database::disconnect() {
     if (!db_)
         return;
     for (Query* q : queries_)
-        q->release();
+        q->close();
     sqlite3_close_v2(db_); // rolls back an open transaction
     db_ = nullptr;
 }

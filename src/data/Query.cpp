@@ -22,8 +22,6 @@ void Query::close() {
     columns_.clear();
 }
 
-void Query::release() { close(); }
-
 void Query::clear() {
     close();
     lines_.clear();
@@ -137,8 +135,6 @@ int Query::column(const QString& name) const {
         throw DbError(QStringLiteral("Kolona %1 ne postoji u rezultatu.").arg(name));
     return *it;
 }
-
-bool Query::hasColumn(const QString& name) const { return columns_.contains(name.toLower()); }
 
 bool Query::isNull(int col) const {
     return !stmt_ || eof_ || sqlite3_column_type(stmt_, col) == SQLITE_NULL;

@@ -45,7 +45,6 @@ public:
 
     // Index of a column of the open result; throws DbError when it is absent.
     int column(const QString& name) const;
-    bool hasColumn(const QString& name) const;
 
     qint32 asInt(int col) const;
     double asDouble(int col) const;
@@ -63,7 +62,6 @@ public:
 
 private:
     friend class Database;
-    void release(); // the connection is going away
     void prepare();
     void step();
 

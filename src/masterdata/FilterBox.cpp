@@ -16,10 +16,8 @@ FilterBox::FilterBox(const QString& name, QWidget* parent, bool typing) : QCombo
         completer()->setCaseSensitivity(Qt::CaseInsensitive);
         connect(lineEdit(), &QLineEdit::textEdited, this, &FilterBox::noteUserEdit);
     }
-    connect(this, &QComboBox::activated, this, [this] {
-        if (!programmatic_)
-            noteUserEdit();
-    });
+    // activated() comes only from the user's own choice, never from code.
+    connect(this, &QComboBox::activated, this, &FilterBox::noteUserEdit);
 }
 
 void FilterBox::noteUserEdit() {
@@ -31,19 +29,15 @@ void FilterBox::noteUserEdit() {
 }
 
 void FilterBox::clearEntries() {
-    programmatic_ = true;
     clear();
-    programmatic_ = false;
     lastIndex_ = -1;
 }
 
 void FilterBox::addEntry(const QString& text, int id) {
-    programmatic_ = true;
     const bool first = count() == 0;
     addItem(text, id);
     if (first) // a combo box selects its first item by itself; a filter does not
         setCurrentIndex(-1);
-    programmatic_ = false;
 }
 
 QVector<FilterBox::Entry> FilterBox::entries() const {
@@ -56,11 +50,9 @@ QVector<FilterBox::Entry> FilterBox::entries() const {
 
 void FilterBox::setEntries(const QVector<Entry>& entries) {
     clearEntries();
-    programmatic_ = true;
     for (const Entry& e : entries)
         addItem(e.text, e.id);
     setCurrentIndex(-1);
-    programmatic_ = false;
     lastIndex_ = -1;
 }
 
@@ -82,11 +74,9 @@ int FilterBox::selectedId() const {
 }
 
 void FilterBox::selectIndex(int index) {
-    programmatic_ = true;
     setCurrentIndex(index >= 0 && index < count() ? index : -1);
     if (isEditable() && currentIndex() < 0)
         setEditText(QString());
-    programmatic_ = false;
     lastIndex_ = selectedIndex();
 }
 

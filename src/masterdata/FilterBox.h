@@ -54,6 +54,5 @@ private:
     void noteUserEdit();
 
     bool backspaceResets_ = false;
-    bool programmatic_ = false;
     int lastIndex_ = -1;
 };
