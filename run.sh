@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
+scripts/check-programs.sh
 scripts/build.sh taliro help_pdf demo_db empty_db
 
 program_dir=build/TALIRO

@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
+scripts/check-programs.sh
 scripts/build.sh
 cd build
 ctest --output-on-failure -j 2

@@ -11,6 +11,11 @@ packages=(
     xvfb xauth xdotool
     fonts-dejavu-core
 )
+# The packages of the outside programs that the tests and the program start.
+while read -r program package _; do
+    case "$program" in ''|'#'*) continue ;; esac
+    packages+=("$package")
+done < "$(dirname "$0")/programs.txt"
 
 missing=()
 for p in "${packages[@]}"; do

@@ -52,11 +52,8 @@ private slots:
         sock_ = QDir(dir_.path()).filePath("sock");
         qputenv("CUPS_SERVER", sock_.toLocal8Bit());
         // Made in reverse order: the system lists them by name.
-        QVERIFY(run("lpadmin", {"-h", sock_, "-p", "Zeta_Matrix", "-E", "-v",
-                                "capture:" + dir_.path() + "/zeta.out", "-m", "raw"}));
-        QVERIFY(run("lpadmin", {"-h", sock_, "-p", "Alfa_Laser", "-E", "-v",
-                                "capture:" + dir_.path() + "/alfa.out", "-m",
-                                "drv:///sample.drv/generic.ppd"}));
+        QVERIFY(run(CUPS_SANDBOX, {"queue", dir_.path(), "Zeta_Matrix", "raw"}));
+        QVERIFY(run(CUPS_SANDBOX, {"queue", dir_.path(), "Alfa_Laser", "laser"}));
     }
 
     void cleanupTestCase() { run(CUPS_SANDBOX, {"stop", dir_.path()}); }
