@@ -233,11 +233,16 @@ void TAddCek::refuse(const QString& text, QWidget* focus) {
 }
 
 void TAddCek::BitBtn1Click() {
-    iznos_->interpretText(); // a typed amount counts even before the field is left
+    // A typed amount counts even before the field is left; text that is no
+    // number is refused rather than read as the amount shown before.
+    const bool amountTyped = iznos_->textIsNumber();
+    iznos_->interpretText();
     if (!cbFirma_->restricts())
         return refuse(QStringLiteral("Niste izabrali firmu!"), cbFirma_);
     if (!cbBanke_->restricts())
         return refuse(QStringLiteral("Niste izabrali banku!"), cbBanke_);
+    if (!amountTyped)
+        return refuse(QStringLiteral("Neispravan iznos čeka!"), iznos_);
     const double value = iznos_->value();
     if (!(value > 0))
         return refuse(QStringLiteral("Iznos čeka mora biti veći od nule!"), iznos_);

@@ -1,0 +1,169 @@
+#include "TestApp.h"
+#include "TestMain.h"
+#include "app/NumberEdit.h"
+#include "app/OptionsTab.h"
+#include "cheques/TAddCek.h"
+#include "masterdata/FilterBox.h"
+
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTest>
+
+// Typed amounts and limits read under the user's locale, through the real
+// fields: a separator typed in the wrong place never changes the value.
+class TstNumbers : public QObject {
+    Q_OBJECT
+
+    static QLocale localeNamed(const QString& name) {
+        return name == QLatin1String("C") ? QLocale::c() : QLocale(name);
+    }
+
+    // Types `text` into an empty field and leaves it; the value it then holds.
+    static double typeInto(NumberEdit& edit, const QString& text) {
+        edit.findChild<QLineEdit*>()->clear();
+        QTest::keyClicks(edit.findChild<QLineEdit*>(), text);
+        QTest::keyClick(&edit, Qt::Key_Enter); // the text is read as on leaving the field
+        return edit.value();
+    }
+
+private slots:
+    void typedTexts_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted"); // if not, the field keeps its 42
+        QTest::addColumn<double>("value");
+        const QString sr = QStringLiteral("sr_Latn_RS");
+        const QString de = QStringLiteral("de_DE");
+        const QString en = QStringLiteral("en_US");
+        const QString c = QStringLiteral("C");
+        struct Row {
+            const char* name;
+            QString locale;
+            const char* typed;
+            double value; // NaN: not accepted
+        };
+        const double no = qQNaN();
+        const Row rows[] = {
+            // Serbian: decimal comma, group point
+            {"sr plain", sr, "7500", 7500},
+            {"sr decimal comma", sr, "7500,50", 7500.5},
+            {"sr grouped", sr, "7.500,50", 7500.5},
+            {"sr keypad point", sr, "1.5", 1.5},
+            {"sr keypad point two decimals", sr, "50.00", 50},
+            {"sr point groups three", sr, "1.500", 1500},
+            {"sr two groups", sr, "1.500.000", 1500000},
+            {"sr point that groups nothing", sr, "1.5.0", no},
+            {"sr comma then point", sr, "1,234.56", no},
+            {"sr three decimals", sr, "1,555", no},
+            {"sr negative", sr, "-12,5", -12.5},
+            // German: the same separators
+            {"de keypad point", de, "1.5", 1.5},
+            {"de grouped", de, "12.345,67", 12345.67},
+            {"de bad group", de, "12.34,5", no},
+            // English and C: decimal point, group comma
+            {"en decimal point", en, "7500.50", 7500.5},
+            {"en comma as decimal", en, "7500,50", 7500.5},
+            {"en comma groups three", en, "1,500", 1500},
+            {"en grouped with decimals", en, "1,234,567.89", 1234567.89},
+            {"en comma misplaced", en, "12,34.5", no},
+            {"en two commas not grouping", en, "1,5,0", no},
+            {"C decimal point", c, "50.00", 50},
+            {"C comma as decimal", c, "1,5", 1.5},
+        };
+        for (const Row& r : rows)
+            QTest::newRow(r.name) << r.locale << QString::fromUtf8(r.typed) << !qIsNaN(r.value)
+                                  << r.value;
+    }
+
+    void typedTexts() {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(double, value);
+        const QLocale before;
+        QLocale::setDefault(localeNamed(locale));
+        auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+
+        NumberEdit edit(QStringLiteral("iznos"), 2, true);
+        edit.show();
+        edit.setValue(42);
+        const double got = typeInto(edit, typed);
+        QCOMPARE(got, accepted ? value : 42.0);
+        QCOMPARE(NumberEdit::parseTyped(typed, QLocale()).has_value(), accepted);
+    }
+
+    // A limit typed on the options tab is the limit the cheque dialog checks.
+    void typedLimitsReachTheChequeCheck_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("maximum");
+        QTest::addColumn<QString>("rangeMessage");
+        QTest::newRow("sr keypad point") << "sr_Latn_RS" << "7500.50"
+                                         << "Iznos čeka mora biti u opsegu od 500,00 do 7.500,50!";
+        QTest::newRow("en comma") << "en_US" << "7500,50"
+                                  << "Iznos čeka mora biti u opsegu od 500.00 do 7,500.50!";
+        QTest::newRow("de grouped") << "de_DE" << "7.500,50"
+                                    << "Iznos čeka mora biti u opsegu od 500,00 do 7.500,50!";
+    }
+
+    void typedLimitsReachTheChequeCheck() {
+        QFETCH(QString, locale);
+        QFETCH(QString, maximum);
+        QFETCH(QString, rangeMessage);
+        const QLocale before;
+        QLocale::setDefault(localeNamed(locale));
+        auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+
+        TestApp app;
+        const int firm = app.db.addFirm("Alfa");
+        const int bank = app.db.addBank("Banka 160", "908-16001-87");
+        OptionsTab options(app.printers);
+        options.apply(SettingsValues{});
+        options.loadPrinters();
+        options.show();
+        auto* limitMax = options.findChild<NumberEdit*>("LimitCekaMax");
+        QVERIFY(limitMax);
+        QCOMPARE(typeInto(*limitMax, maximum), 7500.5);
+
+        AppContext ctx = *app.ctx;
+        AppContext withOptions{ctx.db,        ctx.upit,       ctx.upit1,  ctx.ui,
+                               ctx.clock,     options,        ctx.remembered, ctx.wait,
+                               ctx.boundary,  ctx.printers,   ctx.shell,  ctx.programDir,
+                               ctx.showStatus};
+        TAddCek d(withOptions);
+        d.presetNew({{FilterBox::kAll, -1}, {"Alfa", firm}},
+                    {{FilterBox::kAll, -1}, {"Banka 160", bank}}, firm, -1, false);
+        d.findChild<FilterBox*>("cbBanke")->selectById(bank);
+        d.findChild<QLineEdit*>("ser_br")->setText("AB1");
+        d.findChild<QLineEdit*>("br_rn")->setText("160-123456-54");
+        auto* amount = d.findChild<NumberEdit*>("iznos");
+        amount->setValue(7600);
+        d.BitBtn1Click();
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(app.ui.texts(), QStringList{rangeMessage});
+        amount->setValue(7500.5);
+        d.BitBtn1Click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
+    // Text that is no number at OK is refused, not read as the last value.
+    void unreadableAmountAtOk() {
+        TestApp app;
+        const int firm = app.db.addFirm("Alfa");
+        const int bank = app.db.addBank("Banka 160", "908-16001-87");
+        TAddCek d(*app.ctx);
+        d.presetNew({{FilterBox::kAll, -1}, {"Alfa", firm}},
+                    {{FilterBox::kAll, -1}, {"Banka 160", bank}}, firm, -1, false);
+        d.findChild<FilterBox*>("cbBanke")->selectById(bank);
+        d.findChild<QLineEdit*>("ser_br")->setText("AB1");
+        d.findChild<QLineEdit*>("br_rn")->setText("160-123456-54");
+        auto* amount = d.findChild<NumberEdit*>("iznos");
+        amount->setValue(1000);
+        amount->findChild<QLineEdit*>()->setText(QStringLiteral("12,")); // on the way to a number
+        d.BitBtn1Click();
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(app.ui.texts(), QStringList{"Neispravan iznos čeka!"});
+    }
+};
+
+TALIRO_TEST(TstNumbers)
+#include "tst_numbers.moc"
