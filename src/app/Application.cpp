@@ -1,7 +1,6 @@
 #include "Application.h"
 
-#include "ErrorBoundary.h"
-
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -12,14 +11,19 @@
 #include <unistd.h>
 #endif
 
+Q_LOGGING_CATEGORY(lcUnhandled, "taliro.errors")
+
 TaliroApplication::TaliroApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TaliroApplication::notify(QObject* receiver, QEvent* event) {
-    if (!boundary_)
+    try {
         return QApplication::notify(receiver, event);
-    bool result = false;
-    boundary_->run([&] { result = QApplication::notify(receiver, event); });
-    return result;
+    } catch (const std::exception& e) {
+        qCCritical(lcUnhandled) << "a failure escaped its handler:" << e.what();
+    } catch (...) {
+        qCCritical(lcUnhandled) << "a failure escaped its handler";
+    }
+    return false;
 }
 
 #ifdef Q_OS_UNIX

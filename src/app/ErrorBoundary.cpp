@@ -9,13 +9,19 @@
 
 Q_LOGGING_CATEGORY(lcErrors, "taliro.errors", QtInfoMsg)
 
-QString ErrorBoundary::describe(const std::exception& e) {
+const QString ErrorBoundary::kBusyMessage =
+    QStringLiteral("Baza je zauzeta (koristi je drugi program). Pokušajte ponovo.");
+
+void ErrorBoundary::fail(const std::exception& e) noexcept {
     if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
+        report(db->message(), db->isBusy());
+    else
+        report(QString::fromUtf8(e.what()), false);
 }
 
-void ErrorBoundary::fail(const QString& message) noexcept {
+void ErrorBoundary::fail(const QString& message) noexcept { report(message, false); }
+
+void ErrorBoundary::report(const QString& message, bool busy) noexcept {
     qCWarning(lcErrors).noquote() << message;
     try {
         db_.rollback();
@@ -26,7 +32,12 @@ void ErrorBoundary::fail(const QString& message) noexcept {
     failing_ = true;
     bool goOn = true;
     try {
-        goOn = ui_.continueAfterError(message);
+        // A file locked by another program is no fault of this one: the
+        // user is told to try again, and whatever is on the screen stays.
+        if (busy)
+            ui_.warning(kBusyMessage);
+        else
+            goOn = ui_.continueAfterError(message);
     } catch (...) {
     }
     failing_ = false;
@@ -37,3 +48,5 @@ void ErrorBoundary::fail(const QString& message) noexcept {
             QCoreApplication::exit(1);
     }
 }
+
+void ErrorBoundary::operationDone() noexcept { db_.releaseIdle(); }

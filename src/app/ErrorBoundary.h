@@ -7,22 +7,32 @@
 class Database;
 class Interaction;
 
-// The one place a failed operation ends up. Every handler runs through run():
-// when a statement fails, the open transaction is rolled back (so no later
-// commit can store half of the operation), the engine's message is shown, and
-// the user chooses between going on and ending the program.
+// The one place a failed operation ends up. Every handler (slot, key
+// handler, menu action, timer) runs through run(): when a statement fails,
+// the open transaction is rolled back (so no later commit can store half of
+// the operation), the engine's message is shown, and the user chooses
+// between going on and ending the program. run() returns normally, so no
+// exception ever unwinds through the toolkit's event code.
+//
+// When the outermost handler is over, the database lets go of what the
+// operation held: its statements are closed and a transaction that wrote
+// nothing is ended, so other programs can use the file while the user is
+// idle.
 class ErrorBoundary {
 public:
     ErrorBoundary(Database& db, Interaction& ui) : db_(db), ui_(ui) {}
 
     template <class F> void run(F&& handler) noexcept {
+        ++depth_;
         try {
             std::forward<F>(handler)();
         } catch (const std::exception& e) {
-            fail(describe(e));
+            fail(e);
         } catch (...) {
             fail(QStringLiteral("Nepoznata greška."));
         }
+        if (--depth_ == 0)
+            operationDone();
     }
 
     // A callable for connect(): the handler wrapped in run().
@@ -31,15 +41,21 @@ public:
     }
 
     void fail(const QString& message) noexcept;
+    void fail(const std::exception& e) noexcept;
 
     // What ending the program means (closing the main window by default).
     void setQuitAction(std::function<void()> quit) { quit_ = std::move(quit); }
 
+    // Said when another program holds the file locked for too long.
+    static const QString kBusyMessage;
+
 private:
-    static QString describe(const std::exception& e);
+    void operationDone() noexcept;
+    void report(const QString& message, bool busy) noexcept;
 
     Database& db_;
     Interaction& ui_;
     std::function<void()> quit_;
     bool failing_ = false;
+    int depth_ = 0;
 };

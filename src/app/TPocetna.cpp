@@ -34,6 +34,9 @@ TPocetna::TPocetna(const Services& services, QWidget* parent)
     : QMainWindow(parent), services_(services) {
     setObjectName(QStringLiteral("Pocetna"));
     services_.ui.setParentWindow(this);
+    // Waiting for the user (a box, a dialog) holds no lock on the file: a
+    // transaction that has written nothing is ended first.
+    services_.ui.setBeforeWaiting([this] { db_.endIdleTransaction(); });
     wait_ = std::make_unique<Tucitavanje>(this);
 
     auto* central = new QWidget(this);
@@ -118,6 +121,7 @@ TPocetna::TPocetna(const Services& services, QWidget* parent)
 TPocetna::~TPocetna() {
     if (started_)
         writeSettingsFile();
+    services_.ui.setBeforeWaiting({});
     wait_.reset();
 }
 

@@ -39,7 +39,6 @@ int main(int argc, char** argv) {
     TPocetna window({ui, clock, printers, shell, QCoreApplication::applicationDirPath()});
     if (!window.started())
         return 1;
-    app.setBoundary(&window.boundary());
     TaliroApplication::closeOnTerminate(&window);
 
     if (args.isSet(screenshot))
@@ -53,7 +52,5 @@ int main(int argc, char** argv) {
     });
 
     window.show();
-    const int rc = app.exec();
-    app.setBoundary(nullptr);
-    return rc;
+    return app.exec();
 }

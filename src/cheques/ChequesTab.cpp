@@ -506,38 +506,41 @@ void ChequesTab::BitBtn10Click() {
         dialog.setWindowTitle(QStringLiteral("Unos novog čeka"));
         dialog.presetNew(cbFirma_->entries(), cbBanke_->entries(), ctx_.remembered.firm,
                          ctx_.remembered.unit, againRemembered_);
+        dialog.setSave([this, &dialog] {
+            TCekovi c;
+            dialog.fill(c);
+
+            Query& q = ctx_.upit;
+            q.close();
+            q.clear();
+            q.add(QStringLiteral(
+                "INSERT INTO cekovi "
+                "(id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn)"));
+            q.add(QStringLiteral("VALUES "
+                                 "(:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,:d_dospeca,"
+                                 ":ser_br,:br_rn)"));
+            bindCheque(q, c);
+            q.exec();
+            ctx_.db.commitRetain();
+
+            q.close();
+            q.clear();
+            q.add(QStringLiteral(
+                "select id,(select naziv from firme where id=C.id_firme) as firma,"));
+            q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
+            q.add(QStringLiteral("from cekovi C order by ID DESC limit 1"));
+            q.open();
+            readBack(q, c);
+            q.close();
+
+            // Shown even when it falls outside the filter, until the next load.
+            model_->append({c, model_->rowCount() + 1});
+        });
         if (ctx_.ui.runDialog(dialog) != QDialog::Accepted)
             return;
         ctx_.remembered.firm = dialog.firmId();
         ctx_.remembered.unit = dialog.unitId();
         againRemembered_ = dialog.again();
-
-        TCekovi c;
-        dialog.fill(c);
-
-        Query& q = ctx_.upit;
-        q.close();
-        q.clear();
-        q.add(
-            QStringLiteral("INSERT INTO cekovi "
-                           "(id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn)"));
-        q.add(QStringLiteral(
-            "VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,:d_dospeca,:ser_br,:br_rn)"));
-        bindCheque(q, c);
-        q.exec();
-        ctx_.db.commitRetain();
-
-        q.close();
-        q.clear();
-        q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
-        q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
-        q.add(QStringLiteral("from cekovi C order by ID DESC limit 1"));
-        q.open();
-        readBack(q, c);
-        q.close();
-
-        // Shown even when it falls outside the filter, until the next load.
-        model_->append({c, model_->rowCount() + 1});
         if (!dialog.again())
             return;
     }
@@ -547,44 +550,46 @@ void ChequesTab::BitBtn12Click() {
     const int row = lista_->firstSelectedRow();
     if (row < 0)
         return;
-    TCekovi c = model_->row(row).cek;
-    if (c.realizovano) {
+    const TCekovi before = model_->row(row).cek;
+    if (before.realizovano) {
         ctx_.ui.error(kErrorTitle, QStringLiteral("Ček je realizovan, morate ga izbrisati sa "
                                                   "specifikacije u koliko želite korekciju!"));
         return;
     }
     TAddCek dialog(ctx_, this);
     dialog.setWindowTitle(QStringLiteral("Korekcija podataka"));
-    dialog.presetCorrection(cbFirma_->entries(), cbBanke_->entries(), c);
-    if (ctx_.ui.runDialog(dialog) != QDialog::Accepted)
-        return;
-    dialog.fill(c);
+    dialog.presetCorrection(cbFirma_->entries(), cbBanke_->entries(), before);
+    dialog.setSave([this, &dialog, &before, row] {
+        TCekovi c = before;
+        dialog.fill(c);
 
-    Query& q = ctx_.upit;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral(
-        "UPDATE cekovi SET id_firme=:id_firme,id_radnje=:id_radnje,id_banke=:id_banke,"));
-    q.add(QStringLiteral(
-        "iznos=:iznos,d_prijema=:d_prijema,d_dospeca=:d_dospeca,ser_br=:ser_br,br_rn=:br_rn"));
-    q.add(QStringLiteral("where id=:id"));
-    bindCheque(q, c);
-    q.bindInt(QStringLiteral("id"), c.id);
-    q.exec();
-    ctx_.db.commitRetain();
+        Query& q = ctx_.upit;
+        q.close();
+        q.clear();
+        q.add(QStringLiteral(
+            "UPDATE cekovi SET id_firme=:id_firme,id_radnje=:id_radnje,id_banke=:id_banke,"));
+        q.add(QStringLiteral(
+            "iznos=:iznos,d_prijema=:d_prijema,d_dospeca=:d_dospeca,ser_br=:ser_br,br_rn=:br_rn"));
+        q.add(QStringLiteral("where id=:id"));
+        bindCheque(q, c);
+        q.bindInt(QStringLiteral("id"), c.id);
+        q.exec();
+        ctx_.db.commitRetain();
 
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
-    q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
-    q.add(QStringLiteral("from cekovi C where id=:id limit 1"));
-    q.bindInt(QStringLiteral("id"), c.id);
-    q.open();
-    if (!q.eof())
-        readBack(q, c);
-    q.close();
+        q.close();
+        q.clear();
+        q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
+        q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
+        q.add(QStringLiteral("from cekovi C where id=:id limit 1"));
+        q.bindInt(QStringLiteral("id"), c.id);
+        q.open();
+        if (!q.eof())
+            readBack(q, c);
+        q.close();
 
-    model_->update(row, [&c](ChequeRow& r) { r.cek = c; });
+        model_->update(row, [&c](ChequeRow& r) { r.cek = c; });
+    });
+    ctx_.ui.runDialog(dialog);
 }
 
 void ChequesTab::BitBtn11Click() {

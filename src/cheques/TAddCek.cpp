@@ -257,6 +257,8 @@ void TAddCek::BitBtn1Click() {
         return refuse(QStringLiteral("Niste uneli serijski broj čeka!!"), serBr_);
     if (brRn_->text().isEmpty())
         return refuse(QStringLiteral("Niste uneli broj računa čeka!!"), brRn_);
+    if (save_)
+        save_(); // a failure ends here, with the dialog still open
     accept();
 }
 

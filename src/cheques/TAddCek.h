@@ -5,6 +5,7 @@
 #include "masterdata/FilterBox.h"
 
 #include <QDialog>
+#include <functional>
 
 class NumberEdit;
 class QCheckBox;
@@ -13,9 +14,12 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-// One cheque entered or corrected. The dialog writes nothing: the register
-// reads its values when it ends with OK. It reads the units of the chosen
-// firm and, for the account check, the chosen bank's own account.
+// One cheque entered or corrected. The dialog itself writes nothing: OK runs
+// the register's save step (setSave) once the values pass the checks and
+// closes only when it succeeded, so a cheque that could not be stored (the
+// file locked by another program, say) stays on the screen as typed. It
+// reads the units of the chosen firm and, for the account check, the chosen
+// bank's own account.
 class TAddCek : public QDialog {
     Q_OBJECT
 public:
@@ -42,6 +46,8 @@ public:
     // Copies the values a cheque takes from the dialog into `c`.
     void fill(TCekovi& c) const;
     bool again() const;
+    // Stores the cheque the dialog holds; runs from OK, before it closes.
+    void setSave(std::function<void()> save) { save_ = std::move(save); }
 
     // Handlers.
     void BitBtn1Click();
@@ -83,6 +89,7 @@ private:
     QPushButton* bitBtn2_;
     QCheckBox* pPonovo_;
     QList<QWidget*> tabOrder_;
+    std::function<void()> save_;
     bool settingFirm_ = false;
     int unitsFirmIndex_ = -2; // the firm entry the unit list was built for
 };

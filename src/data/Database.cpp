@@ -18,10 +18,11 @@ QString Database::engineMessage() const {
 
 void Database::execRaw(const char* sql) {
     char* err = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : engineMessage();
         sqlite3_free(err);
-        throw DbError(msg);
+        throw DbError(msg, sqlite3_extended_errcode(db_));
     }
 }
 
@@ -37,10 +38,10 @@ sqlite3* Database::handle() {
             const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db))
                                    : QString::fromUtf8(sqlite3_errstr(rc));
             sqlite3_close(db);
-            throw DbError(msg);
+            throw DbError(msg, rc);
         }
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 3000);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
         db_ = db;
     }
     if (sqlite3_get_autocommit(db_))
@@ -64,6 +65,46 @@ void Database::rollback() {
         if (sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
             disconnect();
     }
+}
+
+bool Database::anotherQueryReading(const Query* self) const {
+    for (const Query* q : queries_)
+        if (q != self && q->stmt_ && sqlite3_stmt_busy(q->stmt_))
+            return true;
+    return false;
+}
+
+void Database::beginWrite(const Query* self) {
+    sqlite3* db = handle();
+    if (sqlite3_txn_state(db, nullptr) == SQLITE_TXN_WRITE)
+        return;
+    // A transaction that has read cannot wait for the write lock (the engine
+    // refuses at once to avoid a deadlock), so it is ended first; with a
+    // statement still reading it is left as it is and simply tried.
+    if (anotherQueryReading(self))
+        return;
+    execRaw("ROLLBACK");
+    execRaw("BEGIN IMMEDIATE");
+}
+
+bool Database::hasUncommittedWrites() const {
+    return db_ && !sqlite3_get_autocommit(db_) &&
+           sqlite3_txn_state(db_, nullptr) == SQLITE_TXN_WRITE;
+}
+
+void Database::endIdleTransaction() noexcept {
+    if (!db_ || sqlite3_get_autocommit(db_) || hasUncommittedWrites() ||
+        anotherQueryReading(nullptr))
+        return;
+    if (sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+        disconnect();
+}
+
+void Database::releaseIdle() noexcept {
+    if (!db_)
+        return;
+    closeQueries();
+    endIdleTransaction();
 }
 
 void Database::closeQueries() {

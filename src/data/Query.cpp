@@ -46,7 +46,7 @@ void Query::prepare() {
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt_, &tail) != SQLITE_OK) {
         const QString msg = db_.engineMessage();
         stmt_ = nullptr;
-        throw DbError(msg);
+        throw DbError(msg, sqlite3_extended_errcode(db));
     }
     if (!stmt_)
         throw DbError(QStringLiteral("Prazna SQL naredba."));
@@ -83,7 +83,7 @@ void Query::prepare() {
         if (rc != SQLITE_OK) {
             const QString msg = db_.engineMessage();
             close();
-            throw DbError(msg);
+            throw DbError(msg, rc);
         }
         bound[size_t(index)] = true;
     }
@@ -106,7 +106,7 @@ void Query::step() {
     } else {
         const QString msg = db_.engineMessage();
         close();
-        throw DbError(msg);
+        throw DbError(msg, rc);
     }
 }
 
@@ -120,6 +120,8 @@ void Query::open() {
 
 void Query::exec() {
     prepare();
+    if (!sqlite3_stmt_readonly(stmt_))
+        db_.beginWrite(this);
     step();
     close();
 }

@@ -30,35 +30,41 @@ int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const
 } // namespace
 
 void QtInteraction::message(const QString& text) {
+    beforeWaiting();
     const QString title = QApplication::applicationName();
     logBox("message", title, text);
     showBox(parentWindow(), QMessageBox::NoIcon, title, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtInteraction::warning(const QString& text) {
+    beforeWaiting();
     logBox("warning", kWarningTitle, text);
     showBox(parentWindow(), QMessageBox::Warning, kWarningTitle, text, QMessageBox::Ok,
             QMessageBox::Ok);
 }
 
 void QtInteraction::error(const QString& title, const QString& text) {
+    beforeWaiting();
     logBox("error", title, text);
     showBox(parentWindow(), QMessageBox::Critical, title, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtInteraction::information(const QString& text) {
+    beforeWaiting();
     logBox("information", kInformationTitle, text);
     showBox(parentWindow(), QMessageBox::Information, kInformationTitle, text, QMessageBox::Ok,
             QMessageBox::Ok);
 }
 
 bool QtInteraction::askYesNo(const QString& title, const QString& text) {
+    beforeWaiting();
     logBox("question", title, text);
     return showBox(parentWindow(), QMessageBox::Warning, title, text,
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 bool QtInteraction::askOkNo(const QString& title, const QString& text) {
+    beforeWaiting();
     logBox("question", title, text);
     return showBox(parentWindow(), QMessageBox::Warning, title, text,
                    QMessageBox::Ok | QMessageBox::No, QMessageBox::Ok) == QMessageBox::Ok;
@@ -66,6 +72,7 @@ bool QtInteraction::askOkNo(const QString& title, const QString& text) {
 
 std::optional<QString> QtInteraction::inputBox(const QString& title, const QString& prompt,
                                                const QString& initial) {
+    beforeWaiting();
     bool ok = false;
     const QString text =
         QInputDialog::getText(parentWindow(), title, prompt, QLineEdit::Normal, initial, &ok);
@@ -74,9 +81,13 @@ std::optional<QString> QtInteraction::inputBox(const QString& title, const QStri
     return text;
 }
 
-int QtInteraction::runDialog(QDialog& dialog) { return dialog.exec(); }
+int QtInteraction::runDialog(QDialog& dialog) {
+    beforeWaiting();
+    return dialog.exec();
+}
 
 bool QtInteraction::continueAfterError(const QString& text) {
+    beforeWaiting();
     logBox("error", QStringLiteral("Greška"), text);
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Greška"), text, QMessageBox::NoButton,
                     parentWindow());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -39,8 +40,20 @@ public:
     void setParentWindow(QWidget* w) { parent_ = w; }
     QWidget* parentWindow() const { return parent_; }
 
+    // Runs whenever the program is about to wait for the user (any box,
+    // question, input or dialog): the owner lets go of what a waiting
+    // program must not hold, such as a lock on the database file.
+    void setBeforeWaiting(std::function<void()> f) { beforeWaiting_ = std::move(f); }
+
+protected:
+    void beforeWaiting() const {
+        if (beforeWaiting_)
+            beforeWaiting_();
+    }
+
 private:
     QWidget* parent_ = nullptr;
+    std::function<void()> beforeWaiting_;
 };
 
 // Message boxes and dialogs of the widget toolkit.

@@ -129,6 +129,9 @@ void realiseGroup(Query& upit1, const CreationInput& in, const Group& g, int spe
 
 std::vector<int> createSpecifications(Database& db, Query& upit, Query& upit1,
                                       const CreationInput& in) {
+    // The sums are read under the write lock, so no other program can
+    // change the cheques between reading them and marking them realised.
+    db.beginWrite();
     const std::vector<Group> groups = dueGroups(upit, in);
     std::vector<int> created;
     if (groups.empty())

@@ -139,6 +139,22 @@ FakeInteraction::DialogAnswer fillCheque(int bank, double amount, const QString&
     };
 }
 
+// Fills a cheque dialog and presses OK, which the register cannot complete:
+// the dialog stays open with everything typed, and is then closed.
+FakeInteraction::DialogAnswer fillChequeNotStored(int bank, double amount, const QString& serial) {
+    return [=](QDialog& d) {
+        d.findChild<FilterBox*>("cbBanke")->selectById(bank);
+        d.findChild<NumberEdit*>("iznos")->setValue(amount);
+        d.findChild<QLineEdit*>("ser_br")->setText(serial);
+        d.findChild<QLineEdit*>("br_rn")->setText("160-0000000123456-54");
+        d.findChild<QPushButton*>("BitBtn1")->click();
+        QVERIFY2(d.result() != QDialog::Accepted, "the dialog closed");
+        QCOMPARE(d.findChild<QLineEdit*>("ser_br")->text(), serial);
+        QCOMPARE(d.findChild<NumberEdit*>("iznos")->value(), amount);
+        d.findChild<QPushButton*>("BitBtn2")->click();
+    };
+}
+
 FakeInteraction::DialogAnswer closeDialog(std::function<void(QDialog&)> look = {}) {
     return [=](QDialog& d) {
         if (look)
@@ -816,11 +832,11 @@ private slots:
         t.app.db.exec(sql);
 
         if (operation == "new") {
-            t.app.ui.answerDialog(fillCheque(t.b160, 1000, "N"));
+            t.app.ui.answerDialog(fillChequeNotStored(t.b160, 1000, "N"));
             t.find<QPushButton>("BitBtn10")->click();
         } else if (operation == "correct") {
             t.selectRows({0});
-            t.app.ui.answerDialog(fillCheque(t.b160, 1234, "IZMENA"));
+            t.app.ui.answerDialog(fillChequeNotStored(t.b160, 1234, "IZMENA"));
             t.find<QPushButton>("BitBtn12")->click();
         } else if (operation == "delete") {
             t.app.ui.answerYes();

@@ -2,12 +2,20 @@
 
 #include <QDialog>
 
-void FakeInteraction::message(const QString& text) { shown.append({"message", {}, text}); }
-void FakeInteraction::warning(const QString& text) { shown.append({"warning", {}, text}); }
+void FakeInteraction::message(const QString& text) {
+    beforeWaiting();
+    shown.append({"message", {}, text});
+}
+void FakeInteraction::warning(const QString& text) {
+    beforeWaiting();
+    shown.append({"warning", {}, text});
+}
 void FakeInteraction::error(const QString& title, const QString& text) {
+    beforeWaiting();
     shown.append({"error", title, text});
 }
 void FakeInteraction::information(const QString& text) {
+    beforeWaiting();
     shown.append({"information", {}, text});
 }
 
@@ -23,15 +31,18 @@ bool answer(FakeInteraction& f, const QString& title, const QString& text, const
 } // namespace
 
 bool FakeInteraction::askYesNo(const QString& title, const QString& text) {
+    beforeWaiting();
     return answer(*this, title, text, "YesNo");
 }
 
 bool FakeInteraction::askOkNo(const QString& title, const QString& text) {
+    beforeWaiting();
     return answer(*this, title, text, "OkNo");
 }
 
 std::optional<QString> FakeInteraction::inputBox(const QString& title, const QString& prompt,
                                                  const QString& initial) {
+    beforeWaiting();
     shown.append({"input", title, prompt});
     prompts << title + " | " + prompt + " | " + initial;
     if (inputs.isEmpty()) {
@@ -42,6 +53,7 @@ std::optional<QString> FakeInteraction::inputBox(const QString& title, const QSt
 }
 
 int FakeInteraction::runDialog(QDialog& dialog) {
+    beforeWaiting();
     ++dialogsRun;
     if (dialogs.isEmpty()) {
         unexpected << "dialog: " + dialog.windowTitle();
@@ -54,6 +66,7 @@ int FakeInteraction::runDialog(QDialog& dialog) {
 }
 
 bool FakeInteraction::continueAfterError(const QString& text) {
+    beforeWaiting();
     shown.append({"failure", {}, text});
     return continueOnError;
 }

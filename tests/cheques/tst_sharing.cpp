@@ -1,0 +1,205 @@
+#include "TestApp.h"
+#include "TestMain.h"
+#include "app/ErrorBoundary.h"
+#include "app/NumberEdit.h"
+#include "cheques/ChequesTab.h"
+#include "masterdata/FilterBox.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Another program with its own connection to the same baza.db.
+class Peer {
+public:
+    explicit Peer(const QString& dbPath, int busyTimeoutMs = 500) {
+        process_.start(QStringLiteral(DB_PEER), {dbPath, QString::number(busyTimeoutMs)});
+        if (!process_.waitForStarted(10000))
+            qFatal("db_peer did not start");
+    }
+    ~Peer() {
+        process_.write("quit\n");
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(10000))
+            process_.kill();
+    }
+    // Sends commands without waiting for their answers.
+    void send(const QStringList& commands) {
+        for (const QString& c : commands)
+            process_.write(c.toUtf8() + '\n');
+    }
+    // The next answer ("ok" or "error ..."), waiting as long as needed.
+    QString answer(int timeoutMs = 20000) {
+        while (!process_.canReadLine())
+            if (!process_.waitForReadyRead(timeoutMs))
+                return QStringLiteral("no answer");
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+    // Runs one command and returns its answer.
+    QString run(const QString& command) {
+        send({command});
+        return answer();
+    }
+
+private:
+    QProcess process_;
+};
+
+struct Office {
+    TestApp app;
+    int firm = 0, unit = 0, bank = 0;
+    std::unique_ptr<ChequesTab> tab;
+
+    Office() {
+        firm = app.db.addFirm("Alfa");
+        unit = app.db.addUnit(firm, "Alfa centar", "AC");
+        bank = app.db.addBank("Banka 160", "908-16001-87");
+        app.db.addCheque(firm, unit, bank, 1000, "2025-01-10", "2025-02-01", "S1");
+        app.remembered.firm = firm;
+        app.remembered.unit = unit;
+        tab = std::make_unique<ChequesTab>(*app.ctx);
+        tab->setInitialDates(app.clock.today());
+        // The tab shown: its boxes filled and its list loaded, as one handler.
+        app.boundary.run([this] { tab->FilterCekoviFill(); });
+    }
+    QPushButton* button(const char* name) { return tab->findChild<QPushButton*>(name); }
+    // A user's operation: the list reloaded with the filter button.
+    void reload() { button("SpeedButton1")->click(); }
+    int listed() const { return tab->listModel().rowCount(); }
+    int inFile(const QString& serial) {
+        return app.db.scalar("select count(*) from cekovi where ser_br='" + serial + "'").toInt();
+    }
+    QString peerCheque(const QString& serial) const {
+        return QStringLiteral("INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,"
+                              "d_dospeca,ser_br) VALUES (%1,%2,%3,700,2460686.5,2460686.5,'%4')")
+            .arg(firm)
+            .arg(unit)
+            .arg(bank)
+            .arg(serial);
+    }
+};
+
+void fill(QDialog& d, int bank, const QString& serial) {
+    d.findChild<FilterBox*>("cbBanke")->selectById(bank);
+    d.findChild<NumberEdit*>("iznos")->setValue(1500);
+    d.findChild<QLineEdit*>("ser_br")->setText(serial);
+    d.findChild<QLineEdit*>("br_rn")->setText("160-0000000123456-54");
+}
+
+} // namespace
+
+// baza.db used by two programs at once: this one and a peer process.
+class TstSharing : public QObject {
+    Q_OBJECT
+private slots:
+    // With the list loaded and the user idle, this program holds no lock:
+    // the other one writes and commits, and the next load shows its cheque.
+    void idleProgramLetsOthersWrite() {
+        Office o;
+        o.reload();
+        QCOMPARE(o.listed(), 1);
+        Peer peer(o.app.db.path());
+        QCOMPARE(peer.run("BEGIN IMMEDIATE"), QStringLiteral("ok"));
+        QCOMPARE(peer.run(o.peerCheque("P1")), QStringLiteral("ok"));
+        QCOMPARE(peer.run("COMMIT"), QStringLiteral("ok"));
+        o.reload();
+        QCOMPARE(o.listed(), 2);
+        QVERIFY(o.app.ui.shown.isEmpty());
+    }
+
+    // Either program may commit first: a cheque saved here, then one there,
+    // and the other way round; also while the other holds its write lock
+    // between two of its statements, the list loads here.
+    void bothOrdersOfCommit() {
+        Office o;
+        o.reload();
+        Peer peer(o.app.db.path());
+
+        o.app.ui.answerDialog([&](QDialog& d) {
+            fill(d, o.bank, "OVDE1");
+            d.findChild<QPushButton*>("BitBtn1")->click();
+        });
+        o.button("BitBtn10")->click();
+        QCOMPARE(peer.run(o.peerCheque("TAMO1")), QStringLiteral("ok"));
+
+        QCOMPARE(peer.run(o.peerCheque("TAMO2")), QStringLiteral("ok"));
+        o.app.ui.answerDialog([&](QDialog& d) {
+            fill(d, o.bank, "OVDE2");
+            d.findChild<QPushButton*>("BitBtn1")->click();
+        });
+        o.button("BitBtn10")->click();
+
+        QCOMPARE(peer.run("BEGIN IMMEDIATE"), QStringLiteral("ok"));
+        QCOMPARE(peer.run(o.peerCheque("TAMO3")), QStringLiteral("ok"));
+        o.reload(); // reads beside the other's write lock
+        QCOMPARE(peer.run("COMMIT"), QStringLiteral("ok"));
+
+        QVERIFY2(o.app.ui.shown.isEmpty(), qPrintable(o.app.ui.texts().join(" | ")));
+        for (const char* s : {"OVDE1", "OVDE2", "TAMO1", "TAMO2", "TAMO3"})
+            QCOMPARE(o.inFile(s), 1);
+        o.reload();
+        QCOMPARE(o.listed(), 6);
+    }
+
+    // A lock the other program holds for a second is waited out: the cheque
+    // is stored and the dialog closes as usual.
+    void briefLockIsWaitedOut() {
+        Office o;
+        o.reload();
+        Peer peer(o.app.db.path());
+        peer.send({"BEGIN EXCLUSIVE", o.peerCheque("TAMO"), "sleep 1000", "COMMIT"});
+        QCOMPARE(peer.answer(), QStringLiteral("ok"));
+        QCOMPARE(peer.answer(), QStringLiteral("ok"));
+        bool accepted = false;
+        o.app.ui.answerDialog([&](QDialog& d) {
+            fill(d, o.bank, "OVDE");
+            d.findChild<QPushButton*>("BitBtn1")->click();
+            accepted = d.result() == QDialog::Accepted;
+        });
+        o.button("BitBtn10")->click();
+        QVERIFY(accepted);
+        QVERIFY2(o.app.ui.shown.isEmpty(), qPrintable(o.app.ui.texts().join(" | ")));
+        QCOMPARE(o.inFile("OVDE"), 1);
+        QCOMPARE(o.inFile("TAMO"), 1);
+        QCOMPARE(o.listed(), 2);
+    }
+
+    // A lock held longer than the program waits: the user is told in
+    // Serbian, the dialog stays open with what was typed, and OK stores the
+    // cheque once the file is free.
+    void longLockKeepsTheDialogOpen() {
+        Office o;
+        o.reload();
+        Peer peer(o.app.db.path());
+        bool refusedFirst = false, acceptedThen = false;
+        o.app.ui.answerDialog([&](QDialog& d) {
+            // The other program locks the file while the cheque is typed.
+            peer.send({"BEGIN EXCLUSIVE", o.peerCheque("TAMO"), "sleep 4500", "COMMIT"});
+            QCOMPARE(peer.answer(), QStringLiteral("ok"));
+            QCOMPARE(peer.answer(), QStringLiteral("ok"));
+            fill(d, o.bank, "OVDE");
+            d.findChild<QPushButton*>("BitBtn1")->click();
+            refusedFirst = d.result() != QDialog::Accepted &&
+                           d.findChild<QLineEdit*>("ser_br")->text() == "OVDE" &&
+                           d.findChild<NumberEdit*>("iznos")->value() == 1500;
+            QCOMPARE(peer.answer(), QStringLiteral("ok")); // the sleep is over
+            QCOMPARE(peer.answer(), QStringLiteral("ok")); // and the other committed
+            d.findChild<QPushButton*>("BitBtn1")->click();
+            acceptedThen = d.result() == QDialog::Accepted;
+        });
+        o.button("BitBtn10")->click();
+        QVERIFY(refusedFirst);
+        QVERIFY(acceptedThen);
+        QCOMPARE(o.app.ui.texts(), QStringList{ErrorBoundary::kBusyMessage});
+        QCOMPARE(o.inFile("OVDE"), 1);
+        QCOMPARE(o.inFile("TAMO"), 1);
+        QCOMPARE(o.listed(), 2);
+    }
+};
+
+TALIRO_TEST(TstSharing)
+#include "tst_sharing.moc"
