@@ -1,0 +1,108 @@
+#include "TestApp.h"
+#include "TestMain.h"
+#include "app/RegisterView.h"
+#include "data/DbError.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTimer>
+
+// A handler that fails half-way, reached the ways the program's handlers are
+// reached: a key press on a list, a menu action, a timer. Each time the
+// boundary rolls back what the handler wrote, shows the engine's message, and
+// the event loop goes on.
+class TstBoundary : public QObject {
+    Q_OBJECT
+
+    // Writes a firm without committing, then fails as a statement would.
+    static void failHalfWay(TestApp& app, const QString& firm) {
+        Query& q = app.upit;
+        q.close();
+        q.clear();
+        q.add(QStringLiteral("INSERT INTO firme (naziv) VALUES (:naziv)"));
+        q.bindText(QStringLiteral("naziv"), firm);
+        q.exec();
+        throw DbError(QStringLiteral("disk I/O error"), 10);
+    }
+
+    // What the file holds after the next operation commits.
+    static int firmsAfterNextCommit(TestApp& app) {
+        app.boundary.run([&] {
+            Query& q = app.upit;
+            q.close();
+            q.clear();
+            q.add(QStringLiteral("INSERT INTO banke (naziv) VALUES ('posle')"));
+            q.exec();
+            app.database.commitRetain();
+        });
+        return app.db.scalar("select count(*) from firme").toInt();
+    }
+
+    // A timer queued before the failure still fires after it.
+    static bool loopGoesOn() {
+        bool fired = false;
+        QObject ctx;
+        QTimer::singleShot(0, &ctx, [&] { fired = true; });
+        return QTest::qWaitFor([&] { return fired; }, 2000);
+    }
+
+private slots:
+    void keyPressOnAList() {
+        TestApp app;
+        QStandardItemModel model(2, 1);
+        RegisterView list(QStringLiteral("Lista"));
+        list.setModel(&model);
+        list.onKeyPress = [&](QKeyEvent*) {
+            app.boundary.run([&] { failHalfWay(app, QStringLiteral("iz tastera")); });
+        };
+        list.show();
+        QTest::keyClick(&list, Qt::Key_Delete);
+        QCOMPARE(app.ui.texts("failure"), QStringList{"disk I/O error"});
+        QVERIFY(loopGoesOn());
+        QCOMPARE(firmsAfterNextCommit(app), 0);
+        QCOMPARE(app.db.scalar("select count(*) from banke").toInt(), 1);
+    }
+
+    void menuAction() {
+        TestApp app;
+        QMenu menu;
+        QAction* action = menu.addAction(QStringLiteral("Radnja"));
+        connect(action, &QAction::triggered, &menu,
+                app.boundary.guard([&] { failHalfWay(app, QStringLiteral("iz menija")); }));
+        menu.popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        menu.setActiveAction(action);
+        QTest::keyClick(&menu, Qt::Key_Return);
+        QTRY_COMPARE(app.ui.texts("failure"), QStringList{"disk I/O error"});
+        QVERIFY(loopGoesOn());
+        QCOMPARE(firmsAfterNextCommit(app), 0);
+    }
+
+    void timer() {
+        TestApp app;
+        QObject owner;
+        QTimer::singleShot(0, &owner, app.boundary.guard([&] {
+            failHalfWay(app, QStringLiteral("iz tajmera"));
+        }));
+        QTRY_COMPARE(app.ui.texts("failure"), QStringList{"disk I/O error"});
+        QVERIFY(loopGoesOn());
+        QCOMPARE(firmsAfterNextCommit(app), 0);
+    }
+
+    // A failure while the last one is shown is rolled back too, but not
+    // shown a second time; the user's choice to end reaches the quit action.
+    void endingTheProgram() {
+        TestApp app;
+        bool quit = false;
+        app.boundary.setQuitAction([&] { quit = true; });
+        app.ui.continueOnError = false;
+        app.boundary.run([&] { failHalfWay(app, QStringLiteral("kraj")); });
+        QVERIFY(quit);
+        QCOMPARE(firmsAfterNextCommit(app), 0);
+    }
+};
+
+TALIRO_TEST(TstBoundary)
+#include "tst_boundary.moc"
