@@ -14,6 +14,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 QCheckBox* check(const QString& name, const QString& caption, QWidget* parent) {
     auto* c = new QCheckBox(caption, parent);
@@ -52,6 +54,7 @@ void OptionsTab::build() {
 
     svrhaPl_ = new QLineEdit(this);
     svrhaPl_->setObjectName("SvrhaPl");
+    svrhaPl_->setMaxLength(std::numeric_limits<int>::max()); // no length limit
     svrhaPl_->setMinimumWidth(150);
     limitMax_ = new NumberEdit("LimitCekaMax", 2, true, this);
     limitMin_ = new NumberEdit("LimitCekaMin", 2, true, this);
@@ -69,7 +72,8 @@ void OptionsTab::build() {
     stampacVir_ = list("StampacVir", this);
     brKopija_ = new QSpinBox(this);
     brKopija_->setObjectName("BrKopijaVir");
-    brKopija_->setRange(0, 99);
+    // Any whole number the settings hold is kept as it is.
+    brKopija_->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     brKopija_->setValue(2);
     brKopija_->setAlignment(Qt::AlignCenter);
     brKopija_->setButtonSymbols(QAbstractSpinBox::NoButtons);

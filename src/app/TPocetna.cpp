@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStatusBar>
@@ -24,6 +25,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcSettings, "taliro.settings")
 
 namespace {
 const QString kMissingDatabase =
@@ -258,7 +261,16 @@ void TPocetna::writeSettingsFile() {
     options_->collect(v);
     IniFile ini = IniFile::load(settingsPath());
     writeSettings(ini, v);
-    ini.save(settingsPath());
+    QString reason;
+    if (!ini.save(settingsPath(), &reason)) {
+        // A read-only folder or file: the settings of this run are lost, and
+        // the user hears of it once, now.
+        qCWarning(lcSettings).noquote() << "Opcije.ini not written:" << reason;
+        services_.ui.setParentWindow(nullptr);
+        services_.ui.warning(QStringLiteral("Podešavanja nisu sačuvana: datoteka Opcije.ini ne "
+                                            "može da se upiše (%1).")
+                                 .arg(reason));
+    }
 }
 
 void TPocetna::showEvent(QShowEvent* e) {

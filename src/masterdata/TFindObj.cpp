@@ -1,4 +1,6 @@
 #include "TFindObj.h"
+
+#include <limits>
 #include "app/Controls.h"
 
 #include "app/Glyphs.h"
@@ -18,6 +20,7 @@ TFindObj::TFindObj(const QString& title, QWidget* parent) : QDialog(parent) {
 
     filterText_ = new QLineEdit(this);
     filterText_->setObjectName(QStringLiteral("FilterText"));
+    filterText_->setMaxLength(std::numeric_limits<int>::max()); // no length limit
     filterText_->setPlaceholderText(QStringLiteral("(Tekst pretrage)"));
     filterText_->setClearButtonEnabled(true);
     filterText_->installEventFilter(this);

@@ -108,6 +108,11 @@ private slots:
             QVERIFY2(w.findChild<QCheckBox*>(on)->isChecked(), on);
         for (const char* off : {"OznakaUPozivu", "ProveraBanke"})
             QVERIFY2(!w.findChild<QCheckBox*>(off)->isChecked(), off);
+        // The purpose takes a text of any length.
+        auto* purpose = w.findChild<QLineEdit*>("SvrhaPl");
+        purpose->setText(QString(40000, QLatin1Char('P')));
+        QCOMPARE(w.context().options.svrhaPl().size(), 40000);
+        purpose->setText(QString::fromUtf8("NAPLAT\xD0\x90 \xC4\x8C" "EKOVA GRA\xC4\x90" "ANA"));
         // A change on the tab takes effect at once.
         max->setValue(7000);
         QCOMPARE(w.context().options.limitMax(), 7000.0);
@@ -318,6 +323,47 @@ private slots:
         h.ui.continueOnError = false;
         h.window->boundary().run([] { throw std::runtime_error("boom"); });
         QTRY_VERIFY(!h.window->isVisible());
+    }
+
+    // Any whole number of copies is kept as it was read: none is cut to a
+    // range of the control.
+    void copiesKeptAsRead_data() {
+        QTest::addColumn<QString>("copies");
+        QTest::newRow("150") << "150";
+        QTest::newRow("-1") << "-1";
+        QTest::newRow("0") << "0";
+        QTest::newRow("100000") << "100000";
+    }
+    void copiesKeptAsRead() {
+        QFETCH(QString, copies);
+        TestDb db;
+        writeIni(db.dir(), "[Program]\nBrKopija=" + copies.toUtf8() + "\n");
+        {
+            Harness h(db.dir());
+            h.window->show();
+            QTRY_VERIFY(h.window->optionsTab()->printersLoaded());
+            QCOMPARE(h.window->findChild<QSpinBox*>("BrKopijaVir")->value(), copies.toInt());
+            QCOMPARE(h.window->optionsTab()->brKopija(), copies.toInt());
+        }
+        const IniFile ini = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
+        QCOMPARE(ini.value("Program", "BrKopija").value(), copies);
+    }
+
+    // Settings that cannot be written are not lost silently: the user hears
+    // of it once, at the end.
+    void unwritableSettingsAreTold() {
+        TestDb db;
+        // A folder in the file's place cannot be replaced by a file, not even
+        // by the administrator.
+        QVERIFY(QDir(db.dir()).mkdir("Opcije.ini"));
+        Harness h(db.dir());
+        QVERIFY(h.window->started());
+        h.window.reset();
+        const QStringList warnings = h.ui.texts("warning");
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].startsWith("Podešavanja nisu sačuvana: datoteka Opcije.ini ne može "
+                                         "da se upiše ("),
+                 qPrintable(warnings[0]));
     }
 };
 

@@ -110,6 +110,50 @@ private slots:
         QCOMPARE(f.toText(), golden("existing-after.ini"));
     }
 
+    // A file edited by hand in an old code page (here Windows-1250: 0xC8 is
+    // "Č") keeps every line the program does not change byte for byte, its
+    // own keys included when their values stay; a changed value is written
+    // in UTF-8 on its line alone.
+    void fileInAnotherEncodingKeepsItsBytes() {
+        const QByteArray file =
+            "; Pode\x9a" "avanja \x8a" "tampe\r\n"
+            "[Program]\r\nActivePage=3\r\nIdFirmeDef=7\r\nIdJediniceDef=8\r\n"
+            "idBankaPMDef=9\r\nWidth=900\r\nHeight=700\r\nBrKopija=3\r\nAutoFil=0\r\nWS=1\r\n"
+            "[Opcije]\r\nCekLimitMax=7000\r\nCekLimitMin=100.25\r\nPrinter=1\r\n"
+            "PrinterVir=2\r\nPrinterVirTip=0\r\nPapir=-1\r\nBrSpecUPozivu=0\r\n"
+            "OznakaUPozivu=1\r\nKorekcijaDRealizacije=0\r\nProveraBanke=1\r\n"
+            "SvrhaPl=NAPLATA \xC8" "EKOVA\r\nGrupisanjeSpec=0\r\nDesnaMarigina=40\r\n"
+            "LevaMarigina=2\r\n"
+            "[Ra\xe8" "unovodstvo]\r\nPartner=\xC8" "a\xe8" "ak\r\n";
+        IniFile f = IniFile::fromText(file);
+        SettingsValues v = readSettings(f);
+        writeSettings(f, v);
+        QCOMPARE(f.toText(), file);
+
+        v.cekLimitMax = 8000;
+        writeSettings(f, v);
+        QByteArray expected = file;
+        expected.replace("CekLimitMax=7000", "CekLimitMax=8000");
+        QCOMPARE(f.toText(), expected);
+
+        v.svrhaPl = QStringLiteral("NAPLATA ČEKOVA");
+        writeSettings(f, v);
+        expected.replace("SvrhaPl=NAPLATA \xC8" "EKOVA", "SvrhaPl=NAPLATA \xC4\x8C" "EKOVA");
+        QCOMPARE(f.toText(), expected);
+    }
+
+    // Line ends of every kind, a byte-order mark and a last line without a
+    // line end are kept; added keys take the file's own line end.
+    void lineEndsAndMarkKept() {
+        const QByteArray file = "\xEF\xBB\xBF[Program]\nActivePage=1\r\n[Drugo]\nX=1";
+        IniFile f = IniFile::fromText(file);
+        QCOMPARE(f.value("Program", "ActivePage").value(), QStringLiteral("1"));
+        f.setValue("Program", "ActivePage", "1");
+        QCOMPARE(f.toText(), file);
+        f.setValue("Drugo", "Y", "2");
+        QCOMPARE(f.toText(), QByteArray("\xEF\xBB\xBF[Program]\nActivePage=1\r\n[Drugo]\nX=1\nY=2\n"));
+    }
+
     void osNames_data() {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("name");

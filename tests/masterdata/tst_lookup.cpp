@@ -45,6 +45,8 @@ private slots:
         QTest::newRow("empty") << "" << kFirms;
         QTest::newRow("nothing") << "x" << Entries{};
         QTest::newRow("percent is a letter") << "%" << Entries{};
+        // Longer than the 32,767 characters a line edit takes by default.
+        QTest::newRow("very long") << QString(40000, QLatin1Char('a')) << Entries{};
     }
     void searchNarrowsTheList() {
         QFETCH(QString, typed);
@@ -55,6 +57,7 @@ private slots:
         d.setEntries(kFirms);
         filterText(d)->setText("Gam");
         filterText(d)->setText(typed);
+        QCOMPARE(filterText(d)->text(), typed);
         QCOMPARE(d.shownEntries(), shown);
         QCOMPARE(d.windowTitle(), QStringLiteral("PRETAGA FIRMI"));
         QCOMPARE(filterText(d)->placeholderText(), QStringLiteral("(Tekst pretrage)"));
