@@ -26,6 +26,12 @@ QDateEdit* datePicker(const QString& name, QWidget* parent) {
     return d;
 }
 
+QDateEdit* filterDate(const QString& name, QWidget* parent) {
+    auto* d = datePicker(name, parent);
+    d->setKeyboardTracking(false);
+    return d;
+}
+
 QPushButton* sideButton(const QString& name, Glyph glyph, const QString& hint, QWidget* parent) {
     auto* b = new QPushButton(glyphIcon(glyph), QString(), parent);
     b->setObjectName(name);

@@ -21,6 +21,10 @@ QToolButton* pickerButton(const QString& name, QWidget* parent);
 
 // A date field with a drop-down calendar, "dd.mm.yyyy".
 QDateEdit* datePicker(const QString& name, QWidget* parent);
+// A date field of a list's filter: a typed date counts once it is complete
+// (Enter, or the field left), not at every digit, since each change may
+// reload a long list.
+QDateEdit* filterDate(const QString& name, QWidget* parent);
 
 // A register's new / correct / delete button at the right of its list, with
 // its hint in the tool tip and the status bar.

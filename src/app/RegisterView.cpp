@@ -56,6 +56,14 @@ void RegisterView::setColumnWidths(const std::vector<int>& widths) {
             setColumnWidth(int(i), widths[i]);
 }
 
+void RegisterView::setStretchColumn(int column) {
+    horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+}
+
+int RegisterView::amountWidth() const {
+    return fontMetrics().horizontalAdvance(QStringLiteral("00,000,000.00")) + 12;
+}
+
 std::vector<int> RegisterView::selectedRowNumbers() const {
     std::vector<int> rows;
     if (!selectionModel())

@@ -19,6 +19,11 @@ public:
     void setMultiSelect(bool multi);
     void setHint(const QString& hint);
     void setColumnWidths(const std::vector<int>& widths); // 0 keeps the default
+    // The column that takes the room the others leave (a name, shown
+    // shortened where it does not fit), so every column is on the screen.
+    void setStretchColumn(int column);
+    // Room for an amount in the millions in this list's font.
+    int amountWidth() const;
     void setModel(QAbstractItemModel* model) override;
 
     // Row numbers of the selected rows, in list order.

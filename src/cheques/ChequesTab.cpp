@@ -53,14 +53,6 @@ std::vector<ChequeModel::Column> chequeColumns() {
     };
 }
 
-QDateEdit* filterDate(const QString& name, QWidget* parent) {
-    auto* d = controls::datePicker(name, parent);
-    // A typed date counts when it is complete, not at every digit: each
-    // change may reload a long list.
-    d->setKeyboardTracking(false);
-    return d;
-}
-
 } // namespace
 
 ChequesTab::ChequesTab(AppContext& ctx, QWidget* parent) : TabPage(parent), ctx_(ctx) {
@@ -77,16 +69,17 @@ ChequesTab::ChequesTab(AppContext& ctx, QWidget* parent) : TabPage(parent), ctx_
     lista_->setModel(model_);
     lista_->setMultiSelect(true);
     lista_->setHint(kHint);
-    // The widths of the original layout, widened where this font needs more
-    // room for a full date or account number.
+    // Dates and account numbers whole, amounts with room for millions; the
+    // firm's name takes the room that is left.
     const QFontMetrics fm = lista_->fontMetrics();
     const int date = fm.horizontalAdvance(QStringLiteral("00.00.0000.")) + 12;
     const int account = fm.horizontalAdvance(QStringLiteral("000-0000000000000-00")) + 12;
     // "Br." holds the check box and a row number; "OZN." a short unit code.
     const int number = fm.horizontalAdvance(QStringLiteral("00000.")) + 34;
     const int code = fm.horizontalAdvance(QStringLiteral("OZN.")) + 24;
-    lista_->setColumnWidths({number, 80, std::max(130, account), 170, code, std::max(75, date),
-                             std::max(75, date), 80, 27});
+    lista_->setColumnWidths({number, 80, std::max(130, account), 0, code, std::max(75, date),
+                             std::max(75, date), lista_->amountWidth(), 27});
+    lista_->setStretchColumn(3);
 
     bitBtn10_ = controls::sideButton(QStringLiteral("BitBtn10"), Glyph::Add,
                                      QStringLiteral("Unos novog čeka"), group);
@@ -173,10 +166,10 @@ QWidget* ChequesTab::buildFilterPanel() {
     speedButton3_ = controls::pickerButton(QStringLiteral("SpeedButton3"), filter);
     speedButton4_ = controls::pickerButton(QStringLiteral("SpeedButton4"), filter);
 
-    dpOD_ = filterDate(QStringLiteral("dpOD"), filter);
-    dpDO_ = filterDate(QStringLiteral("dpDO"), filter);
-    ddOD_ = filterDate(QStringLiteral("ddOD"), filter);
-    ddDO_ = filterDate(QStringLiteral("ddDO"), filter);
+    dpOD_ = controls::filterDate(QStringLiteral("dpOD"), filter);
+    dpDO_ = controls::filterDate(QStringLiteral("dpDO"), filter);
+    ddOD_ = controls::filterDate(QStringLiteral("ddOD"), filter);
+    ddDO_ = controls::filterDate(QStringLiteral("ddDO"), filter);
     serBr_ = new QLineEdit(filter);
     serBr_->setObjectName(QStringLiteral("ser_br"));
 

@@ -33,7 +33,8 @@ BanksTab::BanksTab(AppContext& ctx, QWidget* parent) : TabPage(parent), ctx_(ctx
         this);
     listaBanke_ = new RegisterView(QStringLiteral("ListaBanke"), this);
     listaBanke_->setModel(banks_);
-    listaBanke_->setColumnWidths({40, 340, 120, 200});
+    listaBanke_->setColumnWidths({40, 0, 120, 200});
+    listaBanke_->setStretchColumn(1);
     listaBanke_->setHint(kListHint);
 
     auto* b7 = controls::sideButton(QStringLiteral("BitBtn7"), Glyph::Add,

@@ -67,12 +67,14 @@ FirmsTab::FirmsTab(AppContext& ctx, QWidget* parent) : TabPage(parent), ctx_(ctx
 
     listaFirme_ = new RegisterView(QStringLiteral("ListaFirme"), this);
     listaFirme_->setModel(firms_);
-    listaFirme_->setColumnWidths({40, 250, 150, 120, 160});
+    listaFirme_->setColumnWidths({40, 0, 150, 120, 160});
+    listaFirme_->setStretchColumn(1);
     listaFirme_->setHint(kListHint);
 
     listaJedinice_ = new RegisterView(QStringLiteral("ListaJedinice"), this);
     listaJedinice_->setModel(units_);
-    listaJedinice_->setColumnWidths({40, 340, 150, 120, 80, 100});
+    listaJedinice_->setColumnWidths({40, 0, 150, 120, 80, 100});
+    listaJedinice_->setStretchColumn(1);
     listaJedinice_->setColumnHidden(5, true); // kept for the correction dialog
     listaJedinice_->setHint(kListHint);
 

@@ -72,8 +72,8 @@ void SpecsTab::buildFilterPanel(QWidget* group) {
     auto* pickFirm = controls::pickerButton(QStringLiteral("SpeedButton6"), filter);
     auto* pickDrawee = controls::pickerButton(QStringLiteral("SpeedButton8"), filter);
     auto* pickReceiving = controls::pickerButton(QStringLiteral("SpeedButton9"), filter);
-    dODSpec_ = controls::datePicker(QStringLiteral("dODSpec"), filter);
-    dDOSpec_ = controls::datePicker(QStringLiteral("dDOSpec"), filter);
+    dODSpec_ = controls::filterDate(QStringLiteral("dODSpec"), filter);
+    dDOSpec_ = controls::filterDate(QStringLiteral("dDOSpec"), filter);
     auto* filterButton = new QToolButton(filter);
     filterButton->setObjectName(QStringLiteral("SpeedButton5"));
     filterButton->setText(QStringLiteral("Filter"));
@@ -137,9 +137,11 @@ void SpecsTab::buildLists(QWidget* group) {
     lista_->setHint(QStringLiteral(" Evidencija specifikacija čekova (INS-Novi unos, "
                                    "ENTER-Korekcija, DEL-Brisanje, Ctr+S-štampa pojed.spec., "
                                    "Ctr+Z-štampa zbirne spec.)"));
-    // Widened where this font needs more room for a whole date.
+    // Whole dates, amounts with room for millions; the firm's name takes the
+    // room that is left.
     const int date = lista_->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000.")) + 12;
-    lista_->setColumnWidths({40, std::max(75, date), 60, 170, 170, 140, 80});
+    lista_->setColumnWidths({40, std::max(75, date), 60, 0, 150, 140, lista_->amountWidth()});
+    lista_->setStretchColumn(3);
 
     auto* create = controls::sideButton(QStringLiteral("BitBtn13"), Glyph::Create,
                                         QStringLiteral("Automatsko kreiranje čekova"), group);
@@ -173,7 +175,11 @@ void SpecsTab::buildLists(QWidget* group) {
     listaCekovi_->setMultiSelect(true);
     listaCekovi_->setHint(
         QStringLiteral(" Evidencija čekova izabrane specifikacije (DEL-Brisanje)"));
-    listaCekovi_->setColumnWidths({0, 80, 140, 200, 100, 120});
+    const int account =
+        listaCekovi_->fontMetrics().horizontalAdvance(QStringLiteral("000-0000000000000-00")) + 12;
+    listaCekovi_->setColumnWidths(
+        {0, 80, 0, std::max(140, account), std::max(75, date), listaCekovi_->amountWidth()});
+    listaCekovi_->setStretchColumn(2);
 
     auto* takeOut =
         controls::sideButton(QStringLiteral("BitBtn18"), Glyph::Delete,

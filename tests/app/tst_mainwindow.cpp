@@ -4,10 +4,14 @@
 #include "app/IniFile.h"
 #include "app/OptionsTab.h"
 #include "app/TPocetna.h"
+#include "app/RegisterView.h"
 #include "app/TabPage.h"
+#include "app/WaitWindow.h"
 #include "data/Query.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -365,6 +369,79 @@ private slots:
                                          "da se upiše ("),
                  qPrintable(warnings[0]));
     }
+
+    // A date typed into a filter field reloads the list once, when it is
+    // complete, in both registers.
+    void typedFilterDatesReloadOnce_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("cheques, received to") << 2 << "dpDO";
+        QTest::newRow("cheques, due from") << 2 << "ddOD";
+        QTest::newRow("specifications, from") << 3 << "dODSpec";
+        QTest::newRow("specifications, to") << 3 << "dDOSpec";
+    }
+    void typedFilterDatesReloadOnce() {
+        QFETCH(int, tab);
+        QFETCH(QString, field);
+        TestDb db;
+        Harness h(db.dir());
+        TPocetna& w = *h.window;
+        w.show();
+        QTRY_VERIFY(w.optionsTab()->printersLoaded()); // the start's own work is done
+        w.pages()->setCurrentIndex(tab);
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* date = w.findChild<QDateEdit*>(field);
+        QVERIFY(date);
+        date->setFocus();
+        QTRY_VERIFY(date->hasFocus());
+        date->setSelectedSection(QDateTimeEdit::DaySection);
+        const int loadsBefore = w.waitWindow().timesShown();
+        // Each section moves on to the next once it is full.
+        QTest::keyClicks(date, "15062024");
+        QCOMPARE(w.waitWindow().timesShown(), loadsBefore);
+        QTest::keyClick(date, Qt::Key_Enter);
+        QCOMPARE(date->date(), QDate(2024, 6, 15));
+        QCOMPARE(w.waitWindow().timesShown(), loadsBefore + 1);
+    }
+
+    // At the default size every column of every list is on the screen
+    // whole, the amounts with room for millions.
+    void everyColumnVisibleAtDefaultSize() {
+        TestDb db;
+        Harness h(db.dir());
+        TPocetna& w = *h.window;
+        w.show();
+        QTRY_VERIFY(w.optionsTab()->printersLoaded());
+        QCOMPARE(w.size(), QSize(840, 600));
+        for (int tab : {0, 1, 2, 3}) {
+            w.pages()->setCurrentIndex(tab);
+            QApplication::processEvents();
+            for (RegisterView* list : w.pages()->widget(tab)->findChildren<RegisterView*>()) {
+                if (!list->isVisible())
+                    continue;
+                const QHeaderView* header = list->horizontalHeader();
+                const int room = list->viewport()->width();
+                for (int c = 0; c < header->count(); ++c) {
+                    if (header->isSectionHidden(c))
+                        continue;
+                    const int right = header->sectionViewportPosition(c) + header->sectionSize(c);
+                    const QString name = list->objectName() + "/" +
+                                         list->model()->headerData(c, Qt::Horizontal).toString();
+                    QVERIFY2(header->sectionViewportPosition(c) >= 0 && right <= room,
+                             qPrintable(QStringLiteral("%1 ends at %2 of %3")
+                                            .arg(name)
+                                            .arg(right)
+                                            .arg(room)));
+                    if (list->model()->headerData(c, Qt::Horizontal).toString() == "IZNOS")
+                        QVERIFY2(header->sectionSize(c) >=
+                                     list->fontMetrics().horizontalAdvance("12,345,678.90"),
+                                 qPrintable(name));
+                }
+            }
+        }
+    }
+
 };
 
 TALIRO_TEST(TstMainWindow)
