@@ -31,5 +31,6 @@ struct SettingsValues {
 };
 
 SettingsValues readSettings(const IniFile& ini);
-// Writes all 23 keys in the order the program has always written them.
+// Writes all 23 keys, [Program] first and then [Opcije], each in a fixed
+// order, so a new file always looks the same.
 void writeSettings(IniFile& ini, const SettingsValues& v);

@@ -96,19 +96,20 @@ TPocetna::TPocetna(const Services& services, QWidget* parent)
                                   stranice_),
                       QStringLiteral("Info"));
 
-    // 1. caption from the version record
+    // The caption names the product, its version and the system.
     setWindowTitle(windowCaption(version_, operatingSystemName()));
     setMinimumSize(840, 600);
     resize(840, 600);
     boundary_.setQuitAction([this] { close(); });
 
-    // 4. settings (3. the printer lists are filled right after the first
-    // paint; 5. the filter dates are set as each register tab is built, from
-    // the same day)
+    // The settings choose the tab, the window's size and the options. The
+    // printer lists are filled right after the first paint (asking the print
+    // system takes time), and each register sets its filter dates from the
+    // same day when it is built.
     readSettingsFile();
 
-    // 6. the database must be beside the program; it is opened by the first
-    // statement, never created.
+    // The database must be beside the program; it is opened by the first
+    // statement and never created.
     const QString dbPath = databasePath();
     if (!QFileInfo(dbPath).isFile()) {
         services_.ui.message(kMissingDatabase);

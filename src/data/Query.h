@@ -10,7 +10,7 @@
 class Database;
 struct sqlite3_stmt;
 
-// A statement object in the manner of the program's query objects: the text
+// A statement object (the main window's Upit, Upit1, UpitR, UpitR1): the text
 // is built line by line, parameters are bound by name with a type, open()
 // runs a statement that returns rows and stands on the first one, exec() runs
 // one that returns none. Columns are found by name without regard to case;
