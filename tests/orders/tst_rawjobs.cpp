@@ -84,7 +84,14 @@ private slots:
         pidFile.close();
         QVERIFY(first > 0);
         QVERIFY(sandbox({"stop", dir_.path()}));
-        QTRY_VERIFY_WITH_TIMEOUT(::kill(first, 0) != 0, 30000);
+        // Gone, or ended and not yet reaped by the process that adopted it.
+        auto ended = [first] {
+            if (::kill(first, 0) != 0)
+                return true;
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(first));
+            return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ended(), 30000);
 
         QFile conf(path("cupsd.conf"));
         QVERIFY(conf.open(QIODevice::Append));
