@@ -110,6 +110,10 @@ QString serbianLatin(const QString& text) {
     QString out;
     out.reserve(text.size());
     for (const QChar ch : text) {
+        if (ch.unicode() < 0x0400 || ch.unicode() > 0x045F) {
+            out += ch;
+            continue;
+        }
         const auto it = std::find_if(std::begin(kCyrillic), std::end(kCyrillic),
                                      [ch](const Transliteration& t) { return t.cyrillic == ch; });
         if (it != std::end(kCyrillic))
