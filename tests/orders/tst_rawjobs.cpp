@@ -188,7 +188,7 @@ private slots:
     void documentRefusedAfterTheJobExists() {
         QVERIFY(addQueue("Mala"));
         SystemRawPrinter printer;
-        const QByteArray large(4 * kRequestLimit, 'x');
+        const QByteArray large(16 * kRequestLimit, 'x');
         try {
             printer.printRaw("Mala", "Virman 9", large);
             QFAIL("the job was taken");
