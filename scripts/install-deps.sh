@@ -10,6 +10,7 @@ packages=(
     libcups2-dev cups-daemon cups-client cups-bsd
     xvfb xauth xdotool
     fonts-dejavu-core
+    wine64 g++-mingw-w64-x86-64-posix
 )
 # The packages of the outside programs that the tests and the program start.
 while read -r program package _; do
