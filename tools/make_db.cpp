@@ -6,8 +6,8 @@
 //   make_db --schema schema.sql --out big.db --cheques N [--firms F] [--banks B]
 //           [--units U] [--unrealised]
 
-#include "cheques/AccountNumber.h"
-#include "data/JulianDate.h"
+#include "AccountNumber.h"
+#include "JulianDate.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,6 +1,6 @@
 // The baseline of the start-up benchmark: an empty widget window of the main
 // window's size that ends after its first paint, as `taliro --exit-after-paint`.
-#include "app/StartupProbe.h"
+#include "StartupProbe.h"
 
 #include <QApplication>
 #include <QWidget>

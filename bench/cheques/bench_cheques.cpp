@@ -15,10 +15,10 @@
 //
 //   bench_cheques [runs] [cheques]
 
-#include "app/AppContext.h"
-#include "app/RegisterView.h"
-#include "cheques/ChequesTab.h"
-#include "data/JulianDate.h"
+#include "AppContext.h"
+#include "RegisterView.h"
+#include "ChequesTab.h"
+#include "JulianDate.h"
 
 #include <QApplication>
 #include <QCheckBox>

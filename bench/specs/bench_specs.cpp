@@ -17,11 +17,11 @@
 //
 //   bench_specs [runs of (a)] [runs of (b)]
 
-#include "data/Database.h"
-#include "data/JulianDate.h"
-#include "data/Query.h"
-#include "export/WingsTransfer.h"
-#include "specs/SpecCreation.h"
+#include "Database.h"
+#include "JulianDate.h"
+#include "Query.h"
+#include "WingsTransfer.h"
+#include "SpecCreation.h"
 
 #include <QCoreApplication>
 #include <QDir>

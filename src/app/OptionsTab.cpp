@@ -1,7 +1,7 @@
 #include "OptionsTab.h"
 
 #include "NumberEdit.h"
-#include "platform/Printers.h"
+#include "Printers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

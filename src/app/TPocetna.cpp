@@ -7,10 +7,10 @@
 #include "RegisterView.h"
 #include "Settings.h"
 #include "WaitWindow.h"
-#include "cheques/ChequesTab.h"
-#include "masterdata/BanksTab.h"
-#include "masterdata/FirmsTab.h"
-#include "specs/SpecsTab.h"
+#include "ChequesTab.h"
+#include "BanksTab.h"
+#include "FirmsTab.h"
+#include "SpecsTab.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 #include "ErrorBoundary.h"
 #include "Options.h"
 #include "Version.h"
-#include "data/Database.h"
-#include "data/Query.h"
+#include "Database.h"
+#include "Query.h"
 
 #include <QMainWindow>
 #include <memory>

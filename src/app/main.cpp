@@ -1,10 +1,10 @@
 #include "Application.h"
 #include "TPocetna.h"
 #include "TaliroStyle.h"
-#include "platform/Clock.h"
-#include "platform/Interaction.h"
-#include "platform/Printers.h"
-#include "platform/Shell.h"
+#include "Clock.h"
+#include "Interaction.h"
+#include "Printers.h"
+#include "Shell.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 #include "ChequesTab.h"
-#include "app/Controls.h"
+#include "Controls.h"
 
 #include "TAddCek.h"
-#include "app/Glyphs.h"
-#include "app/RegisterView.h"
-#include "data/Format.h"
-#include "masterdata/FilterBox.h"
-#include "masterdata/TFindObj.h"
+#include "Glyphs.h"
+#include "RegisterView.h"
+#include "Format.h"
+#include "FilterBox.h"
+#include "TFindObj.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -3,9 +3,9 @@
 class Query;
 
 #include "TCekovi.h"
-#include "app/AppContext.h"
-#include "app/RowModel.h"
-#include "app/TabPage.h"
+#include "AppContext.h"
+#include "RowModel.h"
+#include "TabPage.h"
 
 #include <QDate>
 #include <QSet>

@@ -1,11 +1,11 @@
 #include "TAddCek.h"
-#include "app/Controls.h"
+#include "Controls.h"
 
 #include "AccountNumber.h"
-#include "app/Glyphs.h"
-#include "app/NumberEdit.h"
-#include "data/Format.h"
-#include "masterdata/TFindObj.h"
+#include "Glyphs.h"
+#include "NumberEdit.h"
+#include "Format.h"
+#include "TFindObj.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

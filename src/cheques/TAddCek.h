@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TCekovi.h"
-#include "app/AppContext.h"
-#include "masterdata/FilterBox.h"
+#include "AppContext.h"
+#include "FilterBox.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "WingsTransfer.h"
 
-#include "data/Format.h"
-#include "data/Query.h"
+#include "Format.h"
+#include "Query.h"
 
 #include <QHash>
 #include <algorithm>

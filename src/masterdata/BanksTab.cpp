@@ -1,10 +1,10 @@
 #include "BanksTab.h"
-#include "app/Controls.h"
+#include "Controls.h"
 
 #include "TAddBanke.h"
-#include "app/Glyphs.h"
-#include "app/RegisterView.h"
-#include "data/Format.h"
+#include "Glyphs.h"
+#include "RegisterView.h"
+#include "Format.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

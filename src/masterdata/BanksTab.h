@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppContext.h"
-#include "app/RowModel.h"
-#include "app/TabPage.h"
+#include "AppContext.h"
+#include "RowModel.h"
+#include "TabPage.h"
 
 class QKeyEvent;
 class RegisterView;

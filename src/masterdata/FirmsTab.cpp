@@ -1,11 +1,11 @@
 #include "FirmsTab.h"
-#include "app/Controls.h"
+#include "Controls.h"
 
 #include "AccountList.h"
 #include "TAddFirme.h"
-#include "app/Glyphs.h"
-#include "app/RegisterView.h"
-#include "data/Format.h"
+#include "Glyphs.h"
+#include "RegisterView.h"
+#include "Format.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

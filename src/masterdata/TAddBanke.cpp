@@ -1,8 +1,8 @@
 #include "TAddBanke.h"
-#include "app/Controls.h"
+#include "Controls.h"
 
-#include "app/Glyphs.h"
-#include "platform/Interaction.h"
+#include "Glyphs.h"
+#include "Interaction.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "MatrixOrder.h"
 
 #include "Cp850.h"
-#include "data/Format.h"
-#include "platform/RawPrinter.h"
+#include "Format.h"
+#include "RawPrinter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "SpecCreation.h"
 
-#include "data/Database.h"
-#include "data/Query.h"
+#include "Database.h"
+#include "Query.h"
 
 namespace specs {
 namespace {

@@ -1,13 +1,13 @@
 #include "SpecsTab.h"
-#include "app/Controls.h"
+#include "Controls.h"
 
 #include "SpecCreation.h"
 #include "TAddSpec.h"
-#include "app/RegisterView.h"
-#include "data/Format.h"
-#include "export/WingsTransfer.h"
-#include "masterdata/FilterBox.h"
-#include "masterdata/TFindObj.h"
+#include "RegisterView.h"
+#include "Format.h"
+#include "WingsTransfer.h"
+#include "FilterBox.h"
+#include "TFindObj.h"
 
 #include <QAction>
 #include <QClipboard>

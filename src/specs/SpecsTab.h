@@ -1,9 +1,9 @@
 #pragma once
 
 #include "TSpec.h"
-#include "app/AppContext.h"
-#include "app/RowModel.h"
-#include "app/TabPage.h"
+#include "AppContext.h"
+#include "RowModel.h"
+#include "TabPage.h"
 
 #include <QDate>
 #include <vector>

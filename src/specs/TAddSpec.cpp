@@ -1,8 +1,8 @@
 #include "TAddSpec.h"
-#include "app/Controls.h"
+#include "Controls.h"
 
-#include "masterdata/TFindObj.h"
-#include "platform/Interaction.h"
+#include "TFindObj.h"
+#include "Interaction.h"
 
 #include <QDateEdit>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/FilterBox.h"
+#include "FilterBox.h"
 
 #include <QDate>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cheques/TCekovi.h"
+#include "TCekovi.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "TestApp.h"
 #include "TestMain.h"
-#include "app/RegisterView.h"
-#include "data/DbError.h"
+#include "RegisterView.h"
+#include "DbError.h"
 
 #include <QAction>
 #include <QMenu>

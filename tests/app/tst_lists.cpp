@@ -1,6 +1,6 @@
 #include "TestMain.h"
-#include "app/RegisterView.h"
-#include "app/RowModel.h"
+#include "RegisterView.h"
+#include "RowModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>

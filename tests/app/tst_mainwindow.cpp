@@ -1,13 +1,13 @@
 #include "FakeInteraction.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "app/IniFile.h"
-#include "app/OptionsTab.h"
-#include "app/TPocetna.h"
-#include "app/RegisterView.h"
-#include "app/TabPage.h"
-#include "app/WaitWindow.h"
-#include "data/Query.h"
+#include "IniFile.h"
+#include "OptionsTab.h"
+#include "TPocetna.h"
+#include "RegisterView.h"
+#include "TabPage.h"
+#include "WaitWindow.h"
+#include "Query.h"
 
 #include <QApplication>
 #include <QCheckBox>

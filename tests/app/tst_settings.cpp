@@ -1,7 +1,7 @@
 #include "TestMain.h"
-#include "app/IniFile.h"
-#include "app/Settings.h"
-#include "app/Version.h"
+#include "IniFile.h"
+#include "Settings.h"
+#include "Version.h"
 
 #include <QFile>
 #include <QLocale>

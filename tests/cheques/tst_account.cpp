@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "cheques/AccountNumber.h"
+#include "AccountNumber.h"
 
 #include <QRandomGenerator>
 #include <QTest>

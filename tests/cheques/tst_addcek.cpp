@@ -1,9 +1,9 @@
 #include "TestApp.h"
 #include "TestMain.h"
-#include "app/NumberEdit.h"
-#include "cheques/TAddCek.h"
-#include "masterdata/FilterBox.h"
-#include "masterdata/TFindObj.h"
+#include "NumberEdit.h"
+#include "TAddCek.h"
+#include "FilterBox.h"
+#include "TFindObj.h"
 
 #include <QApplication>
 #include <QCheckBox>

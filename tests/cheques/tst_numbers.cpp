@@ -1,9 +1,9 @@
 #include "TestApp.h"
 #include "TestMain.h"
-#include "app/NumberEdit.h"
-#include "app/OptionsTab.h"
-#include "cheques/TAddCek.h"
-#include "masterdata/FilterBox.h"
+#include "NumberEdit.h"
+#include "OptionsTab.h"
+#include "TAddCek.h"
+#include "FilterBox.h"
 
 #include <QLineEdit>
 #include <QScopeGuard>

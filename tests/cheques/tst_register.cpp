@@ -1,12 +1,12 @@
 #include "TestApp.h"
 #include "TestMain.h"
-#include "app/NumberEdit.h"
-#include "app/RegisterView.h"
-#include "cheques/ChequesTab.h"
-#include "cheques/TAddCek.h"
-#include "data/JulianDate.h"
-#include "masterdata/FilterBox.h"
-#include "masterdata/TFindObj.h"
+#include "NumberEdit.h"
+#include "RegisterView.h"
+#include "ChequesTab.h"
+#include "TAddCek.h"
+#include "JulianDate.h"
+#include "FilterBox.h"
+#include "TFindObj.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "TestApp.h"
 #include "TestMain.h"
-#include "app/ErrorBoundary.h"
-#include "app/NumberEdit.h"
-#include "cheques/ChequesTab.h"
-#include "masterdata/FilterBox.h"
+#include "ErrorBoundary.h"
+#include "NumberEdit.h"
+#include "ChequesTab.h"
+#include "FilterBox.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "TestMain.h"
-#include "data/Format.h"
-#include "data/JulianDate.h"
+#include "Format.h"
+#include "JulianDate.h"
 
 #include <QTest>
 

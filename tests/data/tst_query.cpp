@@ -1,8 +1,8 @@
 #include "TestDb.h"
 #include "TestMain.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/Query.h"
+#include "Database.h"
+#include "DbError.h"
+#include "Query.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,10 +1,10 @@
 #include "ProgramRun.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "app/IniFile.h"
-#include "data/Database.h"
-#include "data/Query.h"
-#include "export/WingsTransfer.h"
+#include "IniFile.h"
+#include "Database.h"
+#include "Query.h"
+#include "WingsTransfer.h"
 
 #include <QDir>
 #include <QFile>

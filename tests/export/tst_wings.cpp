@@ -1,8 +1,8 @@
 #include "TestDb.h"
 #include "TestMain.h"
-#include "data/Database.h"
-#include "data/Query.h"
-#include "export/WingsTransfer.h"
+#include "Database.h"
+#include "Query.h"
+#include "WingsTransfer.h"
 
 #include <QFile>
 #include <QLocale>

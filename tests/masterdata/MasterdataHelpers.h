@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RegisterView.h"
+#include "RegisterView.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "FakeInteraction.h"
 #include "MasterdataHelpers.h"
 #include "TestMain.h"
-#include "masterdata/AccountList.h"
-#include "masterdata/TAddFirme.h"
+#include "AccountList.h"
+#include "TAddFirme.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "MasterdataHelpers.h"
 #include "TestApp.h"
 #include "TestMain.h"
-#include "masterdata/BanksTab.h"
-#include "masterdata/TAddBanke.h"
+#include "BanksTab.h"
+#include "TAddBanke.h"
 
 #include <QAbstractItemModelTester>
 

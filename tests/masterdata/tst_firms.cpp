@@ -1,8 +1,8 @@
 #include "MasterdataHelpers.h"
 #include "TestApp.h"
 #include "TestMain.h"
-#include "masterdata/FirmsTab.h"
-#include "masterdata/TAddFirme.h"
+#include "FirmsTab.h"
+#include "TAddFirme.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #include "FakeInteraction.h"
 #include "MasterdataHelpers.h"
 #include "TestMain.h"
-#include "masterdata/FilterBox.h"
-#include "masterdata/TFindObj.h"
+#include "FilterBox.h"
+#include "TFindObj.h"
 
 #include <QAbstractItemModelTester>
 #include <QListWidget>

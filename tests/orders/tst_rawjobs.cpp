@@ -1,7 +1,7 @@
 #include "MatrixOrder.h"
 #include "OrderPages.h"
 #include "TestMain.h"
-#include "platform/RawPrinter.h"
+#include "RawPrinter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "TestMain.h"
-#include "app/OptionsTab.h"
-#include "app/Settings.h"
-#include "platform/Printers.h"
+#include "OptionsTab.h"
+#include "Settings.h"
+#include "Printers.h"
 
 #include <QComboBox>
 #include <QDir>

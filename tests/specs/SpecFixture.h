@@ -1,10 +1,10 @@
 #pragma once
 
 #include "TestApp.h"
-#include "app/RegisterView.h"
-#include "data/JulianDate.h"
-#include "masterdata/FilterBox.h"
-#include "specs/SpecsTab.h"
+#include "RegisterView.h"
+#include "JulianDate.h"
+#include "FilterBox.h"
+#include "SpecsTab.h"
 
 #include <QDateEdit>
 #include <QDialog>

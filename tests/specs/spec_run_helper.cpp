@@ -5,9 +5,9 @@
 //
 //   spec_run_helper <baza.db> <firm id> <groups before the kill>
 
-#include "data/Database.h"
-#include "data/Query.h"
-#include "specs/SpecCreation.h"
+#include "Database.h"
+#include "Query.h"
+#include "SpecCreation.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "SpecFixture.h"
 #include "TestMain.h"
-#include "specs/SpecCreation.h"
+#include "SpecCreation.h"
 
 #include <QCryptographicHash>
 #include <QFile>

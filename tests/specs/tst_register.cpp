@@ -1,7 +1,7 @@
 #include "SpecFixture.h"
 #include "TestMain.h"
-#include "export/WingsTransfer.h"
-#include "specs/SpecCreation.h"
+#include "WingsTransfer.h"
+#include "SpecCreation.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>

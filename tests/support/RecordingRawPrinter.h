@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RawPrinter.h"
+#include "RawPrinter.h"
 
 #include <QByteArray>
 #include <QList>

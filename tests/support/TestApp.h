@@ -2,7 +2,7 @@
 
 #include "FakeInteraction.h"
 #include "TestDb.h"
-#include "app/AppContext.h"
+#include "AppContext.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "TestDb.h"
 
-#include "data/JulianDate.h"
+#include "JulianDate.h"
 
 #include <QDate>
 #include <QDir>

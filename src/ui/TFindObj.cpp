@@ -1,10 +1,10 @@
 #include "TFindObj.h"
 
 #include <limits>
-#include "app/Controls.h"
+#include "Controls.h"
 
-#include "app/Glyphs.h"
-#include "platform/Interaction.h"
+#include "Glyphs.h"
+#include "Interaction.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>

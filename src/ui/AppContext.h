@@ -3,12 +3,12 @@
 #include "ErrorBoundary.h"
 #include "Options.h"
 #include "WaitWindow.h"
-#include "data/Database.h"
-#include "data/Query.h"
-#include "platform/Clock.h"
-#include "platform/Interaction.h"
-#include "platform/Printers.h"
-#include "platform/Shell.h"
+#include "Database.h"
+#include "Query.h"
+#include "Clock.h"
+#include "Interaction.h"
+#include "Printers.h"
+#include "Shell.h"
 
 #include <QString>
 #include <functional>

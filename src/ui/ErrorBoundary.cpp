@@ -1,8 +1,8 @@
 #include "ErrorBoundary.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "platform/Interaction.h"
+#include "Database.h"
+#include "DbError.h"
+#include "Interaction.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

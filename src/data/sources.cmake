@@ -1,5 +1,0 @@
-list(APPEND TALIRO_CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/Database.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Format.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/JulianDate.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Query.cpp)

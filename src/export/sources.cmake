@@ -1,2 +1,0 @@
-set(export_CORE
-    ${CMAKE_CURRENT_LIST_DIR}/WingsTransfer.cpp)
