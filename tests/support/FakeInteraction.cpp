@@ -2,8 +2,12 @@
 
 #include <QDialog>
 
-void FakeInteraction::message(const QString& text) { shown.append({"message", {}, text}); }
-void FakeInteraction::warning(const QString& text) { shown.append({"warning", {}, text}); }
+void FakeInteraction::message(const QString& text) {
+    shown.append({"message", {}, text});
+}
+void FakeInteraction::warning(const QString& text) {
+    shown.append({"warning", {}, text});
+}
 void FakeInteraction::error(const QString& title, const QString& text) {
     shown.append({"error", title, text});
 }
@@ -53,6 +57,18 @@ int FakeInteraction::runDialog(QDialog& dialog) {
     return dialog.result();
 }
 
+std::optional<QString> FakeInteraction::askSaveFile(const QString& title,
+                                                    const QString& suggestedPath,
+                                                    const QString& filter) {
+    shown.append({"save", title, suggestedPath});
+    saveQuestions << title + " | " + suggestedPath + " | " + filter;
+    if (saveFiles.isEmpty()) {
+        unexpected << "save: " + suggestedPath;
+        return std::nullopt;
+    }
+    return saveFiles.takeFirst();
+}
+
 bool FakeInteraction::continueAfterError(const QString& text) {
     shown.append({"failure", {}, text});
     return continueOnError;
@@ -72,6 +88,8 @@ void FakeInteraction::reset() {
     inputs.clear();
     dialogs.clear();
     prompts.clear();
+    saveFiles.clear();
+    saveQuestions.clear();
     unexpected.clear();
     dialogsRun = 0;
 }
