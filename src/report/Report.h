@@ -3,6 +3,7 @@
 #include "PageRange.h"
 #include "PreparedReport.h"
 #include "ReportDataSet.h"
+#include "ReportFonts.h"
 #include "ReportPdf.h"
 
 #include <QByteArray>

@@ -23,7 +23,17 @@ QString resolveFontFamily(const QString& family) {
     const QString wanted = substitutes().value(family.toLower(), family);
     if (!wanted.isEmpty() && QFontDatabase::hasFamily(wanted))
         return wanted;
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    // A family that has the Serbian letters, then whatever the system has.
+    static const QString fallbacks[] = {QStringLiteral("DejaVu Sans"), QStringLiteral("Arial"),
+                                        QStringLiteral("Liberation Sans")};
+    for (const QString& f : fallbacks)
+        if (QFontDatabase::hasFamily(f))
+            return f;
+    const QString general = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    if (QFontDatabase::hasFamily(general))
+        return general;
+    const QStringList all = QFontDatabase::families();
+    return all.isEmpty() ? general : all.first();
 }
 
 } // namespace report

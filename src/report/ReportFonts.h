@@ -11,8 +11,8 @@ namespace report {
 void setFontSubstitute(const QString& family, const QString& substitute);
 
 // The family that is measured and drawn for a template's family: its
-// substitute, else the family itself when installed, else the system's
-// general font.
+// substitute, else the family itself when installed, else DejaVu Sans, Arial
+// or Liberation Sans, else the system's general font.
 QString resolveFontFamily(const QString& family);
 
 } // namespace report

@@ -1,0 +1,471 @@
+// Preparation through the public API: page breaks, growing bands, master and
+// detail, sums and counts, page numbers, named objects and errors.
+
+#include "ReportFixtures.h"
+#include "TestMain.h"
+
+#include <QFontDatabase>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace report;
+using fixtures::page;
+using fixtures::pageOf;
+using fixtures::pageTexts;
+
+namespace {
+
+QList<QVariantMap> numbered(const QString& prefix, int n) {
+    QList<QVariantMap> rows;
+    for (int i = 1; i <= n; ++i)
+        rows.append(QVariantMap{{"id", i}, {"t", prefix + QString::number(i)}});
+    return rows;
+}
+
+// Masters m1..mN, each with `perMaster[i]` details d<i>.<j> of amount j.
+struct MasterDetail {
+    ListDataSet masters;
+    ListDataSet details;
+    MasterDetail(const QList<int>& perMaster) {
+        QList<QVariantMap> m, d;
+        for (int i = 0; i < perMaster.size(); ++i) {
+            m.append(QVariantMap{{"id", i + 1}, {"t", QStringLiteral("m%1").arg(i + 1)}});
+            for (int j = 1; j <= perMaster[i]; ++j)
+                d.append(QVariantMap{{"id_m", i + 1},
+                                     {"t", QStringLiteral("d%1.%2").arg(i + 1).arg(j)},
+                                     {"iznos", double(j)}});
+        }
+        masters.setRows(m);
+        details.setRows(d, {"id_m", "t", "iznos"});
+        details.setMasterLink(&masters, "id", "id_m");
+    }
+    void bind(Report& r) {
+        r.setDataSet("M", &masters);
+        r.setDataSet("D", &details);
+    }
+};
+
+QString band(const QString& type, int height, const QString& text, const QString& extra = {}) {
+    return QStringLiteral("<band type=\"%1\" height=\"%2\" %3><memo x=\"0\" y=\"0\" width=\"80\" "
+                          "height=\"%2\">%4</memo></band>\n")
+        .arg(type)
+        .arg(height)
+        .arg(extra, text.toHtmlEscaped());
+}
+
+} // namespace
+
+class ReportEngineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pageBreaks_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("headerAndFooter");
+        QTest::addColumn<QList<int>>("rowsPerPage");
+        // 100 mm pages, 10 mm margins: 80 mm for 10 mm rows; a page header and
+        // footer of 10 mm each leave 60 mm.
+        QTest::newRow("one page, full") << 8 << false << QList<int>{8};
+        QTest::newRow("one row more") << 9 << false << QList<int>{8, 1};
+        QTest::newRow("header and footer") << 13 << true << QList<int>{6, 6, 1};
+        QTest::newRow("no rows") << 0 << true << QList<int>{0};
+    }
+    void pageBreaks() {
+        QFETCH(int, rows);
+        QFETCH(bool, headerAndFooter);
+        QFETCH(QList<int>, rowsPerPage);
+        QString bands = band("master-data", 10, "[M.\"t\"]", "dataset=\"M\"");
+        if (headerAndFooter)
+            bands += band("page-header", 10, "Zaglavlje") +
+                     band("page-footer", 10, "Strana [PAGE#] od [TOTALPAGES]");
+        ListDataSet data(numbered("red ", rows), {"id", "t"});
+        Report r;
+        QVERIFY2(r.loadFromData(page(bands), "t.lrf"), qPrintable(r.errorText()));
+        r.setDataSet("M", &data);
+        QVERIFY2(r.prepare(), qPrintable(r.errorText()));
+        QCOMPARE(r.pageCount(), rowsPerPage.size());
+        int next = 1;
+        for (int p = 0; p < r.pageCount(); ++p) {
+            auto device = fixtures::record(r.prepared(), p);
+            QStringList dataTexts = device->textList().filter("red ");
+            QCOMPARE(dataTexts.size(), rowsPerPage[p]);
+            for (const QString& t : dataTexts)
+                QCOMPARE(t, QStringLiteral("red %1").arg(next++));
+            for (const auto& t : device->texts)
+                QVERIFY2(t.pos.y() < 90, qPrintable(t.text)); // above the bottom margin
+            if (headerAndFooter) {
+                QCOMPARE(device->textList().first(), QStringLiteral("Zaglavlje"));
+                const QString footer =
+                    QStringLiteral("Strana %1 od %2").arg(p + 1).arg(rowsPerPage.size());
+                QVERIFY2(device->find(footer), qPrintable(device->textList().join('|')));
+                QVERIFY(device->find(footer)->pos.y() > 80); // at the bottom of the page
+            }
+        }
+        QCOMPARE(next, rows + 1);
+        QCOMPARE(r.prepared().pageLayout(0).fullRect(QPageLayout::Millimeter).size(),
+                 QSizeF(100, 100));
+    }
+
+    void keepTogether_data() {
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<int>("pageOfSecondMaster");
+        QTest::addColumn<int>("pageOfItsFirstDetail");
+        QTest::newRow("kept together") << true << 1 << 1;
+        QTest::newRow("split") << false << 0 << 1;
+    }
+    void keepTogether() {
+        QFETCH(bool, keep);
+        QFETCH(int, pageOfSecondMaster);
+        QFETCH(int, pageOfItsFirstDetail);
+        // A 30 mm title and a first group of 40 mm leave 10 mm: room for the
+        // second master row, not for its details.
+        MasterDetail md({3, 3});
+        const QString bands =
+            band("report-title", 30, "Naslov") +
+            band(
+                "master-data", 10, "[M.\"t\"]",
+                QStringLiteral("dataset=\"M\" keep-together=\"%1\"").arg(keep ? "true" : "false")) +
+            band("detail-data", 10, "[D.\"t\"]", "dataset=\"D\"");
+        Report r;
+        QVERIFY2(r.loadFromData(page(bands), "t.lrf"), qPrintable(r.errorText()));
+        md.bind(r);
+        QVERIFY2(r.prepare(), qPrintable(r.errorText()));
+        QCOMPARE(pageOf(r.prepared(), "m1"), 0);
+        QCOMPARE(pageOf(r.prepared(), "d1.3"), 0);
+        QCOMPARE(pageOf(r.prepared(), "m2"), pageOfSecondMaster);
+        QCOMPARE(pageOf(r.prepared(), "d2.1"), pageOfItsFirstDetail);
+    }
+
+    void headerStaysWithItsRowsAndRepeats_data() {
+        QTest::addColumn<bool>("repeat");
+        QTest::newRow("once") << false;
+        QTest::newRow("on every page") << true;
+    }
+    void headerStaysWithItsRowsAndRepeats() {
+        QFETCH(bool, repeat);
+        // Title 60 mm + master 10 mm leave 10 mm: the detail header would fit
+        // alone but goes to the next page with the first detail row.
+        MasterDetail md({12});
+        const QString bands = band("report-title", 60, "Naslov") +
+                              band("master-data", 10, "[M.\"t\"]", "dataset=\"M\"") +
+                              band("detail-header", 10, "Kolone",
+                                   QStringLiteral("repeat=\"%1\"").arg(repeat ? "true" : "false")) +
+                              band("detail-data", 10, "[D.\"t\"]", "dataset=\"D\"");
+        Report r;
+        QVERIFY2(r.loadFromData(page(bands), "t.lrf"), qPrintable(r.errorText()));
+        md.bind(r);
+        QVERIFY2(r.prepare(), qPrintable(r.errorText()));
+        QCOMPARE(pageOf(r.prepared(), "m1"), 0);
+        QCOMPARE(pageOf(r.prepared(), "Kolone"), 1);
+        QCOMPARE(pageOf(r.prepared(), "d1.1"), 1);
+        const QList<QStringList> pages = pageTexts(r.prepared());
+        QCOMPARE(pages.size(), 3); // 7 rows after the header on page 2, 5 on page 3
+        QCOMPARE(pages[2].contains("Kolone"), repeat);
+        QCOMPARE(pages[2].first(), repeat ? QStringLiteral("Kolone") : QStringLiteral("d1.8"));
+    }
+
+    void bandGrowsWithItsText() {
+        // Two cells of one row: the long text grows the band, the short cell's
+        // frame follows it down, and the next row starts below.
+        const QString longText = QStringLiteral("Svrha: ") + QString("reč ").repeated(30);
+        ListDataSet data({QVariantMap{{"a", longText}, {"b", "kratko"}},
+                          QVariantMap{{"a", "drugi"}, {"b", "red"}}});
+        const QByteArray xml =
+            page("<band type=\"master-data\" dataset=\"M\" height=\"6\" stretch=\"true\">"
+                 "<memo x=\"0\" y=\"0\" width=\"40\" height=\"6\" frame=\"all\">[M.\"a\"]</memo>"
+                 "<memo x=\"40\" y=\"0\" width=\"40\" height=\"6\" frame=\"all\">[M.\"b\"]</memo>"
+                 "</band>");
+        Report r;
+        QVERIFY2(r.loadFromData(xml, "t.lrf"), qPrintable(r.errorText()));
+        r.setDataSet("M", &data);
+        QVERIFY2(r.prepare(), qPrintable(r.errorText()));
+        auto d = fixtures::record(r.prepared(), 0);
+        // Every word is there, on several lines inside the 40 mm cell.
+        const RecordingDevice::Text* second = d->find("drugi");
+        QVERIFY(second);
+        QStringList lines;
+        for (const auto& t : d->texts)
+            if (t.pos.y() < second->pos.y() && t.text != "kratko") {
+                lines.append(t.text);
+                QVERIFY(t.pos.x() >= 10 && t.pos.x() < 50);
+            }
+        QVERIFY(lines.size() > 3);
+        QCOMPARE(lines.join(' ').simplified(), longText.simplified());
+        QCOMPARE(d->rects.size(), 4);
+        QCOMPARE(d->rects[0].height(), d->rects[1].height()); // both cells of the tall row
+        QVERIFY2(d->rects[0].height() > lines.size() * 3,
+                 qPrintable(QString::number(d->rects[0].height())));
+        QCOMPARE(d->rects[2].top(), d->rects[0].bottom()); // next row right below
+        QCOMPARE(d->rects[2].height(), 6.0);
+    }
+
+    void bandTallerThanAPageContinuesOnTheNext() {
+        QStringList words;
+        for (int i = 1; i <= 60; ++i)
+            words.append(QStringLiteral("linija%1").arg(i));
+        ListDataSet data({QVariantMap{{"a", words.join('\n')}}});
+        const QByteArray xml =
+            page("<band type=\"master-data\" dataset=\"M\" height=\"5\" stretch=\"true\">"
+                 "<memo x=\"0\" y=\"0\" width=\"80\" height=\"5\">[M.\"a\"]</memo></band>");
+        Report r;
+        QVERIFY2(r.loadFromData(xml, "t.lrf"), qPrintable(r.errorText()));
+        r.setDataSet("M", &data);
+        QVERIFY2(r.prepare(), qPrintable(r.errorText()));
+        QVERIFY(r.pageCount() >= 2);
+        QStringList all;
+        for (int p = 0; p < r.pageCount(); ++p) {
+            auto d = fixtures::record(r.prepared(), p);
+            for (const auto& t : d->texts) {
+                QVERIFY(t.pos.y() > 10 && t.pos.y() <= 90);
+                all.append(t.text);
+            }
+        }
+        QCOMPARE(all, words);
+    }
+
+    void detailIsReadForEveryMasterRow() {
+        MasterDetail md({2, 0, 3});
+        const QString bands = band("master-data", 8, "[M.\"t\"]", "dataset=\"M\"") +
+                              band("detail-data", 5, "[LINE#]. [D.\"t\"]", "dataset=\"D\"");
+        Report r;
+        QVERIFY2(r.loadFromData(page(bands, 100, 200), "t.lrf"), qPrintable(r.errorText()));
+        md.bind(r);
+        QVERIFY2(r.prepare(), qPrintable(r.errorText()));
+        QCOMPARE(md.details.firstCalls(), 3);
+        QCOMPARE(pageTexts(r.prepared()),
+                 QList<QStringList>(
+                     {{"m1", "1. d1.1", "2. d1.2", "m2", "m3", "1. d3.1", "2. d3.2", "3. d3.3"}}));
+    }
+
+    void newPageAndPageNumbersPerMasterRow_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("footers");
+        // Master 1 needs two pages (10 details of 10 mm), master 2 one.
+        QTest::newRow("new page") << "new-page=\"true\"" << QStringList{"1/3", "2/3", "3/3"};
+        QTest::newRow("numbers per master row")
+            << "reset-page-numbers=\"true\"" << QStringList{"1/2", "2/2", "1/1"};
+    }
+    void newPageAndPageNumbersPerMasterRow() {
+        QFETCH(QString, option);
+        QFETCH(QStringList, footers);
+        MasterDetail md({10, 1});
+        const QString bands = band("master-data", 10, "[M.\"t\"]", "dataset=\"M\" " + option) +
+                              band("detail-data", 10, "[D.\"t\"]", "dataset=\"D\"") +
+                              band("page-footer", 10, "[PAGE#]/[TOTALPAGES]");
+        Report r;
+        QVERIFY2(r.loadFromData(page(bands), "t.lrf"), qPrintable(r.errorText()));
+        md.bind(r);
+        QVERIFY2(r.prepare(), qPrintable(r.errorText()));
+        const QList<QStringList> pages = pageTexts(r.prepared());
+        QCOMPARE(pages.size(), 3);
+        QCOMPARE(pages[0].first(), QStringLiteral("m1"));
+        QCOMPARE(pages[1].first(), QStringLiteral("d1.7"));
+        QCOMPARE(pages[2].first(), QStringLiteral("m2"));
+        for (int p = 0; p < 3; ++p)
+            QCOMPARE(pages[p].last(), footers[p]);
+    }
+
+    void sumsAndCounts() {
+        MasterDetail md({3, 2});
+        md.details.setRows({QVariantMap{{"id_m", 1}, {"t", "a"}, {"iznos", 1000.5}},
+                            QVariantMap{{"id_m", 1}, {"t", "b"}, {"iznos", 2000.25}},
+                            QVariantMap{{"id_m", 1}, {"t", "c"}, {"iznos", QVariant()}},
+                            QVariantMap{{"id_m", 2}, {"t", "d"}, {"iznos", 0.25}},
+                            QVariantMap{{"id_m", 2}, {"t", "e"}, {"iznos", 10.0}}},
+                           {"id_m", "t", "iznos"});
+        const QString fmt = " | #,##0.00";
+        const QString bands =
+            band("master-data", 5, "[M.\"t\"]", "dataset=\"M\"") +
+            band("detail-data", 5, "[D.\"t\"]", "dataset=\"D\"") +
+            band("detail-footer", 5,
+                 "[SUM(D.\"iznos\")" + fmt + "] [COUNT(D)] [COUNT(D.\"iznos\")]") +
+            band("master-footer", 5, "M: [SUM(D.\"iznos\")" + fmt + "] [COUNT(M)]") +
+            band("report-summary", 5, "R: [SUM(D.\"iznos\")" + fmt + "] [COUNT(D)]");
+        Report r;
+        QVERIFY2(r.loadFromData(page(bands, 100, 200), "t.lrf"), qPrintable(r.errorText()));
+        md.bind(r);
+        QVERIFY2(r.prepare(), qPrintable(r.errorText()));
+        QCOMPARE(pageTexts(r.prepared()).first(),
+                 QStringList({"m1", "a", "b", "c", "3,000.75 3 2", "m2", "d", "e", "10.25 2 2",
+                              "M: 3,011.00 2", "R: 3,011.00 5"}));
+    }
+
+    void aggregatesOnlyWhereTheirRowsAreKnown() {
+        Report r;
+        QVERIFY(!r.loadFromData(page(band("page-header", 5, "[SUM(M.\"iznos\")]")), "zbir.lrf"));
+        QVERIFY2(r.errorText().contains("zbir.lrf") && r.errorText().contains("red 3") &&
+                     r.errorText().contains("SUM"),
+                 qPrintable(r.errorText()));
+    }
+
+    void namedObjects() {
+        ListDataSet data({QVariantMap{{"br", 7}}});
+        const QByteArray xml =
+            page("<band type=\"master-data\" dataset=\"M\" height=\"20\">"
+                 "<memo name=\"Memo7\" x=\"0\" y=\"0\" width=\"80\" height=\"5\">stari</memo>"
+                 "<memo name=\"poziv_o\" x=\"0\" y=\"5\" width=\"80\" height=\"5\"> spec.br. "
+                 "[M.\"br\"]</memo>"
+                 "<line name=\"Linija\" x1=\"0\" y1=\"12\" x2=\"80\" y2=\"12\"/>"
+                 "<rect name=\"Okvir\" x=\"0\" y=\"14\" width=\"80\" height=\"5\"/>"
+                 "</band>");
+        Report r;
+        QVERIFY2(r.loadFromData(xml, "t.lrf"), qPrintable(r.errorText()));
+        r.setDataSet("M", &data);
+        for (const char* name : {"Memo7", "memo7", "poziv_o", "Linija", "Okvir"})
+            QVERIFY2(r.hasObject(name), name);
+        QVERIFY(!r.hasObject("Memo8"));
+        QVERIFY(r.prepare());
+        QCOMPARE(pageTexts(r.prepared()).first(), QStringList({"stari", " spec.br. 7"}));
+
+        // Brackets in text set by code are text, not fields.
+        QVERIFY(r.setMemoText("Memo7", "za čekove [od] 01.01.2018 do 31.12.2024"));
+        QVERIFY(!r.setMemoText("Linija", "x"));
+        QVERIFY(!r.setMemoText("Memo8", "x"));
+        QVERIFY(r.setObjectVisible("poziv_o", false));
+        QVERIFY(r.setObjectVisible("Linija", false));
+        QVERIFY(r.setObjectVisible("Okvir", false));
+        QVERIFY(!r.setObjectVisible("Nema", false));
+        QVERIFY(r.prepare());
+        auto d = fixtures::record(r.prepared(), 0);
+        QCOMPARE(d->textList(), QStringList({"za čekove [od] 01.01.2018 do 31.12.2024"}));
+        QVERIFY(d->lines.isEmpty());
+        QVERIFY(d->rects.isEmpty());
+        QVERIFY(r.setObjectVisible("poziv_o", true));
+        QVERIFY(r.prepare());
+        QCOMPARE(pageTexts(r.prepared()).first().size(), 2);
+    }
+
+    void errors_data() {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("not xml") << QByteArray("<report>\n<page>\n</report>\n")
+                                 << QStringList{"t.lrf", "red 3"};
+        QTest::newRow("unknown element")
+            << page("<band type=\"master-data\" height=\"5\">\n<barcode/></band>")
+            << QStringList{"t.lrf", "red 4", "<barcode>"};
+        QTest::newRow("bad value") << page("<band type=\"master-data\" height=\"pet\"/>")
+                                   << QStringList{"t.lrf", "red 3", "height=\"pet\""};
+        QTest::newRow("unknown attribute") << page("<band type=\"master-data\" heigth=\"5\"/>")
+                                           << QStringList{"t.lrf", "red 3", "heigth"};
+        QTest::newRow("unknown band") << page("<band type=\"groupheader\" height=\"5\"/>")
+                                      << QStringList{"t.lrf", "red 3", "groupheader"};
+        QTest::newRow("unknown expression")
+            << page("<band type=\"page-header\" height=\"5\">\n"
+                    "<memo x=\"0\" y=\"0\" width=\"9\" height=\"5\">[STRANA]</memo></band>")
+            << QStringList{"t.lrf", "red 4", "[STRANA]"};
+        QTest::newRow("no page") << QByteArray("<report/>") << QStringList{"t.lrf", "<page>"};
+        QTest::newRow("twice the same name")
+            << page("<band type=\"page-header\" height=\"5\">"
+                    "<memo name=\"A\"/>\n<memo name=\"A\"/></band>")
+            << QStringList{"t.lrf", "red 4", "\"A\""};
+    }
+    void errors() {
+        QFETCH(QByteArray, xml);
+        QFETCH(QStringList, expected);
+        Report r;
+        QVERIFY(!r.loadFromData(xml, "t.lrf"));
+        QVERIFY(!r.isLoaded());
+        for (const QString& part : expected)
+            QVERIFY2(r.errorText().contains(part), qPrintable(r.errorText()));
+        QVERIFY(!r.prepare());
+    }
+
+    void missingOrUnreadableTemplate() {
+        QTemporaryDir dir;
+        Report r;
+        const QString missing = dir.filePath("nema.lrf");
+        QVERIFY(!r.loadFromFile(missing));
+        QVERIFY2(r.errorText().contains(missing) && r.errorText().contains("ne postoji"),
+                 qPrintable(r.errorText()));
+        QVERIFY(!r.loadFromFile(dir.path())); // a folder cannot be read as a template
+        QVERIFY2(r.errorText().contains(dir.path()), qPrintable(r.errorText()));
+        QFile f(dir.filePath("los.lrf"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<report>\n<page>\n<band type=\"master-data\" height=\"5\">\n<memo>\n</report>");
+        f.close();
+        QVERIFY(!r.loadFromFile(f.fileName()));
+        QVERIFY2(r.errorText().contains(f.fileName()) && r.errorText().contains("red 5"),
+                 qPrintable(r.errorText()));
+    }
+
+    void unknownDataSetOrColumn_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("column") << "[M.\"iznoss\"]" << QStringList{"iznoss", "M", "Memo1"};
+        QTest::newRow("dataset") << "[frDBDataSet9.\"t\"]" << QStringList{"frDBDataSet9", "Memo1"};
+        QTest::newRow("sum of a column") << "[SUM(M.\"nema\")]" << QStringList{"nema"};
+    }
+    void unknownDataSetOrColumn() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        ListDataSet data(numbered("x", 2), {"id", "t"});
+        Report r;
+        const QString memo = QStringLiteral("<memo name=\"Memo1\" x=\"0\" y=\"0\" width=\"80\" "
+                                            "height=\"5\">%1</memo>")
+                                 .arg(text.toHtmlEscaped());
+        QVERIFY2(
+            r.loadFromData(page(band("master-data", 5, "[M.\"t\"]", "dataset=\"M\"") +
+                                "<band type=\"report-summary\" height=\"5\">" + memo + "</band>"),
+                           "t.lrf"),
+            qPrintable(r.errorText()));
+        r.setDataSet("M", &data);
+        QVERIFY(!r.prepare());
+        for (const QString& part : expected)
+            QVERIFY2(r.errorText().contains(part), qPrintable(r.errorText()));
+        QCOMPARE(r.pageCount(), 0);
+    }
+
+    void dataBandNeedsItsDataSet() {
+        Report r;
+        QVERIFY(r.loadFromData(page(band("master-data", 5, "x")), "t.lrf"));
+        QVERIFY(!r.prepare()); // neither the band nor the report names a dataset
+        ListDataSet data(numbered("red ", 2), {"id", "t"});
+        r.setDataSet("frDBDataSet1", &data);
+        r.setMainDataSet("frDBDataSet1");
+        QVERIFY2(r.prepare(), qPrintable(r.errorText()));
+        QCOMPARE(pageTexts(r.prepared()).first(), QStringList({"x", "x"}));
+        QVERIFY(
+            r.loadFromData(page(band("master-data", 5, "x", "dataset=\"frDBDataSet2\"")), "t.lrf"));
+        QVERIFY(!r.prepare());
+        QVERIFY2(r.errorText().contains("frDBDataSet2"), qPrintable(r.errorText()));
+    }
+
+    void paperFromTheOptionsReplacesTheTemplates() {
+        Report r;
+        QVERIFY(r.loadFromData(page(band("page-footer", 10, "dno"), 210, 297), "t.lrf"));
+        QCOMPARE(r.templatePageCount(), 1);
+        QCOMPARE(r.templatePageSize(0).size(QPageSize::Millimeter), QSizeF(210, 297));
+        r.setPageSize(QPageSize(QPageSize::A5));
+        QCOMPARE(r.templatePageSize(0).id(), QPageSize::A5);
+        QVERIFY(r.prepare());
+        QCOMPARE(r.prepared().pageLayout(0).pageSize().id(), QPageSize::A5);
+        // The page footer sits at the bottom of the A5 page.
+        auto d = fixtures::record(r.prepared(), 0);
+        QVERIFY(d->find("dno")->pos.y() > 190 && d->find("dno")->pos.y() < 200);
+        r.setPageSize(QPageSize());
+        QVERIFY(r.prepare());
+        QCOMPARE(r.prepared().pageLayout(0).fullRect(QPageLayout::Millimeter).size(),
+                 QSizeF(210, 297));
+    }
+
+    void fontsFallBackAndMap() {
+        const QByteArray xml = page("<band type=\"page-header\" height=\"10\">"
+                                    "<memo x=\"0\" y=\"0\" width=\"80\" height=\"5\" "
+                                    "font-family=\"Nepostojeci Font XYZ\">Čekovi</memo></band>");
+        Report r;
+        QVERIFY(r.loadFromData(xml, "t.lrf"));
+        QVERIFY(r.prepare());
+        auto d = fixtures::record(r.prepared(), 0);
+        QCOMPARE(d->textList(), QStringList({"Čekovi"}));
+        QVERIFY(QFontDatabase::hasFamily(d->texts[0].font.family()));
+        setFontSubstitute("Nepostojeci Font XYZ", "DejaVu Sans Mono");
+        QVERIFY(r.prepare());
+        setFontSubstitute("Nepostojeci Font XYZ", QString());
+        QCOMPARE(fixtures::record(r.prepared(), 0)->texts[0].font.family(),
+                 QStringLiteral("DejaVu Sans Mono"));
+        // 8 pt on paper whatever the device: the painter scales the reference font.
+        QVERIFY(qAbs(d->texts[0].pixelSize - 8 * 25.4 / 72) < 0.01);
+    }
+};
+
+TALIRO_TEST(ReportEngineTest)
+#include "tst_engine.moc"

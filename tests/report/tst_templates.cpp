@@ -1,0 +1,1 @@
+// templates: added with the templates
