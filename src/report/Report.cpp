@@ -678,16 +678,22 @@ private:
         m_pending.clear();
         m_page = -1;
         ++m_group;
+        // The master's first row is current before the first page starts, so
+        // a page header can show its fields.
+        const Band* master = tp.band(BandType::MasterData);
+        DataSet* masterData = master ? m_bandDataSets.value(master) : nullptr;
+        if (masterData)
+            masterData->first();
         newPage();
         if (const Band* title = tp.band(BandType::ReportTitle))
             place(layoutAt(*title, 0));
-        if (const Band* master = tp.band(BandType::MasterData)) {
-            DataSet* ds = m_bandDataSets.value(master);
+        if (masterData) {
+            DataSet* ds = masterData;
             resetAggregates(BandType::MasterFooter);
             if (const Band* h = tp.band(BandType::MasterHeader))
                 place(layoutAt(*h, 0));
             int line = 0;
-            for (ds->first(); !ds->eof(); ds->next()) {
+            for (; !ds->eof(); ds->next()) {
                 accumulate(ds);
                 ++line;
                 if (master->resetPageNumbers) {
