@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -84,6 +85,17 @@ std::optional<QString> QtInteraction::inputBox(const QString& title, const QStri
 int QtInteraction::runDialog(QDialog& dialog) {
     beforeWaiting();
     return dialog.exec();
+}
+
+std::optional<QString> QtInteraction::askSaveFile(const QString& title,
+                                                  const QString& suggestedPath,
+                                                  const QString& filter) {
+    beforeWaiting();
+    logBox("save", title, suggestedPath);
+    const QString path = QFileDialog::getSaveFileName(parentWindow(), title, suggestedPath, filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
 }
 
 bool QtInteraction::continueAfterError(const QString& text) {

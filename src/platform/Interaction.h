@@ -32,6 +32,12 @@ public:
     // Runs a dialog modally and returns its result (QDialog::Accepted for OK).
     virtual int runDialog(QDialog& dialog) = 0;
 
+    // Where to save a file: the path the user chose, starting from the
+    // suggested one; no value when the user cancels. `filter` names the file
+    // types as the file dialog shows them ("PDF datoteke (*.pdf)").
+    virtual std::optional<QString> askSaveFile(const QString& title, const QString& suggestedPath,
+                                               const QString& filter) = 0;
+
     // A failed operation: shows the engine's message and asks whether to go on
     // working; false means the user chose to end the program.
     virtual bool continueAfterError(const QString& text) = 0;
@@ -68,5 +74,7 @@ public:
     std::optional<QString> inputBox(const QString& title, const QString& prompt,
                                     const QString& initial) override;
     int runDialog(QDialog& dialog) override;
+    std::optional<QString> askSaveFile(const QString& title, const QString& suggestedPath,
+                                       const QString& filter) override;
     bool continueAfterError(const QString& text) override;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +13,9 @@ public:
     virtual ~Printers() = default;
     virtual QStringList printerNames() const = 0;
     virtual QStringList paperNames(const QString& printer) const = 0;
+    // The same papers as sizes, in the same order: the paper at index i of
+    // paperNames() is pageSizes().at(i).
+    virtual QList<QPageSize> pageSizes(const QString& printer) const = 0;
     virtual QString defaultPrinter() const = 0;
 
     // The current printer of the application; an empty name means the
@@ -33,6 +38,7 @@ class SystemPrinters : public Printers {
 public:
     QStringList printerNames() const override;
     QStringList paperNames(const QString& printer) const override;
+    QList<QPageSize> pageSizes(const QString& printer) const override;
     QString defaultPrinter() const override;
 };
 
@@ -44,6 +50,9 @@ public:
         const int i = names.indexOf(printer);
         return i >= 0 && i < papers.size() ? papers.at(i) : QStringList();
     }
+    // Each paper name as the standard size of that name ("A4", "A5", "Letter");
+    // a name that is no standard size gives an invalid size.
+    QList<QPageSize> pageSizes(const QString& printer) const override;
     QString defaultPrinter() const override { return names.value(0); }
 
     QStringList names;

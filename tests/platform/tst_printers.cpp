@@ -82,9 +82,33 @@ private slots:
         for (int i = 0; i < papir->count(); ++i)
             shown << papir->itemText(i);
         QVERIFY2(shown.contains("A4"), qPrintable(shown.join(", ")));
+        // The sizes come in the order of the names, so a paper index means
+        // the same paper in both.
+        const QList<QPageSize> sizes = printers.pageSizes("Alfa_Laser");
+        QCOMPARE(sizes.size(), shown.size());
+        for (int i = 0; i < sizes.size(); ++i)
+            QCOMPARE(sizes.at(i).name(), shown.at(i));
+        const int a5 = shown.indexOf("A5");
+        QVERIFY(a5 >= 0);
+        QCOMPARE(sizes.at(a5).size(QPageSize::Millimeter), QSizeF(148, 210));
+        QVERIFY(printers.pageSizes("Zeta_Matrix").isEmpty());
+        QVERIFY(printers.pageSizes("Nema_Ga").isEmpty());
+
         // The saved paper index 0 selects the first paper of that printer.
         QCOMPARE(papir->currentIndex(), 0);
         QCOMPARE(printers.currentPaper(), shown.first());
+    }
+
+    void listPrintersGiveTheStandardSizesOfTheirNames() {
+        ListPrinters printers;
+        printers.names = {"P"};
+        printers.papers = {{"A4", "Letter", "Nepoznat"}};
+        const QList<QPageSize> sizes = printers.pageSizes("P");
+        QCOMPARE(sizes.size(), 3);
+        QCOMPARE(sizes.at(0).id(), QPageSize::A4);
+        QCOMPARE(sizes.at(1).id(), QPageSize::Letter);
+        QVERIFY(!sizes.at(2).isValid());
+        QVERIFY(printers.pageSizes("Q").isEmpty());
     }
 
     void noPrinterLeavesBothListsEmpty() {

@@ -65,6 +65,19 @@ int FakeInteraction::runDialog(QDialog& dialog) {
     return dialog.result();
 }
 
+std::optional<QString> FakeInteraction::askSaveFile(const QString& title,
+                                                    const QString& suggestedPath,
+                                                    const QString& filter) {
+    beforeWaiting();
+    shown.append({"save", title, suggestedPath});
+    saveQuestions << title + " | " + suggestedPath + " | " + filter;
+    if (saveFiles.isEmpty()) {
+        unexpected << "save: " + suggestedPath;
+        return std::nullopt;
+    }
+    return saveFiles.takeFirst();
+}
+
 bool FakeInteraction::continueAfterError(const QString& text) {
     beforeWaiting();
     shown.append({"failure", {}, text});
@@ -85,6 +98,8 @@ void FakeInteraction::reset() {
     inputs.clear();
     dialogs.clear();
     prompts.clear();
+    saveFiles.clear();
+    saveQuestions.clear();
     unexpected.clear();
     dialogsRun = 0;
 }

@@ -14,7 +14,7 @@ class QDialog;
 class FakeInteraction : public Interaction {
 public:
     struct Shown {
-        QString kind; // message, warning, error, information, question, input, failure
+        QString kind; // message, warning, error, information, question, input, save, failure
         QString title;
         QString text;
         QString buttons = {}; // of a question: "YesNo" or "OkNo"
@@ -29,6 +29,8 @@ public:
     std::optional<QString> inputBox(const QString& title, const QString& prompt,
                                     const QString& initial) override;
     int runDialog(QDialog& dialog) override;
+    std::optional<QString> askSaveFile(const QString& title, const QString& suggestedPath,
+                                       const QString& filter) override;
     bool continueAfterError(const QString& text) override;
 
     // A dialog answer fills the dialog's controls and presses its buttons;
@@ -39,6 +41,8 @@ public:
     void answerNo() { answers.append(false); }
     void answerInput(const QString& text) { inputs.append(text); }
     void cancelInput() { inputs.append(std::nullopt); }
+    void answerSaveFile(const QString& path) { saveFiles.append(path); }
+    void cancelSaveFile() { saveFiles.append(std::nullopt); }
 
     // The texts shown, in order (optionally of one kind only).
     QStringList texts(const QString& kind = {}) const;
@@ -49,6 +53,8 @@ public:
     QList<std::optional<QString>> inputs;
     QList<DialogAnswer> dialogs;
     QStringList prompts; // title | prompt | initial text of each input box
+    QList<std::optional<QString>> saveFiles;
+    QStringList saveQuestions; // title | suggested path | filter of each save question
     QStringList unexpected;
     bool continueOnError = true;
     int dialogsRun = 0;
