@@ -15,7 +15,14 @@
 //
 //   bench_cheques [runs] [cheques]
 
-#include "AppContext.h"
+#include "BanksStore.h"
+#include "Database.h"
+#include "ErrorBoundary.h"
+#include "Query.h"
+#include "FirmsStore.h"
+#include "FixedClock.h"
+#include "Interaction.h"
+#include "WaitWindow.h"
 #include "RegisterView.h"
 #include "ChequesTab.h"
 #include "JulianDate.h"
@@ -159,28 +166,22 @@ int main(int argc, char** argv) {
     Query upit(database), upit1(database);
     QtInteraction ui;
     FixedClock clock(QDate::currentDate());
-    PlainOptions options;
-    options.autoFilter = false; // only the explicit loads below
-    RememberedIds remembered;
+    SettingsValues options;
+    options.autoFil = false; // only the explicit loads below
     Tucitavanje wait;
     ErrorBoundary boundary(database, ui);
-    ListPrinters printers;
-    RecordingShell shell;
-    AppContext ctx{database,
-                   upit,
-                   upit1,
-                   ui,
-                   clock,
-                   options,
-                   remembered,
-                   wait,
-                   boundary,
-                   printers,
-                   shell,
-                   dir.path(),
-                   [](const QString&) {}};
+    FirmsStore firms(database, upit);
+    BanksStore banks(database, upit);
+    ChequesStore cheques(database, upit);
 
-    auto* tab = new ChequesTab(ctx);
+    auto* tab = new ChequesTab({{ui, boundary, wait},
+                                cheques,
+                                firms,
+                                banks,
+                                clock,
+                                options,
+                                options.remembered,
+                                [](const QString&) {}});
     tab->setInitialDates(clock.today());
     for (const char* name : {"dpOD", "ddOD"})
         tab->findChild<QDateEdit*>(name)->setDate(kFrom);

@@ -11,6 +11,7 @@
 //
 //   bench_report_preview [runs]
 
+#include "ListPrinters.h"
 #include "Report.h"
 #include "ReportDataSet.h"
 #include "ReportPreview.h"

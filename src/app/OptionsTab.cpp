@@ -3,6 +3,8 @@
 #include "NumberEdit.h"
 #include "Printers.h"
 
+#include <variant>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -32,57 +34,57 @@ QComboBox* list(const QString& name, QWidget* parent) {
 }
 } // namespace
 
-OptionsTab::OptionsTab(Printers& printers, QWidget* parent)
-    : TabPage(parent), printers_(printers) {
+OptionsTab::OptionsTab(Printers& printers, SettingsValues& settings, QWidget* parent)
+    : TabPage(parent), printers_(printers), settings_(settings) {
     setObjectName(QStringLiteral("TabSheet5"));
 }
 
 void OptionsTab::build() {
-    brSpecUPozivu_ = check("BrSpecUPozivu", "U pozivu na broj navesti broj specifikacije", this);
-    oznakaUPozivu_ =
+    auto* brSpecUPozivu = check("BrSpecUPozivu", "U pozivu na broj navesti broj specifikacije", this);
+    auto* oznakaUPozivu =
         check("OznakaUPozivu", "U pozivu na broj navesti oznaku poslovne jedinice", this);
-    korekcija_ = check(
+    auto* korekcija = check(
         "KorekcijaDRealizacije",
         "Koriguj datum dospeća čeka na datuma izvršenja prilikom kreiranja specifikacija", this);
-    proveraBanke_ = check("ProveraBanke",
+    auto* proveraBanke = check("ProveraBanke",
                           "Provera dal broj računa pripada izabranoj banci prilikom unosa čeka", this);
-    grupisanje_ = check("GrupisanjeSpec", "Grupisanje specifikacija po bankama - trasatima", this);
-    autoFil_ = check("AutoFil", "Automatsko filtriranje listi nakon svake promene", this);
+    auto* grupisanje = check("GrupisanjeSpec", "Grupisanje specifikacija po bankama - trasatima", this);
+    auto* autoFil = check("AutoFil", "Automatsko filtriranje listi nakon svake promene", this);
     const QString autoHint = QStringLiteral("Automatsko filtritanje tabela nakon bilo koje promene u filteru");
-    autoFil_->setToolTip(autoHint);
-    autoFil_->setStatusTip(autoHint);
+    autoFil->setToolTip(autoHint);
+    autoFil->setStatusTip(autoHint);
 
-    svrhaPl_ = new QLineEdit(this);
-    svrhaPl_->setObjectName("SvrhaPl");
-    svrhaPl_->setMaxLength(std::numeric_limits<int>::max()); // no length limit
-    svrhaPl_->setMinimumWidth(150);
-    limitMax_ = new NumberEdit("LimitCekaMax", 2, true, this);
-    limitMin_ = new NumberEdit("LimitCekaMin", 2, true, this);
-    limitMax_->setMinimumWidth(80);
-    limitMin_->setMinimumWidth(80);
-    leva_ = new NumberEdit("LevaMarigina", 0, false, this);
-    desna_ = new NumberEdit("DesnaMarigina", 0, false, this);
-    leva_->setMaximumWidth(48);
-    desna_->setMaximumWidth(48);
+    auto* svrhaPl = new QLineEdit(this);
+    svrhaPl->setObjectName("SvrhaPl");
+    svrhaPl->setMaxLength(std::numeric_limits<int>::max()); // no length limit
+    svrhaPl->setMinimumWidth(150);
+    auto* limitMax = new NumberEdit("LimitCekaMax", 2, true, this);
+    auto* limitMin = new NumberEdit("LimitCekaMin", 2, true, this);
+    limitMax->setMinimumWidth(80);
+    limitMin->setMinimumWidth(80);
+    auto* leva = new NumberEdit("LevaMarigina", 0, false, this);
+    auto* desna = new NumberEdit("DesnaMarigina", 0, false, this);
+    leva->setMaximumWidth(48);
+    desna->setMaximumWidth(48);
 
     stampac_ = list("Stampac", this);
     papir_ = list("Papir", this);
     stampacVirTip_ = list("StampacVirTip", this);
     stampacVirTip_->addItems({QStringLiteral("Matrični štampač"), QStringLiteral("Laserski štampač")});
     stampacVir_ = list("StampacVir", this);
-    brKopija_ = new QSpinBox(this);
-    brKopija_->setObjectName("BrKopijaVir");
+    auto* brKopija = new QSpinBox(this);
+    brKopija->setObjectName("BrKopijaVir");
     // Any whole number the settings hold is kept as it is.
-    brKopija_->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    brKopija_->setValue(2);
-    brKopija_->setAlignment(Qt::AlignCenter);
-    brKopija_->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    brKopija_->setMaximumWidth(40);
+    brKopija->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    brKopija->setValue(2);
+    brKopija->setAlignment(Qt::AlignCenter);
+    brKopija->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    brKopija->setMaximumWidth(40);
 
     // Left column: the switches and the two printer groups.
     auto* left = new QVBoxLayout;
     for (QCheckBox* c :
-         {brSpecUPozivu_, oznakaUPozivu_, korekcija_, proveraBanke_, grupisanje_, autoFil_})
+         {brSpecUPozivu, oznakaUPozivu, korekcija, proveraBanke, grupisanje, autoFil})
         left->addWidget(c);
 
     auto* spec = new QGroupBox(QStringLiteral("Specifikacija: "), this);
@@ -101,7 +103,7 @@ void OptionsTab::build() {
     auto* copies = new QHBoxLayout;
     copies->addStretch();
     copies->addWidget(new QLabel(QStringLiteral("Broj kopija: "), vir));
-    copies->addWidget(brKopija_);
+    copies->addWidget(brKopija);
     virForm->addRow(copies);
     left->addWidget(vir);
     left->addStretch();
@@ -110,14 +112,14 @@ void OptionsTab::build() {
     auto* right = new QFormLayout;
     right->setLabelAlignment(Qt::AlignRight);
     right->setRowWrapPolicy(QFormLayout::WrapLongRows); // the purpose under its label
-    right->addRow(QStringLiteral("Svrha plaćanja:"), svrhaPl_);
-    right->addRow(QStringLiteral("Limit čeka - maksimum:"), limitMax_);
-    right->addRow(QStringLiteral("Limit  čeka - minimum:"), limitMin_);
+    right->addRow(QStringLiteral("Svrha plaćanja:"), svrhaPl);
+    right->addRow(QStringLiteral("Limit čeka - maksimum:"), limitMax);
+    right->addRow(QStringLiteral("Limit  čeka - minimum:"), limitMin);
     auto* margins = new QGroupBox(QStringLiteral("Pozicije teksta naloga (matrični štampač)"), this);
     margins->setObjectName("GroupBox11");
     auto* marginForm = new QFormLayout(margins);
-    marginForm->addRow(QStringLiteral("Pozicija leve strane naloga"), leva_);
-    marginForm->addRow(QStringLiteral("Pozicija desne strane naloga"), desna_);
+    marginForm->addRow(QStringLiteral("Pozicija leve strane naloga"), leva);
+    marginForm->addRow(QStringLiteral("Pozicija desne strane naloga"), desna);
     auto* rightBox = new QVBoxLayout;
     rightBox->addLayout(right);
     rightBox->addWidget(margins);
@@ -136,35 +138,6 @@ void OptionsTab::build() {
     connect(papir_, &QComboBox::activated, this, &OptionsTab::PapirChange);
 }
 
-double OptionsTab::limitMin() const { return built_ ? limitMin_->value() : values_.cekLimitMin; }
-double OptionsTab::limitMax() const { return built_ ? limitMax_->value() : values_.cekLimitMax; }
-bool OptionsTab::autoFil() const { return built_ ? autoFil_->isChecked() : values_.autoFil; }
-bool OptionsTab::proveraBanke() const {
-    return built_ ? proveraBanke_->isChecked() : values_.proveraBanke;
-}
-bool OptionsTab::grupisanjeSpec() const {
-    return built_ ? grupisanje_->isChecked() : values_.grupisanjeSpec;
-}
-bool OptionsTab::korekcijaDRealizacije() const {
-    return built_ ? korekcija_->isChecked() : values_.korekcijaDRealizacije;
-}
-bool OptionsTab::brSpecUPozivu() const {
-    return built_ ? brSpecUPozivu_->isChecked() : values_.brSpecUPozivu;
-}
-bool OptionsTab::oznakaUPozivu() const {
-    return built_ ? oznakaUPozivu_->isChecked() : values_.oznakaUPozivu;
-}
-QString OptionsTab::svrhaPl() const { return built_ ? svrhaPl_->text() : values_.svrhaPl; }
-double OptionsTab::levaMargina() const { return built_ ? leva_->value() : values_.levaMarigina; }
-double OptionsTab::desnaMargina() const {
-    return built_ ? desna_->value() : values_.desnaMarigina;
-}
-int OptionsTab::brKopija() const { return built_ ? brKopija_->value() : values_.brKopija; }
-int OptionsTab::printerVirTip() const {
-    return built_ ? stampacVirTip_->currentIndex() : values_.printerVirTip;
-}
-
-
 namespace {
 // An index outside the list selects nothing new.
 void selectIfInRange(QComboBox* box, int index) {
@@ -173,26 +146,70 @@ void selectIfInRange(QComboBox* box, int index) {
 }
 } // namespace
 
-void OptionsTab::apply(const SettingsValues& v) {
-    values_ = v;
-    if (built_)
-        applyToControls(v);
+// The controls show the settings, through the table of keys. A list shows
+// a saved index only when it has that entry.
+void OptionsTab::showSettings() {
+    for (const SettingKey& k : settingKeys()) {
+        if (k.control.isEmpty())
+            continue;
+        QWidget* w = findChild<QWidget*>(k.control);
+        std::visit(
+            [&](auto get) {
+                const auto& value = get(settings_);
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, bool>)
+                    qobject_cast<QCheckBox*>(w)->setChecked(value);
+                else if constexpr (std::is_same_v<T, double>)
+                    qobject_cast<QDoubleSpinBox*>(w)->setValue(value);
+                else if constexpr (std::is_same_v<T, QString>)
+                    qobject_cast<QLineEdit*>(w)->setText(value);
+                else if (auto* spin = qobject_cast<QSpinBox*>(w))
+                    spin->setValue(value);
+                else
+                    selectIfInRange(qobject_cast<QComboBox*>(w), value);
+            },
+            k.field);
+    }
 }
 
-void OptionsTab::applyToControls(const SettingsValues& v) {
-    brKopija_->setValue(v.brKopija);
-    autoFil_->setChecked(v.autoFil);
-    limitMax_->setValue(v.cekLimitMax);
-    limitMin_->setValue(v.cekLimitMin);
-    selectIfInRange(stampacVirTip_, v.printerVirTip);
-    brSpecUPozivu_->setChecked(v.brSpecUPozivu);
-    oznakaUPozivu_->setChecked(v.oznakaUPozivu);
-    korekcija_->setChecked(v.korekcijaDRealizacije);
-    proveraBanke_->setChecked(v.proveraBanke);
-    svrhaPl_->setText(v.svrhaPl);
-    grupisanje_->setChecked(v.grupisanjeSpec);
-    desna_->setValue(v.desnaMarigina);
-    leva_->setValue(v.levaMarigina);
+// From now on every change of a control is the setting at once; the
+// settings take the controls' values first (a list keeps its selection when
+// the saved index was beyond it, and that selection is what is saved).
+void OptionsTab::followControls() {
+    for (const SettingKey& k : settingKeys()) {
+        if (k.control.isEmpty())
+            continue;
+        QWidget* w = findChild<QWidget*>(k.control);
+        std::visit(
+            [&](auto get) {
+                auto& value = get(settings_);
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    auto* c = qobject_cast<QCheckBox*>(w);
+                    value = c->isChecked();
+                    connect(c, &QCheckBox::toggled, this, [&value](bool on) { value = on; });
+                } else if constexpr (std::is_same_v<T, double>) {
+                    auto* c = qobject_cast<QDoubleSpinBox*>(w);
+                    value = c->value();
+                    connect(c, &QDoubleSpinBox::valueChanged, this,
+                            [&value](double v) { value = v; });
+                } else if constexpr (std::is_same_v<T, QString>) {
+                    auto* c = qobject_cast<QLineEdit*>(w);
+                    value = c->text();
+                    connect(c, &QLineEdit::textChanged, this,
+                            [&value](const QString& t) { value = t; });
+                } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+                    value = spin->value();
+                    connect(spin, &QSpinBox::valueChanged, this, [&value](int v) { value = v; });
+                } else {
+                    auto* c = qobject_cast<QComboBox*>(w);
+                    value = c->currentIndex();
+                    connect(c, &QComboBox::currentIndexChanged, this,
+                            [&value](int i) { value = i; });
+                }
+            },
+            k.field);
+    }
 }
 
 void OptionsTab::loadPrinters() {
@@ -200,7 +217,8 @@ void OptionsTab::loadPrinters() {
         return;
     build();
     built_ = true;
-    applyToControls(values_);
+    const SettingsValues saved = settings_;
+    showSettings();
 
     const QStringList names = printers_.printerNames();
     for (QComboBox* box : {stampac_, stampacVir_}) {
@@ -208,40 +226,12 @@ void OptionsTab::loadPrinters() {
         box->addItems(names);
         box->setCurrentIndex(names.isEmpty() ? -1 : 0);
     }
-    selectIfInRange(stampac_, values_.printer);
-    selectIfInRange(stampacVir_, values_.printerVir);
+    selectIfInRange(stampac_, saved.printer);
+    selectIfInRange(stampacVir_, saved.printerVir);
     StampacChange();
-    selectIfInRange(papir_, values_.papir);
+    selectIfInRange(papir_, saved.papir);
     PapirChange();
-}
-
-void OptionsTab::collect(SettingsValues& v) const {
-    if (!built_) {
-        const SettingsValues window = v; // the main window's own part
-        v = values_;
-        v.activePage = window.activePage;
-        v.remembered = window.remembered;
-        v.width = window.width;
-        v.height = window.height;
-        v.maximized = window.maximized;
-        return;
-    }
-    v.brKopija = brKopija_->value();
-    v.autoFil = autoFil_->isChecked();
-    v.cekLimitMax = limitMax_->value();
-    v.cekLimitMin = limitMin_->value();
-    v.printer = stampac_->currentIndex();
-    v.printerVir = stampacVir_->currentIndex();
-    v.printerVirTip = stampacVirTip_->currentIndex();
-    v.papir = papir_->currentIndex();
-    v.brSpecUPozivu = brSpecUPozivu_->isChecked();
-    v.oznakaUPozivu = oznakaUPozivu_->isChecked();
-    v.korekcijaDRealizacije = korekcija_->isChecked();
-    v.proveraBanke = proveraBanke_->isChecked();
-    v.svrhaPl = svrhaPl_->text();
-    v.grupisanjeSpec = grupisanje_->isChecked();
-    v.desnaMarigina = desna_->value();
-    v.levaMarigina = leva_->value();
+    followControls();
 }
 
 void OptionsTab::StampacChange() {

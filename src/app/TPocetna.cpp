@@ -7,9 +7,13 @@
 #include "RegisterView.h"
 #include "Settings.h"
 #include "WaitWindow.h"
-#include "ChequesTab.h"
 #include "BanksTab.h"
+#include "ChequesTab.h"
+#include "Clock.h"
 #include "FirmsTab.h"
+#include "Interaction.h"
+#include "Printers.h"
+#include "Shell.h"
 #include "SpecsTab.h"
 
 #include <QDir>
@@ -55,35 +59,7 @@ TPocetna::TPocetna(const Services& services, QWidget* parent)
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(true);
 
-    // Options first: the registers read them.
-    options_ = new OptionsTab(services_.printers, stranice_);
-    ctx_ = std::make_unique<AppContext>(AppContext{
-        db_, upit_, upit1_, services_.ui, services_.clock, *options_, remembered_, *wait_,
-        boundary_, services_.printers, services_.shell, services_.programDir,
-        [this](const QString& text) { statusBar()->showMessage(text); }});
-
-    // The registers' widgets are made when their tab is first shown, so a
-    // start builds only what it shows.
-    const QDate today = services_.clock.today();
-    AppContext* ctx = ctx_.get();
-    firms_ = new LazyTab("TabSheet1", [ctx](QWidget* p) { return new FirmsTab(*ctx, p); },
-                         stranice_);
-    banks_ = new LazyTab("TabSheet2", [ctx](QWidget* p) { return new BanksTab(*ctx, p); },
-                         stranice_);
-    cheques_ = new LazyTab("TabSheet3",
-                           [ctx, today](QWidget* p) {
-                               auto* t = new ChequesTab(*ctx, p);
-                               t->setInitialDates(today);
-                               return t;
-                           },
-                           stranice_);
-    specs_ = new LazyTab("TabSheet4",
-                         [ctx, today](QWidget* p) {
-                             auto* t = new SpecsTab(*ctx, p);
-                             t->setInitialDates(today);
-                             return t;
-                         },
-                         stranice_);
+    buildTabs();
     stranice_->addTab(firms_, QStringLiteral("Firme/poslovne jedinice"));
     stranice_->addTab(banks_, QStringLiteral("Banke"));
     stranice_->addTab(cheques_, QStringLiteral("Čekovi građana"));
@@ -125,6 +101,8 @@ TPocetna::TPocetna(const Services& services, QWidget* parent)
 TPocetna::~TPocetna() {
     if (started_)
         writeSettingsFile();
+    // The tabs go now, while everything they refer to is still here.
+    delete takeCentralWidget();
     services_.ui.setBeforeWaiting({});
     wait_.reset();
 }
@@ -220,6 +198,40 @@ QWidget* TPocetna::buildHeader() {
     return panel;
 }
 
+void TPocetna::buildTabs() {
+    options_ = new OptionsTab(services_.printers, settings_, stranice_);
+    // The registers' widgets are made when their tab is first shown, so a
+    // start builds only what it shows.
+    const QDate today = services_.clock.today();
+    firms_ = new LazyTab(
+        "TabSheet1", [this](QWidget* p) { return new FirmsTab(uiServices(), firmsStore_, p); },
+        stranice_);
+    banks_ = new LazyTab(
+        "TabSheet2", [this](QWidget* p) { return new BanksTab(uiServices(), banksStore_, p); },
+        stranice_);
+    cheques_ = new LazyTab("TabSheet3",
+                           [this, today](QWidget* p) {
+                               auto* t = new ChequesTab(
+                                   {uiServices(), chequesStore_, firmsStore_, banksStore_,
+                                    services_.clock, settings_, settings_.remembered,
+                                    [this](const QString& text) { statusBar()->showMessage(text); }},
+                                   p);
+                               t->setInitialDates(today);
+                               return t;
+                           },
+                           stranice_);
+    specs_ = new LazyTab("TabSheet4",
+                         [this, today](QWidget* p) {
+                             auto* t = new SpecsTab({uiServices(), specsStore_, firmsStore_,
+                                                     banksStore_, services_.clock, settings_,
+                                                     settings_.remembered},
+                                                    p);
+                             t->setInitialDates(today);
+                             return t;
+                         },
+                         stranice_);
+}
+
 QString TPocetna::settingsPath() const {
     return QDir(services_.programDir).filePath(QStringLiteral("Opcije.ini"));
 }
@@ -240,28 +252,24 @@ TabPage* TPocetna::page(int index) const {
 }
 
 void TPocetna::readSettingsFile() {
-    const SettingsValues v = readSettings(IniFile::load(settingsPath()));
+    settings_ = readSettings(IniFile::load(settingsPath()));
+    const SettingsValues& v = settings_;
     stranice_->setCurrentIndex(v.activePage >= 0 && v.activePage < stranice_->count()
                                    ? v.activePage
                                    : 0);
-    remembered_ = v.remembered;
     resize(width(), v.height);
     resize(v.width, height());
     if (v.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
-    options_->apply(v);
 }
 
 void TPocetna::writeSettingsFile() {
-    SettingsValues v;
-    v.activePage = stranice_->currentIndex();
-    v.remembered = remembered_;
-    v.width = width();
-    v.height = height();
-    v.maximized = isMaximized();
-    options_->collect(v);
+    settings_.activePage = stranice_->currentIndex();
+    settings_.width = width();
+    settings_.height = height();
+    settings_.maximized = isMaximized();
     IniFile ini = IniFile::load(settingsPath());
-    writeSettings(ini, v);
+    writeSettings(ini, settings_);
     QString reason;
     if (!ini.save(settingsPath(), &reason)) {
         // A read-only folder or file: the settings of this run are lost, and

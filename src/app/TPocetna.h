@@ -1,30 +1,41 @@
 #pragma once
 
-#include "AppContext.h"
-#include "ErrorBoundary.h"
-#include "Options.h"
-#include "Version.h"
+#include "BanksStore.h"
+#include "ChequesStore.h"
 #include "Database.h"
+#include "ErrorBoundary.h"
+#include "FirmsStore.h"
 #include "Query.h"
+#include "Settings.h"
+#include "SpecsStore.h"
+#include "UiServices.h"
+#include "Version.h"
 
 #include <QMainWindow>
 #include <memory>
 
-class QTabWidget;
-class QLabel;
-class Tucitavanje;
-class OptionsTab;
-class InfoTab;
-class FirmsTab;
 class BanksTab;
 class ChequesTab;
+class Clock;
+class FirmsTab;
+class InfoTab;
+class Interaction;
+class LazyTab;
+class OptionsTab;
+class Printers;
+class QLabel;
+class QTabWidget;
+class Shell;
 class SpecsTab;
 class TabPage;
-class LazyTab;
+class Tucitavanje;
 
-// The main window: header, the six tabs, the status bar. It owns the
-// database objects, the live settings, the remembered ids and the wait
-// window for the whole run; every tab gets them through one AppContext.
+// The main window: header, the six tabs, the status bar. It owns for the
+// whole run what the tabs share: the database with its statement objects and
+// the stores that run the statements, the live settings (the remembered ids
+// among them), the error boundary and the wait window. Each tab gets the few
+// of them it uses; the tabs go first when the window goes, so everything a
+// tab refers to outlives it.
 class TPocetna : public QMainWindow {
     Q_OBJECT
 public:
@@ -51,11 +62,11 @@ public:
     QString settingsPath() const;
     QString databasePath() const;
 
-    AppContext& context() { return *ctx_; }
     Database& database() { return db_; }
     ErrorBoundary& boundary() { return boundary_; }
     Tucitavanje& waitWindow() { return *wait_; }
-    const RememberedIds& remembered() const { return remembered_; }
+    // The live settings, the remembered ids among them.
+    const SettingsValues& settings() const { return settings_; }
     QTabWidget* pages() const { return stranice_; }
     TabPage* page(int index) const;
     OptionsTab* optionsTab() const { return options_; }
@@ -71,19 +82,24 @@ protected:
 
 private:
     QWidget* buildHeader();
+    void buildTabs();
     void afterFirstPaint();
     void readSettingsFile();
     void writeSettingsFile();
+    UiServices uiServices() { return {services_.ui, boundary_, *wait_}; }
 
     Services services_;
     VersionRecord version_;
+    SettingsValues settings_;
     Database db_;
     Query upit_{db_};
     Query upit1_{db_};
+    FirmsStore firmsStore_{db_, upit_};
+    BanksStore banksStore_{db_, upit_};
+    ChequesStore chequesStore_{db_, upit_};
+    SpecsStore specsStore_{db_, upit_, upit1_};
     ErrorBoundary boundary_{db_, services_.ui};
-    RememberedIds remembered_;
     std::unique_ptr<Tucitavanje> wait_;
-    std::unique_ptr<AppContext> ctx_;
 
     QTabWidget* stranice_ = nullptr;
     OptionsTab* options_ = nullptr;

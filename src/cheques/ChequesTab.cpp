@@ -1,19 +1,23 @@
 #include "ChequesTab.h"
-#include "Controls.h"
 
-#include "TAddCek.h"
-#include "Glyphs.h"
-#include "RegisterView.h"
-#include "Format.h"
+#include "BanksStore.h"
+#include "Controls.h"
+#include "ErrorBoundary.h"
 #include "FilterBox.h"
+#include "FirmsStore.h"
+#include "Format.h"
+#include "Glyphs.h"
+#include "Interaction.h"
+#include "RegisterView.h"
+#include "TAddCek.h"
 #include "TFindObj.h"
+#include "WaitWindow.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,7 +59,8 @@ std::vector<ChequeModel::Column> chequeColumns() {
 
 } // namespace
 
-ChequesTab::ChequesTab(AppContext& ctx, QWidget* parent) : TabPage(parent), ctx_(ctx) {
+ChequesTab::ChequesTab(const Services& services, QWidget* parent)
+    : TabPage(parent), s_(services) {
     setObjectName(QStringLiteral("TabSheet3"));
 
     auto* group = new QGroupBox(QStringLiteral("Evidencija čekova građana:  "), this);
@@ -111,7 +116,7 @@ ChequesTab::ChequesTab(AppContext& ctx, QWidget* parent) : TabPage(parent), ctx_
 
     buildPopupMenu();
 
-    auto& b = ctx_.boundary;
+    auto& b = s_.ui.boundary;
     connect(cbFirma_, &FilterBox::userChanged, this, b.guard([this] { cbFirmaChange(); }));
     for (FilterBox* box : {cbJedinica_, cbBanke_})
         connect(box, &FilterBox::userChanged, this, b.guard([this] { RealizovaniChange(); }));
@@ -128,27 +133,14 @@ ChequesTab::ChequesTab(AppContext& ctx, QWidget* parent) : TabPage(parent), ctx_
     connect(bitBtn11_, &QPushButton::clicked, this, b.guard([this] { BitBtn11Click(); }));
     connect(lista_, &RegisterView::selectionChangedByAnyMeans, this,
             b.guard([this] { ListaCekoviSelectItem(); }));
-    lista_->onKeyPress = [this](QKeyEvent* e) {
-        ctx_.boundary.run([this, e] { ListaCekoviKeyDown(e); });
-    };
-    lista_->onKeyRelease = [this](QKeyEvent*) {
-        ctx_.boundary.run([this] { StatusCekoviUpdate(); });
-    };
-    lista_->onClick = [this] { ctx_.boundary.run([this] { ListaCekoviClick(); }); };
-    lista_->onDoubleClick = [this] { ctx_.boundary.run([this] { BitBtn12Click(); }); };
+    lista_->setCommands(b, s_.ui.wait,
+                        {.insert = [this] { BitBtn10Click(); },
+                         .correct = [this] { BitBtn12Click(); },
+                         .remove = [this] { BitBtn11Click(); },
+                         .keyReleased = [this] { StatusCekoviUpdate(); },
+                         .clicked = [this] { ListaCekoviClick(); }});
 
     setStatusCekovi(kZeroStatus);
-}
-
-ChequesTab::~ChequesTab() {
-    // The controls go after this part of the tab; what they report while they
-    // go (the list's selection, for one) must not reach it.
-    for (QObject* o : findChildren<QObject*>())
-        o->disconnect(this);
-    lista_->onKeyPress = nullptr;
-    lista_->onKeyRelease = nullptr;
-    lista_->onClick = nullptr;
-    lista_->onDoubleClick = nullptr;
 }
 
 QWidget* ChequesTab::buildFilterPanel() {
@@ -239,28 +231,12 @@ void ChequesTab::setInitialDates(const QDate& today) {
     ddDO_->setDate(today);
 }
 
-void ChequesTab::fillBox(FilterBox& box, const QString& statement, std::optional<int> id) {
-    Query& q = ctx_.upit;
-    q.close();
-    q.clear();
-    q.add(statement);
-    if (id)
-        q.bindInt(QStringLiteral("id"), *id);
-    q.open();
-    const int naziv = q.column(QStringLiteral("naziv"));
-    const int key = q.column(QStringLiteral("id"));
-    QVector<FilterBox::Entry> entries{{FilterBox::kAll, -1}};
-    for (; !q.eof(); q.next())
-        entries.push_back({q.asText(naziv), q.asInt(key)});
-    q.close();
-    box.setEntries(entries);
-    box.selectIndex(0);
-}
-
 void ChequesTab::FilterCekoviFill() {
-    WaitScope wait(ctx_.wait);
-    fillBox(*cbFirma_, QStringLiteral("select * from firme"));
-    fillBox(*cbBanke_, QStringLiteral("select * from banke"));
+    WaitScope wait(s_.ui.wait);
+    cbFirma_->setEntriesWithAll(s_.firms.firmEntries());
+    cbFirma_->selectIndex(0);
+    cbBanke_->setEntriesWithAll(s_.banks.bankEntries());
+    cbBanke_->selectIndex(0);
     cbFirmaChange();
     ListaCekoviLoad();
 }
@@ -278,128 +254,49 @@ void ChequesTab::cbFirmaChange() {
     cbJedinica_->setEnabled(true);
     // The specification list lives on its own tab and reloads whenever that
     // tab is shown, so it is not reloaded from here.
-    fillBox(*cbJedinica_, QStringLiteral("select * from radnje where id_firme=:id"),
-            cbFirma_->selectedId());
-    if (ctx_.options.autoFil())
+    cbJedinica_->setEntriesWithAll(s_.firms.unitEntries(cbFirma_->selectedId()));
+    cbJedinica_->selectIndex(0);
+    if (s_.options.autoFil)
         ListaCekoviLoad();
 }
 
 void ChequesTab::RealizovaniChange() {
-    if (ctx_.options.autoFil())
+    if (s_.options.autoFil)
         ListaCekoviLoad();
 }
 
 void ChequesTab::SpeedButton2Click() {
-    pickInto(*cbFirma_, QStringLiteral("PRETAGA FIRMI"), true, ctx_.ui, this);
+    pickInto(*cbFirma_, QStringLiteral("PRETAGA FIRMI"), true, s_.ui.ui, this);
 }
 
 void ChequesTab::SpeedButton3Click() {
     if (!cbJedinica_->isEnabled())
         return;
-    pickInto(*cbJedinica_, QStringLiteral("PRETAGA POSL.JEDINICE"), true, ctx_.ui, this);
+    pickInto(*cbJedinica_, QStringLiteral("PRETAGA POSL.JEDINICE"), true, s_.ui.ui, this);
 }
 
 void ChequesTab::SpeedButton4Click() {
-    pickInto(*cbBanke_, QStringLiteral("PRETAGA BANAKA"), true, ctx_.ui, this);
-}
-
-QString ChequesTab::shared(const QString& text) {
-    const auto it = sharedTexts_.constFind(text);
-    if (it != sharedTexts_.constEnd())
-        return *it;
-    sharedTexts_.insert(text);
-    return text;
+    pickInto(*cbBanke_, QStringLiteral("PRETAGA BANAKA"), true, s_.ui.ui, this);
 }
 
 void ChequesTab::ListaCekoviLoad() {
-    WaitScope wait(ctx_.wait);
-
-    const QString serial = serBr_->text();
-    QString conditions;
-    if (!serial.isEmpty())
-        conditions += QStringLiteral(" and C.ser_br like :ser_br");
+    WaitScope wait(s_.ui.wait);
+    ChequeFilter f;
+    f.serial = serBr_->text();
     if (cbFirma_->restricts())
-        conditions += QStringLiteral(" and C.id_firme=") + QString::number(cbFirma_->selectedId());
+        f.firm = cbFirma_->selectedId();
     if (cbJedinica_->restricts())
-        conditions +=
-            QStringLiteral(" and C.id_radnje=") + QString::number(cbJedinica_->selectedId());
+        f.unit = cbJedinica_->selectedId();
     if (cbBanke_->restricts())
-        conditions += QStringLiteral(" and C.id_banke=") + QString::number(cbBanke_->selectedId());
-    if (realizovani_->isChecked())
-        conditions += QStringLiteral(" and C.realizovano=false");
-
-    Query& q = ctx_.upit;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("select *,"));
-    q.add(QStringLiteral("(select naziv from firme where id=C.id_firme) as firma,"));
-    q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
-    q.add(QStringLiteral("from cekovi C where 1=1"));
-    if (!conditions.isEmpty())
-        q.add(conditions);
-    q.add(QStringLiteral("and (c.d_prijema >=:dpOD and c.d_prijema<=:dpDO)"));
-    q.add(QStringLiteral("and (c.d_dospeca >=:ddOD and c.d_dospeca<=:ddDO)"));
-    if (!serial.isEmpty())
-        q.bindText(QStringLiteral("ser_br"), QLatin1Char('%') + serial + QLatin1Char('%'));
-    q.bindDate(QStringLiteral("dpOD"), dpOD_->date());
-    q.bindDate(QStringLiteral("dpDO"), dpDO_->date());
-    q.bindDate(QStringLiteral("ddOD"), ddOD_->date());
-    q.bindDate(QStringLiteral("ddDO"), ddDO_->date());
-    q.open();
-
-    const int cId = q.column(QStringLiteral("id"));
-    const int cFirm = q.column(QStringLiteral("id_firme"));
-    const int cUnit = q.column(QStringLiteral("id_radnje"));
-    const int cBank = q.column(QStringLiteral("id_banke"));
-    const int cDone = q.column(QStringLiteral("realizovano"));
-    const int cDoneOn = q.column(QStringLiteral("d_realizacije"));
-    const int cReceived = q.column(QStringLiteral("d_prijema"));
-    const int cDue = q.column(QStringLiteral("d_dospeca"));
-    const int cSerial = q.column(QStringLiteral("ser_br"));
-    const int cName = q.column(QStringLiteral("firma"));
-    const int cCode = q.column(QStringLiteral("oznaka"));
-    const int cAccount = q.column(QStringLiteral("br_rn"));
-    const int cAmount = q.column(QStringLiteral("iznos"));
-
-    // The firm name and unit code follow from the ids within one statement,
-    // so each is read and kept once however many rows share it.
-    const QString blank = shared(QStringLiteral(" "));
-    QHash<qint32, QString> firmNames;
-    QHash<qint32, QString> unitCodes;
-    std::vector<ChequeRow> rows;
-    rows.reserve(model_->rows().size()); // a reload usually brings about as many
-    for (; !q.eof(); q.next()) {
-        ChequeRow& r = rows.emplace_back();
-        TCekovi& c = r.cek;
-        c.id = q.asInt(cId);
-        c.id_firme = q.asInt(cFirm);
-        c.id_radnje = q.asInt(cUnit);
-        c.id_banke = q.asInt(cBank);
-        c.realizovano = q.asBool(cDone);
-        c.d_realizacije = q.asDate(cDoneOn);
-        c.d_prijema = q.asDate(cReceived);
-        c.d_dospeca = q.asDate(cDue);
-        c.ser_br = q.asText(cSerial);
-        auto firm = firmNames.constFind(c.id_firme);
-        if (firm == firmNames.constEnd())
-            firm = firmNames.insert(c.id_firme, shared(q.asText(cName)));
-        c.firma = *firm;
-        auto unit = unitCodes.constFind(c.id_radnje);
-        if (unit == unitCodes.constEnd()) {
-            const QString code = q.asText(cCode);
-            unit = unitCodes.insert(c.id_radnje, code.isEmpty() ? blank : shared(code));
-        }
-        c.oznaka = *unit;
-        c.br_rn = q.asText(cAccount);
-        if (c.br_rn.isEmpty())
-            c.br_rn = blank;
-        c.iznos = q.asDouble(cAmount);
-        r.number = int(rows.size());
-    }
-    q.close();
-    rows.shrink_to_fit();
-
-    model_->setRows(std::move(rows));
+        f.bank = cbBanke_->selectedId();
+    f.onlyUnrealised = realizovani_->isChecked();
+    f.receivedFrom = dpOD_->date();
+    f.receivedTo = dpDO_->date();
+    f.dueFrom = ddOD_->date();
+    f.dueTo = ddDO_->date();
+    // All rows are read before the list changes, so a failed load leaves it
+    // as it was.
+    model_->setRows(s_.cheques.list(f, model_->rows().size()));
     setStatusCekovi(kZeroStatus);
     if (model_->rowCount() > 0)
         lista_->selectOnly(0);
@@ -441,7 +338,7 @@ void ChequesTab::ListaCekoviClick() {
     if (row < 0)
         return;
     const TCekovi& c = model_->row(row).cek;
-    ctx_.showStatus(c.realizovano ? QStringLiteral(" Realizovano (DA) na dan ") +
+    s_.showStatus(c.realizovano ? QStringLiteral(" Realizovano (DA) na dan ") +
                                         fmt::listDate(c.d_realizacije)
                                   : QStringLiteral(" Realizovano (NE)"));
 }
@@ -450,89 +347,27 @@ void ChequesTab::ListaCekoviSelectItem() {
     bitBtn12_->setEnabled(lista_->selectedRowNumbers().size() < 2);
 }
 
-void ChequesTab::ListaCekoviKeyDown(QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        BitBtn12Click();
-        break;
-    case Qt::Key_Insert:
-        BitBtn10Click();
-        break;
-    case Qt::Key_Delete:
-        BitBtn11Click();
-        break;
-    case Qt::Key_A:
-        if (e->modifiers() & Qt::AltModifier) {
-            WaitScope wait(ctx_.wait);
-            lista_->selectAllRows();
-            lista_->setFocus();
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-// The values a cheque's insert and update write, by their parameters.
-void ChequesTab::bindCheque(Query& q, const TCekovi& c) {
-    q.bindInt(QStringLiteral("id_firme"), c.id_firme);
-    q.bindInt(QStringLiteral("id_radnje"), c.id_radnje);
-    q.bindInt(QStringLiteral("id_banke"), c.id_banke);
-    q.bindDouble(QStringLiteral("iznos"), c.iznos);
-    q.bindDate(QStringLiteral("d_prijema"), c.d_prijema);
-    q.bindDate(QStringLiteral("d_dospeca"), c.d_dospeca);
-    q.bindText(QStringLiteral("ser_br"), c.ser_br);
-    q.bindText(QStringLiteral("br_rn"), c.br_rn);
-}
-
-// The id, firm name and unit code read back after a write.
-void ChequesTab::readBack(Query& q, TCekovi& c) {
-    c.id = q.asInt(QStringLiteral("id"));
-    c.firma = shared(q.asText(QStringLiteral("firma")));
-    c.oznaka = shared(q.asText(QStringLiteral("oznaka")));
+TAddCek::Services ChequesTab::dialogServices() const {
+    return {s_.ui, s_.firms, s_.banks, s_.clock, s_.options};
 }
 
 void ChequesTab::BitBtn10Click() {
     for (;;) {
-        TAddCek dialog(ctx_, this);
+        TAddCek dialog(dialogServices(), this);
         dialog.setWindowTitle(QStringLiteral("Unos novog čeka"));
-        dialog.presetNew(cbFirma_->entries(), cbBanke_->entries(), ctx_.remembered.firm,
-                         ctx_.remembered.unit, againRemembered_);
+        dialog.presetNew(cbFirma_->entries(), cbBanke_->entries(), s_.remembered.firm,
+                         s_.remembered.unit, againRemembered_);
         dialog.setSave([this, &dialog] {
             TCekovi c;
             dialog.fill(c);
-
-            Query& q = ctx_.upit;
-            q.close();
-            q.clear();
-            q.add(QStringLiteral(
-                "INSERT INTO cekovi "
-                "(id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn)"));
-            q.add(QStringLiteral("VALUES "
-                                 "(:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,:d_dospeca,"
-                                 ":ser_br,:br_rn)"));
-            bindCheque(q, c);
-            q.exec();
-            ctx_.db.commitRetain();
-
-            q.close();
-            q.clear();
-            q.add(QStringLiteral(
-                "select id,(select naziv from firme where id=C.id_firme) as firma,"));
-            q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
-            q.add(QStringLiteral("from cekovi C order by ID DESC limit 1"));
-            q.open();
-            readBack(q, c);
-            q.close();
-
+            s_.cheques.insert(c);
             // Shown even when it falls outside the filter, until the next load.
             model_->append({c, model_->rowCount() + 1});
         });
-        if (ctx_.ui.runDialog(dialog) != QDialog::Accepted)
+        if (s_.ui.ui.runDialog(dialog) != QDialog::Accepted)
             return;
-        ctx_.remembered.firm = dialog.firmId();
-        ctx_.remembered.unit = dialog.unitId();
+        s_.remembered.firm = dialog.firmId();
+        s_.remembered.unit = dialog.unitId();
         againRemembered_ = dialog.again();
         if (!dialog.again())
             return;
@@ -545,52 +380,28 @@ void ChequesTab::BitBtn12Click() {
         return;
     const TCekovi before = model_->row(row).cek;
     if (before.realizovano) {
-        ctx_.ui.error(kErrorTitle, QStringLiteral("Ček je realizovan, morate ga izbrisati sa "
-                                                  "specifikacije u koliko želite korekciju!"));
+        s_.ui.ui.error(kErrorTitle, QStringLiteral("Ček je realizovan, morate ga izbrisati sa "
+                                                   "specifikacije u koliko želite korekciju!"));
         return;
     }
-    TAddCek dialog(ctx_, this);
+    TAddCek dialog(dialogServices(), this);
     dialog.setWindowTitle(QStringLiteral("Korekcija podataka"));
     dialog.presetCorrection(cbFirma_->entries(), cbBanke_->entries(), before);
     dialog.setSave([this, &dialog, &before, row] {
         TCekovi c = before;
         dialog.fill(c);
-
-        Query& q = ctx_.upit;
-        q.close();
-        q.clear();
-        q.add(QStringLiteral(
-            "UPDATE cekovi SET id_firme=:id_firme,id_radnje=:id_radnje,id_banke=:id_banke,"));
-        q.add(QStringLiteral(
-            "iznos=:iznos,d_prijema=:d_prijema,d_dospeca=:d_dospeca,ser_br=:ser_br,br_rn=:br_rn"));
-        q.add(QStringLiteral("where id=:id"));
-        bindCheque(q, c);
-        q.bindInt(QStringLiteral("id"), c.id);
-        q.exec();
-        ctx_.db.commitRetain();
-
-        q.close();
-        q.clear();
-        q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
-        q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
-        q.add(QStringLiteral("from cekovi C where id=:id limit 1"));
-        q.bindInt(QStringLiteral("id"), c.id);
-        q.open();
-        if (!q.eof())
-            readBack(q, c);
-        q.close();
-
+        s_.cheques.update(c);
         model_->update(row, [&c](ChequeRow& r) { r.cek = c; });
     });
-    ctx_.ui.runDialog(dialog);
+    s_.ui.ui.runDialog(dialog);
 }
 
 void ChequesTab::BitBtn11Click() {
     const std::vector<int> selected = lista_->selectedRowNumbers();
     if (selected.empty())
         return;
-    if (!ctx_.ui.askYesNo(QStringLiteral("Provera"),
-                          QStringLiteral("Sigurno želite obrisati selektovanu stavku?")))
+    if (!s_.ui.ui.askYesNo(QStringLiteral("Provera"),
+                           QStringLiteral("Sigurno želite obrisati selektovanu stavku?")))
         return;
     std::vector<int> ids;
     std::vector<int> going;
@@ -598,20 +409,15 @@ void ChequesTab::BitBtn11Click() {
         const TCekovi& c = model_->row(row).cek;
         if (c.realizovano) {
             // One box per realised cheque; the others are deleted all the same.
-            ctx_.ui.error(kErrorTitle, QStringLiteral("Ček sa ser.brojem: \"") +
-                                           model_->text(row, 1) +
-                                           QStringLiteral("\" je realizovan, brisanje nije "
-                                                          "dozvoljeno!!!"));
+            s_.ui.ui.error(kErrorTitle, QStringLiteral("Ček sa ser.brojem: \"") +
+                                            model_->text(row, 1) +
+                                            QStringLiteral("\" je realizovan, brisanje nije "
+                                                           "dozvoljeno!!!"));
             continue;
         }
         ids.push_back(c.id);
         going.push_back(row);
     }
-    Query& q = ctx_.upit;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("DELETE from cekovi where id in (") + fmt::idList(ids) + QLatin1Char(')'));
-    q.exec();
-    ctx_.db.commitRetain();
+    s_.cheques.remove(ids);
     model_->removeRowsAt(std::move(going));
 }

@@ -1,20 +1,22 @@
 #pragma once
 
-class Query;
-
-#include "TCekovi.h"
-#include "AppContext.h"
+#include "ChequesStore.h"
+#include "TAddCek.h"
 #include "RowModel.h"
+#include "Settings.h"
+#include "TCekovi.h"
 #include "TabPage.h"
+#include "UiServices.h"
 
 #include <QDate>
-#include <QSet>
-#include <optional>
+#include <functional>
 
+class BanksStore;
+class Clock;
 class FilterBox;
+class FirmsStore;
 class QCheckBox;
 class QDateEdit;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -23,21 +25,26 @@ class QStatusBar;
 class QToolButton;
 class RegisterView;
 
-// A row of the cheque list: the cheque, the number it got when it was added
-// (kept when other rows go) and its check mark.
-struct ChequeRow {
-    TCekovi cek;
-    int number = 0;
-    bool checked = false;
-};
 using ChequeModel = RowModel<ChequeRow>;
 
 // "Čekovi građana": the cheque register with its filter panel.
 class ChequesTab : public TabPage {
     Q_OBJECT
 public:
-    ChequesTab(AppContext& ctx, QWidget* parent = nullptr);
-    ~ChequesTab() override;
+    // What the register uses; the main window keeps all of it longer than
+    // the tab.
+    struct Services {
+        UiServices ui;
+        ChequesStore& cheques;
+        FirmsStore& firms;
+        BanksStore& banks;
+        const Clock& clock;
+        const SettingsValues& options;
+        RememberedIds& remembered;
+        std::function<void(const QString&)> showStatus; // the main window's status bar
+    };
+
+    ChequesTab(const Services& services, QWidget* parent = nullptr);
     // The filter dates a start sets: received from 1 January 2018 to the end
     // of this year, due from New Year to today.
     void setInitialDates(const QDate& today);
@@ -53,7 +60,6 @@ public:
     void ListaCekoviLoad();
     void StatusCekoviUpdate();
     void ListaCekoviClick();
-    void ListaCekoviKeyDown(QKeyEvent* e);
     void ListaCekoviSelectItem();
     void BitBtn10Click();
     void BitBtn11Click();
@@ -73,14 +79,9 @@ private:
     QWidget* buildFilterPanel();
     void buildPopupMenu();
     void setStatusCekovi(const QString& text);
-    // "<sve>" and one entry per row of the statement (bound to `id` if given).
-    void fillBox(FilterBox& box, const QString& statement, std::optional<int> id = {});
-    // Texts many rows share (firm names, unit codes) are kept once.
-    QString shared(const QString& text);
-    static void bindCheque(Query& q, const TCekovi& c);
-    void readBack(Query& q, TCekovi& c);
+    TAddCek::Services dialogServices() const;
 
-    AppContext& ctx_;
+    Services s_;
     FilterBox* cbFirma_;
     FilterBox* cbJedinica_;
     FilterBox* cbBanke_;
@@ -102,7 +103,6 @@ private:
     QStatusBar* statusCekovi_;
     QLabel* statusPanel_;
     QMenu* popup_;
-    QSet<QString> sharedTexts_;
     // "Pokreni ponovo" as the last new-cheque dialog left it, for this run.
     bool againRemembered_ = false;
 };

@@ -1,10 +1,15 @@
 #include "TAddCek.h"
-#include "Controls.h"
 
 #include "AccountNumber.h"
-#include "Glyphs.h"
-#include "NumberEdit.h"
+#include "BanksStore.h"
+#include "Clock.h"
+#include "Controls.h"
+#include "ErrorBoundary.h"
+#include "FirmsStore.h"
 #include "Format.h"
+#include "Glyphs.h"
+#include "Interaction.h"
+#include "NumberEdit.h"
 #include "TFindObj.h"
 
 #include <QCheckBox>
@@ -31,7 +36,8 @@ bool isEnter(const QKeyEvent* k) {
 
 } // namespace
 
-TAddCek::TAddCek(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+TAddCek::TAddCek(const Services& services, QWidget* parent)
+    : EntryDialog(parent), s_(services) {
     setObjectName(QStringLiteral("AddCek"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -110,7 +116,7 @@ TAddCek::TAddCek(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     for (QWidget* w : tabOrder_)
         w->installEventFilter(this);
 
-    auto& b = ctx_.boundary;
+    auto& b = s_.ui.boundary;
     connect(bitBtn1_, &QPushButton::clicked, this, b.guard([this] { BitBtn1Click(); }));
     connect(bitBtn2_, &QPushButton::clicked, this, &QDialog::reject);
     // The firm the user types or chooses: the box completes typed text inline
@@ -121,7 +127,7 @@ TAddCek::TAddCek(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     // settingFirm_ and leave the units alone.
     const auto firmChosen = [this] {
         if (!settingFirm_)
-            ctx_.boundary.run([this] { firmEdited(); });
+            s_.ui.boundary.run([this] { firmEdited(); });
     };
     connect(cbFirma_, &QComboBox::editTextChanged, this, firmChosen);
     connect(cbFirma_, &QComboBox::activated, this, firmChosen);
@@ -136,12 +142,10 @@ TAddCek::TAddCek(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
 }
 
 TAddCek::~TAddCek() {
-    // The controls outlive this part of the dialog by a moment; what they
-    // report while they go must not reach it.
+    // The controls outlive this part of the dialog by a moment; the focus
+    // they lose as they go is no leaving of a field.
     for (QWidget* w : tabOrder_)
         w->removeEventFilter(this);
-    for (QObject* o : findChildren<QObject*>())
-        o->disconnect(this);
 }
 
 void TAddCek::presetNew(const QVector<FilterBox::Entry>& firms,
@@ -158,7 +162,7 @@ void TAddCek::presetNew(const QVector<FilterBox::Entry>& firms,
     cbBanke_->selectIndex(0);
     pPonovo_->setEnabled(true);
     pPonovo_->setChecked(again);
-    const QDate today = ctx_.clock.today();
+    const QDate today = s_.clock.today();
     dPrijema_->setDate(today);
     dDospeca_->setDate(today);
     iznos_->setValue(0);
@@ -228,7 +232,7 @@ bool TAddCek::again() const {
 }
 
 void TAddCek::refuse(const QString& text, QWidget* focus) {
-    ctx_.ui.warning(text);
+    s_.ui.ui.warning(text);
     focus->setFocus(Qt::OtherFocusReason);
 }
 
@@ -247,8 +251,8 @@ void TAddCek::BitBtn1Click() {
     if (!(value > 0))
         return refuse(QStringLiteral("Iznos čeka mora biti veći od nule!"), iznos_);
     // The limits as they are on the options tab right now.
-    const double min = ctx_.options.limitMin();
-    const double max = ctx_.options.limitMax();
+    const double min = s_.options.cekLimitMin;
+    const double max = s_.options.cekLimitMax;
     if (value > max || value < min)
         return refuse(QStringLiteral("Iznos čeka mora biti u opsegu od ") + fmt::money(min) +
                           QStringLiteral(" do ") + fmt::money(max) + QLatin1Char('!'),
@@ -257,9 +261,7 @@ void TAddCek::BitBtn1Click() {
         return refuse(QStringLiteral("Niste uneli serijski broj čeka!!"), serBr_);
     if (brRn_->text().isEmpty())
         return refuse(QStringLiteral("Niste uneli broj računa čeka!!"), brRn_);
-    if (save_)
-        save_(); // a failure ends here, with the dialog still open
-    accept();
+    saveAndAccept();
 }
 
 void TAddCek::firmEdited() {
@@ -277,24 +279,12 @@ void TAddCek::cbFirmaChange() {
         return;
     }
     cbJedinica_->setEnabled(true);
-    Query& q = ctx_.upit;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("select * from radnje where id_firme=:id"));
-    q.bindInt(QStringLiteral("id"), cbFirma_->selectedId());
-    q.open();
-    const int naziv = q.column(QStringLiteral("naziv"));
-    const int id = q.column(QStringLiteral("id"));
-    QVector<FilterBox::Entry> units{{FilterBox::kAll, -1}};
-    for (; !q.eof(); q.next())
-        units.push_back({q.asText(naziv), q.asInt(id)});
-    q.close();
-    cbJedinica_->setEntries(units);
+    cbJedinica_->setEntriesWithAll(s_.firms.unitEntries(cbFirma_->selectedId()));
     cbJedinica_->selectIndex(0);
 }
 
 void TAddCek::br_rnExit() {
-    if (!ctx_.options.proveraBanke())
+    if (!s_.options.proveraBanke)
         return;
     brRn_->setText(CheckAccountOfBank(brRn_->text()));
 }
@@ -302,16 +292,9 @@ void TAddCek::br_rnExit() {
 QString TAddCek::CheckAccountOfBank(const QString& account) {
     if (cbBanke_->selectedIndex() <= 0)
         return account; // no bank to check against; OK asks for one first
-    Query& q = ctx_.upit;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("SELECT br_rn from banke where id=:id"));
-    q.bindInt(QStringLiteral("id"), cbBanke_->selectedId());
-    q.open();
-    const QString bankAccount = q.asText(QStringLiteral("br_rn"));
-    q.close();
+    const QString bankAccount = s_.banks.accountOf(cbBanke_->selectedId());
     if (account.left(3) != bankCodeOfAccount(bankAccount)) {
-        ctx_.ui.error(kErrorTitle, QStringLiteral("Uneti račun ne pripada izabranoj banci!"));
+        s_.ui.ui.error(kErrorTitle, QStringLiteral("Uneti račun ne pripada izabranoj banci!"));
         return QString();
     }
     return NormalizeAccountNumber(account);
@@ -320,23 +303,23 @@ QString TAddCek::CheckAccountOfBank(const QString& account) {
 QString TAddCek::NormalizeAccountNumber(const QString& account) {
     if (auto canonical = canonicalAccount(account))
         return *canonical;
-    ctx_.ui.error(kErrorTitle, QStringLiteral("Neispravan tekući račun!!!"));
+    s_.ui.ui.error(kErrorTitle, QStringLiteral("Neispravan tekući račun!!!"));
     return QString();
 }
 
 void TAddCek::SpeedButton2Click() {
     const QScopedValueRollback guard(settingFirm_, true);
-    pickInto(*cbFirma_, QStringLiteral("PRETAGA FIRMI"), true, ctx_.ui, this);
+    pickInto(*cbFirma_, QStringLiteral("PRETAGA FIRMI"), true, s_.ui.ui, this);
 }
 
 void TAddCek::SpeedButton3Click() {
     if (!cbJedinica_->isEnabled())
         return;
-    pickInto(*cbJedinica_, QStringLiteral("PRETAGA POSL.JEDINICE"), true, ctx_.ui, this);
+    pickInto(*cbJedinica_, QStringLiteral("PRETAGA POSL.JEDINICE"), true, s_.ui.ui, this);
 }
 
 void TAddCek::SpeedButton4Click() {
-    pickInto(*cbBanke_, QStringLiteral("PRETAGA BANAKA"), true, ctx_.ui, this);
+    pickInto(*cbBanke_, QStringLiteral("PRETAGA BANAKA"), true, s_.ui.ui, this);
 }
 
 void TAddCek::moveOn(QWidget* from) {
@@ -381,7 +364,7 @@ bool TAddCek::eventFilter(QObject* watched, QEvent* event) {
         // another window or a context menu is not leaving it.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            ctx_.boundary.run([this] { br_rnExit(); });
+            s_.ui.boundary.run([this] { br_rnExit(); });
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "TCekovi.h"
-#include "AppContext.h"
+#include "EntryDialog.h"
 #include "FilterBox.h"
+#include "Settings.h"
+#include "TCekovi.h"
+#include "UiServices.h"
 
-#include <QDialog>
-#include <functional>
-
+class BanksStore;
+class Clock;
+class FirmsStore;
 class NumberEdit;
 class QCheckBox;
 class QDateEdit;
@@ -15,15 +17,21 @@ class QPushButton;
 class QToolButton;
 
 // One cheque entered or corrected. The dialog itself writes nothing: OK runs
-// the register's save step (setSave) once the values pass the checks and
-// closes only when it succeeded, so a cheque that could not be stored (the
-// file locked by another program, say) stays on the screen as typed. It
+// the register's save step (EntryDialog) once the values pass the checks. It
 // reads the units of the chosen firm and, for the account check, the chosen
-// bank's own account.
-class TAddCek : public QDialog {
+// bank's own account; the limits and the bank check are the options' at the
+// moment they are used.
+class TAddCek : public EntryDialog {
     Q_OBJECT
 public:
-    explicit TAddCek(AppContext& ctx, QWidget* parent = nullptr);
+    struct Services {
+        UiServices ui;
+        FirmsStore& firms;
+        BanksStore& banks;
+        const Clock& clock;
+        const SettingsValues& options;
+    };
+    explicit TAddCek(const Services& services, QWidget* parent = nullptr);
     ~TAddCek() override;
 
     // A new cheque: the firm and unit remembered from the last one, the bank
@@ -46,8 +54,6 @@ public:
     // Copies the values a cheque takes from the dialog into `c`.
     void fill(TCekovi& c) const;
     bool again() const;
-    // Stores the cheque the dialog holds; runs from OK, before it closes.
-    void setSave(std::function<void()> save) { save_ = std::move(save); }
 
     // Handlers.
     void BitBtn1Click();
@@ -73,7 +79,7 @@ private:
     void firmEdited();
     void refuse(const QString& text, QWidget* focus);
 
-    AppContext& ctx_;
+    Services s_;
     FilterBox* cbFirma_;
     FilterBox* cbJedinica_;
     FilterBox* cbBanke_;
@@ -89,7 +95,6 @@ private:
     QPushButton* bitBtn2_;
     QCheckBox* pPonovo_;
     QList<QWidget*> tabOrder_;
-    std::function<void()> save_;
     bool settingFirm_ = false;
     int unitsFirmIndex_ = -2; // the firm entry the unit list was built for
 };

@@ -21,3 +21,11 @@ struct TCekovi {
     QString firma;  // name of the firm
     QString oznaka; // code of the business unit
 };
+
+// A row of the cheque list: the cheque, the number it got when it was added
+// (kept when other rows go) and its check mark.
+struct ChequeRow {
+    TCekovi cek;
+    int number = 0;
+    bool checked = false;
+};

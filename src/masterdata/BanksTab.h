@@ -1,24 +1,23 @@
 #pragma once
 
-#include "AppContext.h"
+#include "BanksStore.h"
 #include "RowModel.h"
 #include "TabPage.h"
+#include "UiServices.h"
 
-class QKeyEvent;
 class RegisterView;
 
 // "Banke": the register of banks.
 class BanksTab : public TabPage {
     Q_OBJECT
 public:
-    struct BankRow {
-        int id = 0;
-        int number = 0; // "Br.", fixed when the row is added
-        QString naziv, mesto, brRn;
+    // A list row: the bank and its "Br.", fixed when the row is added.
+    struct BankRow : Bank {
+        int number = 0;
     };
     using BankModel = RowModel<BankRow>;
 
-    BanksTab(AppContext& ctx, QWidget* parent = nullptr);
+    BanksTab(const UiServices& ui, BanksStore& store, QWidget* parent = nullptr);
     void ListaBankeLoad();
 
     void BitBtn7Click(); // new bank
@@ -32,9 +31,8 @@ protected:
     void load() override { ListaBankeLoad(); }
 
 private:
-    void ListaBankeKeyDown(QKeyEvent* e);
-
-    AppContext& ctx_;
+    UiServices ui_;
+    BanksStore& store_;
     RegisterView* listaBanke_;
     BankModel* banks_;
 };

@@ -1,30 +1,27 @@
 #pragma once
 
-#include "AppContext.h"
+#include "FirmsStore.h"
 #include "RowModel.h"
 #include "TabPage.h"
+#include "UiServices.h"
 
-class QKeyEvent;
 class RegisterView;
 
 // "Firme/poslovne jedinice": firms with their accounts and business units.
 class FirmsTab : public TabPage {
     Q_OBJECT
 public:
-    struct FirmRow {
-        int id = 0;
-        int number = 0; // "Br.", fixed when the row is added
-        QString naziv, adresa, mesto, brRn;
-    };
-    struct UnitRow {
-        int id = 0;
+    // A list row: the record and its "Br.", fixed when the row is added.
+    struct FirmRow : Firm {
         int number = 0;
-        QString naziv, adresa, mesto, oznaka, oznWings;
+    };
+    struct UnitRow : Unit {
+        int number = 0;
     };
     using FirmModel = RowModel<FirmRow>;
     using UnitModel = RowModel<UnitRow>;
 
-    FirmsTab(AppContext& ctx, QWidget* parent = nullptr);
+    FirmsTab(const UiServices& ui, FirmsStore& store, QWidget* parent = nullptr);
     void ListaFirmeLoad();
     void ListaJediniceLoad(int firmId);
     void ListaFirmeSelectItem();
@@ -45,10 +42,8 @@ protected:
     void load() override { ListaFirmeLoad(); }
 
 private:
-    void ListaFirmeKeyDown(QKeyEvent* e);
-    void ListaJediniceKeyDown(QKeyEvent* e);
-
-    AppContext& ctx_;
+    UiServices ui_;
+    FirmsStore& store_;
     RegisterView* listaFirme_;
     RegisterView* listaJedinice_;
     FirmModel* firms_;

@@ -1,6 +1,7 @@
 #include "TAddBanke.h"
-#include "Controls.h"
 
+#include "Controls.h"
+#include "ErrorBoundary.h"
 #include "Glyphs.h"
 #include "Interaction.h"
 
@@ -12,27 +13,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <limits>
 
-namespace {
-
-QLineEdit* lineEdit(const char* name, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setMaxLength(std::numeric_limits<int>::max()); // no length limit
-    e->setMinimumWidth(280);
-    return e;
-}
-
-} // namespace
-
-TAddBanke::TAddBanke(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TAddBanke::TAddBanke(const UiServices& ui, QWidget* parent) : EntryDialog(parent), ui_(ui) {
     setObjectName(QStringLiteral("AddBanke"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    naziv_ = lineEdit("naziv", this);
-    mesto_ = lineEdit("mesto", this);
-    brRacuna_ = lineEdit("br_racuna", this);
+    naziv_ = controls::textField("naziv", this);
+    mesto_ = controls::textField("mesto", this);
+    brRacuna_ = controls::textField("br_racuna", this);
+    for (QLineEdit* e : {naziv_, mesto_, brRacuna_})
+        e->setMinimumWidth(280);
 
     auto* grid = new QGridLayout;
     grid->addWidget(controls::boldLabel(QStringLiteral("Naziv:"), this), 0, 0);
@@ -60,10 +50,9 @@ TAddBanke::TAddBanke(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui
     setTabOrder(brRacuna_, ok_);
     setTabOrder(ok_, close_);
 
-    for (QLineEdit* e : {naziv_, mesto_, brRacuna_})
-        e->installEventFilter(this);
+    new controls::EnterMovesFocus(this, {naziv_, mesto_, brRacuna_});
 
-    connect(ok_, &QPushButton::clicked, this, &TAddBanke::BitBtn1Click);
+    connect(ok_, &QPushButton::clicked, this, ui_.boundary.guard([this] { BitBtn1Click(); }));
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(380, 158);
@@ -88,31 +77,14 @@ void TAddBanke::setTexts(const QString& naziv, const QString& mesto, const QStri
 
 void TAddBanke::BitBtn1Click() {
     if (naziv_->text().isEmpty()) {
-        ui_.message(QStringLiteral("Niste uneli naziv!"));
+        ui_.ui.message(QStringLiteral("Niste uneli naziv!"));
         naziv_->setFocus();
         return;
     }
     if (brRacuna_->text().isEmpty()) {
-        ui_.message(QStringLiteral("Niste uneli broj računa!"));
+        ui_.ui.message(QStringLiteral("Niste uneli broj računa!"));
         brRacuna_->setFocus();
         return;
     }
-    accept();
-}
-
-bool TAddBanke::mestoKeyPress(QObject* watched, QEvent* e) {
-    if (e->type() != QEvent::KeyPress)
-        return false;
-    const auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
-        return false;
-    if (auto* w = qobject_cast<QWidget*>(watched); w && w->hasFocus())
-        focusNextPrevChild(true);
-    return true;
-}
-
-bool TAddBanke::eventFilter(QObject* watched, QEvent* e) {
-    if (mestoKeyPress(watched, e))
-        return true;
-    return QDialog::eventFilter(watched, e);
+    saveAndAccept();
 }

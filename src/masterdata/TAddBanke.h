@@ -1,16 +1,17 @@
 #pragma once
 
-#include <QDialog>
+#include "EntryDialog.h"
+#include "UiServices.h"
 
-class Interaction;
 class QLineEdit;
 class QPushButton;
 
-// Entry and correction of a bank.
-class TAddBanke : public QDialog {
+// Entry and correction of a bank. OK stores through the register's save
+// step (EntryDialog).
+class TAddBanke : public EntryDialog {
     Q_OBJECT
 public:
-    explicit TAddBanke(Interaction& ui, QWidget* parent = nullptr);
+    explicit TAddBanke(const UiServices& ui, QWidget* parent = nullptr);
 
     QString naziv() const;
     QString mesto() const;
@@ -19,13 +20,8 @@ public:
 
     void BitBtn1Click();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
-    bool mestoKeyPress(QObject* watched, QEvent* e);
-
-    Interaction& ui_;
+    UiServices ui_;
     QLineEdit* naziv_;
     QLineEdit* mesto_;
     QLineEdit* brRacuna_;

@@ -1,6 +1,7 @@
 #include "TAddFirme.h"
-#include "Controls.h"
 
+#include "Controls.h"
+#include "ErrorBoundary.h"
 #include "Glyphs.h"
 #include "Interaction.h"
 
@@ -14,20 +15,12 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <limits>
 
 namespace {
 
 const QString kWingsHint = QStringLiteral(
     "U ovo polje upisujete naziv partnera otvorenog u Wingsu, za odgovarajuću radnju, na koji "
     "želite raditi izvoz čekova za transfer fajl");
-
-QLineEdit* lineEdit(const char* name, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setMaxLength(std::numeric_limits<int>::max()); // no length limit
-    return e;
-}
 
 QToolButton* glyphButton(const char* name, Glyph icon, QWidget* parent) {
     auto* b = new QToolButton(parent);
@@ -41,14 +34,14 @@ QToolButton* glyphButton(const char* name, Glyph icon, QWidget* parent) {
 
 } // namespace
 
-TAddFirme::TAddFirme(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TAddFirme::TAddFirme(const UiServices& ui, QWidget* parent) : EntryDialog(parent), ui_(ui) {
     setObjectName(QStringLiteral("AddFirme"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    naziv_ = lineEdit("naziv", this);
+    naziv_ = controls::textField("naziv", this);
     naziv_->setMinimumWidth(287);
-    adresa_ = lineEdit("adresa", this);
-    mesto_ = lineEdit("mesto", this);
+    adresa_ = controls::textField("adresa", this);
+    mesto_ = controls::textField("mesto", this);
 
     brRacuna_ = new QComboBox(this);
     brRacuna_->setObjectName(QStringLiteral("br_racuna"));
@@ -58,8 +51,8 @@ TAddFirme::TAddFirme(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui
     speedButton2_ = glyphButton("SpeedButton2", Glyph::Edit, this);
     speedButton3_ = glyphButton("SpeedButton3", Glyph::Delete, this);
 
-    oznaka_ = lineEdit("oznaka", this);
-    oznWings_ = lineEdit("ozn_wings", this);
+    oznaka_ = controls::textField("oznaka", this);
+    oznWings_ = controls::textField("ozn_wings", this);
     oznaka_->setToolTip(kWingsHint);
     oznaka_->setStatusTip(kWingsHint);
     oznWings_->setToolTip(kWingsHint);
@@ -110,14 +103,13 @@ TAddFirme::TAddFirme(Interaction& ui, QWidget* parent) : QDialog(parent), ui_(ui
     setTabOrder(oznWings_, ok_);
     setTabOrder(ok_, close_);
 
-    for (QLineEdit* e : {naziv_, adresa_, mesto_, oznaka_, oznWings_})
-        e->installEventFilter(this);
+    new controls::EnterMovesFocus(this, {naziv_, adresa_, mesto_, oznaka_, oznWings_});
 
-    // Dialog handlers touch no database, so they need no error boundary.
-    connect(speedButton1_, &QToolButton::clicked, this, &TAddFirme::SpeedButton1Click);
-    connect(speedButton2_, &QToolButton::clicked, this, &TAddFirme::SpeedButton2Click);
-    connect(speedButton3_, &QToolButton::clicked, this, &TAddFirme::SpeedButton3Click);
-    connect(ok_, &QPushButton::clicked, this, &TAddFirme::BitBtn1Click);
+    auto& b = ui_.boundary;
+    connect(speedButton1_, &QToolButton::clicked, this, b.guard([this] { SpeedButton1Click(); }));
+    connect(speedButton2_, &QToolButton::clicked, this, b.guard([this] { SpeedButton2Click(); }));
+    connect(speedButton3_, &QToolButton::clicked, this, b.guard([this] { SpeedButton3Click(); }));
+    connect(ok_, &QPushButton::clicked, this, b.guard([this] { BitBtn1Click(); }));
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(395, 225);
@@ -183,7 +175,7 @@ void TAddFirme::setAccounts(const QStringList& accounts, int chosen) {
 }
 
 void TAddFirme::SpeedButton1Click() {
-    const auto text = ui_.inputBox(QStringLiteral("Upit"),
+    const auto text = ui_.ui.inputBox(QStringLiteral("Upit"),
                                    QStringLiteral("Unesite broj tekućeg računa:"), QString());
     if (!text)
         return;
@@ -198,7 +190,7 @@ void TAddFirme::SpeedButton2Click() {
     if (i < 0)
         return;
     const auto text =
-        ui_.inputBox(QStringLiteral("Upit"), QStringLiteral("Korekcija tekućeg računa:"),
+        ui_.ui.inputBox(QStringLiteral("Upit"), QStringLiteral("Korekcija tekućeg računa:"),
                      brRacuna_->itemText(i));
     if (!text)
         return;
@@ -210,7 +202,7 @@ void TAddFirme::SpeedButton3Click() {
     const int p = brRacuna_->currentIndex();
     if (p < 0)
         return;
-    if (!ui_.askOkNo(QStringLiteral("Provera"),
+    if (!ui_.ui.askOkNo(QStringLiteral("Provera"),
                      QStringLiteral("Sigurno želite izbrisati selektovanu stavku?")))
         return;
     brRacuna_->removeItem(p);
@@ -220,26 +212,9 @@ void TAddFirme::SpeedButton3Click() {
 
 void TAddFirme::BitBtn1Click() {
     if (naziv_->text().isEmpty()) {
-        ui_.message(QStringLiteral("Niste uneli naziv!"));
+        ui_.ui.message(QStringLiteral("Niste uneli naziv!"));
         naziv_->setFocus();
         return;
     }
-    accept();
-}
-
-bool TAddFirme::nazivKeyPress(QObject* watched, QEvent* e) {
-    if (e->type() != QEvent::KeyPress)
-        return false;
-    const auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
-        return false;
-    if (auto* w = qobject_cast<QWidget*>(watched); w && w->hasFocus())
-        focusNextPrevChild(true); // disabled controls are skipped
-    return true;
-}
-
-bool TAddFirme::eventFilter(QObject* watched, QEvent* e) {
-    if (nazivKeyPress(watched, e))
-        return true;
-    return QDialog::eventFilter(watched, e);
+    saveAndAccept();
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "EntryDialog.h"
+#include "UiServices.h"
+
 #include <QStringList>
 
-class Interaction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -12,12 +13,13 @@ class QToolButton;
 
 // Entry and correction of a firm or of a business unit. The caller picks the
 // mode before showing it; the mode only decides which controls are enabled.
-class TAddFirme : public QDialog {
+// OK stores through the register's save step (EntryDialog).
+class TAddFirme : public EntryDialog {
     Q_OBJECT
 public:
     enum class Mode { Firm, Unit };
 
-    explicit TAddFirme(Interaction& ui, QWidget* parent = nullptr);
+    explicit TAddFirme(const UiServices& ui, QWidget* parent = nullptr);
 
     void setMode(Mode mode);
     Mode mode() const { return mode_; }
@@ -42,13 +44,8 @@ public:
     void SpeedButton3Click();
     void BitBtn1Click();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
-    bool nazivKeyPress(QObject* watched, QEvent* e);
-
-    Interaction& ui_;
+    UiServices ui_;
     Mode mode_ = Mode::Firm;
     QLineEdit* naziv_;
     QLineEdit* adresa_;

@@ -41,20 +41,3 @@ public:
     QList<QPageSize> pageSizes(const QString& printer) const override;
     QString defaultPrinter() const override;
 };
-
-// A fixed list, for tests that need no print system.
-class ListPrinters : public Printers {
-public:
-    QStringList printerNames() const override { return names; }
-    QStringList paperNames(const QString& printer) const override {
-        const int i = names.indexOf(printer);
-        return i >= 0 && i < papers.size() ? papers.at(i) : QStringList();
-    }
-    // Each paper name as the standard size of that name ("A4", "A5", "Letter");
-    // a name that is no standard size gives an invalid size.
-    QList<QPageSize> pageSizes(const QString& printer) const override;
-    QString defaultPrinter() const override { return names.value(0); }
-
-    QStringList names;
-    QList<QStringList> papers;
-};

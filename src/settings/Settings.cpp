@@ -1,63 +1,104 @@
 #include "Settings.h"
 
 namespace {
+
+template <class T> SettingKey::Field<T> field(SettingKey::Field<T> f) { return f; }
+
+#define TALIRO_FIELD(T, member)                                                                   \
+    field<T>([](SettingsValues & s) -> T& { return s.member; })
+
 const QString P = QStringLiteral("Program");
 const QString O = QStringLiteral("Opcije");
+
+std::vector<SettingKey> makeKeys() {
+    // The default purpose of payment has the Cyrillic capital A (U+0410) as
+    // its seventh letter; it is kept and written back exactly so.
+    const QString purpose = QString::fromUtf8("NAPLAT\xD0\x90 \xC4\x8C" "EKOVA GRA\xC4\x90" "ANA");
+    return {
+        {P, "ActivePage", TALIRO_FIELD(int, activePage), 0, {}},
+        {P, "IdFirmeDef", TALIRO_FIELD(int, remembered.firm), -1, {}},
+        {P, "IdJediniceDef", TALIRO_FIELD(int, remembered.unit), 1, {}},
+        {P, "idBankaPMDef", TALIRO_FIELD(int, remembered.receivingBank), 0, {}},
+        {P, "Width", TALIRO_FIELD(int, width), 840, {}},
+        {P, "Height", TALIRO_FIELD(int, height), 600, {}},
+        {P, "BrKopija", TALIRO_FIELD(int, brKopija), 2, "BrKopijaVir"},
+        {P, "AutoFil", TALIRO_FIELD(bool, autoFil), true, "AutoFil"},
+        {P, "WS", TALIRO_FIELD(bool, maximized), false, {}},
+        {O, "CekLimitMax", TALIRO_FIELD(double, cekLimitMax), 5000.0, "LimitCekaMax"},
+        {O, "CekLimitMin", TALIRO_FIELD(double, cekLimitMin), 500.0, "LimitCekaMin"},
+        {O, "Printer", TALIRO_FIELD(int, printer), 0, "Stampac"},
+        {O, "PrinterVir", TALIRO_FIELD(int, printerVir), 0, "StampacVir"},
+        {O, "PrinterVirTip", TALIRO_FIELD(int, printerVirTip), 1, "StampacVirTip"},
+        {O, "Papir", TALIRO_FIELD(int, papir), 0, "Papir"},
+        {O, "BrSpecUPozivu", TALIRO_FIELD(bool, brSpecUPozivu), true, "BrSpecUPozivu"},
+        {O, "OznakaUPozivu", TALIRO_FIELD(bool, oznakaUPozivu), false, "OznakaUPozivu"},
+        {O, "KorekcijaDRealizacije", TALIRO_FIELD(bool, korekcijaDRealizacije), true,
+         "KorekcijaDRealizacije"},
+        {O, "ProveraBanke", TALIRO_FIELD(bool, proveraBanke), false, "ProveraBanke"},
+        {O, "SvrhaPl", TALIRO_FIELD(QString, svrhaPl), purpose, "SvrhaPl"},
+        {O, "GrupisanjeSpec", TALIRO_FIELD(bool, grupisanjeSpec), true, "GrupisanjeSpec"},
+        {O, "DesnaMarigina", TALIRO_FIELD(double, desnaMarigina), 0.0, "DesnaMarigina"},
+        {O, "LevaMarigina", TALIRO_FIELD(double, levaMarigina), 0.0, "LevaMarigina"},
+    };
+}
+
+#undef TALIRO_FIELD
+
+// Every value of a key through one visit of its field and default.
+template <class F> void withField(const SettingKey& k, F&& f) {
+    std::visit(
+        [&](auto get) {
+            using T = std::remove_reference_t<decltype(get(std::declval<SettingsValues&>()))>;
+            f(get, std::get<T>(k.defaultValue));
+        },
+        k.field);
+}
+
 } // namespace
 
+const std::vector<SettingKey>& settingKeys() {
+    static const std::vector<SettingKey> keys = makeKeys();
+    return keys;
+}
+
+SettingsValues::SettingsValues() {
+    for (const SettingKey& k : settingKeys())
+        withField(k, [this](auto get, const auto& def) { get(*this) = def; });
+}
+
 SettingsValues readSettings(const IniFile& f) {
-    SettingsValues d; // defaults
     SettingsValues v;
-    v.activePage = ini::toInt(f.value(P, "ActivePage"), d.activePage);
-    v.remembered.firm = ini::toInt(f.value(P, "IdFirmeDef"), d.remembered.firm);
-    v.remembered.unit = ini::toInt(f.value(P, "IdJediniceDef"), d.remembered.unit);
-    v.remembered.receivingBank = ini::toInt(f.value(P, "idBankaPMDef"), d.remembered.receivingBank);
-    v.height = ini::toInt(f.value(P, "Height"), d.height);
-    v.width = ini::toInt(f.value(P, "Width"), d.width);
-    v.brKopija = ini::toInt(f.value(P, "BrKopija"), d.brKopija);
-    v.autoFil = ini::toBool(f.value(P, "AutoFil"), d.autoFil);
-    v.maximized = ini::toBool(f.value(P, "WS"), d.maximized);
-    v.cekLimitMax = ini::toNumber(f.value(O, "CekLimitMax"), d.cekLimitMax);
-    v.cekLimitMin = ini::toNumber(f.value(O, "CekLimitMin"), d.cekLimitMin);
-    v.printer = ini::toInt(f.value(O, "Printer"), d.printer);
-    v.printerVir = ini::toInt(f.value(O, "PrinterVir"), d.printerVir);
-    v.printerVirTip = ini::toInt(f.value(O, "PrinterVirTip"), d.printerVirTip);
-    v.brSpecUPozivu = ini::toBool(f.value(O, "BrSpecUPozivu"), d.brSpecUPozivu);
-    v.oznakaUPozivu = ini::toBool(f.value(O, "OznakaUPozivu"), d.oznakaUPozivu);
-    v.korekcijaDRealizacije =
-        ini::toBool(f.value(O, "KorekcijaDRealizacije"), d.korekcijaDRealizacije);
-    v.proveraBanke = ini::toBool(f.value(O, "ProveraBanke"), d.proveraBanke);
-    const auto purpose = f.value(O, "SvrhaPl");
-    v.svrhaPl = purpose ? *purpose : d.svrhaPl;
-    v.grupisanjeSpec = ini::toBool(f.value(O, "GrupisanjeSpec"), d.grupisanjeSpec);
-    v.desnaMarigina = ini::toNumber(f.value(O, "DesnaMarigina"), d.desnaMarigina);
-    v.levaMarigina = ini::toNumber(f.value(O, "LevaMarigina"), d.levaMarigina);
-    v.papir = ini::toInt(f.value(O, "Papir"), d.papir);
+    for (const SettingKey& k : settingKeys()) {
+        const std::optional<QString> text = f.value(k.section, k.key);
+        withField(k, [&](auto get, const auto& def) {
+            using T = std::decay_t<decltype(def)>;
+            if constexpr (std::is_same_v<T, int>)
+                get(v) = ini::toInt(text, def);
+            else if constexpr (std::is_same_v<T, bool>)
+                get(v) = ini::toBool(text, def);
+            else if constexpr (std::is_same_v<T, double>)
+                get(v) = ini::toNumber(text, def);
+            else
+                get(v) = text ? *text : def;
+        });
+    }
     return v;
 }
 
-void writeSettings(IniFile& f, const SettingsValues& v) {
-    f.setValue(P, "ActivePage", QString::number(v.activePage));
-    f.setValue(P, "IdFirmeDef", QString::number(v.remembered.firm));
-    f.setValue(P, "IdJediniceDef", QString::number(v.remembered.unit));
-    f.setValue(P, "idBankaPMDef", QString::number(v.remembered.receivingBank));
-    f.setValue(P, "Width", QString::number(v.width));
-    f.setValue(P, "Height", QString::number(v.height));
-    f.setValue(P, "BrKopija", QString::number(v.brKopija));
-    f.setValue(P, "AutoFil", ini::fromBool(v.autoFil));
-    f.setValue(P, "WS", ini::fromBool(v.maximized));
-    f.setValue(O, "CekLimitMax", ini::fromNumber(v.cekLimitMax));
-    f.setValue(O, "CekLimitMin", ini::fromNumber(v.cekLimitMin));
-    f.setValue(O, "Printer", QString::number(v.printer));
-    f.setValue(O, "PrinterVir", QString::number(v.printerVir));
-    f.setValue(O, "PrinterVirTip", QString::number(v.printerVirTip));
-    f.setValue(O, "Papir", QString::number(v.papir));
-    f.setValue(O, "BrSpecUPozivu", ini::fromBool(v.brSpecUPozivu));
-    f.setValue(O, "OznakaUPozivu", ini::fromBool(v.oznakaUPozivu));
-    f.setValue(O, "KorekcijaDRealizacije", ini::fromBool(v.korekcijaDRealizacije));
-    f.setValue(O, "ProveraBanke", ini::fromBool(v.proveraBanke));
-    f.setValue(O, "SvrhaPl", v.svrhaPl);
-    f.setValue(O, "GrupisanjeSpec", ini::fromBool(v.grupisanjeSpec));
-    f.setValue(O, "DesnaMarigina", ini::fromNumber(v.desnaMarigina));
-    f.setValue(O, "LevaMarigina", ini::fromNumber(v.levaMarigina));
+void writeSettings(IniFile& f, const SettingsValues& values) {
+    SettingsValues v = values; // the fields are reached through a non-const record
+    for (const SettingKey& k : settingKeys()) {
+        withField(k, [&](auto get, const auto&) {
+            const auto& value = get(v);
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, int>)
+                f.setValue(k.section, k.key, QString::number(value));
+            else if constexpr (std::is_same_v<T, bool>)
+                f.setValue(k.section, k.key, ini::fromBool(value));
+            else if constexpr (std::is_same_v<T, double>)
+                f.setValue(k.section, k.key, ini::fromNumber(value));
+            else
+                f.setValue(k.section, k.key, value);
+        });
+    }
 }

@@ -1,36 +1,72 @@
 #pragma once
 
 #include "IniFile.h"
-#include "Options.h"
 
-// Everything Opcije.ini holds, with the defaults of a first start.
-struct SettingsValues {
-    // [Program]
-    int activePage = 0;
-    RememberedIds remembered;
-    int height = 600;
-    int width = 840;
-    int brKopija = 2;
-    bool autoFil = true;
-    bool maximized = false; // WS
-    // [Opcije]
-    double cekLimitMax = 5000;
-    double cekLimitMin = 500;
-    int printer = 0;
-    int printerVir = 0;
-    int printerVirTip = 1;
-    bool brSpecUPozivu = true;
-    bool oznakaUPozivu = false;
-    bool korekcijaDRealizacije = true;
-    bool proveraBanke = false;
-    QString svrhaPl = PlainOptions().purpose;
-    bool grupisanjeSpec = true;
-    double desnaMarigina = 0;
-    double levaMarigina = 0;
-    int papir = 0;
+#include <QString>
+#include <variant>
+#include <vector>
+
+// The ids a new cheque, a new run of specifications and the specification
+// filters start from; kept in the settings file between runs.
+struct RememberedIds {
+    int firm = 0;          // IdFirmeDef
+    int unit = 0;          // IdJediniceDef
+    int receivingBank = 0; // idBankaPMDef
 };
 
+// Everything Opcije.ini holds. During a run this record is the live
+// settings: the options tab writes every change of its controls into it at
+// once, and the registers and dialogs read it at the moment of use.
+// A default-made record holds the defaults of a first start (settingKeys()).
+struct SettingsValues {
+    SettingsValues();
+
+    // [Program]
+    int activePage;
+    RememberedIds remembered;
+    int height;
+    int width;
+    int brKopija;
+    bool autoFil;
+    bool maximized; // WS
+    // [Opcije]
+    double cekLimitMax;
+    double cekLimitMin;
+    int printer;
+    int printerVir;
+    int printerVirTip;
+    int papir;
+    bool brSpecUPozivu;
+    bool oznakaUPozivu;
+    bool korekcijaDRealizacije;
+    bool proveraBanke;
+    QString svrhaPl;
+    bool grupisanjeSpec;
+    double desnaMarigina;
+    double levaMarigina;
+};
+
+// One key of Opcije.ini, declared once: where it stands, which value of the
+// record it holds (its type follows: integer, boolean, number or text), its
+// default, and the options tab's control that shows it (none for the keys
+// the main window keeps: the tab, the window's size, the remembered ids).
+struct SettingKey {
+    template <class T> using Field = T& (*)(SettingsValues&);
+    using AnyField = std::variant<Field<int>, Field<bool>, Field<double>, Field<QString>>;
+    using Value = std::variant<int, bool, double, QString>;
+
+    QString section;
+    QString key;
+    AnyField field;
+    Value defaultValue;
+    QString control; // objectName of the control; empty: none
+};
+
+// All 23 keys, [Program] first and then [Opcije], in the order they are
+// written, so a new file always looks the same.
+const std::vector<SettingKey>& settingKeys();
+
 SettingsValues readSettings(const IniFile& ini);
-// Writes all 23 keys, [Program] first and then [Opcije], each in a fixed
-// order, so a new file always looks the same.
+// Writes every key: values replaced where they stand, new keys at the end of
+// their section.
 void writeSettings(IniFile& ini, const SettingsValues& v);

@@ -1,13 +1,18 @@
 #include "SpecsTab.h"
-#include "Controls.h"
 
-#include "SpecCreation.h"
-#include "TAddSpec.h"
-#include "RegisterView.h"
-#include "Format.h"
-#include "WingsTransfer.h"
+#include "BanksStore.h"
+#include "Clock.h"
+#include "Controls.h"
+#include "ErrorBoundary.h"
 #include "FilterBox.h"
+#include "FirmsStore.h"
+#include "Format.h"
+#include "Glyphs.h"
+#include "Interaction.h"
+#include "RegisterView.h"
+#include "TAddSpec.h"
 #include "TFindObj.h"
+#include "WaitWindow.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -16,7 +21,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -47,7 +51,7 @@ private:
 
 } // namespace
 
-SpecsTab::SpecsTab(AppContext& ctx, QWidget* parent) : TabPage(parent), ctx_(ctx) {
+SpecsTab::SpecsTab(const Services& services, QWidget* parent) : TabPage(parent), s_(services) {
     setObjectName(QStringLiteral("TabSheet4"));
     auto* group = new QGroupBox(QStringLiteral("Evidencija specifikacija čekova:  "), this);
     auto* outer = new QVBoxLayout(this);
@@ -99,7 +103,7 @@ void SpecsTab::buildFilterPanel(QWidget* group) {
     grid->addWidget(filterButton, 0, 8, 3, 1, Qt::AlignCenter);
     grid->setColumnStretch(9, 1);
 
-    auto& b = ctx_.boundary;
+    auto& b = s_.ui.boundary;
     for (FilterBox* box : {cbFirmaSpec_, cbBankeSpec_, cbBankePM_}) {
         box->setBackspaceResets(true);
         connect(box, &FilterBox::userChanged, this, b.guard([this] { cbBankeSpecChange(); }));
@@ -201,28 +205,25 @@ void SpecsTab::buildLists(QWidget* group) {
     statusBar->addWidget(status_, 1);
     column->addWidget(statusBar);
 
-    auto& b = ctx_.boundary;
+    auto& b = s_.ui.boundary;
     connect(create, &QPushButton::clicked, this, b.guard([this] { BitBtn13Click(); }));
     connect(remove, &QPushButton::clicked, this, b.guard([this] { BitBtn14Click(); }));
     connect(takeOut, &QPushButton::clicked, this, b.guard([this] { BitBtn18Click(); }));
     connect(lista_, &RegisterView::selectionChangedByAnyMeans, this,
             b.guard([this] { ListaSpecifikacijaSelectItem(); }));
-    lista_->onKeyPress = [this](QKeyEvent* e) {
-        ctx_.boundary.run([&] { ListaSpecifikacijaKeyDown(e); });
-    };
-    lista_->onKeyRelease = [this](QKeyEvent*) {
-        ctx_.boundary.run([this] { StatusSpecUpdate(); });
-    };
-    lista_->onMouseRelease = [this] { ctx_.boundary.run([this] { StatusSpecUpdate(); }); };
-    listaCekovi_->onKeyPress = [this](QKeyEvent* e) {
-        ctx_.boundary.run([&] { ListaSpecifikacijaCekoviKeyDown(e); });
-    };
+    // Enter has nothing to correct in either list.
+    lista_->setCommands(b, s_.ui.wait,
+                        {.insert = [this] { BitBtn13Click(); },
+                         .remove = [this] { BitBtn14Click(); },
+                         .keyReleased = [this] { StatusSpecUpdate(); },
+                         .mouseReleased = [this] { StatusSpecUpdate(); }});
+    listaCekovi_->setCommands(b, s_.ui.wait, {.remove = [this] { BitBtn18Click(); }});
 }
 
 void SpecsTab::buildPopupMenu() {
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("PopupMenu1"));
-    auto& b = ctx_.boundary;
+    auto& b = s_.ui.boundary;
 
     struct Pair {
         const char* menuName;
@@ -318,86 +319,30 @@ void SpecsTab::setInitialDates(const QDate& today) {
 }
 
 void SpecsTab::FilterSpecifikacijaFill() {
-    WaitScope wait(ctx_.wait);
-    Query& q = ctx_.upit;
-    QVector<FilterBox::Entry> firms{{FilterBox::kAll, -1}};
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("select * from firme"));
-    q.open();
-    {
-        const int naziv = q.column(QStringLiteral("naziv"));
-        const int id = q.column(QStringLiteral("id"));
-        for (; !q.eof(); q.next())
-            firms.push_back({q.asText(naziv), q.asInt(id)});
-    }
-    QVector<FilterBox::Entry> banks{{FilterBox::kAll, -1}};
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("select * from banke"));
-    q.open();
-    {
-        const int naziv = q.column(QStringLiteral("naziv"));
-        const int id = q.column(QStringLiteral("id"));
-        for (; !q.eof(); q.next())
-            banks.push_back({q.asText(naziv), q.asInt(id)});
-    }
-    q.close();
-
-    cbFirmaSpec_->setEntries(firms);
-    cbFirmaSpec_->selectById(ctx_.remembered.firm);
-    cbBankePM_->setEntries(banks);
-    cbBankeSpec_->setEntries(banks);
+    WaitScope wait(s_.ui.wait);
+    const QVector<FilterBox::Entry> firms = s_.firms.firmEntries();
+    const QVector<FilterBox::Entry> banks = s_.banks.bankEntries();
+    cbFirmaSpec_->setEntriesWithAll(firms);
+    cbFirmaSpec_->selectById(s_.remembered.firm);
+    cbBankePM_->setEntriesWithAll(banks);
+    cbBankeSpec_->setEntriesWithAll(banks);
     cbBankeSpec_->selectIndex(0);
-    cbBankePM_->selectById(ctx_.remembered.receivingBank);
+    cbBankePM_->selectById(s_.remembered.receivingBank);
     ListaSpecifikacijaLoad();
 }
 
 void SpecsTab::ListaSpecifikacijaLoad() {
-    WaitScope wait(ctx_.wait);
-    QString filter;
+    WaitScope wait(s_.ui.wait);
+    SpecFilter f;
     if (cbFirmaSpec_->restricts())
-        filter += QStringLiteral(" and ID_FIRME=") + QString::number(cbFirmaSpec_->selectedId());
+        f.firm = cbFirmaSpec_->selectedId();
     if (cbBankeSpec_->restricts())
-        filter += QStringLiteral(" and ID_TRASATA=") + QString::number(cbBankeSpec_->selectedId());
+        f.drawee = cbBankeSpec_->selectedId();
     if (cbBankePM_->restricts())
-        filter += QStringLiteral(" and ID_PRIJEMNO=") + QString::number(cbBankePM_->selectedId());
-
-    Query& q = ctx_.upit;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("select *,"));
-    q.add(QStringLiteral("(select naziv from firme where ID=S.ID_FIRME) as firma,"));
-    q.add(QStringLiteral("(select naziv from banke where ID=S.ID_TRASATA) as trasat,"));
-    q.add(QStringLiteral("(select naziv from banke where ID=S.ID_PRIJEMNO) as pm_banka"));
-    q.add(QStringLiteral("from specifikacije S where 1=1"));
-    if (!filter.isEmpty())
-        q.add(filter);
-    q.add(QStringLiteral("and (datum >=:dod and datum<=:ddo)"));
-    q.bindDateTime(QStringLiteral("dod"), dODSpec_->date());
-    q.bindDateTime(QStringLiteral("ddo"), dDOSpec_->date());
-    q.open();
-    const int id = q.column(QStringLiteral("id"));
-    const int vrednost = q.column(QStringLiteral("vrednost"));
-    const int datum = q.column(QStringLiteral("datum"));
-    const int br = q.column(QStringLiteral("br"));
-    const int firma = q.column(QStringLiteral("firma"));
-    const int trasat = q.column(QStringLiteral("trasat"));
-    const int pmBanka = q.column(QStringLiteral("pm_banka"));
-    std::vector<SpecRow> rows;
-    for (; !q.eof(); q.next()) {
-        SpecRow r;
-        r.spec.value = q.asDouble(vrednost);
-        r.spec.id = q.asInt(id);
-        r.number = int(rows.size()) + 1;
-        r.datum = q.asDate(datum);
-        r.br = q.asText(br);
-        r.firma = q.asText(firma);
-        r.trasat = q.asText(trasat);
-        r.pmBanka = q.asText(pmBanka);
-        rows.push_back(std::move(r));
-    }
-    q.close();
+        f.receiving = cbBankePM_->selectedId();
+    f.from = dODSpec_->date();
+    f.to = dDOSpec_->date();
+    std::vector<SpecRow> rows = s_.specs.list(f);
 
     {
         const Holding hold(loading_);
@@ -419,35 +364,7 @@ void SpecsTab::ListaSpecifikacijaSelectItem() {
 }
 
 void SpecsTab::ListaSpecifikacijaCekoviLoad(int specId) {
-    Query& q = ctx_.upit;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("select *,(select oznaka from radnje where id=C.id_radnje) as ozn from "
-                         "cekovi C where id_spec=:id_spec"));
-    q.bindInt(QStringLiteral("id_spec"), specId);
-    q.open();
-    const int id = q.column(QStringLiteral("id"));
-    const int iznos = q.column(QStringLiteral("iznos"));
-    const int idSpec = q.column(QStringLiteral("id_spec"));
-    const int ozn = q.column(QStringLiteral("ozn"));
-    const int serBr = q.column(QStringLiteral("ser_br"));
-    const int brRn = q.column(QStringLiteral("br_rn"));
-    const int dPrijema = q.column(QStringLiteral("d_prijema"));
-    std::vector<SpecChequeRow> rows;
-    for (; !q.eof(); q.next()) {
-        SpecChequeRow r;
-        r.cek.id = q.asInt(id);
-        r.cek.iznos = q.asDouble(iznos);
-        r.cek.id_spec = q.asInt(idSpec);
-        r.cek.oznaka = q.asText(ozn);
-        r.cek.ser_br = q.asText(serBr);
-        r.cek.br_rn = q.asText(brRn);
-        r.cek.d_prijema = q.asDate(dPrijema);
-        r.number = int(rows.size()) + 1;
-        rows.push_back(std::move(r));
-    }
-    q.close();
-    chequeModel_->setRows(std::move(rows));
+    chequeModel_->setRows(s_.specs.cheques(specId));
 }
 
 QString SpecsTab::statusText() const {
@@ -471,34 +388,34 @@ void SpecsTab::StatusSpecUpdate() {
 
 void SpecsTab::cbBankeSpecChange() {
     // Remembered first, so the choice survives a reload that fails.
-    ctx_.remembered.firm = cbFirmaSpec_->selectedId();
-    ctx_.remembered.receivingBank = cbBankePM_->selectedId();
-    if (ctx_.options.autoFil())
+    s_.remembered.firm = cbFirmaSpec_->selectedId();
+    s_.remembered.receivingBank = cbBankePM_->selectedId();
+    if (s_.options.autoFil)
         ListaSpecifikacijaLoad();
 }
 
 void SpecsTab::SpeedButton6Click() {
-    if (pickInto(*cbFirmaSpec_, QStringLiteral("PRETAGA FIRMI"), true, ctx_.ui, window()))
+    if (pickInto(*cbFirmaSpec_, QStringLiteral("PRETAGA FIRMI"), true, s_.ui.ui, window()))
         ListaSpecifikacijaLoad();
 }
 
 void SpecsTab::SpeedButton8Click() {
-    pickInto(*cbBankeSpec_, QStringLiteral("PRETAGA BANAKA"), true, ctx_.ui, window());
+    pickInto(*cbBankeSpec_, QStringLiteral("PRETAGA BANAKA"), true, s_.ui.ui, window());
 }
 
 void SpecsTab::SpeedButton9Click() {
-    if (pickInto(*cbBankePM_, QStringLiteral("PRETAGA BANAKA"), true, ctx_.ui, window()))
+    if (pickInto(*cbBankePM_, QStringLiteral("PRETAGA BANAKA"), true, s_.ui.ui, window()))
         ListaSpecifikacijaLoad();
 }
 
 void SpecsTab::BitBtn13Click() {
-    TAddSpec dialog(cbFirmaSpec_->entries(), cbBankeSpec_->entries(), ctx_.remembered.firm,
-                    ctx_.remembered.receivingBank, ctx_.clock.today(), ctx_.ui, window());
-    if (ctx_.ui.runDialog(dialog) != QDialog::Accepted)
+    TAddSpec dialog(cbFirmaSpec_->entries(), cbBankeSpec_->entries(), s_.remembered.firm,
+                    s_.remembered.receivingBank, s_.clock.today(), s_.ui.ui, window());
+    if (s_.ui.ui.runDialog(dialog) != QDialog::Accepted)
         return;
     const int firm = dialog.firmId();
-    ctx_.remembered.firm = firm;
-    ctx_.remembered.receivingBank = dialog.receivingBankId();
+    s_.remembered.firm = firm;
+    s_.remembered.receivingBank = dialog.receivingBankId();
 
     specs::CreationInput in;
     in.firm = firm;
@@ -507,44 +424,31 @@ void SpecsTab::BitBtn13Click() {
     in.dueTo = dialog.dueTo();
     in.created = dialog.created();
     in.orderDue = dialog.orderDue();
-    in.groupByBank = ctx_.options.grupisanjeSpec();
-    in.correctDueDate = ctx_.options.korekcijaDRealizacije();
-    const auto created = specs::createSpecifications(ctx_.db, ctx_.upit, ctx_.upit1, in);
+    in.groupByBank = s_.options.grupisanjeSpec;
+    in.correctDueDate = s_.options.korekcijaDRealizacije;
+    const auto created = s_.specs.create(in);
     if (created.empty()) {
-        ctx_.ui.warning(
+        s_.ui.ui.warning(
             QStringLiteral("Za zadatu firmu i period dospeća čekove, ne postoje čekovi!"));
         return;
     }
     setDates(in.created, in.orderDue);
     cbFirmaSpec_->selectById(firm);
     ListaSpecifikacijaLoad();
-    ctx_.ui.information(QStringLiteral("Uspešno ste izvršili kreiranje specifikacija."));
+    s_.ui.ui.information(QStringLiteral("Uspešno ste izvršili kreiranje specifikacija."));
 }
 
 void SpecsTab::BitBtn14Click() {
     const auto selected = lista_->selectedRowNumbers();
     if (selected.empty())
         return;
-    if (!ctx_.ui.askYesNo(QStringLiteral("Provera"), kAskDelete))
+    if (!s_.ui.ui.askYesNo(QStringLiteral("Provera"), kAskDelete))
         return;
     std::vector<int> ids;
     ids.reserve(selected.size());
     for (int i : selected)
         ids.push_back(specModel_->row(i).spec.id);
-    const QString idList = fmt::idList(ids);
-
-    Query& q = ctx_.upit;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
-    q.add(QStringLiteral("where id_spec in (") + idList + QStringLiteral(")"));
-    q.exec();
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("DELETE FROM specifikacije"));
-    q.add(QStringLiteral("where id in (") + idList + QStringLiteral(")"));
-    q.exec();
-    ctx_.db.commitRetain();
+    s_.specs.remove(ids);
 
     {
         const Holding hold(loading_);
@@ -557,7 +461,7 @@ void SpecsTab::BitBtn18Click() {
     const auto selected = listaCekovi_->selectedRowNumbers();
     if (selected.empty())
         return;
-    if (!ctx_.ui.askYesNo(QStringLiteral("Provera"), kAskDelete))
+    if (!s_.ui.ui.askYesNo(QStringLiteral("Provera"), kAskDelete))
         return;
     std::vector<int> ids;
     ids.reserve(selected.size());
@@ -567,21 +471,7 @@ void SpecsTab::BitBtn18Click() {
         sum += chequeModel_->row(i).cek.iznos;
     }
     const int specId = chequeModel_->row(selected.front()).cek.id_spec;
-
-    Query& q = ctx_.upit;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
-    q.add(QStringLiteral("where id in (") + fmt::idList(ids) + QStringLiteral(")"));
-    q.exec();
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("update specifikacije set vrednost=(vrednost-:izn)"));
-    q.add(QStringLiteral("where id=:id"));
-    q.bindInt(QStringLiteral("id"), specId);
-    q.bindDouble(QStringLiteral("izn"), sum);
-    q.exec();
-    ctx_.db.commitRetain();
+    s_.specs.takeOut(ids, specId, sum);
 
     // The row of the specification the cheques came from, found by its id.
     for (int i = 0; i < specModel_->rowCount(); ++i) {
@@ -599,48 +489,11 @@ void SpecsTab::MenuItem12Click() {
         ids.push_back(specModel_->row(i).spec.id);
     // Plain text in UTF-8, handed over as it is: no second copy of a long
     // transfer is made as a string.
-    const QByteArray text = wings::transferTextOf(ctx_.upit, ids);
+    const QByteArray text = s_.specs.wingsTransfer(ids);
     auto* mime = new QMimeData;
     mime->setData(QStringLiteral("text/plain"), text); // read as UTF-8, shared, not copied
     mime->setData(QStringLiteral("text/plain;charset=utf-8"), text);
     QGuiApplication::clipboard()->setMimeData(mime);
-    ctx_.ui.information(
+    s_.ui.ui.information(
         QStringLiteral("Uspešno ste kopirali podatke u Clipborad, nalepite ih u transfer fajl!"));
-}
-
-void SpecsTab::selectAllIn(RegisterView* list) {
-    WaitScope wait(ctx_.wait);
-    list->selectAllRows();
-    list->setFocus();
-}
-
-void SpecsTab::ListaSpecifikacijaKeyDown(QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Insert:
-        BitBtn13Click();
-        break;
-    case Qt::Key_Delete:
-        BitBtn14Click();
-        break;
-    case Qt::Key_A:
-        if (e->modifiers() & Qt::AltModifier)
-            selectAllIn(lista_);
-        break;
-    default: // Enter has nothing to correct here
-        break;
-    }
-}
-
-void SpecsTab::ListaSpecifikacijaCekoviKeyDown(QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Delete:
-        BitBtn18Click();
-        break;
-    case Qt::Key_A:
-        if (e->modifiers() & Qt::AltModifier)
-            selectAllIn(listaCekovi_);
-        break;
-    default:
-        break;
-    }
 }

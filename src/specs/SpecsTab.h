@@ -1,17 +1,21 @@
 #pragma once
 
-#include "TSpec.h"
-#include "AppContext.h"
 #include "RowModel.h"
+#include "Settings.h"
+#include "SpecsStore.h"
+#include "TSpec.h"
 #include "TabPage.h"
+#include "UiServices.h"
 
 #include <QDate>
 #include <vector>
 
+class BanksStore;
+class Clock;
 class FilterBox;
+class FirmsStore;
 class QAction;
 class QDateEdit;
-class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -24,7 +28,19 @@ class RegisterView;
 class SpecsTab : public TabPage {
     Q_OBJECT
 public:
-    SpecsTab(AppContext& ctx, QWidget* parent = nullptr);
+    // What the register uses; the main window keeps all of it longer than
+    // the tab.
+    struct Services {
+        UiServices ui;
+        SpecsStore& specs;
+        FirmsStore& firms;
+        BanksStore& banks;
+        const Clock& clock;
+        const SettingsValues& options;
+        RememberedIds& remembered;
+    };
+
+    SpecsTab(const Services& services, QWidget* parent = nullptr);
     // Specifications of this year, 1 January to 31 December.
     void setInitialDates(const QDate& today);
     void FilterSpecifikacijaFill();
@@ -62,13 +78,10 @@ private:
     void buildFilterPanel(QWidget* group);
     void buildLists(QWidget* group);
     void buildPopupMenu();
-    void ListaSpecifikacijaKeyDown(QKeyEvent* e);
-    void ListaSpecifikacijaCekoviKeyDown(QKeyEvent* e);
-    void selectAllIn(RegisterView* list);
     void printAll(Report r);
     void setDates(const QDate& from, const QDate& to);
 
-    AppContext& ctx_;
+    Services s_;
     FilterBox* cbFirmaSpec_ = nullptr;
     FilterBox* cbBankeSpec_ = nullptr;
     FilterBox* cbBankePM_ = nullptr;

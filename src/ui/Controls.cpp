@@ -1,11 +1,18 @@
 #include "Controls.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <limits>
 
 namespace controls {
 
@@ -70,6 +77,46 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* close) {
     row->addWidget(ok);
     row->addWidget(close);
     return row;
+}
+
+QGroupBox* listGroup(const QString& title, QWidget* list,
+                     std::initializer_list<QPushButton*> buttons, QWidget* parent) {
+    auto* box = new QGroupBox(title, parent);
+    auto* row = new QHBoxLayout(box);
+    row->addWidget(list, 1);
+    auto* column = new QVBoxLayout;
+    for (QPushButton* b : buttons)
+        column->addWidget(b);
+    column->addStretch();
+    row->addLayout(column);
+    return box;
+}
+
+QLineEdit* textField(const char* name, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(std::numeric_limits<int>::max()); // no length limit
+    return e;
+}
+
+EnterMovesFocus::EnterMovesFocus(QDialog* dialog, std::initializer_list<QWidget*> fields)
+    : QObject(dialog) {
+    for (QWidget* w : fields)
+        w->installEventFilter(this);
+}
+
+bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* k = static_cast<QKeyEvent*>(event);
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+        return false;
+    if (auto* w = qobject_cast<QWidget*>(watched); w && w->hasFocus()) {
+        // What Tab does: on along the dialog's focus chain.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &tab);
+    }
+    return true;
 }
 
 QLabel* boldLabel(const QString& text, QWidget* parent, bool italic) {

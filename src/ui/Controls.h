@@ -2,12 +2,17 @@
 
 #include "Glyphs.h"
 
+#include <QObject>
 #include <QString>
+#include <initializer_list>
 
 class QDateEdit;
+class QDialog;
 class QFrame;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -39,6 +44,26 @@ QPushButton* closeButton(QWidget* parent, bool cancel = false);
 // at the right.
 QFrame* bevel(QWidget* parent);
 QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* close);
+
+// A group box with a register list on the left and its side buttons down
+// the right edge.
+QGroupBox* listGroup(const QString& title, QWidget* list,
+                     std::initializer_list<QPushButton*> buttons, QWidget* parent);
+
+// A text field of an entry dialog: no length limit, the control's name as
+// given.
+QLineEdit* textField(const char* name, QWidget* parent);
+
+// Enter in any of the watched fields moves the focus on to the dialog's next
+// control that takes it (disabled ones are skipped) instead of closing the
+// dialog; the key is not typed.
+class EnterMovesFocus : public QObject {
+public:
+    EnterMovesFocus(QDialog* dialog, std::initializer_list<QWidget*> fields);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 // A label in bold (and italic), as the dialogs' field captions are.
 QLabel* boldLabel(const QString& text, QWidget* parent, bool italic = false);

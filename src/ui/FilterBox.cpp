@@ -56,6 +56,12 @@ void FilterBox::setEntries(const QVector<Entry>& entries) {
     lastIndex_ = -1;
 }
 
+void FilterBox::setEntriesWithAll(const QVector<Entry>& entries) {
+    QVector<Entry> all{{kAll, -1}};
+    all += entries;
+    setEntries(all);
+}
+
 int FilterBox::selectedIndex() const {
     const int cur = currentIndex();
     if (!isEditable())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ListEntry.h"
+
 #include <QComboBox>
 #include <QVector>
 
@@ -11,11 +13,7 @@
 class FilterBox : public QComboBox {
     Q_OBJECT
 public:
-    struct Entry {
-        QString text;
-        int id;
-        bool operator==(const Entry&) const = default;
-    };
+    using Entry = ListEntry;
     static inline const QString kAll = QStringLiteral("<sve>");
 
     // `typing`: the user may type into the box and an entry is completed
@@ -27,6 +25,8 @@ public:
     void addAllEntry() { addEntry(kAll, -1); }
     QVector<Entry> entries() const;
     void setEntries(const QVector<Entry>& entries); // nothing selected afterwards
+    // "<sve>" first, then the entries; nothing selected afterwards.
+    void setEntriesWithAll(const QVector<Entry>& entries);
 
     // -1 when nothing is selected (in a box with typing: when the typed text
     // matches no entry).

@@ -1,5 +1,8 @@
 #include "RegisterView.h"
 
+#include "ErrorBoundary.h"
+#include "WaitWindow.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -108,9 +111,50 @@ void RegisterView::sortByHeader(int column) {
     model()->sort(column, sortOrder_);
 }
 
+void RegisterView::setCommands(ErrorBoundary& boundary, Tucitavanje& wait, Commands commands) {
+    boundary_ = &boundary;
+    wait_ = &wait;
+    commands_ = std::move(commands);
+}
+
+void RegisterView::run(const std::function<void()>& command) {
+    if (!command)
+        return;
+    if (boundary_)
+        boundary_->run(command);
+    else
+        command();
+}
+
 void RegisterView::keyPressEvent(QKeyEvent* e) {
-    if (onKeyPress)
-        onKeyPress(e);
+    switch (e->key()) {
+    case Qt::Key_Insert:
+        run(commands_.insert);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        run(commands_.correct);
+        break;
+    case Qt::Key_Delete:
+        run(commands_.remove);
+        break;
+    case Qt::Key_A:
+        if ((e->modifiers() & Qt::AltModifier) &&
+            selectionMode() == QAbstractItemView::ExtendedSelection) {
+            run([this] {
+                if (wait_) {
+                    WaitScope wait(*wait_);
+                    selectAllRows();
+                } else {
+                    selectAllRows();
+                }
+                setFocus();
+            });
+        }
+        break;
+    default:
+        break;
+    }
     // With no row selected, the first arrow key selects the row the cursor
     // stands on (the first one when it stands nowhere) instead of passing it.
     switch (e->key()) {
@@ -132,24 +176,21 @@ void RegisterView::keyPressEvent(QKeyEvent* e) {
 
 void RegisterView::keyReleaseEvent(QKeyEvent* e) {
     QTableView::keyReleaseEvent(e);
-    if (onKeyRelease)
-        onKeyRelease(e);
+    run(commands_.keyReleased);
 }
 
 void RegisterView::mouseDoubleClickEvent(QMouseEvent* e) {
     QTableView::mouseDoubleClickEvent(e);
-    if (onDoubleClick && e->button() == Qt::LeftButton)
-        onDoubleClick();
+    if (e->button() == Qt::LeftButton)
+        run(commands_.correct);
 }
 
 void RegisterView::mousePressEvent(QMouseEvent* e) {
     QTableView::mousePressEvent(e);
-    if (onClick)
-        onClick();
+    run(commands_.clicked);
 }
 
 void RegisterView::mouseReleaseEvent(QMouseEvent* e) {
     QTableView::mouseReleaseEvent(e);
-    if (onMouseRelease)
-        onMouseRelease();
+    run(commands_.mouseReleased);
 }

@@ -4,13 +4,20 @@
 #include <functional>
 #include <vector>
 
+class ErrorBoundary;
 class QKeyEvent;
+class Tucitavanje;
 
 // A register list of the main window: report style with grid lines,
 // read-only, whole rows selected, the hint in the status bar, and the shared
 // header sorting (a click sorts by that column's text, a second click on the
-// same header reverses). Key and mouse handlers run before the view's own
-// handling, which always follows.
+// same header reverses).
+//
+// The keys of every register are handled here once: Insert adds, Enter and a
+// left double click correct, Delete deletes, and Alt+A selects every row of a
+// list that allows several (with the wait window, as on a long list). Each
+// command runs through the error boundary; the view's own handling of a key
+// or click follows.
 class RegisterView : public QTableView {
     Q_OBJECT
 public:
@@ -37,11 +44,15 @@ public:
     Qt::SortOrder sortOrder() const { return sortOrder_; }
     void sortByHeader(int column); // what a header click does
 
-    std::function<void(QKeyEvent*)> onKeyPress;
-    std::function<void(QKeyEvent*)> onKeyRelease;
-    std::function<void()> onDoubleClick;
-    std::function<void()> onClick;
-    std::function<void()> onMouseRelease;
+    struct Commands {
+        std::function<void()> insert = {};
+        std::function<void()> correct = {}; // Enter, or a left double click
+        std::function<void()> remove = {};
+        std::function<void()> keyReleased = {};   // after any key (a status text follows)
+        std::function<void()> clicked = {};       // a mouse press on the list
+        std::function<void()> mouseReleased = {}; // after a press
+    };
+    void setCommands(ErrorBoundary& boundary, Tucitavanje& wait, Commands commands);
 
 signals:
     void selectionChangedByAnyMeans();
@@ -54,6 +65,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    void run(const std::function<void()>& command);
+
+    ErrorBoundary* boundary_ = nullptr;
+    Tucitavanje* wait_ = nullptr;
+    Commands commands_;
     int sortColumn_ = 0;
     Qt::SortOrder sortOrder_ = Qt::DescendingOrder;
 };

@@ -54,9 +54,8 @@ private slots:
         QStandardItemModel model(2, 1);
         RegisterView list(QStringLiteral("Lista"));
         list.setModel(&model);
-        list.onKeyPress = [&](QKeyEvent*) {
-            app.boundary.run([&] { failHalfWay(app, QStringLiteral("iz tastera")); });
-        };
+        list.setCommands(app.boundary, app.wait,
+                         {.remove = [&] { failHalfWay(app, QStringLiteral("iz tastera")); }});
         list.show();
         QTest::keyClick(&list, Qt::Key_Delete);
         QCOMPARE(app.ui.texts("failure"), QStringList{"disk I/O error"});

@@ -1,3 +1,4 @@
+#include "TestApp.h"
 #include "TestMain.h"
 #include "RegisterView.h"
 #include "RowModel.h"
@@ -83,7 +84,8 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         int corrections = 0;
-        view.onDoubleClick = [&] { ++corrections; };
+        TestApp app;
+        view.setCommands(app.boundary, app.wait, {.correct = [&] { ++corrections; }});
         const QPoint cell = view.visualRect(view.model()->index(0, 1)).center();
         QTest::mouseDClick(view.viewport(), Qt::RightButton, {}, cell);
         QCOMPARE(corrections, 0);

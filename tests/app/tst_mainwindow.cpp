@@ -1,3 +1,6 @@
+#include "FixedClock.h"
+#include "ListPrinters.h"
+#include "RecordingShell.h"
 #include "FakeInteraction.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -86,9 +89,9 @@ private slots:
         // Until the options tab's controls exist, the settings as read are
         // the live values.
         QVERIFY(!w.optionsTab()->printersLoaded());
-        QCOMPARE(w.optionsTab()->limitMax(), 5000.0);
-        QCOMPARE(w.optionsTab()->limitMin(), 500.0);
-        QVERIFY(w.optionsTab()->autoFil());
+        QCOMPARE(w.settings().cekLimitMax, 5000.0);
+        QCOMPARE(w.settings().cekLimitMin, 500.0);
+        QVERIFY(w.settings().autoFil);
 
         // Only the shown tab's list loads at start; the options tab's
         // controls and the printer lists are made right after the first paint.
@@ -115,11 +118,11 @@ private slots:
         // The purpose takes a text of any length.
         auto* purpose = w.findChild<QLineEdit*>("SvrhaPl");
         purpose->setText(QString(40000, QLatin1Char('P')));
-        QCOMPARE(w.context().options.svrhaPl().size(), 40000);
+        QCOMPARE(w.settings().svrhaPl.size(), 40000);
         purpose->setText(QString::fromUtf8("NAPLAT\xD0\x90 \xC4\x8C" "EKOVA GRA\xC4\x90" "ANA"));
         // A change on the tab takes effect at once.
         max->setValue(7000);
-        QCOMPARE(w.context().options.limitMax(), 7000.0);
+        QCOMPARE(w.settings().cekLimitMax, 7000.0);
         max->setValue(5000);
 
         QCOMPARE(activations(w), (QList<int>{1, 0, 0, 0, 0, 0}));
@@ -282,10 +285,11 @@ private slots:
         }
         Harness h(db.dir());
         h.window->show();
+        Query q(h.window->database());
         h.window->boundary().run([&] {
-            h.window->context().upit.clear();
-            h.window->context().upit.add("select * from firme");
-            h.window->context().upit.open();
+            q.clear();
+            q.add("select * from firme");
+            q.open();
         });
         const QStringList failures = h.ui.texts("failure");
         QVERIFY(!failures.isEmpty());
@@ -298,24 +302,25 @@ private slots:
     void failedOperationIsRolledBack() {
         TestDb db;
         Harness h(db.dir());
-        AppContext& ctx = h.window->context();
+        Database& database = h.window->database();
+        Query q(database);
         h.window->boundary().run([&] {
-            ctx.upit.clear();
-            ctx.upit.add("INSERT INTO banke (naziv,mesto,br_rn) VALUES (:naziv,'','1')");
-            ctx.upit.bindText("naziv", "Polovina");
-            ctx.upit.exec();
-            ctx.upit.clear();
-            ctx.upit.add("INSERT INTO nema_tabele (x) VALUES (1)");
-            ctx.upit.exec();
-            ctx.db.commitRetain();
+            q.clear();
+            q.add("INSERT INTO banke (naziv,mesto,br_rn) VALUES (:naziv,'','1')");
+            q.bindText("naziv", "Polovina");
+            q.exec();
+            q.clear();
+            q.add("INSERT INTO nema_tabele (x) VALUES (1)");
+            q.exec();
+            database.commitRetain();
         });
         QCOMPARE(h.ui.texts("failure").size(), 1);
         QVERIFY(h.ui.texts("failure").first().contains("nema_tabele"));
         h.window->boundary().run([&] {
-            ctx.upit.clear();
-            ctx.upit.add("INSERT INTO banke (naziv,mesto,br_rn) VALUES ('Cela','','2')");
-            ctx.upit.exec();
-            ctx.db.commitRetain();
+            q.clear();
+            q.add("INSERT INTO banke (naziv,mesto,br_rn) VALUES ('Cela','','2')");
+            q.exec();
+            database.commitRetain();
         });
         QCOMPARE(db.rows("select naziv from banke"), (QList<QVariantList>{{QString("Cela")}}));
     }
@@ -347,7 +352,7 @@ private slots:
             h.window->show();
             QTRY_VERIFY(h.window->optionsTab()->printersLoaded());
             QCOMPARE(h.window->findChild<QSpinBox*>("BrKopijaVir")->value(), copies.toInt());
-            QCOMPARE(h.window->optionsTab()->brKopija(), copies.toInt());
+            QCOMPARE(h.window->settings().brKopija, copies.toInt());
         }
         const IniFile ini = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
         QCOMPARE(ini.value("Program", "BrKopija").value(), copies);

@@ -70,7 +70,7 @@ class TstAddCek : public QObject {
 private slots:
     void presetsOfNewCheque() {
         Fixture f;
-        TAddCek d(*f.app.ctx);
+        TAddCek d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaJug, true);
         auto* units = child<FilterBox>(d, "cbJedinica");
         QVERIFY(units->isEnabled());
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(amount->text(), QStringLiteral("12,345.50"));
 
         // A remembered firm that is gone: nothing chosen, no units to choose.
-        TAddCek gone(*f.app.ctx);
+        TAddCek gone(f.app.addCekServices());
         gone.presetNew(f.firms, f.banks, 999, f.alfaJug, false);
         QCOMPARE(child<FilterBox>(gone, "cbFirma")->selectedIndex(), -1);
         QVERIFY(!child<FilterBox>(gone, "cbJedinica")->isEnabled());
@@ -103,7 +103,7 @@ private slots:
     // preset or chosen by the user (no firm at all disables it: above).
     void unitsOfFirmAll() {
         Fixture f;
-        TAddCek d(*f.app.ctx);
+        TAddCek d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, -1, f.alfaJug, false);
         auto* firm = child<FilterBox>(d, "cbFirma");
         auto* units = child<FilterBox>(d, "cbJedinica");
@@ -127,7 +127,7 @@ private slots:
     // empty and the cheque goes without one.
     void rememberedUnitOfAnotherFirm() {
         Fixture f;
-        TAddCek d(*f.app.ctx);
+        TAddCek d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.betaJedan, false);
         QCOMPARE(child<FilterBox>(d, "cbJedinica")->selectedIndex(), -1);
         QCOMPARE(child<FilterBox>(d, "cbJedinica")->currentText(), QString());
@@ -171,7 +171,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         Fixture f;
-        TAddCek d(*f.app.ctx);
+        TAddCek d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         fillValid(d, f);
         if (broken == "firm")
@@ -205,8 +205,8 @@ private slots:
     // With everything wrong, each OK names the first problem left.
     void okCheckOrder() {
         Fixture f;
-        f.app.options.min = 0; // 0 is still refused before the range is looked at
-        TAddCek d(*f.app.ctx);
+        f.app.options.cekLimitMin = 0; // 0 is still refused before the range is looked at
+        TAddCek d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, -1, 0, false);
         child<FilterBox>(d, "cbFirma")->selectIndex(0);
         child<NumberEdit>(d, "iznos")->setValue(0);
@@ -250,7 +250,7 @@ private slots:
         QFETCH(double, amount);
         QFETCH(bool, accepted);
         Fixture f;
-        TAddCek d(*f.app.ctx);
+        TAddCek d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         fillValid(d, f);
         child<NumberEdit>(d, "iznos")->setValue(amount);
@@ -266,17 +266,17 @@ private slots:
         const QLocale before;
         QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
         auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
-        TAddCek d(*f.app.ctx);
+        TAddCek d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         fillValid(d, f);
         child<NumberEdit>(d, "iznos")->setValue(7500);
         d.BitBtn1Click();
         QCOMPARE(d.result(), int(QDialog::Rejected));
-        f.app.options.min = 1000.5;
-        f.app.options.max = 12000;
+        f.app.options.cekLimitMin = 1000.5;
+        f.app.options.cekLimitMax = 12000;
         d.BitBtn1Click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        f.app.options.min = 8000;
+        f.app.options.cekLimitMin = 8000;
         d.setResult(QDialog::Rejected);
         d.BitBtn1Click();
         QCOMPARE(d.result(), int(QDialog::Rejected));
@@ -297,7 +297,7 @@ private slots:
         c.d_dospeca = QDate(2025, 2, 3);
         c.ser_br = "S-1";
         c.br_rn = "205-0009876543210-61";
-        TAddCek d(*f.app.ctx);
+        TAddCek d(f.app.addCekServices());
         d.presetCorrection(f.firms, f.banks, c);
         QCOMPARE(d.firmId(), f.alfa);
         QCOMPARE(d.unitId(), f.alfaJug);
@@ -313,7 +313,7 @@ private slots:
 
         // A unit that is gone falls back to "<sve>".
         c.id_radnje = f.betaJedan;
-        TAddCek other(*f.app.ctx);
+        TAddCek other(f.app.addCekServices());
         other.presetCorrection(f.firms, f.banks, c);
         QCOMPARE(child<FilterBox>(other, "cbJedinica")->selectedIndex(), 0);
         QCOMPARE(other.unitId(), -1);
@@ -336,7 +336,7 @@ private slots:
         c.iznos = 1000;
         c.ser_br = "S";
         c.br_rn = "R";
-        TAddCek d(*f.app.ctx);
+        TAddCek d(f.app.addCekServices());
         d.presetCorrection(f.firms, f.banks, c);
         const char* box = firmGone ? "cbFirma" : "cbBanke";
         QCOMPARE(child<FilterBox>(d, box)->selectedIndex(), -1);
@@ -358,7 +358,7 @@ private slots:
     // never closes the dialog; a typed amount is kept.
     void enterMovesOn() {
         Fixture f;
-        TAddCek d(*f.app.ctx);
+        TAddCek d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         showActive(d);
         child<FilterBox>(d, "cbFirma")->setFocus();
@@ -398,7 +398,7 @@ private slots:
     // entered from the keyboard alone.
     void keyboardOnlyEntry() {
         Fixture f;
-        TAddCek d(*f.app.ctx);
+        TAddCek d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         showActive(d);
         child<FilterBox>(d, "cbJedinica")->setFocus();
@@ -427,7 +427,7 @@ private slots:
     // A firm typed into the box is chosen as it completes, and its units follow.
     void typedFirmRebuildsUnits() {
         Fixture f;
-        TAddCek d(*f.app.ctx);
+        TAddCek d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         showActive(d);
         auto* firm = child<FilterBox>(d, "cbFirma");
@@ -444,7 +444,7 @@ private slots:
     // units, which keep the firm chosen before.
     void pickers() {
         Fixture f;
-        TAddCek d(*f.app.ctx);
+        TAddCek d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         QStringList titles;
         QList<QVector<FilterBox::Entry>> offered;
@@ -509,8 +509,8 @@ private slots:
         QFETCH(QString, after);
         QFETCH(QString, message);
         Fixture f;
-        f.app.options.checkBank = checkOn;
-        TAddCek d(*f.app.ctx);
+        f.app.options.proveraBanke = checkOn;
+        TAddCek d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         auto* banks = child<FilterBox>(d, "cbBanke");
         banks->selectIndex(banks->findText(bank));

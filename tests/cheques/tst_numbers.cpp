@@ -116,20 +116,14 @@ private slots:
         TestApp app;
         const int firm = app.db.addFirm("Alfa");
         const int bank = app.db.addBank("Banka 160", "908-16001-87");
-        OptionsTab options(app.printers);
-        options.apply(SettingsValues{});
+        OptionsTab options(app.printers, app.options);
         options.loadPrinters();
         options.show();
         auto* limitMax = options.findChild<NumberEdit*>("LimitCekaMax");
         QVERIFY(limitMax);
         QCOMPARE(typeInto(*limitMax, maximum), 7500.5);
 
-        AppContext ctx = *app.ctx;
-        AppContext withOptions{ctx.db,        ctx.upit,       ctx.upit1,  ctx.ui,
-                               ctx.clock,     options,        ctx.remembered, ctx.wait,
-                               ctx.boundary,  ctx.printers,   ctx.shell,  ctx.programDir,
-                               ctx.showStatus};
-        TAddCek d(withOptions);
+        TAddCek d(app.addCekServices());
         d.presetNew({{FilterBox::kAll, -1}, {"Alfa", firm}},
                     {{FilterBox::kAll, -1}, {"Banka 160", bank}}, firm, -1, false);
         d.findChild<FilterBox*>("cbBanke")->selectById(bank);
@@ -150,7 +144,7 @@ private slots:
         TestApp app;
         const int firm = app.db.addFirm("Alfa");
         const int bank = app.db.addBank("Banka 160", "908-16001-87");
-        TAddCek d(*app.ctx);
+        TAddCek d(app.addCekServices());
         d.presetNew({{FilterBox::kAll, -1}, {"Alfa", firm}},
                     {{FilterBox::kAll, -1}, {"Banka 160", bank}}, firm, -1, false);
         d.findChild<FilterBox*>("cbBanke")->selectById(bank);

@@ -49,9 +49,9 @@ struct Register {
         app.db.addCheque(alfa, ac, b160, 600, "2025-01-10", "2025-03-16", "X6");
         app.db.addCheque(beta, -1, b160, 700, "2026-01-01", "2025-02-01", "X7");
         app.db.addCheque(alfa, ac, b205, 800, "2025-01-10", "2024-12-31", "X8");
-        app.remembered.firm = alfa;
-        app.remembered.unit = ac;
-        tab = std::make_unique<ChequesTab>(*app.ctx);
+        app.options.remembered.firm = alfa;
+        app.options.remembered.unit = ac;
+        tab = std::make_unique<ChequesTab>(app.chequesServices());
         tab->setInitialDates(app.clock.today());
     }
 
@@ -264,7 +264,7 @@ private slots:
         QFETCH(bool, unrealisedOnly);
         QFETCH(QStringList, expected);
         Register t;
-        t.app.options.autoFilter = false;
+        t.app.options.autoFil = false;
         t.tab->FilterCekoviFill();
         t.choose("cbFirma", firm);
         t.tab->cbFirmaChange();
@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(t.serials(), before);
 
         // Without automatic filtering only the Filter button reloads.
-        t.app.options.autoFilter = false;
+        t.app.options.autoFil = false;
         loads = t.loads();
         QTest::keyClick(firm, Qt::Key_Down);
         QCOMPARE(units->count(), 3);
@@ -510,8 +510,8 @@ private slots:
     void newChequeOutsideFilter() {
         Register t;
         t.tab->FilterCekoviFill();
-        t.app.remembered.firm = t.alfa;
-        t.app.remembered.unit = t.aj;
+        t.app.options.remembered.firm = t.alfa;
+        t.app.options.remembered.unit = t.aj;
         t.app.ui.answerDialog(fillCheque(t.b205, 1500.25, "NOVI", QDate(2025, 4, 1)));
         t.find<QPushButton>("BitBtn10")->click();
         QVERIFY(t.app.ui.unexpected.isEmpty());
@@ -552,9 +552,9 @@ private slots:
         const int prva = app.db.addUnit(first, "Prva", "P");
         const int druga = app.db.addUnit(second, "Druga", "D");
         const int bank = app.db.addBank("Banka 160");
-        app.remembered.firm = first;
-        app.remembered.unit = prva;
-        ChequesTab tab(*app.ctx);
+        app.options.remembered.firm = first;
+        app.options.remembered.unit = prva;
+        ChequesTab tab(app.chequesServices());
         tab.FilterCekoviFill();
         QVector<FilterBox::Entry> offered;
         app.ui.answerDialog(fillCheque(bank, 1000, "ISTO", {}, false, [&](QDialog& d) {
@@ -587,7 +587,7 @@ private slots:
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored[0][0].toInt(), second);
         QCOMPARE(stored[0][1].toInt(), byPopup ? -1 : druga);
-        QCOMPARE(app.remembered.firm, second);
+        QCOMPARE(app.options.remembered.firm, second);
         QCOMPARE(tab.listModel().text(0, 4), byPopup ? QString() : QStringLiteral("D"));
     }
 
@@ -595,12 +595,12 @@ private slots:
     void newChequeWithoutUnit() {
         Register t;
         t.tab->FilterCekoviFill();
-        t.app.remembered.firm = t.alfa;
-        t.app.remembered.unit = t.b1;
+        t.app.options.remembered.firm = t.alfa;
+        t.app.options.remembered.unit = t.b1;
         t.app.ui.answerDialog(fillCheque(t.b160, 900, "BEZ"));
         t.tab->BitBtn10Click();
         QCOMPARE(t.app.db.scalar("select id_radnje from cekovi where ser_br='BEZ'").toInt(), -1);
-        QCOMPARE(t.app.remembered.unit, -1);
+        QCOMPARE(t.app.options.remembered.unit, -1);
         QCOMPARE(t.model().text(3, 4), QString()); // read back: no code at all
     }
 
@@ -608,7 +608,7 @@ private slots:
     // the bank to be chosen again, until one ends without OK.
     void startAgain() {
         Register t;
-        t.app.remembered.firm = -1;
+        t.app.options.remembered.firm = -1;
         t.tab->FilterCekoviFill();
         QList<std::tuple<int, int, int, bool>> presets;
         auto look = [&](QDialog& d) {
@@ -638,8 +638,8 @@ private slots:
         QCOMPARE(t.fileSerials("id_firme=" + QString::number(t.beta) +
                                " and id_radnje=" + QString::number(t.b1)),
                  QStringList({"50%-3", "S4", "P1", "P2"}));
-        QCOMPARE(t.app.remembered.firm, t.beta);
-        QCOMPARE(t.app.remembered.unit, t.b1);
+        QCOMPARE(t.app.options.remembered.firm, t.beta);
+        QCOMPARE(t.app.options.remembered.unit, t.b1);
 
         // The box stays checked for the run; unchecking it on OK ends the run.
         presets.clear();
@@ -688,8 +688,8 @@ private slots:
         });
         t.tab->BitBtn10Click();
         QCOMPARE(t.app.ui.dialogsRun, 2);
-        QCOMPARE(t.app.remembered.firm, t.alfa);
-        QCOMPARE(t.app.remembered.unit, t.ac);
+        QCOMPARE(t.app.options.remembered.firm, t.alfa);
+        QCOMPARE(t.app.options.remembered.unit, t.ac);
         QCOMPARE(t.fileSerials().filter(QRegularExpression("PRVI|DRUGI")), QStringList{"PRVI"});
         QCOMPARE(t.serials().mid(3), QStringList{"PRVI"});
 

@@ -59,9 +59,9 @@ struct Office {
         unit = app.db.addUnit(firm, "Alfa centar", "AC");
         bank = app.db.addBank("Banka 160", "908-16001-87");
         app.db.addCheque(firm, unit, bank, 1000, "2025-01-10", "2025-02-01", "S1");
-        app.remembered.firm = firm;
-        app.remembered.unit = unit;
-        tab = std::make_unique<ChequesTab>(*app.ctx);
+        app.options.remembered.firm = firm;
+        app.options.remembered.unit = unit;
+        tab = std::make_unique<ChequesTab>(app.chequesServices());
         tab->setInitialDates(app.clock.today());
         // The tab shown: its boxes filled and its list loaded, as one handler.
         app.boundary.run([this] { tab->FilterCekoviFill(); });

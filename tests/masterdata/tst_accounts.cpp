@@ -1,3 +1,4 @@
+#include "TestApp.h"
 #include "FakeInteraction.h"
 #include "MasterdataHelpers.h"
 #include "TestMain.h"
@@ -65,8 +66,8 @@ private slots:
     }
     void modesEnableTheirControls() {
         QFETCH(bool, firmMode);
-        FakeInteraction ui;
-        TAddFirme d(ui);
+        TestApp app;
+        TAddFirme d(app.uiServices());
         QCOMPARE(d.mode(), TAddFirme::Mode::Firm); // the initial state
         d.setMode(firmMode ? TAddFirme::Mode::Firm : TAddFirme::Mode::Unit);
         for (const char* name : {"naziv", "adresa", "mesto", "ozn_wings"})
@@ -83,8 +84,9 @@ private slots:
     }
 
     void addAndCorrectAccounts() {
-        FakeInteraction ui;
-        TAddFirme d(ui);
+        TestApp app;
+        FakeInteraction& ui = app.ui;
+        TAddFirme d(app.uiServices());
         ui.answerInput("P");
         press(d, "SpeedButton1");
         QCOMPARE(d.accounts(), QStringList{"P"});
@@ -141,8 +143,9 @@ private slots:
         QFETCH(bool, confirm);
         QFETCH(QStringList, left);
         QFETCH(int, chosenAfter);
-        FakeInteraction ui;
-        TAddFirme d(ui);
+        TestApp app;
+        FakeInteraction& ui = app.ui;
+        TAddFirme d(app.uiServices());
         d.setAccounts(accounts, chosen);
         confirm ? ui.answerYes() : ui.answerNo();
         press(d, "SpeedButton3");
@@ -155,8 +158,9 @@ private slots:
     }
 
     void accountButtonsWithoutChoiceDoNothing() {
-        FakeInteraction ui;
-        TAddFirme d(ui);
+        TestApp app;
+        FakeInteraction& ui = app.ui;
+        TAddFirme d(app.uiServices());
         // A stored position outside the list leaves nothing chosen.
         d.setAccounts({"A", "B"}, 5);
         QCOMPARE(d.chosenAccount(), -1);
@@ -183,8 +187,9 @@ private slots:
     void enterMovesToNextEnabledControl() {
         QFETCH(bool, firmMode);
         QFETCH(QStringList, path);
-        FakeInteraction ui;
-        TAddFirme d(ui);
+        TestApp app;
+        FakeInteraction& ui = app.ui;
+        TAddFirme d(app.uiServices());
         d.setMode(firmMode ? TAddFirme::Mode::Firm : TAddFirme::Mode::Unit);
         QVERIFY(md::activate(d));
         auto* first = d.findChild<QWidget*>(path.first());
@@ -207,8 +212,8 @@ private slots:
     }
 
     void closeAndEscapeReject() {
-        FakeInteraction ui;
-        TAddFirme d(ui);
+        TestApp app;
+        TAddFirme d(app.uiServices());
         md::setText(d, "naziv", "Alfa");
         QVERIFY(md::activate(d));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -10,7 +10,7 @@ namespace {
 
 struct Fixture {
     TestApp app;
-    BanksTab tab{*app.ctx};
+    BanksTab tab{app.uiServices(), app.banks};
     QAbstractItemModelTester tester{tab.bankModel(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest};
 
@@ -81,8 +81,9 @@ private slots:
         QFETCH(QString, naziv);
         QFETCH(QString, racun);
         QFETCH(QString, message);
-        FakeInteraction ui;
-        TAddBanke d(ui);
+        TestApp app;
+        FakeInteraction& ui = app.ui;
+        TAddBanke d(app.uiServices());
         fillBank(d, naziv, "", racun);
         d.BitBtn1Click();
         QCOMPARE(ui.texts("message"), message.isEmpty() ? QStringList{} : QStringList{message});
@@ -211,8 +212,9 @@ private slots:
     }
 
     void enterMovesOn() {
-        FakeInteraction ui;
-        TAddBanke d(ui);
+        TestApp app;
+        FakeInteraction& ui = app.ui;
+        TAddBanke d(app.uiServices());
         QVERIFY(md::activate(d));
         md::edit(d, "naziv")->setFocus();
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("naziv"));

@@ -15,7 +15,7 @@ using Tester = QAbstractItemModelTester;
 // The firms tab over a fresh database, with both list models under the tester.
 struct Fixture {
     TestApp app;
-    FirmsTab tab{*app.ctx};
+    FirmsTab tab{app.uiServices(), app.firms};
     Tester firmsTester{tab.firmModel(), Tester::FailureReportingMode::QtTest};
     Tester unitsTester{tab.unitModel(), Tester::FailureReportingMode::QtTest};
 

@@ -1,3 +1,4 @@
+#include "ListPrinters.h"
 #include "TestMain.h"
 #include "OptionsTab.h"
 #include "Settings.h"
@@ -62,8 +63,8 @@ private slots:
         SystemPrinters printers;
         QCOMPARE(printers.printerNames(), (QStringList{"Alfa_Laser", "Zeta_Matrix"}));
 
-        OptionsTab tab(printers);
-        tab.apply(SettingsValues{});
+        SettingsValues settings;
+        OptionsTab tab(printers, settings);
         tab.loadPrinters();
         auto* stampac = tab.findChild<QComboBox*>("Stampac");
         auto* stampacVir = tab.findChild<QComboBox*>("StampacVir");
@@ -116,8 +117,8 @@ private slots:
         QVERIFY(run("lpadmin", {"-h", sock_, "-x", "Zeta_Matrix"}));
         SystemPrinters printers;
         QVERIFY(printers.printerNames().isEmpty());
-        OptionsTab tab(printers);
-        tab.apply(SettingsValues{});
+        SettingsValues settings;
+        OptionsTab tab(printers, settings);
         tab.loadPrinters();
         QCOMPARE(tab.findChild<QComboBox*>("Stampac")->count(), 0);
         QCOMPARE(tab.findChild<QComboBox*>("StampacVir")->count(), 0);

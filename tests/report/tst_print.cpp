@@ -1,3 +1,4 @@
+#include "FixedClock.h"
 #include "FakeInteraction.h"
 #include "GuiFixture.h"
 #include "ReportPrinting.h"

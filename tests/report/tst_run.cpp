@@ -1,3 +1,5 @@
+#include "FixedClock.h"
+#include "ListPrinters.h"
 #include "FakeInteraction.h"
 #include "GuiFixture.h"
 #include "ReportRun.h"

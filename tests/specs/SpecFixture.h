@@ -19,7 +19,7 @@ struct SpecFixture {
     std::unique_ptr<SpecsTab> tab;
 
     SpecFixture() {
-        tab = std::make_unique<SpecsTab>(*app.ctx);
+        tab = std::make_unique<SpecsTab>(app.specsServices());
         tab->setInitialDates(app.clock.today());
     }
     ~SpecFixture() { tab.reset(); }

@@ -114,7 +114,7 @@ private slots:
         QFETCH(bool, byBank);
         QFETCH(QList<double>, values);
         Creation f;
-        f.app.options.groupByBank = byBank;
+        f.app.options.grupisanjeSpec = byBank;
         f.cheque(f.alfa, f.u1, f.intesa, 100, "2025-03-02");
         f.cheque(f.alfa, f.u2, f.intesa, 200.25, "2025-03-03");
         f.cheque(f.alfa, f.u3, f.intesa, 300.5, "2025-03-04");
@@ -194,7 +194,7 @@ private slots:
     void datesWritten() {
         QFETCH(bool, correct);
         Creation f;
-        f.app.options.correctDueDate = correct;
+        f.app.options.korekcijaDRealizacije = correct;
         const int c = f.cheque(f.alfa, f.u1, f.otp, 10, "2025-03-07");
         f.tab->activate();
         Run r = f.march(f.alfa);
@@ -225,7 +225,7 @@ private slots:
         f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-07");
         f.cheque(f.alfa, f.u1, f.otp, 20, "2025-03-08");
         f.addSpec(1, f.beta, f.intesa, f.nbs, "2025-04-01", 5);
-        f.app.remembered.firm = f.beta;
+        f.app.options.remembered.firm = f.beta;
         f.tab->activate();
         f.box("cbBankeSpec")->selectById(f.otp);
         f.create(f.march(f.alfa));
@@ -234,16 +234,16 @@ private slots:
         QCOMPARE(f.box("cbFirmaSpec")->selectedId(), f.alfa);
         QCOMPARE(f.box("cbBankeSpec")->selectedId(), f.otp);
         QCOMPARE(f.numbers(), QStringList{"2"}); // only the drawee OTP
-        QCOMPARE(f.app.remembered.firm, f.alfa);
-        QCOMPARE(f.app.remembered.receivingBank, f.nbs);
+        QCOMPARE(f.app.options.remembered.firm, f.alfa);
+        QCOMPARE(f.app.options.remembered.receivingBank, f.nbs);
         QCOMPARE(f.app.ui.texts(), QStringList{kDone});
     }
 
     void cancelChangesNothing() {
         Creation f;
         f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-07");
-        f.app.remembered.firm = f.beta;
-        f.app.remembered.receivingBank = f.otp;
+        f.app.options.remembered.firm = f.beta;
+        f.app.options.remembered.receivingBank = f.otp;
         f.tab->activate();
         f.app.ui.answerDialog([&](QDialog& d) {
             d.findChild<FilterBox*>("cbFirmaSpec")->selectById(f.alfa);
@@ -252,8 +252,8 @@ private slots:
         });
         f.button("BitBtn13")->click();
         QCOMPARE(f.app.ui.dialogsRun, 1);
-        QCOMPARE(f.app.remembered.firm, f.beta);
-        QCOMPARE(f.app.remembered.receivingBank, f.otp);
+        QCOMPARE(f.app.options.remembered.firm, f.beta);
+        QCOMPARE(f.app.options.remembered.receivingBank, f.otp);
         QCOMPARE(f.count("select count(*) from specifikacije"), 0);
         QCOMPARE(f.count("select count(*) from cekovi where realizovano=true"), 0);
         QVERIFY(f.app.ui.shown.isEmpty());
@@ -285,8 +285,8 @@ private slots:
         QCOMPARE(f.app.ui.shown[0].kind, QStringLiteral("warning"));
         QCOMPARE(f.count("select count(*) from specifikacije"), 0);
         QCOMPARE(f.count("select count(*) from cekovi where realizovano=true"), 0);
-        QCOMPARE(f.app.remembered.firm, r.firm);
-        QCOMPARE(f.app.remembered.receivingBank, f.nbs);
+        QCOMPARE(f.app.options.remembered.firm, r.firm);
+        QCOMPARE(f.app.options.remembered.receivingBank, f.nbs);
         QCOMPARE(f.date("dODSpec")->date(), listFrom);
     }
 
@@ -321,15 +321,15 @@ private slots:
         QCOMPARE(f.app.ui.texts(),
                  (QStringList{"Niste izabrali banku za prijemno mesto!", kNothingDue}));
         QCOMPARE(f.app.ui.shown[0].kind, QStringLiteral("warning"));
-        QCOMPARE(f.app.remembered.receivingBank, f.nbs);
+        QCOMPARE(f.app.options.remembered.receivingBank, f.nbs);
     }
 
     // The dialog starts from today and the remembered firm and bank, over
     // copies of the register's boxes.
     void dialogPresets() {
         Creation f;
-        f.app.remembered.firm = f.beta;
-        f.app.remembered.receivingBank = f.komercijalna;
+        f.app.options.remembered.firm = f.beta;
+        f.app.options.remembered.receivingBank = f.komercijalna;
         f.tab->activate();
         QVector<FilterBox::Entry> firms, banks;
         int firm = 0, bank = 0;
@@ -360,7 +360,7 @@ private slots:
         QCOMPARE(due, QDate(2025, 3, 16));
 
         // A remembered id that no longer exists preselects nothing.
-        f.app.remembered.firm = 999;
+        f.app.options.remembered.firm = 999;
         f.app.ui.answerDialog([&](QDialog& d) {
             firm = d.findChild<FilterBox*>("cbFirmaSpec")->selectedIndex();
             d.reject();
@@ -372,7 +372,7 @@ private slots:
     // The dialog's pickers offer "<sve>" too.
     void dialogPickersKeepAll() {
         Creation f;
-        f.app.remembered.firm = f.alfa;
+        f.app.options.remembered.firm = f.alfa;
         f.tab->activate();
         QStringList titles, firstEntries;
         int firmIndex = -2, bankId = -2;
@@ -412,7 +412,7 @@ private slots:
     void groupWithoutKey() {
         QFETCH(bool, byBank);
         Creation f;
-        f.app.options.groupByBank = byBank;
+        f.app.options.grupisanjeSpec = byBank;
         f.app.db.exec(QStringLiteral("insert into cekovi (id_firme,id_radnje,id_banke,iznos,"
                                      "d_prijema,d_dospeca) values (%1,NULL,NULL,70,%2,%2),"
                                      "(%1,NULL,%3,30,%2,%2)")

@@ -107,7 +107,7 @@ private slots:
         QFETCH(QDate, to);
         QFETCH(QStringList, expected);
         Register f;
-        f.app.options.autoFilter = false;
+        f.app.options.autoFil = false;
         f.tab->activate();
         const QHash<QString, int> ids{
             {"alfa", f.alfa}, {"intesa", f.intesa}, {"komercijalna", f.komercijalna}};
@@ -410,14 +410,14 @@ private slots:
         QFETCH(QString, change);
         QFETCH(int, rows);
         Register f;
-        f.app.options.autoFilter = autoFil;
-        f.app.remembered.firm = f.alfa;
-        f.app.remembered.receivingBank = f.komercijalna;
+        f.app.options.autoFil = autoFil;
+        f.app.options.remembered.firm = f.alfa;
+        f.app.options.remembered.receivingBank = f.komercijalna;
         f.tab->show();
         f.tab->activate();
         QCOMPARE(f.shownIds(), (QList<int>{f.s1, f.s2}));
-        f.app.remembered.firm = 77;
-        f.app.remembered.receivingBank = 88;
+        f.app.options.remembered.firm = 77;
+        f.app.options.remembered.receivingBank = 88;
         f.release();
         const int s5 = f.addSpec(4, f.alfa, f.intesa, f.komercijalna, "2025-03-01", 10);
         if (change == "date") {
@@ -429,8 +429,8 @@ private slots:
         QCOMPARE(f.tab->specModel().rowCount(), rows);
         if (autoFil && change == "drawee")
             QCOMPARE(f.shownIds(), (QList<int>{f.s1, s5}));
-        QCOMPARE(f.app.remembered.firm, f.alfa);
-        QCOMPARE(f.app.remembered.receivingBank, f.komercijalna);
+        QCOMPARE(f.app.options.remembered.firm, f.alfa);
+        QCOMPARE(f.app.options.remembered.receivingBank, f.komercijalna);
     }
 
     // Backspace puts a box back on "<sve>" and reloads at once, whatever
@@ -444,26 +444,26 @@ private slots:
     void backspaceReloads() {
         QFETCH(QString, name);
         Register f;
-        f.app.options.autoFilter = false;
+        f.app.options.autoFil = false;
         f.tab->show();
         f.tab->activate();
         FilterBox* box = f.box(name.toLatin1().constData());
         box->selectById(name == "cbFirmaSpec" ? f.beta : f.otp);
         f.tab->findChild<QToolButton*>("SpeedButton5")->click();
         QVERIFY(f.tab->specModel().rowCount() <= 1);
-        f.app.remembered.firm = 55;
+        f.app.options.remembered.firm = 55;
         f.release();
         f.addSpec(5, f.alfa, f.komercijalna, f.komercijalna, "2025-04-01", 1);
         QTest::keyClick(box, Qt::Key_Backspace);
         QCOMPARE(box->selectedIndex(), 0);
         QCOMPARE(f.tab->specModel().rowCount(), 4);
-        QCOMPARE(f.app.remembered.firm, 55);
+        QCOMPARE(f.app.options.remembered.firm, 55);
     }
 
     void rememberedIdsThatNoLongerExist() {
         Register f;
-        f.app.remembered.firm = 999;
-        f.app.remembered.receivingBank = 998;
+        f.app.options.remembered.firm = 999;
+        f.app.options.remembered.receivingBank = 998;
         f.tab->activate();
         QCOMPARE(f.box("cbFirmaSpec")->selectedIndex(), -1);
         QCOMPARE(f.box("cbBankePM")->selectedIndex(), -1);
@@ -474,8 +474,8 @@ private slots:
         QCOMPARE(f.box("cbBankePM")->count(), 4);
         // A change stores the boxes without selection as "<sve>".
         f.date("dDOSpec")->setDate(QDate(2025, 12, 30));
-        QCOMPARE(f.app.remembered.firm, -1);
-        QCOMPARE(f.app.remembered.receivingBank, -1);
+        QCOMPARE(f.app.options.remembered.firm, -1);
+        QCOMPARE(f.app.options.remembered.receivingBank, -1);
     }
 
     // The pickers leave "<sve>" out, select by id and do not count as a
@@ -519,8 +519,8 @@ private slots:
         FilterBox* box = f.box(boxName.toLatin1().constData());
         QCOMPARE(box->selectedIndex(), 1);
         QCOMPARE(box->currentText(), firstEntry);
-        QCOMPARE(f.app.remembered.firm, -1);
-        QCOMPARE(f.app.remembered.receivingBank, 0);
+        QCOMPARE(f.app.options.remembered.firm, -1);
+        QCOMPARE(f.app.options.remembered.receivingBank, 0);
         QCOMPARE(f.shownIds().contains(s6), reloads);
     }
 
@@ -528,8 +528,8 @@ private slots:
     // the receiving bank back on the remembered ids, whatever was picked.
     void tabShownAgainForgetsPicks() {
         Register f;
-        f.app.remembered.firm = f.alfa;
-        f.app.remembered.receivingBank = f.komercijalna;
+        f.app.options.remembered.firm = f.alfa;
+        f.app.options.remembered.receivingBank = f.komercijalna;
         f.tab->activate();
         QCOMPARE(f.shownIds(), (QList<int>{f.s1, f.s2}));
         auto pick = [&](const char* button, const QString& text) {

@@ -3,9 +3,6 @@
 TestApp::TestApp(const QDate& today) : clock(today) {
     database.setPath(db.path());
     ui.setBeforeWaiting([this] { database.endIdleTransaction(); });
-    ctx = std::make_unique<AppContext>(AppContext{
-        database, upit, upit1, ui, clock, options, remembered, wait, boundary, printers, shell,
-        db.dir(), [this](const QString& t) { statusTexts << t; }});
 }
 
 TestApp::~TestApp() {
@@ -13,4 +10,13 @@ TestApp::~TestApp() {
     upit.close();
     upit1.close();
     database.disconnect();
+}
+
+ChequesTab::Services TestApp::chequesServices() {
+    return {uiServices(), cheques, firms,   banks, clock, options, options.remembered,
+            [this](const QString& t) { statusTexts << t; }};
+}
+
+SpecsTab::Services TestApp::specsServices() {
+    return {uiServices(), specs, firms, banks, clock, options, options.remembered};
 }

@@ -1,15 +1,30 @@
 #pragma once
 
+#include "BanksStore.h"
+#include "ChequesStore.h"
+#include "ChequesTab.h"
+#include "Database.h"
+#include "ErrorBoundary.h"
 #include "FakeInteraction.h"
+#include "FirmsStore.h"
+#include "FixedClock.h"
+#include "ListPrinters.h"
+#include "Query.h"
+#include "RecordingShell.h"
+#include "Settings.h"
+#include "SpecsStore.h"
+#include "SpecsTab.h"
+#include "TAddCek.h"
 #include "TestDb.h"
-#include "AppContext.h"
+#include "UiServices.h"
+#include "WaitWindow.h"
 
 #include <QStringList>
-#include <memory>
 
-// Everything a tab or dialog needs from the main window, with test doubles:
-// a fresh database, scripted answers, a fixed day (15 March 2025 unless
-// given), plain options and a fixed printer list.
+// Everything a tab or dialog gets from the main window, with test doubles:
+// a fresh database with the stores over it, scripted answers, a fixed day
+// (15 March 2025 unless given), the settings of a first start and a fixed
+// printer list.
 class TestApp {
 public:
     explicit TestApp(const QDate& today = QDate(2025, 3, 15));
@@ -18,15 +33,22 @@ public:
     TestDb db;
     FakeInteraction ui;
     FixedClock clock;
-    PlainOptions options;
-    RememberedIds remembered;
+    SettingsValues options;
     ListPrinters printers;
     RecordingShell shell;
     Database database;
     Query upit{database};
     Query upit1{database};
+    FirmsStore firms{database, upit};
+    BanksStore banks{database, upit};
+    ChequesStore cheques{database, upit};
+    SpecsStore specs{database, upit, upit1};
     Tucitavanje wait;
     ErrorBoundary boundary{database, ui};
     QStringList statusTexts;
-    std::unique_ptr<AppContext> ctx;
+
+    UiServices uiServices() { return {ui, boundary, wait}; }
+    TAddCek::Services addCekServices() { return {uiServices(), firms, banks, clock, options}; }
+    ChequesTab::Services chequesServices();
+    SpecsTab::Services specsServices();
 };

@@ -1,0 +1,178 @@
+#include "ChequesStore.h"
+
+#include "Database.h"
+#include "Format.h"
+#include "Query.h"
+
+#include <QHash>
+
+QString ChequesStore::shared(const QString& text) {
+    const auto it = sharedTexts_.constFind(text);
+    if (it != sharedTexts_.constEnd())
+        return *it;
+    sharedTexts_.insert(text);
+    return text;
+}
+
+std::vector<ChequeRow> ChequesStore::list(const ChequeFilter& f, std::size_t expectedRows) {
+    QString conditions;
+    if (!f.serial.isEmpty())
+        conditions += QStringLiteral(" and C.ser_br like :ser_br");
+    if (f.firm)
+        conditions += QStringLiteral(" and C.id_firme=") + QString::number(*f.firm);
+    if (f.unit)
+        conditions += QStringLiteral(" and C.id_radnje=") + QString::number(*f.unit);
+    if (f.bank)
+        conditions += QStringLiteral(" and C.id_banke=") + QString::number(*f.bank);
+    if (f.onlyUnrealised)
+        conditions += QStringLiteral(" and C.realizovano=false");
+
+    Query& q = upit_;
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("select *,"));
+    q.add(QStringLiteral("(select naziv from firme where id=C.id_firme) as firma,"));
+    q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
+    q.add(QStringLiteral("from cekovi C where 1=1"));
+    if (!conditions.isEmpty())
+        q.add(conditions);
+    q.add(QStringLiteral("and (c.d_prijema >=:dpOD and c.d_prijema<=:dpDO)"));
+    q.add(QStringLiteral("and (c.d_dospeca >=:ddOD and c.d_dospeca<=:ddDO)"));
+    if (!f.serial.isEmpty())
+        q.bindText(QStringLiteral("ser_br"), QLatin1Char('%') + f.serial + QLatin1Char('%'));
+    q.bindDate(QStringLiteral("dpOD"), f.receivedFrom);
+    q.bindDate(QStringLiteral("dpDO"), f.receivedTo);
+    q.bindDate(QStringLiteral("ddOD"), f.dueFrom);
+    q.bindDate(QStringLiteral("ddDO"), f.dueTo);
+    q.open();
+
+    const int cId = q.column(QStringLiteral("id"));
+    const int cFirm = q.column(QStringLiteral("id_firme"));
+    const int cUnit = q.column(QStringLiteral("id_radnje"));
+    const int cBank = q.column(QStringLiteral("id_banke"));
+    const int cDone = q.column(QStringLiteral("realizovano"));
+    const int cDoneOn = q.column(QStringLiteral("d_realizacije"));
+    const int cReceived = q.column(QStringLiteral("d_prijema"));
+    const int cDue = q.column(QStringLiteral("d_dospeca"));
+    const int cSerial = q.column(QStringLiteral("ser_br"));
+    const int cName = q.column(QStringLiteral("firma"));
+    const int cCode = q.column(QStringLiteral("oznaka"));
+    const int cAccount = q.column(QStringLiteral("br_rn"));
+    const int cAmount = q.column(QStringLiteral("iznos"));
+
+    // The firm name and unit code follow from the ids within one statement,
+    // so each is read and kept once however many rows share it.
+    const QString blank = shared(QStringLiteral(" "));
+    QHash<qint32, QString> firmNames;
+    QHash<qint32, QString> unitCodes;
+    std::vector<ChequeRow> rows;
+    rows.reserve(expectedRows); // a reload usually brings about as many
+    for (; !q.eof(); q.next()) {
+        ChequeRow& r = rows.emplace_back();
+        TCekovi& c = r.cek;
+        c.id = q.asInt(cId);
+        c.id_firme = q.asInt(cFirm);
+        c.id_radnje = q.asInt(cUnit);
+        c.id_banke = q.asInt(cBank);
+        c.realizovano = q.asBool(cDone);
+        c.d_realizacije = q.asDate(cDoneOn);
+        c.d_prijema = q.asDate(cReceived);
+        c.d_dospeca = q.asDate(cDue);
+        c.ser_br = q.asText(cSerial);
+        auto firm = firmNames.constFind(c.id_firme);
+        if (firm == firmNames.constEnd())
+            firm = firmNames.insert(c.id_firme, shared(q.asText(cName)));
+        c.firma = *firm;
+        auto unit = unitCodes.constFind(c.id_radnje);
+        if (unit == unitCodes.constEnd()) {
+            const QString code = q.asText(cCode);
+            unit = unitCodes.insert(c.id_radnje, code.isEmpty() ? blank : shared(code));
+        }
+        c.oznaka = *unit;
+        c.br_rn = q.asText(cAccount);
+        if (c.br_rn.isEmpty())
+            c.br_rn = blank;
+        c.iznos = q.asDouble(cAmount);
+        r.number = int(rows.size());
+    }
+    q.close();
+    rows.shrink_to_fit();
+    return rows;
+}
+
+// The values a cheque's insert and update write, by their parameters.
+void ChequesStore::bindCheque(Query& q, const TCekovi& c) {
+    q.bindInt(QStringLiteral("id_firme"), c.id_firme);
+    q.bindInt(QStringLiteral("id_radnje"), c.id_radnje);
+    q.bindInt(QStringLiteral("id_banke"), c.id_banke);
+    q.bindDouble(QStringLiteral("iznos"), c.iznos);
+    q.bindDate(QStringLiteral("d_prijema"), c.d_prijema);
+    q.bindDate(QStringLiteral("d_dospeca"), c.d_dospeca);
+    q.bindText(QStringLiteral("ser_br"), c.ser_br);
+    q.bindText(QStringLiteral("br_rn"), c.br_rn);
+}
+
+// The id, firm name and unit code read back after a write.
+void ChequesStore::readBack(TCekovi& c) {
+    Query& q = upit_;
+    c.id = q.asInt(QStringLiteral("id"));
+    c.firma = shared(q.asText(QStringLiteral("firma")));
+    c.oznaka = shared(q.asText(QStringLiteral("oznaka")));
+}
+
+void ChequesStore::insert(TCekovi& c) {
+    Query& q = upit_;
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("INSERT INTO cekovi "
+                         "(id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn)"));
+    q.add(QStringLiteral(
+        "VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,:d_dospeca,:ser_br,:br_rn)"));
+    bindCheque(q, c);
+    q.exec();
+    db_.commitRetain();
+
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
+    q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
+    q.add(QStringLiteral("from cekovi C order by ID DESC limit 1"));
+    q.open();
+    readBack(c);
+    q.close();
+}
+
+void ChequesStore::update(TCekovi& c) {
+    Query& q = upit_;
+    q.close();
+    q.clear();
+    q.add(QStringLiteral(
+        "UPDATE cekovi SET id_firme=:id_firme,id_radnje=:id_radnje,id_banke=:id_banke,"));
+    q.add(QStringLiteral(
+        "iznos=:iznos,d_prijema=:d_prijema,d_dospeca=:d_dospeca,ser_br=:ser_br,br_rn=:br_rn"));
+    q.add(QStringLiteral("where id=:id"));
+    bindCheque(q, c);
+    q.bindInt(QStringLiteral("id"), c.id);
+    q.exec();
+    db_.commitRetain();
+
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
+    q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
+    q.add(QStringLiteral("from cekovi C where id=:id limit 1"));
+    q.bindInt(QStringLiteral("id"), c.id);
+    q.open();
+    if (!q.eof())
+        readBack(c);
+    q.close();
+}
+
+void ChequesStore::remove(const std::vector<int>& ids) {
+    Query& q = upit_;
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("DELETE from cekovi where id in (") + fmt::idList(ids) + QLatin1Char(')'));
+    q.exec();
+    db_.commitRetain();
+}

@@ -1,0 +1,126 @@
+#include "SpecsStore.h"
+
+#include "Database.h"
+#include "Format.h"
+#include "Query.h"
+#include "WingsTransfer.h"
+
+std::vector<SpecRow> SpecsStore::list(const SpecFilter& f) {
+    QString filter;
+    if (f.firm)
+        filter += QStringLiteral(" and ID_FIRME=") + QString::number(*f.firm);
+    if (f.drawee)
+        filter += QStringLiteral(" and ID_TRASATA=") + QString::number(*f.drawee);
+    if (f.receiving)
+        filter += QStringLiteral(" and ID_PRIJEMNO=") + QString::number(*f.receiving);
+
+    Query& q = upit_;
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("select *,"));
+    q.add(QStringLiteral("(select naziv from firme where ID=S.ID_FIRME) as firma,"));
+    q.add(QStringLiteral("(select naziv from banke where ID=S.ID_TRASATA) as trasat,"));
+    q.add(QStringLiteral("(select naziv from banke where ID=S.ID_PRIJEMNO) as pm_banka"));
+    q.add(QStringLiteral("from specifikacije S where 1=1"));
+    if (!filter.isEmpty())
+        q.add(filter);
+    q.add(QStringLiteral("and (datum >=:dod and datum<=:ddo)"));
+    q.bindDateTime(QStringLiteral("dod"), f.from);
+    q.bindDateTime(QStringLiteral("ddo"), f.to);
+    q.open();
+    const int id = q.column(QStringLiteral("id"));
+    const int vrednost = q.column(QStringLiteral("vrednost"));
+    const int datum = q.column(QStringLiteral("datum"));
+    const int br = q.column(QStringLiteral("br"));
+    const int firma = q.column(QStringLiteral("firma"));
+    const int trasat = q.column(QStringLiteral("trasat"));
+    const int pmBanka = q.column(QStringLiteral("pm_banka"));
+    std::vector<SpecRow> rows;
+    for (; !q.eof(); q.next()) {
+        SpecRow r;
+        r.spec.value = q.asDouble(vrednost);
+        r.spec.id = q.asInt(id);
+        r.number = int(rows.size()) + 1;
+        r.datum = q.asDate(datum);
+        r.br = q.asText(br);
+        r.firma = q.asText(firma);
+        r.trasat = q.asText(trasat);
+        r.pmBanka = q.asText(pmBanka);
+        rows.push_back(std::move(r));
+    }
+    q.close();
+    return rows;
+}
+
+std::vector<SpecChequeRow> SpecsStore::cheques(int specId) {
+    Query& q = upit_;
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("select *,(select oznaka from radnje where id=C.id_radnje) as ozn from "
+                         "cekovi C where id_spec=:id_spec"));
+    q.bindInt(QStringLiteral("id_spec"), specId);
+    q.open();
+    const int id = q.column(QStringLiteral("id"));
+    const int iznos = q.column(QStringLiteral("iznos"));
+    const int idSpec = q.column(QStringLiteral("id_spec"));
+    const int ozn = q.column(QStringLiteral("ozn"));
+    const int serBr = q.column(QStringLiteral("ser_br"));
+    const int brRn = q.column(QStringLiteral("br_rn"));
+    const int dPrijema = q.column(QStringLiteral("d_prijema"));
+    std::vector<SpecChequeRow> rows;
+    for (; !q.eof(); q.next()) {
+        SpecChequeRow r;
+        r.cek.id = q.asInt(id);
+        r.cek.iznos = q.asDouble(iznos);
+        r.cek.id_spec = q.asInt(idSpec);
+        r.cek.oznaka = q.asText(ozn);
+        r.cek.ser_br = q.asText(serBr);
+        r.cek.br_rn = q.asText(brRn);
+        r.cek.d_prijema = q.asDate(dPrijema);
+        r.number = int(rows.size()) + 1;
+        rows.push_back(std::move(r));
+    }
+    q.close();
+    return rows;
+}
+
+void SpecsStore::remove(const std::vector<int>& specIds) {
+    const QString idList = fmt::idList(specIds);
+    Query& q = upit_;
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
+    q.add(QStringLiteral("where id_spec in (") + idList + QStringLiteral(")"));
+    q.exec();
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("DELETE FROM specifikacije"));
+    q.add(QStringLiteral("where id in (") + idList + QStringLiteral(")"));
+    q.exec();
+    db_.commitRetain();
+}
+
+void SpecsStore::takeOut(const std::vector<int>& chequeIds, int specId, double sum) {
+    Query& q = upit_;
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
+    q.add(QStringLiteral("where id in (") + fmt::idList(chequeIds) + QStringLiteral(")"));
+    q.exec();
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("update specifikacije set vrednost=(vrednost-:izn)"));
+    q.add(QStringLiteral("where id=:id"));
+    q.bindInt(QStringLiteral("id"), specId);
+    q.bindDouble(QStringLiteral("izn"), sum);
+    q.exec();
+    db_.commitRetain();
+}
+
+std::vector<int> SpecsStore::create(const specs::CreationInput& in) {
+    return specs::createSpecifications(db_, upit_, upit1_, in);
+}
+
+QByteArray SpecsStore::wingsTransfer(const std::vector<int>& specIds) {
+    return wings::transferTextOf(upit_, specIds);
+}
