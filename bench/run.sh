@@ -10,8 +10,10 @@ scripts/build.sh
 run() {
     if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"; fi
 }
+# Only the executables: the glob also matches the build's bench_*_autogen
+# folders.
 for b in build/bench/*/bench_*; do
-    [ -x "$b" ] || continue
+    [ -f "$b" ] && [ -x "$b" ] || continue
     echo "== $(basename "$b")"
     run "$b"
 done

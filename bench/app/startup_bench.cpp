@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -15,20 +16,17 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchMeasure.h"
+
 namespace {
-qint64 monotonicNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
 
 // Milliseconds from starting the process to the end of its first paint, as
-// the program reports it ("first-paint <monotonic ns>"); work it does after
-// that moment is not counted.
+// the program reports it ("first-paint <ns>" of the steady clock, which all
+// processes share); work it does after that moment is not counted.
 double runOnce(const QString& exe, const QString& workDir) {
     QProcess p;
     p.setWorkingDirectory(workDir);
-    const qint64 start = monotonicNs();
+    const qint64 start = bench::monotonicNs();
     p.start(exe, {QStringLiteral("--exit-after-paint")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         std::fprintf(stderr, "%s did not end cleanly\n", qPrintable(exe));
@@ -49,11 +47,20 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+#ifdef Q_OS_WIN
+    const char* screen = "Windows desktop";
+#else
+    const bool offscreen = qEnvironmentVariableIsEmpty("DISPLAY");
+    if (offscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const char* screen = offscreen ? "offscreen" : "X display";
+#endif
 
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/taliro-bench-XXXXXX"));
-    const QString exe = QDir(dir.path()).filePath(QStringLiteral("taliro"));
+    // The same file name (taliro.exe on Windows) in a folder of its own, which
+    // is the program directory that holds baza.db.
+    const QString exe =
+        QDir(dir.path()).filePath(QFileInfo(QStringLiteral(TALIRO_EXECUTABLE)).fileName());
     QFile::copy(QStringLiteral(TALIRO_EXECUTABLE), exe);
     QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::copy(QStringLiteral(TALIRO_DEMO_DB), QDir(dir.path()).filePath(QStringLiteral("baza.db")));
@@ -67,8 +74,7 @@ int main(int argc, char** argv) {
         program.push_back(runOnce(exe, dir.path()));
     }
     const double p = median(program), b = median(baseline);
-    std::printf("start-up to the first painted window (%s, %d runs, medians)\n",
-                qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "X display", runs);
+    std::printf("start-up to the first painted window (%s, %d runs, medians)\n", screen, runs);
     std::printf("  minimal Qt window: %8.1f ms\n", b);
     std::printf("  TALIRO APP (demo): %8.1f ms\n", p);
     std::printf("  ratio: %.2f (target <= 1.50)\n", p / b);

@@ -10,7 +10,7 @@
 // median of the ratios of each load to the bare run just before it, as the
 // machine may be shared), also in CPU time,
 // the heap in use per loaded row above the idle program (target <= 400
-// bytes, mallinfo2, with the list shown), and how many rows had to be made
+// bytes, with the list shown), and how many rows had to be made
 // into text for the first rows to be painted.
 //
 //   bench_cheques [runs] [cheques]
@@ -39,9 +39,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <malloc.h>
 #include <sqlite3.h>
 #include <vector>
+
+#include "BenchMeasure.h"
 
 namespace {
 
@@ -55,13 +56,10 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Heap in use, large blocks (which malloc maps on their own) included.
 // CPU time of this thread: the machine is shared, and time spent waiting for
 // the processor while another program runs is not the load's.
 double cpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    return bench::threadCpuMs();
 }
 
 // A span measured both ways.
@@ -76,18 +74,8 @@ struct Span {
     double cpuMsSince() const { return cpuMs() - cpu0; }
 };
 
-size_t heapInUse() {
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
-
-long residentKiB() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
-}
+using bench::heapInUse;
+using bench::residentKiB;
 
 const QDate kFrom(1900, 1, 1);
 const QDate kTo(2100, 12, 31);

@@ -8,9 +8,14 @@
 //       highest id and the update, with the same parameters; COMMIT.
 //       Target: ratio at most 1.2.
 //   (b) The Wings transfer text of 50,000 cheques of the selected
-//       specifications, against the bare statement stepped through every
-//       row with the SQLite C API on the same connection, reading the two
-//       columns the text needs. Target: ratio at most 1.5.
+//       specifications (about 22 MB), against the floor of that job: the
+//       bare statement stepped through every row with the SQLite C API on
+//       the same connection, reading the two columns the text needs, plus
+//       writing a fresh block of memory of the text's size, page after page.
+//       Where touching new memory is slow, writing the text's bytes is most
+//       of the job, so the floor counts it; the cost of one fresh page,
+//       measured in the same run, is printed beside the figures.
+//       Target: ratio at most 1.3.
 //
 // Runs alternate and each ratio is the median of the ratios of the runs, as
 // the machine may be shared.
@@ -35,6 +40,8 @@
 #include <ctime>
 #include <sqlite3.h>
 #include <vector>
+
+#include "BenchMeasure.h"
 
 namespace {
 
@@ -72,9 +79,7 @@ double ms(const QElapsedTimer& t) {
 // CPU time of this thread, page faults included: on a shared machine the
 // time spent waiting for the processor is not the work's.
 double cpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    return bench::threadCpuMs();
 }
 
 // ---- (a) ----------------------------------------------------------------
@@ -310,36 +315,61 @@ void benchWings(const QString& dir, int runs) {
         idList += (idList.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(id);
     const QByteArray sql = QString::fromLatin1(kWingsStatement).arg(idList).toUtf8();
 
-    std::vector<double> text, bare, ratios, textCpu, bareCpu, cpuRatios;
+    // Per run: the text, the bare statement, and writing the text's size into
+    // fresh memory; wall and CPU time of each.
+    std::vector<double> text, bare, fill, floors, ratios, bareRatios;
+    std::vector<double> textCpu, bareCpu, fillCpu, floorCpu, cpuRatios;
+    std::vector<double> pageUs;
     long rows = 0;
-    qsizetype lines = 0;
+    qsizetype lines = 0, bytes = 0;
     for (int i = 0; i < runs + 1; ++i) {
         double bc = 0;
         const double b = bareWings(db.handle(), sql, &rows, &bc);
-        const double cpu0 = cpuMs();
+        double cpu0 = cpuMs();
         QElapsedTimer t;
         t.start();
         const QByteArray out = wings::transferTextOf(upit, ids);
         const double w = ms(t);
         const double wc = cpuMs() - cpu0;
         lines = out.count('\n');
+        bytes = out.size();
+        cpu0 = cpuMs();
+        const double f = bench::fillFreshMs(size_t(bytes));
+        const double fc = cpuMs() - cpu0;
+        const double page = bench::pageTouchUs(size_t(bytes));
         if (i == 0)
             continue; // the first pass warms the cache
         text.push_back(w);
         bare.push_back(b);
-        ratios.push_back(w / b);
+        fill.push_back(f);
+        floors.push_back(b + f);
+        ratios.push_back(w / (b + f));
+        bareRatios.push_back(w / b);
         textCpu.push_back(wc);
         bareCpu.push_back(bc);
-        cpuRatios.push_back(wc / bc);
+        fillCpu.push_back(fc);
+        floorCpu.push_back(bc + fc);
+        cpuRatios.push_back(wc / (bc + fc));
+        pageUs.push_back(page);
     }
     if (rows != 50000 || lines != 56 * rows)
         die("the text does not hold 56 lines for each of the 50,000 cheques");
-    std::printf("(b) Wings transfer: %ld cheques of %zu specifications, %lld lines\n", rows,
-                ids.size(), qlonglong(lines));
-    std::printf("    median: text %.1f ms, bare statement %.1f ms; CPU time %.1f ms, %.1f ms\n",
-                median(text), median(bare), median(textCpu), median(bareCpu));
-    std::printf("    RATIO wings/bare = %.3f (target <= 1.5); in CPU time %.3f\n", median(ratios),
+    const double pages = double(bytes) / double(bench::kPageBytes);
+    std::printf("(b) Wings transfer: %ld cheques of %zu specifications, %lld lines, %.1f MB"
+                " (%.0f pages of 4 KiB)\n",
+                rows, ids.size(), qlonglong(lines), double(bytes) / 1e6, pages);
+    std::printf("    touching one fresh 4 KiB page: %.2f us (median of %zu runs);"
+                " the text's pages alone: %.1f ms\n",
+                median(pageUs), pageUs.size(), median(pageUs) * pages / 1e3);
+    std::printf("    median wall: text %.1f ms; floor %.1f ms = bare statement %.1f ms"
+                " + fresh fill %.1f ms\n",
+                median(text), median(floors), median(bare), median(fill));
+    std::printf("    median CPU:  text %.1f ms; floor %.1f ms = bare statement %.1f ms"
+                " + fresh fill %.1f ms\n",
+                median(textCpu), median(floorCpu), median(bareCpu), median(fillCpu));
+    std::printf("    RATIO wings/floor = %.3f (target <= 1.3); in CPU time %.3f\n", median(ratios),
                 median(cpuRatios));
+    std::printf("    (wings/bare statement alone = %.3f)\n", median(bareRatios));
 }
 
 } // namespace

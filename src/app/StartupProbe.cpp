@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -16,8 +17,10 @@ constexpr QEvent::Type kPainted = QEvent::Type(QEvent::User + 17);
 
 // Watches the window's first paint. The moment after it (the whole window is
 // painted and handed to the screen when the event that painted it returns) is
-// reported as "first-paint <monotonic ns>" on standard error, or the window is
-// saved as a picture; then it is closed.
+// reported as "first-paint <ns>" on standard error, in nanoseconds of the
+// steady clock (CLOCK_MONOTONIC on Linux, the performance counter on
+// Windows), which the process that started this one reads too; or the window
+// is saved as a picture. Then it is closed.
 class FirstPaint : public QObject {
 public:
     FirstPaint(QWidget* w, QString file) : QObject(w), window_(w), file_(std::move(file)) {
@@ -37,10 +40,10 @@ public:
         if (e->type() != kPainted)
             return QObject::event(e);
         if (file_.isEmpty()) { // the start-up timing reads this
-            timespec ts{};
-            clock_gettime(CLOCK_MONOTONIC, &ts);
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
             std::fprintf(stderr, "first-paint %lld\n",
-                         qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+                         static_cast<long long>(
+                             std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
             std::fflush(stderr);
         }
         QTimer::singleShot(file_.isEmpty() ? 0 : 300, window_, [w = window_, f = file_] {
