@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace wings {
 namespace {
@@ -107,27 +108,29 @@ qsizetype formatAmount(double amount, char* buf) {
 
 } // namespace
 
-QString amountText(double amount) {
-    char buf[32];
-    const qsizetype n = formatAmount(amount, buf);
-    return QString::fromLatin1(buf, n);
+QByteArray blockLead(QStringView partner) {
+    return kHead + partner.toUtf8() + kMiddle;
 }
 
-void appendBlock(QByteArray& out, QStringView partner, double amount) {
-    char buf[32];
-    const qsizetype n = formatAmount(amount, buf);
-    out += kHead;
-    out += partner.toUtf8();
-    out += kMiddle;
-    out.append(buf, n);
-    out += kTail;
+void TransferWriter::put(const char* from, qsizetype n) {
+    if (length_ + n > out_.size())
+        out_.resize(std::max<qsizetype>(2 * out_.size(), length_ + n + 4096));
+    std::memcpy(out_.data() + length_, from, size_t(n));
+    length_ += n;
 }
 
-QByteArray transferText(const std::vector<Cheque>& cheques) {
-    QByteArray out;
-    for (const Cheque& c : cheques)
-        appendBlock(out, c.partner, c.amount);
-    return out;
+void TransferWriter::append(const QByteArray& lead, double amount) {
+    char buf[32];
+    put(lead.constData(), lead.size());
+    put(buf, formatAmount(amount, buf));
+    put(kTail.constData(), kTail.size());
+}
+
+QByteArray TransferWriter::take() {
+    out_.truncate(length_);
+    out_.squeeze(); // gives the unused end back without copying the text
+    length_ = 0;
+    return std::exchange(out_, QByteArray());
 }
 
 QByteArray transferTextOf(Query& upit, const std::vector<int>& specIds) {
@@ -146,36 +149,23 @@ QByteArray transferTextOf(Query& upit, const std::vector<int>& specIds) {
     // without a unit (id 0 or empty) reads its own.
     QHash<qint32, QByteArray> leadOf;
     QByteArray ownLead;
-    // Written straight into the text's memory, which grows by doubling.
-    QByteArray out;
-    qsizetype length = 0;
-    auto put = [&](const char* from, qsizetype n) {
-        if (length + n > out.size())
-            out.resize(std::max<qsizetype>(2 * out.size(), length + n + 4096));
-        std::memcpy(out.data() + length, from, size_t(n));
-        length += n;
-    };
-    char buf[32];
+    TransferWriter writer;
     while (!upit.eof()) {
         const qint32 key = upit.asInt(unit);
         const QByteArray* lead = &ownLead;
         if (key == 0) {
-            ownLead = kHead + upit.asText(partner).toUtf8() + kMiddle;
+            ownLead = blockLead(upit.asText(partner));
         } else {
             auto known = leadOf.constFind(key);
             if (known == leadOf.constEnd())
-                known = leadOf.insert(key, kHead + upit.asText(partner).toUtf8() + kMiddle);
+                known = leadOf.insert(key, blockLead(upit.asText(partner)));
             lead = &*known;
         }
-        put(lead->constData(), lead->size());
-        put(buf, formatAmount(upit.asDouble(amount), buf));
-        put(kTail.constData(), kTail.size());
+        writer.append(*lead, upit.asDouble(amount));
         upit.next();
     }
-    out.truncate(length);
-    out.squeeze(); // gives the unused end back without copying the text
     upit.close();
-    return out;
+    return writer.take();
 }
 
 } // namespace wings

@@ -5,6 +5,7 @@
 #include <QStringView>
 #include <vector>
 
+
 class Query;
 
 // The transfer text the Wings accounting program imports: one block of 56
@@ -14,20 +15,27 @@ class Query;
 // string of the toolkit.
 namespace wings {
 
-struct Cheque {
-    QString partner; // the unit's partner name in Wings (ozn_wings)
-    double amount = 0;
+// The lines of a block up to its amount (lines 1 to 45, and the key of line
+// 46), with the partner on line 4. Many cheques share a partner, so the
+// caller may keep it.
+QByteArray blockLead(QStringView partner);
+
+// The text being written, block after block, straight into memory that
+// grows by doubling.
+class TransferWriter {
+public:
+    // Appends the block of one cheque: its lead (blockLead), the amount as
+    // line 46 carries it (rounded to two decimals, a point as the decimal
+    // separator, no grouping, whatever the user's locale), and lines 47 to 56.
+    void append(const QByteArray& lead, double amount);
+    // The text written; the writer is empty afterwards.
+    QByteArray take();
+
+private:
+    void put(const char* from, qsizetype n);
+    QByteArray out_;
+    qsizetype length_ = 0;
 };
-
-// The amount as the "pot=" line carries it: rounded to two decimals, a point
-// as the decimal separator and no grouping, whatever the user's locale.
-QString amountText(double amount);
-
-// Appends the block of one cheque.
-void appendBlock(QByteArray& out, QStringView partner, double amount);
-
-// The blocks of the given cheques, in their order.
-QByteArray transferText(const std::vector<Cheque>& cheques);
 
 // The cheques of the given specifications, read through the query in the
 // order the database returns them. No ids: an empty text.

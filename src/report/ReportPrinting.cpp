@@ -6,7 +6,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#ifdef TALIRO_HAVE_CUPS
+#if defined(TALIRO_HAVE_CUPS) && !defined(_WIN32) // libcups is the print system on Linux only
 #include <cups/cups.h>
 #endif
 
@@ -69,7 +69,7 @@ bool paintPages(const PreparedReport& report, const QList<int>& pages, int round
     if (!painter.end())
         return fail(error, QStringLiteral("Štampač \"%1\" nije prihvatio posao štampe: %2")
                                .arg(name, systemErrorText()));
-#ifdef TALIRO_HAVE_CUPS
+#if defined(TALIRO_HAVE_CUPS) && !defined(_WIN32) // libcups is the print system on Linux only
     // Qt hands the finished job to CUPS last thing in end() and does not look
     // at the answer; the answer stays with libcups as this thread's last error.
     if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)

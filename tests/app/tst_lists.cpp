@@ -1,7 +1,11 @@
-#include "TestApp.h"
-#include "TestMain.h"
+#include "BanksTab.h"
 #include "RegisterView.h"
 #include "RowModel.h"
+#include "TestApp.h"
+#include "TestMain.h"
+
+#include <functional>
+#include <memory>
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -31,22 +35,64 @@ QStringList column(const NameModel& m, int col) {
         out << m.text(i, col);
     return out;
 }
+QStringList shown(const QAbstractItemModel& m, int col) {
+    QStringList out;
+    for (int i = 0; i < m.rowCount(); ++i)
+        out << m.index(i, col).data().toString();
+    return out;
+}
+
+// A list showing these names in column 1, in this order: a bare view, or a
+// register of the program loaded from its database.
+struct ShownNames {
+    std::shared_ptr<void> keep; // what the list needs to live
+    RegisterView* view = nullptr;
+};
+using NamesList = std::function<ShownNames(const QStringList& names)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(NamesList)
 
 // The header sorting every register list shares.
 class TstLists : public QObject {
     Q_OBJECT
 private slots:
+    void sortsByTextWithoutRegardToCase_data() {
+        QTest::addColumn<NamesList>("list");
+        QTest::newRow("a register view") << NamesList([](const QStringList& names) {
+            auto view = std::make_shared<RegisterView>("Lista");
+            view->setModel(makeModel(view.get(), names));
+            return ShownNames{view, view.get()};
+        });
+        QTest::newRow("the banks' register") << NamesList([](const QStringList& names) {
+            struct Banks {
+                TestApp app;
+                BanksTab tab{app.uiServices(), app.banks};
+            };
+            auto banks = std::make_shared<Banks>();
+            for (const QString& n : names)
+                banks->app.db.addBank(n);
+            banks->tab.activate();
+            return ShownNames{banks, banks->tab.listaBanke()};
+        });
+    }
     void sortsByTextWithoutRegardToCase() {
-        RegisterView view("Lista");
-        auto* m = makeModel(&view, {"beta", "Alfa", "delta", "Gama", "alfa"});
-        QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        view.setModel(m);
+        QFETCH(NamesList, list);
+        const ShownNames names = list({"beta", "Alfa", "delta", "Gama", "alfa"});
+        RegisterView& view = *names.view;
+        QAbstractItemModelTester tester(view.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(shown(*view.model(), 1), (QStringList{"beta", "Alfa", "delta", "Gama", "alfa"}));
         view.sortByHeader(1);
-        QCOMPARE(column(*m, 1), (QStringList{"Alfa", "alfa", "beta", "delta", "Gama"}));
+        QCOMPARE(shown(*view.model(), 1), (QStringList{"Alfa", "alfa", "beta", "delta", "Gama"}));
         view.sortByHeader(1); // the same header again reverses
-        QCOMPARE(column(*m, 1), (QStringList{"Gama", "delta", "beta", "Alfa", "alfa"}));
-        // Numbers compare as text: 10. before 9.
+        QCOMPARE(shown(*view.model(), 1), (QStringList{"Gama", "delta", "beta", "Alfa", "alfa"}));
+    }
+
+    // Numbers compare as text: "10." before "9.".
+    void rowNumbersSortAsText() {
+        RegisterView view("Lista");
         auto* n = makeModel(&view, QStringList(10, "x"));
         view.setModel(n);
         view.sortByHeader(0); // the first click on "Br." sorts ascending

@@ -12,6 +12,8 @@
 #include "WaitWindow.h"
 #include "Query.h"
 
+#include "taliro_version.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -42,10 +44,10 @@ struct Harness {
     std::unique_ptr<TPocetna> window;
 };
 
-void writeIni(const QString& dir, const QByteArray& text) {
+// Writes Opcije.ini into the program directory; false when it could not.
+bool writeIni(const QString& dir, const QByteArray& text) {
     QFile f(QDir(dir).filePath("Opcije.ini"));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
 }
 
 QList<int> activations(TPocetna& w) {
@@ -76,7 +78,7 @@ private slots:
         Harness h(db.dir());
         TPocetna& w = *h.window;
         QVERIFY(w.started());
-        QCOMPARE(w.windowTitle().left(24), QStringLiteral("TALIRO APP - v.1.0.0.5  "));
+        QVERIFY(w.windowTitle().startsWith(QStringLiteral("TALIRO APP - v." TALIRO_FILE_VERSION "  ")));
         QVERIFY(w.windowTitle().endsWith(']'));
         QCOMPARE(w.size(), QSize(840, 600));
         QCOMPARE(w.pages()->currentIndex(), 0);
@@ -162,7 +164,7 @@ private slots:
 
     void rememberedTabIsTheOnlyOneLoaded() {
         TestDb db;
-        writeIni(db.dir(), "[Program]\r\nActivePage=3\r\nHeight=700\r\nWidth=900\r\n");
+        QVERIFY(writeIni(db.dir(), "[Program]\r\nActivePage=3\r\nHeight=700\r\nWidth=900\r\n"));
         Harness h(db.dir());
         TPocetna& w = *h.window;
         w.show();
@@ -175,7 +177,7 @@ private slots:
 
     void printerIndexesOutsideTheListsKeepTheSelection() {
         TestDb db;
-        writeIni(db.dir(), "[Opcije]\nPrinter=5\nPrinterVir=1\nPapir=1\n");
+        QVERIFY(writeIni(db.dir(), "[Opcije]\nPrinter=5\nPrinterVir=1\nPapir=1\n"));
         Harness h(db.dir());
         TPocetna& w = *h.window;
         w.show();
@@ -192,7 +194,7 @@ private slots:
     // start reads without complaint.
     void printerKindChangeEmptiesThePaper() {
         TestDb db;
-        writeIni(db.dir(), "[Opcije]\nPapir=0\nPrinterVirTip=0\n");
+        QVERIFY(writeIni(db.dir(), "[Opcije]\nPapir=0\nPrinterVirTip=0\n"));
         {
             Harness h(db.dir());
             h.window->optionsTab()->loadPrinters();
@@ -237,7 +239,7 @@ private slots:
     // paper stay as they were.
     void unloadedPrintersKeepTheirSavedIndexes() {
         TestDb db;
-        writeIni(db.dir(), "[Opcije]\nPrinter=1\nPrinterVir=1\nPapir=1\n");
+        QVERIFY(writeIni(db.dir(), "[Opcije]\nPrinter=1\nPrinterVir=1\nPapir=1\n"));
         {
             Harness h(db.dir());
             QVERIFY(!h.window->optionsTab()->printersLoaded());
@@ -346,7 +348,7 @@ private slots:
     void copiesKeptAsRead() {
         QFETCH(QString, copies);
         TestDb db;
-        writeIni(db.dir(), "[Program]\nBrKopija=" + copies.toUtf8() + "\n");
+        QVERIFY(writeIni(db.dir(), "[Program]\nBrKopija=" + copies.toUtf8() + "\n"));
         {
             Harness h(db.dir());
             h.window->show();

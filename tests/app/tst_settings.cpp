@@ -3,6 +3,8 @@
 #include "Settings.h"
 #include "Version.h"
 
+#include "taliro_version.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QTest>
@@ -184,11 +186,11 @@ private slots:
 
     void caption() {
         const VersionRecord v = readVersionRecord();
-        QCOMPARE(v.fileVersion, QStringLiteral("1.0.0.5"));
+        QCOMPARE(v.fileVersion, QStringLiteral(TALIRO_FILE_VERSION));
         QCOMPARE(v.productName, QStringLiteral("TALIRO APP"));
         QCOMPARE(v.companyName, QStringLiteral("Vandrel"));
         QCOMPARE(windowCaption(v, QStringLiteral("Windows 10")),
-                 QStringLiteral("TALIRO APP - v.1.0.0.5  [Windows 10]"));
+                 QStringLiteral("TALIRO APP - v." TALIRO_FILE_VERSION "  [Windows 10]"));
         QVERIFY(!operatingSystemName().isEmpty());
     }
 };

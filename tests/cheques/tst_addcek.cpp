@@ -53,17 +53,23 @@ void fillValid(TAddCek& d, const Fixture& f) {
     child<QLineEdit>(d, "br_rn")->setText("160-123456-54");
 }
 
-void showActive(QWidget& w) {
+// Shows the window and makes it the active one; false when it did not become so.
+bool showActive(QWidget& w) {
     w.show();
     QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    return QTest::qWaitForWindowActive(&w);
 }
 
 QString focusName() {
     return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
 }
 
+// What a row of a table does to a filled dialog.
+using Breaker = std::function<void(QDialog&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Breaker)
 
 class TstAddCek : public QObject {
     Q_OBJECT
@@ -138,59 +144,52 @@ private slots:
     }
 
     void okRefusals_data() {
-        QTest::addColumn<QString>("broken");
+        QTest::addColumn<Breaker>("breaks");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("firm <sve>") << "firm"
-                                    << "Niste izabrali firmu!"
-                                    << "cbFirma";
-        QTest::newRow("firm typed, no such") << "firmText"
-                                             << "Niste izabrali firmu!"
-                                             << "cbFirma";
-        QTest::newRow("bank <sve>") << "bank"
-                                    << "Niste izabrali banku!"
-                                    << "cbBanke";
-        QTest::newRow("amount 0") << "zero"
-                                  << "Iznos čeka mora biti veći od nule!"
-                                  << "iznos";
-        QTest::newRow("amount negative") << "negative"
-                                         << "Iznos čeka mora biti veći od nule!"
-                                         << "iznos";
-        QTest::newRow("amount above max") << "above"
-                                          << "Iznos čeka mora biti u opsegu od 500.00 do 5,000.00!"
-                                          << "iznos";
-        QTest::newRow("serial empty") << "serial"
-                                      << "Niste uneli serijski broj čeka!!"
-                                      << "ser_br";
-        QTest::newRow("account empty") << "account"
-                                       << "Niste uneli broj računa čeka!!"
-                                       << "br_rn";
+        QTest::newRow("firm <sve>")
+            << Breaker([](QDialog& d) { child<FilterBox>(d, "cbFirma")->selectIndex(0); })
+            << "Niste izabrali firmu!"
+            << "cbFirma";
+        QTest::newRow("firm typed, no such")
+            << Breaker([](QDialog& d) { child<FilterBox>(d, "cbFirma")->setEditText("Gama"); })
+            << "Niste izabrali firmu!"
+            << "cbFirma";
+        QTest::newRow("bank <sve>")
+            << Breaker([](QDialog& d) { child<FilterBox>(d, "cbBanke")->selectIndex(0); })
+            << "Niste izabrali banku!"
+            << "cbBanke";
+        QTest::newRow("amount 0")
+            << Breaker([](QDialog& d) { child<NumberEdit>(d, "iznos")->setValue(0); })
+            << "Iznos čeka mora biti veći od nule!"
+            << "iznos";
+        QTest::newRow("amount negative")
+            << Breaker([](QDialog& d) { child<NumberEdit>(d, "iznos")->setValue(-100); })
+            << "Iznos čeka mora biti veći od nule!"
+            << "iznos";
+        QTest::newRow("amount above max")
+            << Breaker([](QDialog& d) { child<NumberEdit>(d, "iznos")->setValue(5000.01); })
+            << "Iznos čeka mora biti u opsegu od 500.00 do 5,000.00!"
+            << "iznos";
+        QTest::newRow("serial empty")
+            << Breaker([](QDialog& d) { child<QLineEdit>(d, "ser_br")->clear(); })
+            << "Niste uneli serijski broj čeka!!"
+            << "ser_br";
+        QTest::newRow("account empty")
+            << Breaker([](QDialog& d) { child<QLineEdit>(d, "br_rn")->clear(); })
+            << "Niste uneli broj računa čeka!!"
+            << "br_rn";
     }
     void okRefusals() {
-        QFETCH(QString, broken);
+        QFETCH(Breaker, breaks);
         QFETCH(QString, message);
         QFETCH(QString, focus);
         Fixture f;
         TAddCek d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         fillValid(d, f);
-        if (broken == "firm")
-            child<FilterBox>(d, "cbFirma")->selectIndex(0);
-        if (broken == "firmText")
-            child<FilterBox>(d, "cbFirma")->setEditText("Gama");
-        if (broken == "bank")
-            child<FilterBox>(d, "cbBanke")->selectIndex(0);
-        if (broken == "zero")
-            child<NumberEdit>(d, "iznos")->setValue(0);
-        if (broken == "negative")
-            child<NumberEdit>(d, "iznos")->setValue(-100);
-        if (broken == "above")
-            child<NumberEdit>(d, "iznos")->setValue(5000.01);
-        if (broken == "serial")
-            child<QLineEdit>(d, "ser_br")->clear();
-        if (broken == "account")
-            child<QLineEdit>(d, "br_rn")->clear();
-        showActive(d);
+        breaks(d);
+        QVERIFY(showActive(d));
         child<QLineEdit>(d, "ser_br")->setFocus();
 
         child<QPushButton>(d, "BitBtn1")->click();
@@ -360,7 +359,7 @@ private slots:
         Fixture f;
         TAddCek d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
-        showActive(d);
+        QVERIFY(showActive(d));
         child<FilterBox>(d, "cbFirma")->setFocus();
         QTRY_COMPARE(focusName(), QStringLiteral("cbFirma"));
         QStringList visited;
@@ -400,7 +399,7 @@ private slots:
         Fixture f;
         TAddCek d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
-        showActive(d);
+        QVERIFY(showActive(d));
         child<FilterBox>(d, "cbJedinica")->setFocus();
         QTest::keyClick(QApplication::focusWidget(),
                         Qt::Key_Return); // "<sve>" is selected on arrival
@@ -429,7 +428,7 @@ private slots:
         Fixture f;
         TAddCek d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
-        showActive(d);
+        QVERIFY(showActive(d));
         auto* firm = child<FilterBox>(d, "cbFirma");
         firm->setFocus();
         firm->lineEdit()->selectAll();
@@ -514,7 +513,7 @@ private slots:
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         auto* banks = child<FilterBox>(d, "cbBanke");
         banks->selectIndex(banks->findText(bank));
-        showActive(d);
+        QVERIFY(showActive(d));
         auto* account = child<QLineEdit>(d, "br_rn");
         account->setFocus();
         QTest::keyClicks(account, typed);

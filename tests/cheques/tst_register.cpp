@@ -135,7 +135,8 @@ FakeInteraction::DialogAnswer fillCheque(int bank, double amount, const QString&
             d.findChild<QDateEdit*>("dDospeca")->setDate(due);
         d.findChild<QCheckBox*>("pPonovo")->setChecked(again);
         d.findChild<QPushButton*>("BitBtn1")->click();
-        QVERIFY2(d.result() == QDialog::Accepted, "the dialog refused its values");
+        if (d.result() != QDialog::Accepted)
+            FakeInteraction::answerProblem("the dialog refused its values");
     };
 }
 
@@ -148,9 +149,11 @@ FakeInteraction::DialogAnswer fillChequeNotStored(int bank, double amount, const
         d.findChild<QLineEdit*>("ser_br")->setText(serial);
         d.findChild<QLineEdit*>("br_rn")->setText("160-0000000123456-54");
         d.findChild<QPushButton*>("BitBtn1")->click();
-        QVERIFY2(d.result() != QDialog::Accepted, "the dialog closed");
-        QCOMPARE(d.findChild<QLineEdit*>("ser_br")->text(), serial);
-        QCOMPARE(d.findChild<NumberEdit*>("iznos")->value(), amount);
+        if (d.result() == QDialog::Accepted)
+            FakeInteraction::answerProblem("the dialog closed");
+        if (d.findChild<QLineEdit*>("ser_br")->text() != serial ||
+            d.findChild<NumberEdit*>("iznos")->value() != amount)
+            FakeInteraction::answerProblem("the dialog lost what was typed");
         d.findChild<QPushButton*>("BitBtn2")->click();
     };
 }
@@ -163,7 +166,12 @@ FakeInteraction::DialogAnswer closeDialog(std::function<void(QDialog&)> look = {
     };
 }
 
+// What a row of a table does to the register.
+using Operation = std::function<void(Register&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Operation)
 
 class TstChequesTab : public QObject {
     Q_OBJECT
@@ -599,6 +607,7 @@ private slots:
         t.app.options.remembered.unit = t.b1;
         t.app.ui.answerDialog(fillCheque(t.b160, 900, "BEZ"));
         t.tab->BitBtn10Click();
+        QVERIFY(t.app.ui.unexpected.isEmpty());
         QCOMPARE(t.app.db.scalar("select id_radnje from cekovi where ser_br='BEZ'").toInt(), -1);
         QCOMPARE(t.app.options.remembered.unit, -1);
         QCOMPARE(t.model().text(3, 4), QString()); // read back: no code at all
@@ -804,22 +813,40 @@ private slots:
     // the register goes on working.
     void failingStatements_data() {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<QString>("operation");
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<bool>("writes");
         QTest::newRow("insert") << "CREATE TRIGGER t BEFORE INSERT ON cekovi BEGIN "
                                    "SELECT RAISE(ABORT,'upis zabranjen'); END"
-                                << "new";
+                                << Operation([](Register& t) {
+                                       t.app.ui.answerDialog(fillChequeNotStored(t.b160, 1000, "N"));
+                                       t.find<QPushButton>("BitBtn10")->click();
+                                   })
+                                << true;
         QTest::newRow("update") << "CREATE TRIGGER t BEFORE UPDATE ON cekovi BEGIN "
                                    "SELECT RAISE(ABORT,'izmena zabranjena'); END"
-                                << "correct";
+                                << Operation([](Register& t) {
+                                       t.selectRows({0});
+                                       t.app.ui.answerDialog(
+                                           fillChequeNotStored(t.b160, 1234, "IZMENA"));
+                                       t.find<QPushButton>("BitBtn12")->click();
+                                   })
+                                << true;
         QTest::newRow("delete") << "CREATE TRIGGER t BEFORE DELETE ON cekovi BEGIN "
                                    "SELECT RAISE(ABORT,'brisanje zabranjeno'); END"
-                                << "delete";
-        QTest::newRow("dropped table") << "DROP TABLE radnje"
-                                       << "load";
+                                << Operation([](Register& t) {
+                                       t.app.ui.answerYes();
+                                       t.find<QPushButton>("BitBtn11")->click();
+                                   })
+                                << true;
+        QTest::newRow("dropped table")
+            << "DROP TABLE radnje"
+            << Operation([](Register& t) { t.find<QPushButton>("SpeedButton1")->click(); })
+            << false;
     }
     void failingStatements() {
         QFETCH(QString, sql);
-        QFETCH(QString, operation);
+        QFETCH(Operation, operation);
+        QFETCH(bool, writes);
         Register t;
         t.tab->FilterCekoviFill();
         t.selectRows({0, 1});
@@ -831,19 +858,7 @@ private slots:
         t.release();
         t.app.db.exec(sql);
 
-        if (operation == "new") {
-            t.app.ui.answerDialog(fillChequeNotStored(t.b160, 1000, "N"));
-            t.find<QPushButton>("BitBtn10")->click();
-        } else if (operation == "correct") {
-            t.selectRows({0});
-            t.app.ui.answerDialog(fillChequeNotStored(t.b160, 1234, "IZMENA"));
-            t.find<QPushButton>("BitBtn12")->click();
-        } else if (operation == "delete") {
-            t.app.ui.answerYes();
-            t.find<QPushButton>("BitBtn11")->click();
-        } else {
-            t.find<QPushButton>("SpeedButton1")->click();
-        }
+        operation(t);
         QCOMPARE(t.app.ui.texts("failure").size(), 1);
         QCOMPARE(t.app.db.rows("select * from cekovi order by id"), fileBefore);
         QStringList listAfter;
@@ -853,8 +868,8 @@ private slots:
         QCOMPARE(listAfter, listBefore);
         QVERIFY(t.app.ui.unexpected.isEmpty());
 
-        // Once the cause is gone the same operation succeeds.
-        if (operation != "load") {
+        // Once the cause is gone a change succeeds.
+        if (writes) {
             t.release();
             t.app.db.exec("DROP TRIGGER t");
             t.app.ui.reset();
@@ -893,6 +908,7 @@ private slots:
         t.selectRows({0});
         t.app.ui.answerDialog(fillCheque(t.b160, 1001, "K"));
         t.tab->BitBtn12Click();
+        QVERIFY(t.app.ui.unexpected.isEmpty());
         t.selectRows({1, 2, 5});
         t.app.ui.answerYes();
         t.tab->BitBtn11Click();

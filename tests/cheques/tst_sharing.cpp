@@ -179,19 +179,21 @@ private slots:
         o.app.ui.answerDialog([&](QDialog& d) {
             // The other program locks the file while the cheque is typed.
             peer.send({"BEGIN EXCLUSIVE", o.peerCheque("TAMO"), "sleep 4500", "COMMIT"});
-            QCOMPARE(peer.answer(), QStringLiteral("ok"));
-            QCOMPARE(peer.answer(), QStringLiteral("ok"));
+            if (peer.answer() != "ok" || peer.answer() != "ok")
+                FakeInteraction::answerProblem("the other program did not lock the file");
             fill(d, o.bank, "OVDE");
             d.findChild<QPushButton*>("BitBtn1")->click();
             refusedFirst = d.result() != QDialog::Accepted &&
                            d.findChild<QLineEdit*>("ser_br")->text() == "OVDE" &&
                            d.findChild<NumberEdit*>("iznos")->value() == 1500;
-            QCOMPARE(peer.answer(), QStringLiteral("ok")); // the sleep is over
-            QCOMPARE(peer.answer(), QStringLiteral("ok")); // and the other committed
+            // The sleep is over and the other program committed.
+            if (peer.answer() != "ok" || peer.answer() != "ok")
+                FakeInteraction::answerProblem("the other program did not commit");
             d.findChild<QPushButton*>("BitBtn1")->click();
             acceptedThen = d.result() == QDialog::Accepted;
         });
         o.button("BitBtn10")->click();
+        QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join(" | ")));
         QVERIFY(refusedFirst);
         QVERIFY(acceptedThen);
         QCOMPARE(o.app.ui.texts(), QStringList{ErrorBoundary::kBusyMessage});

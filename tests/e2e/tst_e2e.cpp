@@ -6,6 +6,8 @@
 #include "Query.h"
 #include "WingsTransfer.h"
 
+#include "taliro_version.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -52,7 +54,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(run.log().contains("file is not a database"), 10000);
         QVERIFY(run.focus(box));
         QVERIFY(run.keys({"Return"})); // "Nastavi rad"
-        QVERIFY(!run.waitForWindow("TALIRO APP - v.1.0.0.5").isEmpty());
+        QVERIFY(!run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION).isEmpty());
         QVERIFY(run.terminate());
         QCOMPARE(run.exitCode(), 0);
     }
@@ -71,7 +73,7 @@ private slots:
                 .toInt();
         };
         QVERIFY(run.start());
-        const QString main = run.waitForWindow("TALIRO APP - v.1.0.0.5");
+        const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION);
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
         QVERIFY(run.focus(main));
 
@@ -158,7 +160,7 @@ private slots:
         const QString db = run.file("baza.db");
         const int before = TestDb::rowsIn(db, "select count(*) from cekovi").value(0).value(0).toInt();
         QVERIFY(run.start());
-        const QString main = run.waitForWindow("TALIRO APP - v.1.0.0.5");
+        const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION);
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
         QVERIFY(run.focus(main));
         QVERIFY2(run.waitForFocus("ListaCekovi"), qPrintable(run.log()));
@@ -232,7 +234,7 @@ private slots:
             ini.write("[Program]\r\nActivePage=3\r\n");
         }
         QVERIFY(run.start());
-        const QString main = run.waitForWindow("TALIRO APP - v.1.0.0.5");
+        const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION);
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
         QVERIFY(run.focus(main));
         QVERIFY2(run.waitForFocus("ListaSpecifikacija"), qPrintable(run.log()));
@@ -278,7 +280,7 @@ private slots:
         ProgramRun run;
         QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
         QVERIFY(run.start());
-        const QString main = run.waitForWindow("TALIRO APP - v.1.0.0.5  [");
+        const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION "  [");
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
         QVERIFY(run.windowName(main).endsWith(']'));
         QVERIFY(run.terminate());

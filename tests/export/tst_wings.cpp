@@ -68,6 +68,13 @@ struct TwoSpecs {
     }
 };
 
+// Line 46 of the block of one cheque of this amount.
+QString potLine(double amount) {
+    wings::TransferWriter writer;
+    writer.append(wings::blockLead(u"Partner"), amount);
+    return QString::fromUtf8(writer.take()).split(QStringLiteral("\r\n")).value(45);
+}
+
 } // namespace
 
 class TstWings : public QObject {
@@ -148,14 +155,16 @@ private slots:
     void amounts() {
         QFETCH(double, amount);
         QFETCH(QString, text);
-        QCOMPARE(wings::amountText(amount), text);
+        QCOMPARE(potLine(amount), QStringLiteral("pot=") + text);
     }
 
     // The block of one cheque: line 4 carries the partner as stored, line 46
     // the amount; the rest is fixed.
     void blockLines() {
-        const QString text = QString::fromUtf8(
-            wings::transferText({{QString::fromUtf8("Čika Đorđe"), 1000}, {QString(), -12.3}}));
+        wings::TransferWriter writer;
+        writer.append(wings::blockLead(QString::fromUtf8("Čika Đorđe")), 1000);
+        writer.append(wings::blockLead(QString()), -12.3);
+        const QString text = QString::fromUtf8(writer.take());
         const QStringList lines = text.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 2 * 56 + 1); // the text ends with a line end
         QCOMPARE(lines.last(), QString());
@@ -167,7 +176,7 @@ private slots:
         QCOMPARE(lines[54], QStringLiteral("vdat=  .  .  "));
         QCOMPARE(lines[55], QStringLiteral("ends"));
         QCOMPARE(lines[56], QStringLiteral("doc=PAR"));
-        QCOMPARE(wings::transferText({}), QByteArray());
+        QCOMPARE(wings::TransferWriter().take(), QByteArray());
     }
 
     // A decimal comma or a decimal point in the user's settings gives the
@@ -187,7 +196,7 @@ private slots:
         const LocaleScope scope(locale);
         QCOMPARE(QLocale().decimalPoint(), locale.decimalPoint());
         QCOMPARE(wings::transferTextOf(upit, {s.first, s.second}), golden("two-specifications.txt"));
-        QCOMPARE(wings::amountText(1234.5), QStringLiteral("1234.50"));
+        QCOMPARE(potLine(1234.5), QStringLiteral("pot=1234.50"));
     }
 };
 

@@ -53,4 +53,17 @@ inline bool activate(QWidget& w) {
     return QTest::qWaitForWindowActive(&w);
 }
 
+// The column "text" with the texts a name, address or account may hold and
+// that must be stored and shown exactly as typed.
+inline void addOddTexts() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("quotes") << QStringLiteral("O'Brien \"Trgovina\" d.o.o.");
+    QTest::newRow("sql") << QStringLiteral("x'); DELETE FROM firme; DROP TABLE banke; --");
+    QTest::newRow("percent and semicolons") << QStringLiteral("100% _popust_ % ;;");
+    QTest::newRow("serbian") << QStringLiteral("šđčćž ŠĐČĆŽ Ćevabdžinica Đurđa");
+    QTest::newRow("blanks") << QStringLiteral("  razmak  ");
+    QTest::newRow("long latin") << QString(10000, QLatin1Char('M'));
+    QTest::newRow("long serbian") << QString(10000, QChar(0x0161));
+}
+
 } // namespace md

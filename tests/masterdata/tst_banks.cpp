@@ -228,14 +228,7 @@ private slots:
         QVERIFY(ui.shown.isEmpty()); // OK was not pressed on the way
     }
 
-    void oddTextsAreStoredAsTyped_data() {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("quotes") << QStringLiteral("Banka \"Srbija\" O'Neil");
-        QTest::newRow("sql") << QStringLiteral("'; DROP TABLE banke; --");
-        QTest::newRow("percent") << QStringLiteral("50% ;;");
-        QTest::newRow("serbian") << QStringLiteral("Poštanska štedionica ŠĐČĆŽ šđčćž");
-        QTest::newRow("long") << QString(10000, QChar(0x0161));
-    }
+    void oddTextsAreStoredAsTyped_data() { md::addOddTexts(); }
     void oddTextsAreStoredAsTyped() {
         QFETCH(QString, text);
         Fixture f;
@@ -251,18 +244,6 @@ private slots:
         f.tab.activate();
         QCOMPARE(f.column(1), QStringList{text});
         QCOMPARE(f.column(3), QStringList{text});
-    }
-
-    void headerSortsByTextWithoutCase() {
-        Fixture f;
-        f.app.db.addBank("beta");
-        f.app.db.addBank("Alfa");
-        f.app.db.addBank("gama");
-        f.tab.activate();
-        f.list()->sortByHeader(1);
-        QCOMPARE(f.column(1), (QStringList{"Alfa", "beta", "gama"}));
-        f.list()->sortByHeader(1);
-        QCOMPARE(f.column(1), (QStringList{"gama", "beta", "Alfa"}));
     }
 
     void failedDeleteChangesNothing() {

@@ -537,15 +537,7 @@ private slots:
         QVERIFY(f.ui().unexpected.isEmpty());
     }
 
-    void oddTextsAreStoredAsTyped_data() {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("quotes") << QStringLiteral("O'Brien \"Trgovina\" d.o.o.");
-        QTest::newRow("sql") << QStringLiteral("x'); DELETE FROM firme; --");
-        QTest::newRow("percent") << QStringLiteral("100% _popust_ %");
-        QTest::newRow("serbian") << QStringLiteral("šđčćž ŠĐČĆŽ Ćevabdžinica Đurđa");
-        QTest::newRow("blanks") << QStringLiteral("  razmak  ");
-        QTest::newRow("long") << QString(10000, QLatin1Char('M'));
-    }
+    void oddTextsAreStoredAsTyped_data() { md::addOddTexts(); }
     void oddTextsAreStoredAsTyped() {
         QFETCH(QString, text);
         Fixture f;

@@ -52,9 +52,18 @@ private slots:
         QVERIFY(run(CUPS_SANDBOX, {"start", dir_.path()}));
         sock_ = QDir(dir_.path()).filePath("sock");
         qputenv("CUPS_SERVER", sock_.toLocal8Bit());
+    }
+
+    // Every test starts with the same two printers, whatever ran before it.
+    void init() {
         // Made in reverse order: the system lists them by name.
         QVERIFY(run(CUPS_SANDBOX, {"queue", dir_.path(), "Zeta_Matrix", "raw"}));
         QVERIFY(run(CUPS_SANDBOX, {"queue", dir_.path(), "Alfa_Laser", "laser"}));
+    }
+
+    void cleanup() {
+        for (const QString& name : SystemPrinters().printerNames())
+            run("lpadmin", {"-h", sock_, "-x", name});
     }
 
     void cleanupTestCase() { run(CUPS_SANDBOX, {"stop", dir_.path()}); }

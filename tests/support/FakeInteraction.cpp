@@ -1,6 +1,7 @@
 #include "FakeInteraction.h"
 
 #include <QDialog>
+#include <utility>
 
 void FakeInteraction::message(const QString& text) {
     beforeWaiting();
@@ -61,7 +62,9 @@ int FakeInteraction::runDialog(QDialog& dialog) {
     }
     auto answer = dialogs.takeFirst();
     dialog.setResult(QDialog::Rejected);
+    FakeInteraction* outer = std::exchange(answering_, this);
     answer(dialog);
+    answering_ = outer;
     return dialog.result();
 }
 
@@ -82,6 +85,13 @@ bool FakeInteraction::continueAfterError(const QString& text) {
     beforeWaiting();
     shown.append({"failure", {}, text});
     return continueOnError;
+}
+
+void FakeInteraction::answerProblem(const QString& what) {
+    if (answering_)
+        answering_->unexpected << "answer: " + what;
+    else
+        qFatal("a dialog answer's problem outside of any answer: %s", qPrintable(what));
 }
 
 QStringList FakeInteraction::texts(const QString& kind) const {

@@ -44,6 +44,12 @@ public:
     void answerSaveFile(const QString& path) { saveFiles.append(path); }
     void cancelSaveFile() { saveFiles.append(std::nullopt); }
 
+    // What a dialog answer finds wrong (a dialog that refused its values, a
+    // field that lost its text): noted in `unexpected` of the fake running
+    // the answer, so the test fails on it once the action is over instead of
+    // going on from inside the answer.
+    static void answerProblem(const QString& what);
+
     // The texts shown, in order (optionally of one kind only).
     QStringList texts(const QString& kind = {}) const;
     void reset();
@@ -58,4 +64,7 @@ public:
     QStringList unexpected;
     bool continueOnError = true;
     int dialogsRun = 0;
+
+private:
+    static inline FakeInteraction* answering_ = nullptr;
 };
