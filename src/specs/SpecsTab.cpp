@@ -123,6 +123,7 @@ void SpecsTab::buildFilterPanel(QWidget* group) {
 void SpecsTab::buildLists(QWidget* group) {
     auto* column = static_cast<QVBoxLayout*>(group->layout());
 
+    lista_ = new RegisterView(QStringLiteral("ListaSpecifikacija"), group);
     specModel_ = new RowModel<SpecRow>(
         {
             {QStringLiteral("Br."), [](const SpecRow& r) { return fmt::rowNumber(r.number); }},
@@ -134,8 +135,7 @@ void SpecsTab::buildLists(QWidget* group) {
             {QStringLiteral("IZNOS"), [](const SpecRow& r) { return fmt::money(r.spec.value); },
              kRight},
         },
-        this);
-    lista_ = new RegisterView(QStringLiteral("ListaSpecifikacija"), group);
+        lista_);
     lista_->setModel(specModel_);
     lista_->setMultiSelect(true);
     lista_->setHint(QStringLiteral(" Evidencija specifikacija čekova (INS-Novi unos, "
@@ -160,6 +160,7 @@ void SpecsTab::buildLists(QWidget* group) {
     specRow->addLayout(specButtons);
     column->addLayout(specRow, 3);
 
+    listaCekovi_ = new RegisterView(QStringLiteral("ListaSpecifikacijaCekovi"), group);
     chequeModel_ = new RowModel<SpecChequeRow>(
         {
             {QStringLiteral("Br."),
@@ -173,8 +174,7 @@ void SpecsTab::buildLists(QWidget* group) {
             {QStringLiteral("IZNOS"),
              [](const SpecChequeRow& r) { return fmt::money(r.cek.iznos); }, kRight},
         },
-        this);
-    listaCekovi_ = new RegisterView(QStringLiteral("ListaSpecifikacijaCekovi"), group);
+        listaCekovi_);
     listaCekovi_->setModel(chequeModel_);
     listaCekovi_->setMultiSelect(true);
     listaCekovi_->setHint(
