@@ -28,7 +28,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <memory>
-#include <sqlite3.h>
 
 using report::ChequeSelection;
 using report::DocumentOutcome;
@@ -70,21 +69,6 @@ QString pdfLines(const QString& path) {
             pages << lines.join(QChar('\n'));
     }
     return pages.join(QStringLiteral("\n---\n")) + QChar('\n');
-}
-
-// Whether another program could take baza.db for writing right now.
-bool anotherProgramCanWrite(const QString& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
-    }
-    sqlite3_busy_timeout(db, 0);
-    const bool ok =
-        sqlite3_exec(db, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
 }
 
 QString money(double v) {
@@ -184,7 +168,7 @@ namespace {
 FakeInteraction::DialogAnswer saveAndClose(DocumentBench& b, Shown* shown, const QString& pdf) {
     return [&b, shown, pdf](QDialog& d) {
         shown->opened = true;
-        shown->othersCouldWrite = anotherProgramCanWrite(b.data.db.path());
+        shown->othersCouldWrite = b.data.othersCanWrite();
         shown->pageNumber = d.findChild<QLineEdit*>("PageNumber")->text();
         shown->copies = d.findChild<QSpinBox*>("Copies")->value();
         b.ui.answerSaveFile(pdf);

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <sqlite3.h>
 
 // A small register for the printed documents and the payment orders, in a
 // fresh baza.db (TestDb): the templates' program directory is db.dir().
@@ -106,6 +107,22 @@ struct DocumentDb {
                     .arg(spec)
                     .arg(id));
         return id;
+    }
+
+    // Whether another program could take baza.db for writing right now: no
+    // connection holds even a read lock on it.
+    bool othersCanWrite() const {
+        sqlite3* other = nullptr;
+        if (sqlite3_open_v2(db.path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE,
+                            nullptr) != SQLITE_OK) {
+            sqlite3_close(other);
+            return false;
+        }
+        sqlite3_busy_timeout(other, 0);
+        const bool ok =
+            sqlite3_exec(other, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(other);
+        return ok;
     }
 
     double sum(const QString& sql) const { return db.scalar(sql).toDouble(); }
