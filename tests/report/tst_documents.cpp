@@ -560,20 +560,25 @@ private slots:
         QTest::addColumn<Doc>("doc");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("title");
         QTest::newRow("specifications' recapitulation")
             << Doc::SpecRecap << "REKAPITULACIJA REALIZOVANIH ČEKOVA PO POSLOVNIM JEDINICAMA"
-            << "za realizovane čekove - sa datumom prometa od 01.01.2018 do 31.12.2024";
+            << "za realizovane čekove - sa datumom prometa od 01.01.2018 do 31.12.2024"
+            << "Rekapitulacija realizovanih čekova po prodavnicama";
         QTest::newRow("cheque list") << Doc::ChequeList << "LISTA UNETIH ČEKOVA"
                                      << "za primljene čekove (datum prijema) od 01.01.2018 do "
-                                        "31.12.2024";
+                                        "31.12.2024"
+                                     << "Lista unetih čekova";
         QTest::newRow("received cheques' recapitulation")
             << Doc::ChequeRecap << "REKAPITULACIJA PRIMLJENIH ČEKOVA PO POSLOVNIM JEDINICAMA"
-            << "za primljene čekove (datum prijema) od 01.01.2018 do 31.12.2024";
+            << "za primljene čekove (datum prijema) od 01.01.2018 do 31.12.2024"
+            << "Rekapitulacija čekova po prodavnicama";
     }
     void periodAndHeading() {
         QFETCH(Doc, doc);
         QFETCH(QString, heading);
         QFETCH(QString, period);
+        QFETCH(QString, title);
         SpecSelection s = b_->specs({b_->data.s1});
         ChequeSelection c = b_->cheques(b_->chequeIds({"AA1001"}));
         s.from = c.from = QDate(2018, 1, 1);
@@ -582,6 +587,8 @@ private slots:
         const QStringList lines = shown.text.split('\n');
         QVERIFY2(lines.contains(period), qPrintable(shown.text));
         QVERIFY2(lines.contains(heading), qPrintable(shown.text));
+        QVERIFY2(b_->ui.saveQuestions.value(0).contains("/" + title + " 2025-03-15.pdf"),
+                 qPrintable(b_->ui.saveQuestions.value(0)));
     }
 
     // The cheque list: every selected cheque received in the range, whatever
@@ -679,14 +686,21 @@ private slots:
     void goldenTexts_data() {
         QTest::addColumn<Doc>("doc");
         QTest::addColumn<QString>("name");
-        QTest::newRow("spec") << Doc::Specification << "spec";
-        QTest::newRow("zbirna-spec") << Doc::Summary << "zbirna-spec";
-        QTest::newRow("zbirna-spec-po-jedinicama") << Doc::SpecRecap << "zbirna-spec-po-jedinicama";
-        QTest::newRow("spec-cekova-lista") << Doc::ChequeList << "spec-cekova-lista";
+        QTest::addColumn<QString>("title");
+        QTest::newRow("spec") << Doc::Specification << "spec"
+                              << "Specifikacija cekova";
+        QTest::newRow("zbirna-spec") << Doc::Summary << "zbirna-spec"
+                                     << "Zbirna specifikacija čekova";
+        QTest::newRow("zbirna-spec-po-jedinicama")
+            << Doc::SpecRecap << "zbirna-spec-po-jedinicama"
+            << "Rekapitulacija realizovanih čekova po prodavnicama";
+        QTest::newRow("spec-cekova-lista") << Doc::ChequeList << "spec-cekova-lista"
+                                           << "Lista unetih čekova";
     }
     void goldenTexts() {
         QFETCH(Doc, doc);
         QFETCH(QString, name);
+        QFETCH(QString, title);
         const DocumentDb& d = b_->data;
         SpecSelection s = b_->specs({d.s1, d.s3, d.s4});
         if (doc == Doc::Summary)
@@ -695,6 +709,10 @@ private slots:
             show(doc, s, b_->cheques(b_->chequeIds({"AA1001", "AA1002", "BB2003", "CC3001"})));
         QVERIFY(shown.opened);
         compareWithGolden(shown.text, name);
+        // The title names the PDF offered and the print job.
+        QCOMPARE(b_->ui.saveQuestions.size(), 1);
+        QVERIFY2(b_->ui.saveQuestions.first().contains("/" + title + " 2025-03-15.pdf"),
+                 qPrintable(b_->ui.saveQuestions.first()));
     }
 
     // A template that is missing ends the run with a message naming it, and
@@ -709,6 +727,29 @@ private slots:
         QCOMPARE(b_->ui.texts("error").size(), 1);
         QVERIFY2(b_->ui.texts("error").first().contains("spec.lrf"),
                  qPrintable(b_->ui.texts("error").first()));
+    }
+
+    // A template without a memo the document fills ends the run with a
+    // message naming the memo and the file.
+    void templateWithoutItsMemo() {
+        QTemporaryDir dir;
+        QVERIFY(copyTemplates(dir.path()));
+        const QString path = QDir(dir.path()).filePath("zbirna-spec-po-jedinicama.lrf");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray xml = f.readAll();
+        f.close();
+        QVERIFY(xml.contains("name=\"Memo16\" "));
+        xml.replace("name=\"Memo16\" ", "");
+        QVERIFY(guifixture::writeFile(path, xml));
+        b_->context.programDir = dir.path();
+        const DocumentOutcome outcome = b_->run(Doc::ChequeRecap, {}, b_->cheques({}));
+        b_->context.programDir = b_->data.db.dir();
+        QCOMPARE(outcome, DocumentOutcome::Failed);
+        QCOMPARE(b_->ui.dialogsRun, 0);
+        const QString error = b_->ui.texts("error").value(0);
+        QVERIFY2(error.contains("\"Memo16\"") && error.contains("zbirna-spec-po-jedinicama.lrf"),
+                 qPrintable(error));
     }
 
     // A statement the engine refuses goes to the caller's error boundary, at
@@ -754,7 +795,7 @@ class TstDocumentPrinting : public QObject {
     Query upitR_{database_};
     Query upitR1_{database_};
     report::Report report_;
-    const QStringList queues_{"Alfa_Laser", "Beta_Laser"};
+    const QStringList queues_{"Alfa_Laser", "Beta_Laser", "Odbija"};
 
     DocumentOutcome printSpecifications(int printer, const FakeInteraction::DialogAnswer& a) {
         report::DocumentContext context{ui_, printers_, clock_, data_.db.dir(), upitR_, upitR1_};
@@ -775,6 +816,7 @@ private slots:
         QVERIFY(copyTemplates(data_.db.dir()));
         cups_ = std::make_unique<guifixture::CupsSandbox>(queues_);
         QVERIFY(cups_->ok());
+        QVERIFY(cups_->reject("Odbija"));
         QCOMPARE(printers_.printerNames(), queues_);
         printers_.setCurrentPrinter(queues_.first());
     }
@@ -802,6 +844,18 @@ private slots:
         QCOMPARE(guifixture::pdfInfo(pdf).pages, 4);
         QVERIFY(pdfLines(pdf).contains("SPECIFIKACIJA ČEKOVA GRAĐANA"));
         QCOMPARE(cups_->jobsCreated("Alfa_Laser"), alfaBefore);
+    }
+
+    // A printer that refuses the job: the system's message, nothing left
+    // open.
+    void refusingPrinter() {
+        QCOMPARE(
+            printSpecifications(2, [](QDialog& d) { d.findChild<QPushButton*>("bip")->click(); }),
+            DocumentOutcome::Failed);
+        const QStringList errors = ui_.texts("error");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains("Odbija"), qPrintable(errors.first()));
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // Closing the preview prints nothing.
