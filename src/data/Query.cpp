@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "JulianDate.h"
 
+#include <limits>
 #include <sqlite3.h>
 
 Query::Query(Database& db) : db_(db) { db_.attach(this); }
@@ -30,13 +31,56 @@ void Query::clear() {
 
 void Query::add(const QString& line) { lines_.append(line); }
 
-void Query::bindInt(const QString& name, qint32 value) { params_.emplace_back(name, value); }
-void Query::bindDouble(const QString& name, double value) { params_.emplace_back(name, value); }
+void Query::setParameter(const QString& name, const Value& value) {
+    for (auto& [n, v] : params_) {
+        if (n.compare(name, Qt::CaseInsensitive) == 0) {
+            v = value;
+            return;
+        }
+    }
+    params_.emplace_back(name, value);
+}
+
+void Query::bindInt(const QString& name, qint32 value) {
+    setParameter(name, value);
+}
+void Query::bindDouble(const QString& name, double value) {
+    setParameter(name, value);
+}
 void Query::bindDate(const QString& name, const QDate& value) {
-    params_.emplace_back(name, julian::fromDate(value));
+    setParameter(name, julian::fromDate(value));
 }
 void Query::bindDateTime(const QString& name, const QDate& value) { bindDate(name, value); }
-void Query::bindText(const QString& name, const QString& value) { params_.emplace_back(name, value); }
+void Query::bindText(const QString& name, const QString& value) {
+    setParameter(name, value);
+}
+
+bool Query::isBound(const QString& name) const {
+    for (const auto& param : params_)
+        if (param.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+Query::Shape Query::shape() {
+    sqlite3* db = db_.handle();
+    const QByteArray sql = text().toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        throw DbError(db_.engineMessage(), sqlite3_extended_errcode(db));
+    if (!stmt)
+        throw DbError(QStringLiteral("Prazna SQL naredba."));
+    Shape shape;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+        shape.columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
+    for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
+        const char* name = sqlite3_bind_parameter_name(stmt, i);
+        if (name && name[0])
+            shape.parameters << QString::fromUtf8(name + 1);
+    }
+    sqlite3_finalize(stmt);
+    return shape;
+}
 
 void Query::prepare() {
     close();
@@ -136,6 +180,38 @@ int Query::column(const QString& name) const {
     if (it == columns_.constEnd())
         throw DbError(QStringLiteral("Kolona %1 ne postoji u rezultatu.").arg(name));
     return *it;
+}
+
+int Query::columnCount() const {
+    return stmt_ ? sqlite3_column_count(stmt_) : 0;
+}
+
+QString Query::columnName(int col) const {
+    return stmt_ ? QString::fromUtf8(sqlite3_column_name(stmt_, col)) : QString();
+}
+
+QVariant Query::value(int col) const {
+    if (isNull(col))
+        return {};
+    if (const char* declared = sqlite3_column_decltype(stmt_, col)) {
+        const QByteArray type = QByteArray(declared).toUpper();
+        if (type.contains("DATE") || type.contains("TIME"))
+            return asDate(col);
+        if (type.contains("BOOL"))
+            return asBool(col);
+    }
+    switch (sqlite3_column_type(stmt_, col)) {
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(stmt_, col);
+        if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max())
+            return QVariant(qint32(v));
+        return QVariant(qlonglong(v));
+    }
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt_, col);
+    default:
+        return asText(col);
+    }
 }
 
 bool Query::isNull(int col) const {

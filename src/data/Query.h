@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <variant>
 #include <vector>
 
@@ -36,6 +37,19 @@ public:
     // A date-time bound; the pickers give whole days, so it is stored alike.
     void bindDateTime(const QString& name, const QDate& value);
     void bindText(const QString& name, const QString& value);
+    // Whether the parameter has a value (binding a name again replaces its
+    // value; clear() removes them all).
+    bool isBound(const QString& name) const;
+
+    // What the engine reads in the statement text, without running it and
+    // without values for its parameters: the result's column names and the
+    // named parameters (without their colon). Throws DbError when the engine
+    // refuses the text.
+    struct Shape {
+        QStringList columns;
+        QStringList parameters;
+    };
+    Shape shape();
 
     void open();
     void exec();
@@ -53,6 +67,15 @@ public:
     QString asText(int col) const;
     bool isNull(int col) const;
 
+    // The open result's columns, by position.
+    int columnCount() const;
+    QString columnName(int col) const;
+    // A column's value in the type it is read as: a column declared as a date
+    // gives a QDate (read as asDate() does), one declared boolean a bool;
+    // any other by what is stored: an int (a qlonglong beyond 32 bits), a
+    // double or a QString. NULL gives a null QVariant.
+    QVariant value(int col) const;
+
     qint32 asInt(const QString& name) const { return asInt(column(name)); }
     double asDouble(const QString& name) const { return asDouble(column(name)); }
     QDate asDate(const QString& name) const { return asDate(column(name)); }
@@ -66,6 +89,7 @@ private:
     void step();
 
     using Value = std::variant<qint32, double, QString>;
+    void setParameter(const QString& name, const Value& value);
     Database& db_;
     QStringList lines_;
     std::vector<std::pair<QString, Value>> params_;

@@ -497,13 +497,14 @@ private:
         m_y = m_tp->margins.top();
         const Band* footer = m_tp->band(BandType::PageFooter);
         m_bottom = m_pageHeight - m_tp->margins.bottom() - (footer ? footer->height : 0);
-        m_dataPlaced = false;
         if (const Band* header = m_tp->band(BandType::PageHeader))
             append(layoutBand(*header));
         if (m_masterHeader)
             append(*m_masterHeader);
         if (m_detailHeader)
             append(*m_detailHeader);
+        // The headers repeated on every page are no data of a master row.
+        m_dataPlaced = false;
         m_freshSpace = m_bottom - m_y;
     }
 
@@ -541,7 +542,11 @@ private:
             moved.y += dy;
             m_deferred.append(PageDeferred{m_page, std::move(moved)});
         }
-        if (b.type == BandType::MasterData || b.type == BandType::DetailData)
+        // What belongs to a master row: a row that starts on a new page (or
+        // numbers its own pages) must not share this page, also when only
+        // the previous row's detail footer went over to it.
+        if (b.type == BandType::MasterData || b.type == BandType::DetailHeader ||
+            b.type == BandType::DetailData || b.type == BandType::DetailFooter)
             m_dataPlaced = true;
         m_y += b.height;
     }

@@ -107,6 +107,8 @@ ReportRun::Outcome ReportRun::exec(Report& report, const RunRequest& request, co
     if (!report.loadFromFile(path))
         return fail(report.errorText());
     qCInfo(lcReport).noquote() << "template loaded:" << path;
+    // [DATE] on the pages is the program's today.
+    report.setReportDate(clock_.today());
 
     // The paper chosen for the reports, from the current report printer's
     // list; otherwise each page keeps its own. Set every time, because a

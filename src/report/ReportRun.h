@@ -50,7 +50,8 @@ private:
 };
 
 // The run of one printed document, after the caller has opened its queries:
-// load the template from the program directory, apply the paper and the
+// load the template from the program directory (its [DATE] is the clock's
+// today), apply the paper and the
 // printer chosen in the options, let the caller fill the named objects,
 // prepare, show the pages in "Pregled štampe" and, on "Štampaj", prepare again
 // and print the chosen pages and copies on that printer without a dialog.

@@ -76,6 +76,68 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, q.open());
     }
 
+    // What the report datasets read: every column in its type and by
+    // position.
+    void valuesInTheirTypes() {
+        TestDb t;
+        const int f = t.addFirm("Alfa");
+        const int c = t.addCheque(f, -1, 1, 1234.5, "2018-01-01", "2018-02-01", "S1");
+        t.exec(QStringLiteral("update cekovi set realizovano=1 where id=%1").arg(c));
+        t.exec("insert into cekovi (iznos,d_prijema) values (7,'2024-01-15')");
+        Database db(t.path());
+        Query q(db);
+        q.add("select id, iznos, d_prijema, realizovano, ser_br, d_realizacije,");
+        q.add("5000000000 as big, (select naziv from firme where id=C.id_firme) as Firma");
+        q.add("from cekovi C order by id");
+        q.open();
+        QCOMPARE(q.columnCount(), 8);
+        QCOMPARE(q.columnName(7), QStringLiteral("Firma"));
+        QCOMPARE(q.value(0).typeId(), int(QMetaType::Int));
+        QCOMPARE(q.value(0).toInt(), c);
+        QCOMPARE(q.value(1).typeId(), int(QMetaType::Double));
+        QCOMPARE(q.value(1).toDouble(), 1234.5);
+        QCOMPARE(q.value(2), QVariant(QDate(2018, 1, 1)));
+        QCOMPARE(q.value(3), QVariant(true));
+        QCOMPARE(q.value(4), QVariant(QStringLiteral("S1")));
+        QVERIFY(q.value(5).isNull()); // an empty date is no date
+        QCOMPARE(q.value(6).typeId(), int(QMetaType::LongLong));
+        QCOMPARE(q.value(6).toLongLong(), 5000000000LL);
+        QCOMPARE(q.value(7), QVariant(QStringLiteral("Alfa")));
+        q.next();
+        QCOMPARE(q.value(2), QVariant(QDate(2024, 1, 15))); // stored as ISO text
+        QVERIFY(q.value(7).isNull());
+        q.close();
+        QCOMPARE(q.columnCount(), 0);
+    }
+
+    // A statement's columns and parameters before it runs; binding a name
+    // again replaces its value.
+    void shapeAndRebinding() {
+        TestDb t;
+        const int f = t.addFirm("Alfa");
+        const int c = t.addCheque(f, -1, 1, 10, "2018-01-01", "2018-01-10", "S1");
+        Database db(t.path());
+        Query q(db);
+        q.add("select id, iznos as Iznos from cekovi");
+        q.add("where id=:id and d_prijema>=:dod");
+        const Query::Shape shape = q.shape();
+        QCOMPARE(shape.columns, (QStringList{"id", "Iznos"}));
+        QCOMPARE(shape.parameters, (QStringList{"id", "dod"}));
+        QVERIFY(!q.isOpen());
+        QVERIFY(!q.isBound("ID"));
+        q.bindInt("id", c + 100);
+        q.bindInt("ID", c);
+        q.bindDate("dod", QDate(2018, 1, 1));
+        QVERIFY(q.isBound("id"));
+        q.open();
+        QVERIFY(!q.eof());
+        QCOMPARE(q.asInt("id"), c);
+        q.clear();
+        QVERIFY(!q.isBound("id"));
+        q.add("select * from nema_tabele");
+        QVERIFY_THROWS_EXCEPTION(DbError, q.shape());
+    }
+
     void emptyIdListMatchesNothing() {
         TestDb t;
         t.addFirm("Alfa");

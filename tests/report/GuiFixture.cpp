@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QTemporaryFile>
 #include <QtDebug>
+#include <cups/cups.h>
 
 namespace guifixture {
 
@@ -127,6 +128,9 @@ CupsSandbox::CupsSandbox(const QStringList& laserQueues) {
     if (!run(QStringLiteral(CUPS_SANDBOX), {"start", dir()}))
         return;
     qputenv("CUPS_SERVER", QDir(dir()).filePath("sock").toLocal8Bit());
+    // libcups keeps the server it first talked to; a sandbox started after
+    // another one in the same process must be asked, not the old one.
+    cupsSetServer(nullptr);
     for (const QString& q : laserQueues)
         if (!run(QStringLiteral(CUPS_SANDBOX), {"queue", dir(), q, "laser"}))
             return;
@@ -139,6 +143,7 @@ CupsSandbox::~CupsSandbox() {
         qputenv("CUPS_SERVER", oldServer_);
     else
         qunsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
 }
 
 QByteArray CupsSandbox::received(const QString& queue) const {

@@ -264,6 +264,30 @@ private slots:
             QCOMPARE(pages[p].last(), footers[p]);
     }
 
+    // A master row's detail footer that goes over to a page of its own: the
+    // next master row still starts a new page, and the footer's page counts
+    // with its own row.
+    void footerOnAPageOfItsOwn_data() { newPageAndPageNumbersPerMasterRow_data(); }
+    void footerOnAPageOfItsOwn() {
+        QFETCH(QString, option);
+        QFETCH(QStringList, footers);
+        // Master 1 and its six details fill the first page exactly.
+        MasterDetail md({6, 1});
+        const QString bands = band("master-data", 10, "[M.\"t\"]", "dataset=\"M\" " + option) +
+                              band("detail-data", 10, "[D.\"t\"]", "dataset=\"D\"") +
+                              band("detail-footer", 10, "f[COUNT(D)]", "keep-together=\"true\"") +
+                              band("page-footer", 10, "[PAGE#]/[TOTALPAGES]");
+        Report r;
+        QVERIFY2(r.loadFromData(page(bands), "t.lrf"), qPrintable(r.errorText()));
+        md.bind(r);
+        QVERIFY2(r.prepare(), qPrintable(r.errorText()));
+        const QList<QStringList> pages = pageTexts(r.prepared());
+        QCOMPARE(pages.size(), 3);
+        QCOMPARE(pages[1], (QStringList{"f6", footers[1]}));
+        QCOMPARE(pages[2], (QStringList{"m2", "d2.1", "f1", footers[2]}));
+        QCOMPARE(pages[0].last(), footers[0]);
+    }
+
     void sumsAndCounts() {
         MasterDetail md({3, 2});
         md.details.setRows({QVariantMap{{"id_m", 1}, {"t", "a"}, {"iznos", 1000.5}},

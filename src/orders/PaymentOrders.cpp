@@ -1,0 +1,172 @@
+#include "PaymentOrders.h"
+
+#include "Interaction.h"
+#include "Query.h"
+#include "QueryDataSet.h"
+#include "RawPrinter.h"
+#include "Report.h"
+#include "ReportRun.h"
+#include "ReportStore.h"
+#include "WaitWindow.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString kNalog = QStringLiteral("frDBDataSetNalog");
+
+// Counts the jobs the printer took, for the message when one is refused.
+class CountingPrinter : public RawPrinter {
+public:
+    explicit CountingPrinter(RawPrinter& printer) : printer_(printer) {}
+    void printRaw(const QString& printer, const QString& title, const QByteArray& bytes) override {
+        printer_.printRaw(printer, title, bytes);
+        ++sent;
+    }
+    int sent = 0;
+
+private:
+    RawPrinter& printer_;
+};
+
+// The order rows on the main window's report for one run; let go of, and
+// Upit closed, however the run ends.
+class OrderData {
+public:
+    OrderData(report::Report& report, report::DataSet& orders, Query& upit)
+        : report_(report), upit_(upit) {
+        report_.setDataSet(kNalog, &orders);
+    }
+    ~OrderData() {
+        report_.setDataSet(kNalog, nullptr);
+        upit_.close();
+    }
+    OrderData(const OrderData&) = delete;
+    OrderData& operator=(const OrderData&) = delete;
+
+private:
+    report::Report& report_;
+    Query& upit_;
+};
+
+// The number of copies: the option's, or the whole number the user gives.
+int askCopies(Interaction& ui, int preset) {
+    const std::optional<QString> answer =
+        ui.inputBox(QStringLiteral("Broj kopija"), QStringLiteral("Unesite broj kopija virmana:"),
+                    QString::number(preset));
+    if (!answer)
+        return preset;
+    bool ok = false;
+    const int copies = answer->toInt(&ok);
+    return ok ? copies : preset;
+}
+
+PaymentOrderOutcome printMatrix(PaymentOrderContext& c, report::DataSet& orders,
+                                const PaymentOrderOptions& options, int copies) {
+    std::vector<OrderRow> rows;
+    for (orders.first(); !orders.eof(); orders.next())
+        rows.push_back(orderRow(orders));
+    MatrixOrderOptions matrix;
+    matrix.printer = options.printerName;
+    matrix.levaMarigina = options.levaMarigina;
+    matrix.desnaMarigina = options.desnaMarigina;
+    matrix.svrhaPl = options.svrhaPl;
+    matrix.oznakaUPozivu = options.oznakaUPozivu;
+    matrix.brSpecUPozivu = options.brSpecUPozivu;
+
+    CountingPrinter printer(c.rawPrinter);
+    try {
+        const int jobs = printOrders(printer, rows, matrix, copies);
+        return jobs > 0 ? PaymentOrderOutcome::Printed : PaymentOrderOutcome::Nothing;
+    } catch (const RawPrintError& e) {
+        const int all = copies > 0 ? int(rows.size()) * copies : 0;
+        c.ui.error(QStringLiteral("Greška"),
+                   QStringLiteral("Štampač \"%1\" nije primio virman.\n\n%2\n\n"
+                                  "Poslato na štampu: %3 od %4.")
+                       .arg(options.printerName, e.message())
+                       .arg(printer.sent)
+                       .arg(all));
+        return PaymentOrderOutcome::Failed;
+    }
+}
+
+PaymentOrderOutcome printLaser(PaymentOrderContext& c, const PaymentOrderOptions& options,
+                               int copies) {
+    report::ReportRun run(c.ui, c.printers, c.clock, c.programDir,
+                          report::ReportRun::Cursor::Unchanged);
+    report::RunRequest request;
+    request.templateFile = QStringLiteral("nalog_prenos.lrf");
+    request.title = QStringLiteral("Virmani");
+    request.paperIndex.reset(); // the orders keep the template's paper
+    request.printerIndex = options.printerIndex;
+    request.copies = copies;
+    const auto outcome = run.exec(c.mainReport, request, [&options](report::NamedObjects& o) {
+        o.setVisible(QStringLiteral("poziv_o"), options.brSpecUPozivu);
+        o.setText(QStringLiteral("svrha"), options.svrhaPl);
+    });
+    switch (outcome) {
+    case report::ReportRun::Outcome::Printed:
+        return PaymentOrderOutcome::Printed;
+    case report::ReportRun::Outcome::Closed:
+        return PaymentOrderOutcome::Closed;
+    case report::ReportRun::Outcome::Failed:
+        break;
+    }
+    return PaymentOrderOutcome::Failed;
+}
+
+} // namespace
+
+OrderRow orderRow(const report::DataSet& orders) {
+    const auto text = [&orders](const char* column) {
+        return orders.value(QLatin1String(column)).toString();
+    };
+    OrderRow r;
+    r.id = orders.value(QStringLiteral("id")).toInt();
+    r.br = text("br");
+    r.id_trasata = orders.value(QStringLiteral("id_trasata")).toInt();
+    r.id_firme = orders.value(QStringLiteral("id_firme")).toInt();
+    r.id_prijemno = orders.value(QStringLiteral("id_prijemno")).toInt();
+    r.datum = orders.value(QStringLiteral("datum")).toDate();
+    r.vrednost = orders.value(QStringLiteral("vrednost")).toDouble();
+    r.dospece = orders.value(QStringLiteral("dospece")).toDate();
+    r.firma = text("firma");
+    r.oznaka = text("oznaka");
+    r.fadresa = text("fadresa");
+    r.br_rn = text("br_rn");
+    r.mesto = text("mesto");
+    r.trasat = text("trasat");
+    r.bmesto = text("bmesto");
+    r.bbr_rn = text("bbr_rn");
+    r.pm_mesto = text("pm_mesto");
+    r.pm_br_rn = text("pm_br_rn");
+    r.pm_banka = text("pm_banka");
+    return r;
+}
+
+PaymentOrderOutcome printPaymentOrders(PaymentOrderContext& c,
+                                       const report::SpecSelection& selection,
+                                       const PaymentOrderOptions& options) {
+    // The menu that started the orders closes before the work begins.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!selection.firm) {
+        c.ui.warning(QStringLiteral("U koliko želte štampati virmane, morate izabrati firmu!"));
+        return PaymentOrderOutcome::Warned;
+    }
+    const WaitScope wait(c.wait);
+    report::QueryDataSet orders(c.upit);
+    const OrderData data(c.mainReport, orders, c.upit);
+    report::ReportStore::paymentOrders(c.upit, selection);
+    // Read whole and closed: nothing holds baza.db while the user answers.
+    orders.open();
+
+    const int copies = askCopies(c.ui, options.copies);
+    switch (options.printerKind) {
+    case 0:
+        return printMatrix(c, orders, options, copies);
+    case 1:
+        return printLaser(c, options, copies);
+    default:
+        return PaymentOrderOutcome::Nothing;
+    }
+}

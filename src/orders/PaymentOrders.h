@@ -1,0 +1,73 @@
+#pragma once
+
+#include "MatrixOrder.h"
+#include "ReportStore.h"
+
+#include <QString>
+
+class Clock;
+class Interaction;
+class Printers;
+class Query;
+class RawPrinter;
+class Tucitavanje;
+
+namespace report {
+class DataSet;
+class Report;
+} // namespace report
+
+// The options the payment orders are printed with, as the options tab holds
+// them at the moment of printing.
+struct PaymentOrderOptions {
+    int printerKind = 1;        // selected index of StampacVirTip: 0 matrix, 1 laser
+    int printerIndex = 0;       // selected index of StampacVir
+    QString printerName;        // the name StampacVir shows
+    int copies = 2;             // BrKopijaVir
+    QString svrhaPl;            // purpose of payment
+    bool oznakaUPozivu = false; // matrix: the reference begins with the unit's mark
+    bool brSpecUPozivu = true;  // the reference names the specification (laser: poziv_o)
+    double levaMarigina = 0;    // matrix: left position, in columns
+    double desnaMarigina = 0;   // matrix: right position, in columns
+};
+
+// What the payment orders use of the main window. Everything referred to
+// must outlive the call.
+struct PaymentOrderContext {
+    Interaction& ui;
+    Printers& printers;
+    const Clock& clock;
+    QString programDir;         // where nalog_prenos.lrf lies
+    Query& upit;                // the order query runs on Upit
+    report::Report& mainReport; // the laser orders' report object
+    Tucitavanje& wait;          // "MOLIMO PRIČEKAJTE..." for the whole run
+    RawPrinter& rawPrinter;     // the matrix printer's raw jobs
+};
+
+enum class PaymentOrderOutcome {
+    Warned,  // no firm in the register's firm filter: the warning, nothing else
+    Printed, // every order went to the printer (matrix), or "Štampaj" printed them (laser)
+    Nothing, // nothing to print: no copies or no orders (matrix), or no printer kind chosen
+    Closed,  // laser: the preview was closed without printing
+    Failed,  // the printer refused a job, or the template failed; told to the user
+};
+
+// "Virmani" (MenuItem4Click "Štampaj sve", MenuItem9Click "Štampaj
+// selektovane"): the payment orders of the selected specifications that
+// match the register's filters and dates, in id order. Asks for the number
+// of copies ("Broj kopija"), starting from options.copies; a cancelled or
+// unreadable answer keeps that number. Then by options.printerKind:
+//   0: one raw job per copy of each order on options.printerName, in the
+//      order 1, 1, 2, 2, ...; a refused job stops the printing with a
+//      message naming the printer, the system's text and how many went out;
+//   1: nalog_prenos.lrf through the preview on the printer at
+//      options.printerIndex, the preview's copies preset to the number asked.
+// The rows are read once, before the question, and Upit is closed when the
+// call returns. A database error is thrown as DbError for the caller's error
+// boundary. "Štampaj sve" is the caller's: select every row first.
+PaymentOrderOutcome printPaymentOrders(PaymentOrderContext& context,
+                                       const report::SpecSelection& selection,
+                                       const PaymentOrderOptions& options);
+
+// One row of the order query (the current row of frDBDataSetNalog).
+OrderRow orderRow(const report::DataSet& orders);

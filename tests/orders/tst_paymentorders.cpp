@@ -1,0 +1,407 @@
+// The payment-order operation on a small register (DocumentDb), printing
+// through a private print server: raw jobs on a capture queue for the matrix
+// path, the PDF a laser queue keeps for the laser path.
+
+#include "FixedClock.h"
+#include "Clock.h"
+#include "Database.h"
+#include "DbError.h"
+#include "DocumentDb.h"
+#include "FakeInteraction.h"
+#include "GuiFixture.h"
+#include "OrderPages.h"
+#include "PaymentOrders.h"
+#include "Printers.h"
+#include "Query.h"
+#include "RawPrinter.h"
+#include "RecordingRawPrinter.h"
+#include "Report.h"
+#include "TestMain.h"
+#include "WaitWindow.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <memory>
+
+using orderpages::LocaleScope;
+using report::SpecSelection;
+
+class TstPaymentOrders : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<guifixture::CupsSandbox> cups_;
+    QTemporaryDir out_;
+    DocumentDb data_;
+    FakeInteraction ui_;
+    FixedClock clock_{QDate(2025, 3, 15)};
+    SystemPrinters printers_;
+    Database database_{data_.db.path()};
+    Query upit_{database_};
+    report::Report mainReport_;
+    Tucitavanje wait_;
+    SystemRawPrinter rawPrinter_;
+    QList<bool> othersCouldWrite_; // at every wait for the user
+
+    const QString laser_ = QStringLiteral("Laser_Virmani");
+    const QString matrix_ = QStringLiteral("Matricni");
+    const QString refusing_ = QStringLiteral("Odbija");
+
+    PaymentOrderOutcome print(const SpecSelection& s, const PaymentOrderOptions& o,
+                              RawPrinter* raw = nullptr) {
+        PaymentOrderContext c{ui_,   printers_,   clock_, data_.db.dir(),
+                              upit_, mainReport_, wait_,  raw ? *raw : rawPrinter_};
+        return printPaymentOrders(c, s, o);
+    }
+
+    SpecSelection alfa2025(const QList<int>& ids) const {
+        SpecSelection s;
+        s.ids = ids;
+        s.firm = data_.alfa;
+        s.from = DocumentDb::yearFrom();
+        s.to = DocumentDb::yearTo();
+        return s;
+    }
+
+    PaymentOrderOptions matrixOptions(const QString& printer) const {
+        PaymentOrderOptions o;
+        o.printerKind = 0;
+        o.printerName = printer;
+        o.printerIndex = printers_.printerNames().indexOf(printer);
+        o.copies = 2;
+        o.svrhaPl = orderpages::defaultPurpose();
+        o.oznakaUPozivu = true;
+        o.brSpecUPozivu = true;
+        return o;
+    }
+
+    PaymentOrderOptions laserOptions(bool brSpec) const {
+        PaymentOrderOptions o;
+        o.printerKind = 1;
+        o.printerName = laser_;
+        o.printerIndex = printers_.printerNames().indexOf(laser_);
+        o.copies = 2;
+        o.svrhaPl = QStringLiteral("Naplata čekova po specifikaciji");
+        o.brSpecUPozivu = brSpec;
+        return o;
+    }
+
+    // The order of a specification as the query must give it, from what the
+    // fixture wrote.
+    OrderRow expectedRow(int spec, const QString& br, int drawee, const QDate& datum) const {
+        OrderRow r;
+        r.id = spec;
+        r.br = br;
+        r.id_trasata = drawee;
+        r.id_firme = data_.alfa;
+        r.id_prijemno = data_.postanska;
+        r.datum = datum;
+        r.dospece = datum.addDays(4);
+        r.vrednost = data_.chequesOf(spec);
+        r.firma = QStringLiteral("Alfa d.o.o.");
+        r.oznaka = QStringLiteral("C1");
+        r.fadresa = QStringLiteral("Kneza Miloša 12");
+        r.br_rn = QStringLiteral("160-0000000123456-78");
+        r.mesto = QStringLiteral("Novi Sad");
+        if (drawee == data_.komercijalna) {
+            r.trasat = QStringLiteral("Komercijalna banka");
+            r.bmesto = QStringLiteral("Beograd");
+            r.bbr_rn = QStringLiteral("205-0000000000001-23");
+        } else {
+            r.trasat = QStringLiteral("Banca Intesa");
+            r.bmesto = QStringLiteral("Čačak");
+            r.bbr_rn = QStringLiteral("160-0000000000004-56");
+        }
+        r.pm_banka = QStringLiteral("Poštanska štedionica");
+        r.pm_mesto = QStringLiteral("Beograd");
+        r.pm_br_rn = QStringLiteral("200-0000000000002-34");
+        return r;
+    }
+
+    QByteArray expectedPage(const OrderRow& row, const PaymentOrderOptions& o) const {
+        MatrixOrderOptions m;
+        m.printer = o.printerName;
+        m.levaMarigina = o.levaMarigina;
+        m.desnaMarigina = o.desnaMarigina;
+        m.svrhaPl = o.svrhaPl;
+        m.oznakaUPozivu = o.oznakaUPozivu;
+        m.brSpecUPozivu = o.brSpecUPozivu;
+        return orderPage(matrixOrder(row, m));
+    }
+
+    QString pdfLines(const QString& path) {
+        QByteArray text;
+        if (!guifixture::run("pdftotext", {"-raw", "-enc", "UTF-8", path, "-"}, &text))
+            return {};
+        QString s = QString::fromUtf8(text);
+        s.replace(QChar(0xFB01), QLatin1String("fi")); // the font's ligatures
+        s.replace(QChar(0xFB02), QLatin1String("fl"));
+        QStringList lines;
+        for (const QString& line : s.split('\n'))
+            if (!line.trimmed().isEmpty())
+                lines << (line.startsWith('\f') ? QStringLiteral("---\n") : QString()) +
+                             line.trimmed();
+        return lines.join('\n') + '\n';
+    }
+
+private slots:
+    void initTestCase() {
+        guifixture::quietRunLog(true);
+        QVERIFY(out_.isValid());
+        QVERIFY(QFile::copy(QStringLiteral(TALIRO_REPORTS_DIR "/nalog_prenos.lrf"),
+                            QDir(data_.db.dir()).filePath("nalog_prenos.lrf")));
+        cups_ = std::make_unique<guifixture::CupsSandbox>(QStringList{laser_});
+        QVERIFY(cups_->ok());
+        for (const QString& q : {matrix_, refusing_})
+            QVERIFY(guifixture::run(CUPS_SANDBOX, {"queue", cups_->dir(), q, "raw"}));
+        QVERIFY(cups_->reject(refusing_));
+        QCOMPARE(printers_.printerNames(), (QStringList{laser_, matrix_, refusing_}));
+        // As the main window does: nothing holds baza.db while the user is
+        // asked; note whether another program could write then.
+        ui_.setBeforeWaiting([this] {
+            database_.endIdleTransaction();
+            othersCouldWrite_ << data_.othersCanWrite();
+        });
+    }
+    void cleanupTestCase() {
+        cups_.reset();
+        guifixture::quietRunLog(false);
+    }
+    void init() {
+        ui_.reset();
+        othersCouldWrite_.clear();
+    }
+    void cleanup() {
+        QVERIFY2(ui_.unexpected.isEmpty(), qPrintable(ui_.unexpected.join("; ")));
+        QVERIFY(!upit_.isOpen());
+        QCOMPARE(wait_.depth(), 0);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!othersCouldWrite_.contains(false));
+    }
+
+    // Three specifications, two copies: six raw jobs, each its order's page
+    // byte for byte, in the order 1, 1, 2, 2, 3, 3. Every order carries the
+    // mark of the firm's first unit, also the one whose cheques come from
+    // the second.
+    void matrixJobsInOrder() {
+        const LocaleScope locale(orderpages::serbian());
+        cups_->clear(matrix_);
+        const PaymentOrderOptions o = matrixOptions(matrix_);
+        const int shownBefore = wait_.timesShown();
+        ui_.answerInput("2");
+        QCOMPARE(print(alfa2025({data_.s3, data_.s1, data_.s2}), o), PaymentOrderOutcome::Printed);
+        QCOMPARE(ui_.prompts, QStringList{"Broj kopija | Unesite broj kopija virmana: | 2"});
+        QCOMPARE(wait_.timesShown(), shownBefore + 1);
+
+        QTRY_COMPARE_WITH_TIMEOUT(cups_->jobs(matrix_).size(), 6, 30000);
+        const QList<OrderRow> rows{
+            expectedRow(data_.s1, "1", data_.komercijalna, QDate(2025, 2, 10)),
+            expectedRow(data_.s2, "2", data_.intesa, QDate(2025, 2, 11)),
+            expectedRow(data_.s3, "3", data_.komercijalna, QDate(2025, 2, 12))};
+        QByteArray expected;
+        QStringList titles;
+        for (const OrderRow& row : rows) {
+            expected += expectedPage(row, o) + expectedPage(row, o);
+            titles << "Virman " + row.br << "Virman " + row.br;
+        }
+        COMPARE_BYTES(cups_->received(matrix_), expected);
+        QStringList jobTitles;
+        for (const QString& line : cups_->jobs(matrix_))
+            jobTitles << line.split('\t').value(1);
+        QCOMPARE(jobTitles, titles);
+        QVERIFY(cups_->received(matrix_).contains("C1 spec.br.2"));
+        QVERIFY(!cups_->received(matrix_).contains("L2"));
+    }
+
+    // The copies question: a whole number is taken; cancelling it, or an
+    // answer that is no whole number, keeps the option's number (here 1);
+    // 0 or less prints nothing.
+    void copiesAnswer_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("cancelled") << true << "" << 1;
+        QTest::newRow("three") << false << "3" << 3;
+        QTest::newRow("not a number") << false << "dve" << 1;
+        QTest::newRow("not whole") << false << "1.5" << 1;
+        QTest::newRow("empty") << false << "" << 1;
+        QTest::newRow("none") << false << "0" << 0;
+        QTest::newRow("negative") << false << "-2" << 0;
+    }
+    void copiesAnswer() {
+        QFETCH(bool, cancel);
+        QFETCH(QString, answer);
+        QFETCH(int, jobs);
+        PaymentOrderOptions o = matrixOptions(matrix_);
+        o.copies = 1;
+        const int before = cups_->jobsCreated(matrix_);
+        QVERIFY(before >= 0);
+        if (cancel)
+            ui_.cancelInput();
+        else
+            ui_.answerInput(answer);
+        QCOMPARE(print(alfa2025({data_.s1}), o),
+                 jobs > 0 ? PaymentOrderOutcome::Printed : PaymentOrderOutcome::Nothing);
+        QCOMPARE(ui_.prompts, QStringList{"Broj kopija | Unesite broj kopija virmana: | 1"});
+        QCOMPARE(cups_->jobsCreated(matrix_), before + jobs);
+    }
+
+    // A queue that refuses jobs: the printer named, the system's text, what
+    // went out; no job left behind.
+    void refusingPrinter() {
+        const int before = cups_->jobsCreated(refusing_);
+        ui_.answerInput("2");
+        QCOMPARE(print(alfa2025({data_.s1, data_.s2, data_.s3}), matrixOptions(refusing_)),
+                 PaymentOrderOutcome::Failed);
+        const QStringList errors = ui_.texts("error");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith("Štampač \"Odbija\" nije primio virman."),
+                 qPrintable(errors.first()));
+        QVERIFY2(errors.first().contains("not accepting jobs"), qPrintable(errors.first()));
+        QVERIFY2(errors.first().endsWith("Poslato na štampu: 0 od 6."), qPrintable(errors.first()));
+        QCOMPARE(ui_.shown.last().title, QStringLiteral("Greška"));
+        QCOMPARE(cups_->jobsCreated(refusing_), before);
+    }
+
+    // A refusal after some jobs went out says how many did.
+    void refusedHalfWay() {
+        RecordingRawPrinter recorder;
+        recorder.failAtJob = 4;
+        ui_.answerInput("2");
+        QCOMPARE(print(alfa2025({data_.s1, data_.s2, data_.s3}), matrixOptions(matrix_), &recorder),
+                 PaymentOrderOutcome::Failed);
+        QCOMPARE(recorder.jobs.size(), 3);
+        QVERIFY2(ui_.texts("error").value(0).endsWith("Poslato na štampu: 3 od 6."),
+                 qPrintable(ui_.texts("error").value(0)));
+    }
+
+    // The mark of the firm's first unit (Centar), also on the order of a
+    // specification whose only cheque is of the second unit (s5, Liman);
+    // the filters and dates keep the other specifications out.
+    void firstUnitsMark() {
+        RecordingRawPrinter recorder;
+        SpecSelection s = alfa2025({data_.s5, data_.s6, data_.s1});
+        s.from = QDate(2024, 1, 1);
+        s.to = QDate(2024, 12, 31);
+        PaymentOrderOptions o = matrixOptions(matrix_);
+        o.brSpecUPozivu = false;
+        ui_.answerInput("1");
+        QCOMPARE(print(s, o, &recorder), PaymentOrderOutcome::Printed);
+        QCOMPARE(recorder.jobs.size(), 1);
+        QCOMPARE(recorder.jobs.first().title, QStringLiteral("Virman 5"));
+        QCOMPARE(recorder.jobs.first().printer, matrix_);
+        const QByteArray page = recorder.jobs.first().bytes;
+        // The reference alone on its line, at column 43 + 7.
+        QVERIFY2(page.contains('\n' + QByteArray(50, ' ') + "C1\n"), page.constData());
+    }
+
+    // The laser path: one order per specification on the printer chosen for
+    // the orders, the copies as the job's; the reference " spec.br." only
+    // with its option, the purpose from the options; the wait window up for
+    // the whole run.
+    void laserOrders_data() {
+        QTest::addColumn<bool>("brSpec");
+        QTest::newRow("with the specification's number") << true;
+        QTest::newRow("without") << false;
+    }
+    void laserOrders() {
+        QFETCH(bool, brSpec);
+        cups_->clear(laser_);
+        int copiesShown = 0;
+        int waitDepth = 0;
+        ui_.answerInput("2");
+        ui_.answerDialog([&](QDialog& d) {
+            copiesShown = d.findChild<QSpinBox*>("Copies")->value();
+            waitDepth = wait_.depth();
+            d.findChild<QPushButton*>("bip")->click();
+        });
+        QCOMPARE(print(alfa2025({data_.s1, data_.s2, data_.s3}), laserOptions(brSpec)),
+                 PaymentOrderOutcome::Printed);
+        QVERIFY2(ui_.texts("error").isEmpty(), qPrintable(ui_.texts().join("; ")));
+        QCOMPARE(copiesShown, 2);
+        QCOMPARE(waitDepth, 1);
+
+        QTRY_COMPARE_WITH_TIMEOUT(cups_->jobs(laser_).size(), 1, 30000);
+        const QStringList job = cups_->jobs(laser_).first().split('\t');
+        QCOMPARE(job.value(1), QStringLiteral("Virmani"));
+        const QString pdf = QDir(cups_->dir()).filePath(laser_ + ".out");
+        const QString text = pdfLines(pdf);
+        QCOMPARE(text.count("NALOG ZA PRENOS") * job.value(2).toInt(), 3 * 2);
+        QCOMPARE(text.count("Naplata čekova po specifikaciji"), 3);
+        QCOMPARE(text.contains(" spec.br.") || text.contains("\nspec.br."), brSpec);
+        for (const char* br : {"1", "2", "3"})
+            QCOMPARE(text.contains("spec.br." + QString(br) + "\n"), brSpec);
+    }
+
+    // The text of nalog_prenos.lrf with the fixture's orders, saved from the
+    // preview; closing the preview prints nothing.
+    void laserGoldenText() {
+        const LocaleScope locale(orderpages::serbian());
+        const int before = cups_->jobsCreated(laser_);
+        const QString pdf = QDir(out_.path()).filePath("nalog.pdf");
+        ui_.answerInput("1");
+        ui_.answerDialog([&](QDialog& d) {
+            ui_.answerSaveFile(pdf);
+            d.findChild<QPushButton*>("SacuvajPdf")->click();
+            d.reject();
+        });
+        QCOMPARE(print(alfa2025({data_.s1, data_.s2}), laserOptions(true)),
+                 PaymentOrderOutcome::Closed);
+        QCOMPARE(cups_->jobsCreated(laser_), before);
+        const QString text = pdfLines(pdf);
+        const QString golden = QStringLiteral(TALIRO_TESTS_DIR "/orders/golden/nalog_prenos.txt");
+        if (qEnvironmentVariableIntValue("TALIRO_UPDATE_GOLDEN") == 1) {
+            QVERIFY(guifixture::writeFile(golden, text.toUtf8()));
+            return;
+        }
+        QFile f(golden);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(text, QString::fromUtf8(f.readAll()));
+    }
+
+    void noFirmNoOrders() {
+        SpecSelection s = alfa2025({data_.s1});
+        s.firm.reset();
+        const int shown = wait_.timesShown();
+        QCOMPARE(print(s, matrixOptions(matrix_)), PaymentOrderOutcome::Warned);
+        QCOMPARE(ui_.shown.size(), 1);
+        QCOMPARE(ui_.shown.first().kind, QStringLiteral("warning"));
+        QCOMPARE(ui_.shown.first().text,
+                 QStringLiteral("U koliko želte štampati virmane, morate izabrati firmu!"));
+        QCOMPARE(wait_.timesShown(), shown);
+    }
+
+    // A printer kind that is neither matrix nor laser prints nothing.
+    void unknownPrinterKind() {
+        RecordingRawPrinter recorder;
+        PaymentOrderOptions o = matrixOptions(matrix_);
+        o.printerKind = 2;
+        ui_.answerInput("2");
+        QCOMPARE(print(alfa2025({data_.s1}), o, &recorder), PaymentOrderOutcome::Nothing);
+        QVERIFY(recorder.jobs.isEmpty());
+        QCOMPARE(ui_.dialogsRun, 0);
+    }
+
+    // A statement the engine refuses reaches the caller; the wait window
+    // goes away and Upit is closed.
+    void databaseError() {
+        DocumentDb broken;
+        broken.db.exec("ALTER TABLE banke RENAME TO banke_x");
+        Database database(broken.db.path());
+        Query upit(database);
+        RecordingRawPrinter recorder;
+        PaymentOrderContext c{ui_,  printers_,   clock_, broken.db.dir(),
+                              upit, mainReport_, wait_,  recorder};
+        SpecSelection s = alfa2025({broken.s1});
+        QVERIFY_THROWS_EXCEPTION(DbError, printPaymentOrders(c, s, matrixOptions(matrix_)));
+        QVERIFY(!upit.isOpen());
+        QVERIFY(ui_.prompts.isEmpty());
+        QVERIFY(recorder.jobs.isEmpty());
+    }
+};
+
+TALIRO_TEST(TstPaymentOrders)
+#include "tst_paymentorders.moc"

@@ -1,0 +1,876 @@
+// The printed documents of the specification and cheque registers on a small
+// register (DocumentDb): their rows, totals, texts and warnings, the datasets
+// over the report queries, and printing through a private print server.
+//
+// Each document's text is saved from the preview as a PDF, read back with
+// pdftotext and compared with tests/report/golden/<template>.txt. With
+// TALIRO_UPDATE_GOLDEN=1 set, the golden texts are written instead.
+
+#include "FixedClock.h"
+#include "ListPrinters.h"
+#include "Clock.h"
+#include "Database.h"
+#include "DbError.h"
+#include "DocumentDb.h"
+#include "Documents.h"
+#include "FakeInteraction.h"
+#include "GuiFixture.h"
+#include "Printers.h"
+#include "Query.h"
+#include "QueryDataSet.h"
+#include "Report.h"
+#include "ReportStore.h"
+#include "TestMain.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTest>
+#include <memory>
+
+using report::ChequeSelection;
+using report::DocumentOutcome;
+using report::SpecSelection;
+
+namespace {
+
+const QStringList kTemplates{"spec.lrf", "zbirna-spec.lrf", "zbirna-spec-po-jedinicama.lrf",
+                             "spec-cekova-lista.lrf", "nalog_prenos.lrf"};
+
+bool copyTemplates(const QString& dir) {
+    for (const QString& name : kTemplates) {
+        QFile::remove(QDir(dir).filePath(name));
+        if (!QFile::copy(QStringLiteral(TALIRO_REPORTS_DIR "/") + name, QDir(dir).filePath(name)))
+            return false;
+    }
+    return true;
+}
+
+// The text of a PDF in the order it was drawn, one text line a line, blank
+// lines left out, pages separated by a line "---". The font's ligatures
+// ("fi", "fl") read as their letters.
+QString pdfLines(const QString& path) {
+    QByteArray out;
+    if (!guifixture::run(QStringLiteral("pdftotext"), {"-raw", "-enc", "UTF-8", path, "-"}, &out))
+        return {};
+    QString text = QString::fromUtf8(out);
+    text.replace(QChar(0xFB01), QLatin1String("fi"));
+    text.replace(QChar(0xFB02), QLatin1String("fl"));
+    QStringList pages;
+    const QStringList raw = text.split(QChar('\f'));
+    for (const QString& page : raw) {
+        QStringList lines;
+        for (const QString& line : page.split(QChar('\n'))) {
+            if (!line.trimmed().isEmpty())
+                lines << line.trimmed();
+        }
+        if (!lines.isEmpty())
+            pages << lines.join(QChar('\n'));
+    }
+    return pages.join(QStringLiteral("\n---\n")) + QChar('\n');
+}
+
+QString money(double v) {
+    return QLocale().toString(v, 'f', 2);
+}
+
+// The five documents, as the registers' menus start them.
+enum class Doc { Specification, Summary, SpecRecap, ChequeList, ChequeRecap };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Doc)
+
+// The database, the report queries and the seams of one test class.
+class DocumentBench {
+public:
+    explicit DocumentBench(const QDate& today = QDate(2025, 3, 15))
+        : clock(today), database(data.db.path()), upitR(database),
+          upitR1(database), context{ui, printers, clock, data.db.dir(), upitR, upitR1} {
+        printers.names = {"Alfa", "Beta"};
+        printers.papers = {{"A4", "A5"}, {"A4"}};
+        printers.setCurrentPrinter("Alfa");
+        // As the main window does: nothing holds baza.db while the user looks.
+        ui.setBeforeWaiting([this] { database.endIdleTransaction(); });
+        templatesCopied = copyTemplates(data.db.dir());
+    }
+
+    DocumentDb data;
+    FakeInteraction ui;
+    FixedClock clock;
+    ListPrinters printers;
+    Database database;
+    Query upitR;
+    Query upitR1;
+    report::Report mainReport;
+    report::DocumentContext context;
+    bool templatesCopied = false;
+
+    SpecSelection specs(const QList<int>& ids) const {
+        SpecSelection s;
+        s.ids = ids;
+        s.firm = data.alfa;
+        s.from = DocumentDb::yearFrom();
+        s.to = DocumentDb::yearTo();
+        return s;
+    }
+    ChequeSelection cheques(const QList<int>& ids) const {
+        ChequeSelection s;
+        s.ids = ids;
+        s.firm = data.alfa;
+        s.from = DocumentDb::yearFrom();
+        s.to = DocumentDb::yearTo();
+        return s;
+    }
+
+    DocumentOutcome run(Doc doc, const SpecSelection& s, const ChequeSelection& c,
+                        const report::ReportPrinter& printer = {}) {
+        switch (doc) {
+        case Doc::Specification:
+            return report::printSpecifications(context, mainReport, s, printer);
+        case Doc::Summary:
+            return report::printSummarySpecification(context, s, printer);
+        case Doc::SpecRecap:
+            return report::printSpecificationRecapitulation(context, s, printer);
+        case Doc::ChequeList:
+            return report::printChequeList(context, c, printer);
+        case Doc::ChequeRecap:
+            return report::printChequeRecapitulation(context, c, printer);
+        }
+        return DocumentOutcome::Failed;
+    }
+
+    // Ids of cheques by their serial numbers.
+    QList<int> chequeIds(const QStringList& serials) const {
+        QList<int> ids;
+        for (const QString& s : serials)
+            ids << data.db.scalar(QStringLiteral("SELECT id FROM cekovi WHERE ser_br='%1'").arg(s))
+                       .toInt();
+        return ids;
+    }
+};
+
+// What the preview showed, and its pages saved as a PDF.
+struct Shown {
+    bool opened = false;
+    QString pageNumber;
+    int copies = 0;
+    QString pdf;
+    QString text;
+    int pages = 0;
+    bool othersCouldWrite = false;
+};
+
+namespace {
+
+// Answers the preview as a user who saves the pages and closes it.
+FakeInteraction::DialogAnswer saveAndClose(DocumentBench& b, Shown* shown, const QString& pdf) {
+    return [&b, shown, pdf](QDialog& d) {
+        shown->opened = true;
+        shown->othersCouldWrite = b.data.othersCanWrite();
+        shown->pageNumber = d.findChild<QLineEdit*>("PageNumber")->text();
+        shown->copies = d.findChild<QSpinBox*>("Copies")->value();
+        b.ui.answerSaveFile(pdf);
+        d.findChild<QPushButton*>("SacuvajPdf")->click();
+        shown->pdf = pdf;
+        d.reject();
+    };
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The datasets over the report queries.
+class TstQueryDataSet : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DocumentBench> b_;
+
+    static QList<int> rowsPerMaster(report::QueryDataSet& master, report::QueryDataSet& detail) {
+        QList<int> counts;
+        for (master.first(); !master.eof(); master.next()) {
+            detail.first();
+            int n = 0;
+            for (; !detail.eof(); detail.next())
+                ++n;
+            counts << n;
+        }
+        return counts;
+    }
+
+private slots:
+    void initTestCase() { b_ = std::make_unique<DocumentBench>(); }
+    void cleanupTestCase() { b_.reset(); }
+    void cleanup() {
+        QVERIFY(!b_->upitR.isOpen());
+        QVERIFY(!b_->upitR1.isOpen());
+    }
+
+    // The detail's :id is the master's id: each specification brings its own
+    // cheques, read once for it, in their types.
+    void detailReadPerMasterRow() {
+        report::QueryDataSet specs(b_->upitR);
+        report::QueryDataSet cheques(b_->upitR1);
+        cheques.setMaster(&specs);
+        report::ReportStore::specifications(b_->upitR,
+                                            b_->specs({b_->data.s1, b_->data.s2, b_->data.s3}));
+        report::ReportStore::specificationCheques(b_->upitR1);
+        // The engine asks for the columns before any row is read.
+        QVERIFY(cheques.hasColumn("OZNAKA"));
+        QVERIFY(cheques.hasColumn("iznos"));
+        QVERIFY(!cheques.hasColumn("nema"));
+        QCOMPARE(cheques.statementsRun(), 0);
+        specs.open();
+        QVERIFY(!b_->upitR.isOpen());
+        QCOMPARE(specs.rowCount(), 3);
+
+        QCOMPARE(rowsPerMaster(specs, cheques), (QList<int>{2, 30, 0}));
+        QCOMPARE(cheques.statementsRun(), 3);
+        QVERIFY(!b_->upitR1.isOpen());
+        // Prepared again (after the preview): the same rows, no statement.
+        QCOMPARE(rowsPerMaster(specs, cheques), (QList<int>{2, 30, 0}));
+        QCOMPARE(cheques.statementsRun(), 3);
+        QCOMPARE(specs.statementsRun(), 1);
+
+        specs.first();
+        QCOMPARE(specs.value("firma"), QVariant(QStringLiteral("Alfa d.o.o.")));
+        QCOMPARE(specs.value("DATUM"), QVariant(QDate(2025, 2, 10)));
+        QCOMPARE(specs.value("pm_banka"), QVariant(QStringLiteral("Poštanska štedionica")));
+        cheques.first();
+        QCOMPARE(cheques.value("iznos"), QVariant(12345.67));
+        QCOMPARE(cheques.value("oznaka"), QVariant(QStringLiteral("C1")));
+        QCOMPARE(cheques.value("d_dospeca"), QVariant(QDate(2025, 2, 4)));
+        QCOMPARE(cheques.value("id_spec"), QVariant(b_->data.s1));
+        QVERIFY(cheques.value("nema").isNull());
+        cheques.next();
+        cheques.next();
+        QVERIFY(cheques.eof());
+        QVERIFY(cheques.value("iznos").isNull());
+    }
+
+    // A parameter bound by the caller keeps its value; only the others come
+    // from the master.
+    void ownParametersAreKept() {
+        report::QueryDataSet specs(b_->upitR);
+        report::QueryDataSet cheques(b_->upitR1);
+        cheques.setMaster(&specs);
+        report::ReportStore::specifications(b_->upitR,
+                                            b_->specs({b_->data.s1, b_->data.s2, b_->data.s3}));
+        specs.open();
+        b_->upitR1.close();
+        b_->upitR1.clear();
+        b_->upitR1.add("select * from cekovi where id_spec=:id and id_radnje=:unit");
+        b_->upitR1.bindInt("unit", b_->data.liman);
+        QCOMPARE(rowsPerMaster(specs, cheques), (QList<int>{1, 10, 0}));
+    }
+
+    // A master without the column, or with an empty value, gives no rows and
+    // runs nothing.
+    void masterWithoutTheValue_data() {
+        QTest::addColumn<QString>("masterStatement");
+        QTest::newRow("no such column") << "select 1 as broj";
+        QTest::newRow("empty value") << "select null as id";
+    }
+    void masterWithoutTheValue() {
+        QFETCH(QString, masterStatement);
+        report::QueryDataSet master(b_->upitR);
+        report::QueryDataSet cheques(b_->upitR1);
+        cheques.setMaster(&master);
+        b_->upitR.close();
+        b_->upitR.clear();
+        b_->upitR.add(masterStatement);
+        master.open();
+        report::ReportStore::specificationCheques(b_->upitR1);
+        QCOMPARE(rowsPerMaster(master, cheques), (QList<int>{0}));
+        QCOMPARE(cheques.statementsRun(), 0);
+    }
+
+    // Rows read are kept: a change made afterwards by another program does
+    // not change what prints after the preview.
+    void rowsReadAreKept() {
+        DocumentBench b;
+        report::QueryDataSet specs(b.upitR);
+        report::ReportStore::specifications(b.upitR, b.specs({b.data.s1}));
+        specs.open();
+        b.database.endIdleTransaction();
+        b.data.db.exec(QStringLiteral("UPDATE specifikacije SET br=99 WHERE id=%1").arg(b.data.s1));
+        specs.first();
+        QCOMPARE(specs.value("br"), QVariant(1));
+        QCOMPARE(specs.statementsRun(), 1);
+    }
+
+    // The recapitulation's grouping: a unit once, its count and total of the
+    // selected specifications' cheques only; cheques without a unit a row of
+    // their own.
+    void unitsOfSpecifications() {
+        const DocumentDb& d = b_->data;
+        report::QueryDataSet units(b_->upitR1);
+        report::ReportStore::unitsOfSpecifications(b_->upitR1, {d.s2, d.s1});
+        units.open();
+        struct Unit {
+            int id;
+            QString name, mark;
+        };
+        const QList<Unit> expected{{-1, "", ""},
+                                   {d.centar, "Prodavnica Centar", "C1"},
+                                   {d.liman, "Prodavnica Liman", "L2"}};
+        QCOMPARE(units.rowCount(), expected.size());
+        units.first();
+        for (const Unit& u : expected) {
+            const QString where =
+                QStringLiteral("id_spec in (%1,%2) and id_radnje=%3").arg(d.s1).arg(d.s2).arg(u.id);
+            QCOMPARE(units.value("id_radnje").toInt(), u.id);
+            QCOMPARE(units.value("jedinica").toString(), u.name);
+            QCOMPARE(units.value("oznaka").toString(), u.mark);
+            QCOMPARE(units.value("kol").toInt(),
+                     d.db.scalar("SELECT count(*) FROM cekovi WHERE " + where).toInt());
+            QCOMPARE(units.value("vrednost").toDouble(),
+                     d.sum("SELECT total(iznos) FROM cekovi WHERE " + where));
+            units.next();
+        }
+        QVERIFY(units.eof());
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The documents, previewed and saved as PDF.
+class TstDocuments : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DocumentBench> b_;
+    QTemporaryDir out_;
+    int saved_ = 0;
+
+    // Runs a document and closes its preview after saving its pages.
+    Shown show(Doc doc, const SpecSelection& s, const ChequeSelection& c,
+               DocumentOutcome expected = DocumentOutcome::Closed) {
+        Shown shown;
+        const QString pdf = QDir(out_.path()).filePath(QStringLiteral("doc%1.pdf").arg(++saved_));
+        b_->ui.answerDialog(saveAndClose(*b_, &shown, pdf));
+        const DocumentOutcome outcome = b_->run(doc, s, c);
+        if (outcome != expected)
+            qWarning() << "outcome" << int(outcome) << b_->ui.texts();
+        if (shown.opened) {
+            shown.text = pdfLines(pdf);
+            shown.pages = guifixture::pdfInfo(pdf).pages;
+        }
+        return shown;
+    }
+
+    QList<int> numbersShown(const QString& text, const QString& pattern) {
+        QList<int> out;
+        const QRegularExpression re(pattern);
+        for (auto it = re.globalMatch(text); it.hasNext();)
+            out << it.next().captured(1).toInt();
+        return out;
+    }
+
+    void compareWithGolden(const QString& text, const QString& name) {
+        const QString path = QStringLiteral(TALIRO_TESTS_DIR "/report/golden/") + name + ".txt";
+        if (qEnvironmentVariableIntValue("TALIRO_UPDATE_GOLDEN") == 1) {
+            QVERIFY(guifixture::writeFile(path, text.toUtf8()));
+            return;
+        }
+        QFile f(path);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
+        const QString golden = QString::fromUtf8(f.readAll());
+        if (text != golden) {
+            const QStringList a = text.split('\n');
+            const QStringList g = golden.split('\n');
+            int i = 0;
+            while (i < a.size() && i < g.size() && a[i] == g[i])
+                ++i;
+            QFAIL(qPrintable(QStringLiteral("%1 differs at line %2:\n  got:    %3\n  golden: %4")
+                                 .arg(name)
+                                 .arg(i + 1)
+                                 .arg(a.value(i), g.value(i))));
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        guifixture::quietRunLog(true);
+        b_ = std::make_unique<DocumentBench>();
+        QVERIFY(b_->templatesCopied);
+        QVERIFY(out_.isValid());
+    }
+    void cleanupTestCase() {
+        b_.reset();
+        guifixture::quietRunLog(false);
+    }
+    void init() {
+        QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+        b_->ui.reset();
+    }
+    void cleanup() {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY2(b_->ui.unexpected.isEmpty(), qPrintable(b_->ui.unexpected.join("; ")));
+        QVERIFY(!b_->upitR.isOpen());
+        QVERIFY(!b_->upitR1.isOpen());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // Three specifications of 2, 30 and 0 cheques: each starts a page and
+    // counts its own pages; the one of 30 runs over two.
+    void specificationPages() {
+        const DocumentDb& d = b_->data;
+        const Shown shown =
+            show(Doc::Specification, b_->specs({d.s1, d.s2, d.s3}), {}, DocumentOutcome::Closed);
+        QVERIFY(shown.opened);
+        QCOMPARE(shown.pageNumber, QStringLiteral("1-4"));
+        QCOMPARE(shown.copies, 1);
+        QCOMPARE(shown.pages, 4);
+        QCOMPARE(numbersShown(shown.text, QStringLiteral("Strana (\\d+) od 2")),
+                 (QList<int>{1, 2}));
+        QCOMPARE(shown.text.count(QStringLiteral("Strana 1 od 1")), 2);
+        // Every cheque once, the numbers of the list running on over the
+        // page break.
+        QCOMPARE(numbersShown(shown.text, QStringLiteral("(?:^|\\n)(\\d+)\\.(?=\\s)")).size(), 32);
+        QVERIFY(shown.text.contains(QStringLiteral("\n30. ")));
+        QCOMPARE(b_->ui.saveQuestions.size(), 1);
+        QVERIFY(b_->ui.saveQuestions.first().contains("Specifikacija cekova 2025-03-15.pdf"));
+    }
+
+    // The totals printed are the sums of the database.
+    void totalsAreTheDatabasesSums() {
+        const DocumentDb& d = b_->data;
+        const QList<int> ids{d.s1, d.s2, d.s3};
+        const Shown spec = show(Doc::Specification, b_->specs(ids), {});
+        QStringList totals;
+        const QRegularExpression total(QStringLiteral("UKUPNO:\\s*([\\d.,]+)"));
+        for (auto it = total.globalMatch(spec.text); it.hasNext();)
+            totals << it.next().captured(1);
+        QCOMPARE(totals, (QStringList{money(d.chequesOf(d.s1)), money(d.chequesOf(d.s2)),
+                                      money(d.chequesOf(d.s3))}));
+        for (const int id : ids)
+            QVERIFY(spec.text.contains(
+                QStringLiteral("Ukupan iznos specifikacije: %1 RSD")
+                    .arg(
+                        money(d.sum(QStringLiteral("SELECT vrednost FROM specifikacije WHERE id=%1")
+                                        .arg(id))))));
+
+        SpecSelection summary = b_->specs(ids);
+        summary.receivingBank = d.postanska;
+        const Shown zbirna = show(Doc::Summary, summary, {});
+        const QString in = QStringLiteral("(%1,%2,%3)").arg(d.s1).arg(d.s2).arg(d.s3);
+        const QString expected =
+            QStringLiteral("UKUPNO: %1 %2")
+                .arg(d.db.scalar("SELECT count(*) FROM cekovi WHERE id_spec in " + in).toInt())
+                .arg(money(d.sum("SELECT total(vrednost) FROM specifikacije WHERE id in " + in)));
+        QVERIFY2(zbirna.text.simplified().contains(expected), qPrintable(zbirna.text));
+
+        const Shown recap = show(Doc::SpecRecap, b_->specs(ids), {});
+        const QString recapTotal =
+            QStringLiteral("UKUPNO: %1 %2")
+                .arg(d.db.scalar("SELECT count(*) FROM cekovi WHERE id_spec in " + in).toInt())
+                .arg(money(d.sum("SELECT total(iznos) FROM cekovi WHERE id_spec in " + in)));
+        QVERIFY2(recap.text.simplified().contains(recapTotal), qPrintable(recap.text));
+
+        const QList<int> chequeIds = b_->chequeIds({"AA1001", "AA1002", "CC3001"});
+        const Shown list = show(Doc::ChequeList, {}, b_->cheques(chequeIds));
+        QVERIFY2(list.text.simplified().contains(
+                     QStringLiteral("UKUPNO: %1").arg(money(12345.67 + 2500 + 4000))),
+                 qPrintable(list.text));
+    }
+
+    // A selected row outside the register's filters or dates is left out of
+    // the specification and the summary; the recapitulation by unit takes
+    // only the selection.
+    void rowsOutsideTheFilters_data() {
+        QTest::addColumn<Doc>("doc");
+        QTest::addColumn<QString>("selected"); // letters of the fixture's specifications
+        QTest::addColumn<QString>("filter");   // "drawee", "receiving" or ""
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::newRow("specification: other year, other firm") << Doc::Specification << "1526"
+                                                               << "" << QList<int>{1, 2};
+        QTest::newRow("specification: other drawee") << Doc::Specification << "123"
+                                                     << "drawee" << QList<int>{2};
+        QTest::newRow("summary: other receiving bank, year, firm")
+            << Doc::Summary << "14563"
+            << "receiving" << QList<int>{1, 3};
+        QTest::newRow("summary: other drawee") << Doc::Summary << "12"
+                                               << "drawee" << QList<int>{2};
+    }
+    void rowsOutsideTheFilters() {
+        QFETCH(Doc, doc);
+        QFETCH(QString, selected);
+        QFETCH(QString, filter);
+        QFETCH(QList<int>, numbers);
+        const DocumentDb& d = b_->data;
+        const QList<int> all{d.s1, d.s2, d.s3, d.s4, d.s5, d.s6};
+        QList<int> ids;
+        for (const QChar c : selected)
+            ids << all.at(c.digitValue() - 1);
+        SpecSelection s = b_->specs(ids);
+        s.receivingBank = d.postanska; // the summary needs one
+        if (filter == "drawee")
+            s.drawee = d.intesa;
+        if (filter != "receiving" && doc == Doc::Specification)
+            s.receivingBank.reset();
+        const Shown shown = show(doc, s, {});
+        QVERIFY(shown.opened);
+        const QString pattern = doc == Doc::Specification
+                                    ? QStringLiteral("broj (\\d+)\\n")
+                                    : QStringLiteral("\\n\\d+\\.\\s+(\\d+)\\s+\\d\\d\\.\\d\\d\\.");
+        QCOMPARE(numbersShown(shown.text, pattern), numbers);
+        QVERIFY(!shown.text.contains(QStringLiteral("Beta a.d.")));
+    }
+
+    void summaryOfTheChosenReceivingBank_data() {
+        QTest::addColumn<bool>("nlb");
+        QTest::newRow("Poštanska štedionica") << false;
+        QTest::newRow("NLB banka") << true;
+    }
+    void summaryOfTheChosenReceivingBank() {
+        QFETCH(bool, nlb);
+        const DocumentDb& d = b_->data;
+        SpecSelection s = b_->specs({d.s1, d.s4, d.s3});
+        s.receivingBank = nlb ? d.nlb : d.postanska;
+        const Shown shown = show(Doc::Summary, s, {});
+        QCOMPARE(shown.text.contains("NLB banka"), nlb);
+        QCOMPARE(shown.text.contains("Poštanska štedionica"), !nlb);
+        QVERIFY(shown.text.contains(QStringLiteral("Broj specifikacija: %1").arg(nlb ? 1 : 2)));
+    }
+
+    // A unit once, with the cheques of the selection only; the cheques
+    // without a unit in a row of their own; the period line shows the dates
+    // though the rows are not restricted by them.
+    void recapitulationByUnit() {
+        const DocumentDb& d = b_->data;
+        SpecSelection s = b_->specs({d.s5, d.s1});
+        s.from = QDate(2025, 2, 1);
+        s.to = QDate(2025, 2, 28);
+        const Shown shown = show(Doc::SpecRecap, s, {});
+        // s5 is of 2024 and still counts: Liman has a cheque on each.
+        QVERIFY2(
+            shown.text.contains(QStringLiteral("2. L2 Prodavnica Liman 2 %1").arg(money(3200))),
+            qPrintable(shown.text));
+        QVERIFY(shown.text.contains(
+            QStringLiteral("1. C1 Prodavnica Centar 1 %1").arg(money(12345.67))));
+        QVERIFY(shown.text.contains("Broj poslovnih jedinica: 2"));
+
+        const Shown both = show(Doc::SpecRecap, b_->specs({d.s1, d.s2}), {});
+        QVERIFY(both.text.contains("Broj poslovnih jedinica: 3"));
+        QCOMPARE(both.text.count("Prodavnica Centar"), 1);
+    }
+
+    // The period lines, without the lists' final dot; the headings.
+    void periodAndHeading_data() {
+        QTest::addColumn<Doc>("doc");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("specifications' recapitulation")
+            << Doc::SpecRecap << "REKAPITULACIJA REALIZOVANIH ČEKOVA PO POSLOVNIM JEDINICAMA"
+            << "za realizovane čekove - sa datumom prometa od 01.01.2018 do 31.12.2024"
+            << "Rekapitulacija realizovanih čekova po prodavnicama";
+        QTest::newRow("cheque list") << Doc::ChequeList << "LISTA UNETIH ČEKOVA"
+                                     << "za primljene čekove (datum prijema) od 01.01.2018 do "
+                                        "31.12.2024"
+                                     << "Lista unetih čekova";
+        QTest::newRow("received cheques' recapitulation")
+            << Doc::ChequeRecap << "REKAPITULACIJA PRIMLJENIH ČEKOVA PO POSLOVNIM JEDINICAMA"
+            << "za primljene čekove (datum prijema) od 01.01.2018 do 31.12.2024"
+            << "Rekapitulacija čekova po prodavnicama";
+    }
+    void periodAndHeading() {
+        QFETCH(Doc, doc);
+        QFETCH(QString, heading);
+        QFETCH(QString, period);
+        QFETCH(QString, title);
+        SpecSelection s = b_->specs({b_->data.s1});
+        ChequeSelection c = b_->cheques(b_->chequeIds({"AA1001"}));
+        s.from = c.from = QDate(2018, 1, 1);
+        s.to = c.to = QDate(2024, 12, 31);
+        const Shown shown = show(doc, s, c);
+        const QStringList lines = shown.text.split('\n');
+        QVERIFY2(lines.contains(period), qPrintable(shown.text));
+        QVERIFY2(lines.contains(heading), qPrintable(shown.text));
+        QVERIFY2(b_->ui.saveQuestions.value(0).contains("/" + title + " 2025-03-15.pdf"),
+                 qPrintable(b_->ui.saveQuestions.value(0)));
+    }
+
+    // The cheque list: every selected cheque received in the range, whatever
+    // its firm, under the chosen firm's header, by unit.
+    void chequeListRows() {
+        ChequeSelection c = b_->cheques(b_->chequeIds({"EE5001", "BB2002", "AA1001", "DD4001"}));
+        const Shown shown = show(Doc::ChequeList, {}, c);
+        QVERIFY(shown.text.startsWith("Alfa d.o.o."));
+        // DD4001 was received in 2024.
+        QCOMPARE(numbersShown(shown.text, QStringLiteral("\\n\\d+\\. \\S* ?[A-Z]{2}(\\d+) ")),
+                 (QList<int>{1001, 2002, 5001}));
+        QVERIFY(shown.text.contains("Broj čekova: 3"));
+
+        const Shown recap = show(Doc::ChequeRecap, {}, c);
+        QVERIFY(recap.text.contains("Broj poslovnih jedinica: 3"));
+        QVERIFY(recap.text.contains(QStringLiteral("B1 Beta prodavnica 1 %1").arg(money(999.99))));
+    }
+
+    // Nothing selected ("Štampaj sve" on an empty register): the document
+    // still runs, on one page.
+    void emptySelection_data() {
+        QTest::addColumn<Doc>("doc");
+        QTest::newRow("specification") << Doc::Specification;
+        QTest::newRow("summary") << Doc::Summary;
+        QTest::newRow("specifications' recapitulation") << Doc::SpecRecap;
+        QTest::newRow("cheque list") << Doc::ChequeList;
+        QTest::newRow("received cheques' recapitulation") << Doc::ChequeRecap;
+    }
+    void emptySelection() {
+        QFETCH(Doc, doc);
+        SpecSelection s = b_->specs({});
+        s.receivingBank = b_->data.postanska;
+        const Shown shown = show(doc, s, b_->cheques({}));
+        QVERIFY(shown.opened);
+        QCOMPARE(shown.pageNumber, QStringLiteral("1-1"));
+        QCOMPARE(shown.pages, 1);
+        QVERIFY(b_->ui.texts("error").isEmpty());
+    }
+
+    // While the preview is up, another program may write to baza.db.
+    void noLockWhileThePreviewShows_data() { emptySelection_data(); }
+    void noLockWhileThePreviewShows() {
+        QFETCH(Doc, doc);
+        const DocumentDb& d = b_->data;
+        SpecSelection s = b_->specs({d.s1, d.s2});
+        s.receivingBank = d.postanska;
+        const Shown shown = show(doc, s, b_->cheques(b_->chequeIds({"AA1001"})));
+        QVERIFY(shown.opened);
+        QVERIFY(shown.othersCouldWrite);
+    }
+
+    void warnings_data() {
+        QTest::addColumn<Doc>("doc");
+        QTest::addColumn<bool>("firm");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("specification") << Doc::Specification << false
+                                       << "U koliko želte štampati specifikacije, morate izabrati "
+                                          "firmu!";
+        QTest::newRow("summary without a firm")
+            << Doc::Summary << false
+            << "U koliko želite zbirnu specifikaciju, morate izabrati firmu i prijemnu mesto "
+               "(banku)!";
+        QTest::newRow("summary without a receiving bank")
+            << Doc::Summary << true
+            << "U koliko želite zbirnu specifikaciju, morate izabrati firmu i prijemnu mesto "
+               "(banku)!";
+        QTest::newRow("specifications' recapitulation")
+            << Doc::SpecRecap << false
+            << "U koliko želite rekapitulaciju po jedinicama, morate izabrati firmu!";
+        QTest::newRow("cheque list") << Doc::ChequeList << false
+                                     << "U koliko želite specifikaciju čekova, morate izabrati "
+                                        "firmu!";
+        QTest::newRow("received cheques' recapitulation")
+            << Doc::ChequeRecap << false
+            << "U koliko želite rekapitulaciju po jedinicama, morate izabrati firmu!";
+    }
+    void warnings() {
+        QFETCH(Doc, doc);
+        QFETCH(bool, firm);
+        QFETCH(QString, warning);
+        SpecSelection s = b_->specs({b_->data.s1});
+        ChequeSelection c = b_->cheques(b_->chequeIds({"AA1001"}));
+        if (!firm) {
+            s.firm.reset();
+            c.firm.reset();
+        }
+        QCOMPARE(b_->run(doc, s, c), DocumentOutcome::Warned);
+        QCOMPARE(b_->ui.dialogsRun, 0);
+        QCOMPARE(b_->ui.shown.size(), 1);
+        QCOMPARE(b_->ui.shown.first().kind, QStringLiteral("warning"));
+        QCOMPARE(b_->ui.shown.first().text, warning);
+    }
+
+    // The text of each template with the fixture's rows.
+    void goldenTexts_data() {
+        QTest::addColumn<Doc>("doc");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("spec") << Doc::Specification << "spec"
+                              << "Specifikacija cekova";
+        QTest::newRow("zbirna-spec") << Doc::Summary << "zbirna-spec"
+                                     << "Zbirna specifikacija čekova";
+        QTest::newRow("zbirna-spec-po-jedinicama")
+            << Doc::SpecRecap << "zbirna-spec-po-jedinicama"
+            << "Rekapitulacija realizovanih čekova po prodavnicama";
+        QTest::newRow("spec-cekova-lista") << Doc::ChequeList << "spec-cekova-lista"
+                                           << "Lista unetih čekova";
+    }
+    void goldenTexts() {
+        QFETCH(Doc, doc);
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        const DocumentDb& d = b_->data;
+        SpecSelection s = b_->specs({d.s1, d.s3, d.s4});
+        if (doc == Doc::Summary)
+            s.receivingBank = d.postanska;
+        const Shown shown =
+            show(doc, s, b_->cheques(b_->chequeIds({"AA1001", "AA1002", "BB2003", "CC3001"})));
+        QVERIFY(shown.opened);
+        compareWithGolden(shown.text, name);
+        // The title names the PDF offered and the print job.
+        QCOMPARE(b_->ui.saveQuestions.size(), 1);
+        QVERIFY2(b_->ui.saveQuestions.first().contains("/" + title + " 2025-03-15.pdf"),
+                 qPrintable(b_->ui.saveQuestions.first()));
+    }
+
+    // A template that is missing ends the run with a message naming it, and
+    // leaves no query open.
+    void missingTemplate() {
+        QTemporaryDir empty;
+        b_->context.programDir = empty.path();
+        const DocumentOutcome outcome = b_->run(Doc::Specification, b_->specs({b_->data.s1}), {});
+        b_->context.programDir = b_->data.db.dir();
+        QCOMPARE(outcome, DocumentOutcome::Failed);
+        QCOMPARE(b_->ui.dialogsRun, 0);
+        QCOMPARE(b_->ui.texts("error").size(), 1);
+        QVERIFY2(b_->ui.texts("error").first().contains("spec.lrf"),
+                 qPrintable(b_->ui.texts("error").first()));
+    }
+
+    // A template without a memo the document fills ends the run with a
+    // message naming the memo and the file.
+    void templateWithoutItsMemo() {
+        QTemporaryDir dir;
+        QVERIFY(copyTemplates(dir.path()));
+        const QString path = QDir(dir.path()).filePath("zbirna-spec-po-jedinicama.lrf");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray xml = f.readAll();
+        f.close();
+        QVERIFY(xml.contains("name=\"Memo16\" "));
+        xml.replace("name=\"Memo16\" ", "");
+        QVERIFY(guifixture::writeFile(path, xml));
+        b_->context.programDir = dir.path();
+        const DocumentOutcome outcome = b_->run(Doc::ChequeRecap, {}, b_->cheques({}));
+        b_->context.programDir = b_->data.db.dir();
+        QCOMPARE(outcome, DocumentOutcome::Failed);
+        QCOMPARE(b_->ui.dialogsRun, 0);
+        const QString error = b_->ui.texts("error").value(0);
+        QVERIFY2(error.contains("\"Memo16\"") && error.contains("zbirna-spec-po-jedinicama.lrf"),
+                 qPrintable(error));
+    }
+
+    // A statement the engine refuses goes to the caller's error boundary, at
+    // the first statement or while the pages are prepared; nothing is left
+    // open and the normal pointer is back.
+    void databaseErrorsGoToTheCaller_data() {
+        QTest::addColumn<Doc>("doc");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("specification: a specification's cheques") << Doc::Specification << "radnje";
+        QTest::newRow("specification: the specifications") << Doc::Specification << "banke";
+        QTest::newRow("summary") << Doc::Summary << "banke";
+        QTest::newRow("specifications' recapitulation") << Doc::SpecRecap << "radnje";
+        QTest::newRow("received cheques' recapitulation") << Doc::ChequeRecap << "firme";
+    }
+    void databaseErrorsGoToTheCaller() {
+        QFETCH(Doc, doc);
+        QFETCH(QString, table);
+        DocumentBench b;
+        QVERIFY(b.templatesCopied);
+        b.data.db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1_x").arg(table));
+        SpecSelection s = b.specs({b.data.s1});
+        s.receivingBank = b.data.postanska;
+        QVERIFY_THROWS_EXCEPTION(DbError, b.run(doc, s, b.cheques(b.chequeIds({"AA1001"}))));
+        QVERIFY(!b.upitR.isOpen());
+        QVERIFY(!b.upitR1.isOpen());
+        QCOMPARE(b.ui.dialogsRun, 0);
+        QVERIFY(b.ui.shown.isEmpty());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The specification document printed through a private print server.
+class TstDocumentPrinting : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<guifixture::CupsSandbox> cups_;
+    DocumentDb data_;
+    FakeInteraction ui_;
+    FixedClock clock_{QDate(2025, 3, 15)};
+    SystemPrinters printers_;
+    Database database_{data_.db.path()};
+    Query upitR_{database_};
+    Query upitR1_{database_};
+    report::Report report_;
+    const QStringList queues_{"Alfa_Laser", "Beta_Laser", "Odbija"};
+
+    DocumentOutcome printSpecifications(int printer, const FakeInteraction::DialogAnswer& a) {
+        report::DocumentContext context{ui_, printers_, clock_, data_.db.dir(), upitR_, upitR1_};
+        SpecSelection s;
+        s.ids = {data_.s1, data_.s2, data_.s3};
+        s.firm = data_.alfa;
+        s.from = DocumentDb::yearFrom();
+        s.to = DocumentDb::yearTo();
+        report::ReportPrinter p;
+        p.printer = printer;
+        ui_.answerDialog(a);
+        return report::printSpecifications(context, report_, s, p);
+    }
+
+private slots:
+    void initTestCase() {
+        guifixture::quietRunLog(true);
+        QVERIFY(copyTemplates(data_.db.dir()));
+        cups_ = std::make_unique<guifixture::CupsSandbox>(queues_);
+        QVERIFY(cups_->ok());
+        QVERIFY(cups_->reject("Odbija"));
+        QCOMPARE(printers_.printerNames(), queues_);
+        printers_.setCurrentPrinter(queues_.first());
+    }
+    void cleanupTestCase() {
+        cups_.reset();
+        guifixture::quietRunLog(false);
+    }
+    void cleanup() {
+        QVERIFY2(ui_.unexpected.isEmpty(), qPrintable(ui_.unexpected.join("; ")));
+        ui_.reset();
+        QVERIFY(!upitR_.isOpen());
+        QVERIFY(!upitR1_.isOpen());
+    }
+
+    // "Štampaj": the chosen queue receives every page once.
+    void printedOnTheChosenPrinter() {
+        const int alfaBefore = cups_->jobsCreated("Alfa_Laser");
+        QCOMPARE(
+            printSpecifications(1, [](QDialog& d) { d.findChild<QPushButton*>("bip")->click(); }),
+            DocumentOutcome::Printed);
+        QVERIFY2(ui_.shown.isEmpty(), qPrintable(ui_.texts().join("; ")));
+        QTRY_COMPARE_WITH_TIMEOUT(cups_->jobs("Beta_Laser").size(), 1, 30000);
+        QVERIFY(cups_->jobs("Beta_Laser").first().contains("Specifikacija cekova"));
+        const QString pdf = QDir(cups_->dir()).filePath("Beta_Laser.out");
+        QCOMPARE(guifixture::pdfInfo(pdf).pages, 4);
+        QVERIFY(pdfLines(pdf).contains("SPECIFIKACIJA ČEKOVA GRAĐANA"));
+        QCOMPARE(cups_->jobsCreated("Alfa_Laser"), alfaBefore);
+    }
+
+    // A printer that refuses the job: the system's message, nothing left
+    // open.
+    void refusingPrinter() {
+        QCOMPARE(
+            printSpecifications(2, [](QDialog& d) { d.findChild<QPushButton*>("bip")->click(); }),
+            DocumentOutcome::Failed);
+        const QStringList errors = ui_.texts("error");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains("Odbija"), qPrintable(errors.first()));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // Closing the preview prints nothing.
+    void closedPreviewPrintsNothing() {
+        const int before = cups_->jobsCreated("Alfa_Laser");
+        QVERIFY(before >= 0);
+        QCOMPARE(printSpecifications(0, [](QDialog& d) { d.close(); }), DocumentOutcome::Closed);
+        QCOMPARE(cups_->jobsCreated("Alfa_Laser"), before);
+        QVERIFY(cups_->jobs("Alfa_Laser").isEmpty());
+    }
+};
+
+TALIRO_TEST(TstQueryDataSet)
+TALIRO_TEST(TstDocuments)
+TALIRO_TEST(TstDocumentPrinting)
+#include "tst_documents.moc"
