@@ -1,7 +1,9 @@
 #include "ChequesTab.h"
 
 #include "BanksStore.h"
+#include "Clock.h"
 #include "Controls.h"
+#include "CsvExport.h"
 #include "ErrorBoundary.h"
 #include "FilterBox.h"
 #include "FirmsStore.h"
@@ -218,6 +220,8 @@ void ChequesTab::buildPopupMenu() {
     QMenu* recap = popup_->addMenu(QStringLiteral("Rekapitulacija po poslovnim jedinicama"));
     recap->addAction(QStringLiteral("Štampa selktovanog"))->setEnabled(false);
     recap->addAction(QStringLiteral("Štampa cele liste"))->setEnabled(false);
+    csv::addMenuItem(*popup_, *lista_, s_.ui,
+                     [this] { return csv::fileName(QStringLiteral("Cekovi"), s_.clock.today()); });
     lista_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lista_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popup_->popup(lista_->viewport()->mapToGlobal(at)); });

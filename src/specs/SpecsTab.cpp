@@ -3,6 +3,7 @@
 #include "BanksStore.h"
 #include "Clock.h"
 #include "Controls.h"
+#include "CsvExport.h"
 #include "ErrorBoundary.h"
 #include "FilterBox.h"
 #include "FirmsStore.h"
@@ -291,10 +292,28 @@ void SpecsTab::buildPopupMenu() {
     wings->setObjectName(QStringLiteral("MenuItem12"));
     connect(wings, &QAction::triggered, this, b.guard([this] { MenuItem12Click(); }));
     exportMenu->addAction(wings);
+    csv::addMenuItem(*popup_, *lista_, s_.ui, [this] {
+        return csv::fileName(QStringLiteral("Specifikacije"), s_.clock.today());
+    });
 
     lista_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lista_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { popup_->popup(lista_->viewport()->mapToGlobal(pos)); });
+
+    // The cheques of the selected specification, named after it.
+    chequePopup_ = new QMenu(this);
+    chequePopup_->setObjectName(QStringLiteral("PopupMenu3"));
+    csv::addMenuItem(*chequePopup_, *listaCekovi_, s_.ui, [this] {
+        const auto selected = lista_->selectedRowNumbers();
+        QString name = QStringLiteral("Cekovi specifikacije");
+        if (selected.size() == 1)
+            name += QLatin1Char(' ') + specModel_->row(selected.front()).br;
+        return csv::fileName(name, s_.clock.today());
+    });
+    listaCekovi_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(listaCekovi_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        chequePopup_->popup(listaCekovi_->viewport()->mapToGlobal(pos));
+    });
 }
 
 QAction* SpecsTab::printSelectedAction(Report r) const {

@@ -63,6 +63,7 @@ public:
     const RowModel<SpecRow>& specModel() const { return *specModel_; }
     const RowModel<SpecChequeRow>& chequeModel() const { return *chequeModel_; }
     QMenu* popupMenu() const { return popup_; }
+    QMenu* chequePopupMenu() const { return chequePopup_; } // of ListaSpecifikacijaCekovi
 
     // The report behind each pair of menu items. The "Štampaj sve" item
     // selects every row and then triggers the action of its
@@ -93,6 +94,7 @@ private:
     RowModel<SpecChequeRow>* chequeModel_ = nullptr;
     QLabel* status_ = nullptr;
     QMenu* popup_ = nullptr;
+    QMenu* chequePopup_ = nullptr;
     QAction* printSelected_[4] = {};
     bool loading_ = false; // the list is being refilled: selection changes wait
 };

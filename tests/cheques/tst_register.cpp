@@ -12,11 +12,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -166,6 +169,11 @@ FakeInteraction::DialogAnswer closeDialog(std::function<void(QDialog&)> look = {
     };
 }
 
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+}
+
 // What a row of a table does to the register.
 using Operation = std::function<void(Register&)>;
 
@@ -218,21 +226,25 @@ private slots:
         QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "O'Brien-2", "S1", "S4"}));
         QCOMPARE(t.model().text(t.rowOf("S4"), 8), QStringLiteral("(x)"));
 
-        // The pop-up menu's reports are there, not yet in use.
+        // The pop-up menu's reports are there, not yet in use; the export
+        // to a spreadsheet comes last.
         QMenu* popup = t.tab->popupMenu();
         QCOMPARE(popup->objectName(), QStringLiteral("PopupMenu2"));
         QStringList items;
         for (QAction* a : popup->actions()) {
-            items << a->text();
+            items << (a->isSeparator() ? "-" : a->text());
+            if (!a->menu())
+                continue;
             for (QAction* sub : a->menu()->actions()) {
                 items << "  " + sub->text();
                 QVERIFY(!sub->isEnabled());
             }
         }
-        QCOMPARE(items,
-                 QStringList({"Specifikacija čekova", "  Štampa selektovanog",
-                              "  Štampa cele liste", "Rekapitulacija po poslovnim jedinicama",
-                              "  Štampa selktovanog", "  Štampa cele liste"}));
+        QCOMPARE(items, QStringList(
+                            {"Specifikacija čekova", "  Štampa selektovanog", "  Štampa cele liste",
+                             "Rekapitulacija po poslovnim jedinicama", "  Štampa selktovanog",
+                             "  Štampa cele liste", "-", "Izvezi u CSV..."}));
+        QVERIFY(popup->actions().last()->isEnabled());
     }
 
     void filters_data() {
@@ -915,6 +927,48 @@ private slots:
         QCOMPARE(t.model().rowCount(), 9);
         t.tab->ListaCekoviLoad();
         QCOMPARE(t.model().rowCount(), 9);
+    }
+
+    // "Izvezi u CSV..." writes the selected cheques, or all of them, as the
+    // list shows them, into the file the user names; cancelling writes none.
+    void exportToSpreadsheet() {
+        Register t;
+        t.tab->FilterCekoviFill();
+        t.find<QCheckBox>("Realizovani")->setChecked(false);
+        QAction* item = t.tab->popupMenu()->actions().last();
+        QTemporaryDir dir;
+        const QByteArray header =
+            "\xEF\xBB\xBF"
+            "Br.;SER.BROJ;BR.RAČUNA;FIRMA;OZN.;D.PRIJEMA;D.DOSPEĆA;IZNOS;R\r\n";
+        auto line = [&](const QString& serial) {
+            return (t.rowTexts(t.rowOf(serial)).join(';') + "\r\n").toUtf8();
+        };
+
+        t.selectRows({t.rowOf("S4"), t.rowOf("S1")});
+        t.app.ui.answerSaveFile(dir.filePath("izbor.csv"));
+        item->trigger();
+        QCOMPARE(readFile(dir.filePath("izbor.csv")),
+                 header + (t.rowOf("S1") < t.rowOf("S4") ? line("S1") + line("S4")
+                                                         : line("S4") + line("S1")));
+        QVERIFY(line("S1").endsWith(";S1;160-0000000123456-54;Alfa;AC;10.01.2025.;"
+                                    "01.02.2025.;1,000.00;(  )\r\n"));
+        QVERIFY2(t.app.ui.saveQuestions.value(0).contains("/Cekovi 2025-03-15.csv | "),
+                 qPrintable(t.app.ui.saveQuestions.value(0)));
+
+        t.selectRows({});
+        t.app.ui.answerSaveFile(dir.filePath("sve.csv"));
+        item->trigger();
+        QByteArray all = header;
+        for (int r = 0; r < t.model().rowCount(); ++r)
+            all += (t.rowTexts(r).join(';') + "\r\n").toUtf8();
+        QCOMPARE(readFile(dir.filePath("sve.csv")), all);
+
+        t.app.ui.cancelSaveFile();
+        item->trigger();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"izbor.csv", "sve.csv"}));
+        QCOMPARE(t.app.ui.saveQuestions.size(), 3);
+        QVERIFY(t.app.ui.texts("error").isEmpty());
+        QVERIFY(t.app.ui.unexpected.isEmpty());
     }
 
     // A long list shows its first rows without making the texts of the rest.

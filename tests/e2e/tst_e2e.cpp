@@ -10,13 +10,29 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
 namespace {
 const QString kMissing =
     QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!");
+
+// The ids of the specifications dated this year: what the specification
+// list shows at start.
+std::vector<int> thisYearsSpecifications(const QString& db) {
+    const int year = QDate::currentDate().year();
+    std::vector<int> ids;
+    for (const auto& r : TestDb::rowsIn(
+             db,
+             QStringLiteral("select id from specifikacije where datum>=%1 and datum<=%2")
+                 .arg(double(QDate(1899, 12, 30).daysTo(QDate(year, 1, 1))) + 2415018.5, 0, 'f', 1)
+                 .arg(double(QDate(1899, 12, 30).daysTo(QDate(year, 12, 31))) + 2415018.5, 0, 'f',
+                      1)))
+        ids.push_back(r.value(0).toInt());
+    return ids;
 }
+} // namespace
 
 class TstEndToEnd : public QObject {
     Q_OBJECT
@@ -239,8 +255,8 @@ private slots:
         QVERIFY(run.focus(main));
         QVERIFY2(run.waitForFocus("ListaSpecifikacija"), qPrintable(run.log()));
         // Alt+A selects every row; the menu key opens the list's menu, whose
-        // last entry is "Izvoz čekova".
-        QVERIFY(run.keys({"alt+a", "Menu", "Up", "Right", "Return"}));
+        // entry before the last is "Izvoz čekova".
+        QVERIFY(run.keys({"alt+a", "Menu", "Up", "Up", "Right", "Return"}));
         const QString box = run.waitForWindow("Informacija");
         QVERIFY2(!box.isEmpty(), qPrintable(run.log()));
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -258,14 +274,7 @@ private slots:
         QVERIFY(run.terminate());
 
         // What the selected specifications hold, from the same file.
-        const int year = QDate::currentDate().year();
-        std::vector<int> ids;
-        for (const auto& r : TestDb::rowsIn(
-                 run.file("baza.db"),
-                 QStringLiteral("select id from specifikacije where datum>=%1 and datum<=%2")
-                     .arg(double(QDate(1899, 12, 30).daysTo(QDate(year, 1, 1))) + 2415018.5, 0, 'f', 1)
-                     .arg(double(QDate(1899, 12, 30).daysTo(QDate(year, 12, 31))) + 2415018.5, 0, 'f', 1)))
-            ids.push_back(r.value(0).toInt());
+        const std::vector<int> ids = thisYearsSpecifications(run.file("baza.db"));
         QVERIFY(!ids.empty());
         Database db(run.file("baza.db"));
         Query q(db);
@@ -274,6 +283,43 @@ private slots:
         QCOMPARE(pasted.size(), expected.size());
         QCOMPARE(pasted, expected);
         QCOMPARE(pasted.count("\r\n") % 56, 0);
+    }
+
+    // "Izvezi u CSV..." from the keyboard: every row selected, the menu key,
+    // the last entry, a path typed into the save dialog.
+    void listToSpreadsheetByKeyboard() {
+        ProgramRun run;
+        QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
+        {
+            QFile ini(run.file("Opcije.ini"));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[Program]\r\nActivePage=3\r\n");
+        }
+        QVERIFY(run.start());
+        const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION);
+        QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
+        QVERIFY(run.focus(main));
+        QVERIFY2(run.waitForFocus("ListaSpecifikacija"), qPrintable(run.log()));
+        QVERIFY(run.keys({"alt+a", "Menu", "Up", "Return"}));
+        QVERIFY2(run.waitForFocus("fileNameEdit"), qPrintable(run.log()));
+        const QString path = run.file("specifikacije.csv");
+        QVERIFY(run.keys({"ctrl+a"}));
+        QVERIFY(run.type(path));
+        QVERIFY(run.keys({"Return"}));
+        // The file takes its name only once it is written whole.
+        QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(path), qPrintable(run.log()), 10000);
+        QVERIFY(run.terminate());
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
+                                 "Br.;DATUM;BR.SPEC.;FIRMA;TRASAT;PRIJEMNO MESTO;IZNOS\r\n"));
+        const qsizetype records = bytes.count("\r\n");
+        QCOMPARE(records, qsizetype(thisYearsSpecifications(run.file("baza.db")).size() + 1));
+        QCOMPARE(bytes.count('\n'), records);
+        QVERIFY(bytes.endsWith("\r\n"));
+        QVERIFY(run.log().contains("save | Izvezi u CSV | "));
     }
 
     void startAndCloseWritesTheSettings() {

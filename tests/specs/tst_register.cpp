@@ -7,14 +7,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 const QString kAsk = QStringLiteral("Sigurno želite obrisati selektovane stavke?");
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+}
 
 void selectRows(RegisterView* view, const QList<int>& rows) {
     view->clearSelection();
@@ -590,9 +599,9 @@ private slots:
         QStringList top;
         for (QAction* a : f.tab->popupMenu()->actions())
             top << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(top,
-                 (QStringList{"Specifikacija čekova", "Zbirna specifikacija",
-                              "Rekapitulacija po jedinicana", "Virmani", "-", "Izvoz čekova"}));
+        QCOMPARE(top, (QStringList{"Specifikacija čekova", "Zbirna specifikacija",
+                                   "Rekapitulacija po jedinicana", "Virmani", "-", "Izvoz čekova",
+                                   "-", "Izvezi u CSV..."}));
         QCOMPARE(f.tab->popupMenu()->actions()[4]->objectName(), QStringLiteral("MenuItem10"));
         QCOMPARE(f.tab->printSelectedAction(SpecsTab::Report::Virmani)->objectName(),
                  QStringLiteral("MenuItem9"));
@@ -637,6 +646,71 @@ private slots:
         f.tab->MenuItem12Click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
         QCOMPARE(f.app.ui.texts("information"), (QStringList{done, done}));
+    }
+
+    // "Izvezi u CSV..." of both lists writes the selected rows, or all, as
+    // the list shows them; the file of a specification's cheques is named
+    // after it. The cheque list's menu opens with the mouse and the menu key.
+    void exportToSpreadsheet() {
+        Register f;
+        f.tab->show();
+        f.tab->activate();
+        QTemporaryDir dir;
+        auto expected = [](const QAbstractItemModel& m, const QList<int>& rows) {
+            QStringList lines;
+            QStringList header;
+            for (int c = 0; c < m.columnCount(); ++c)
+                header << m.headerData(c, Qt::Horizontal).toString();
+            lines << header.join(';');
+            for (int r : rows) {
+                QStringList cells;
+                for (int c = 0; c < m.columnCount(); ++c)
+                    cells << m.index(r, c).data().toString();
+                lines << cells.join(';');
+            }
+            return QByteArray("\xEF\xBB\xBF") + (lines.join("\r\n") + "\r\n").toUtf8();
+        };
+
+        const int rowS1 = int(f.shownIds().indexOf(f.s1));
+        const int rowS3 = int(f.shownIds().indexOf(f.s3));
+        selectRows(f.lista(), {rowS3, rowS1});
+        f.app.ui.answerSaveFile(dir.filePath("spec.csv"));
+        f.tab->popupMenu()->actions().last()->trigger();
+        QCOMPARE(readFile(dir.filePath("spec.csv")),
+                 expected(f.tab->specModel(), {std::min(rowS1, rowS3), std::max(rowS1, rowS3)}));
+        QVERIFY(readFile(dir.filePath("spec.csv"))
+                    .contains(";01.01.2025.;1;Alfa;Intesa;Komercijalna;1,999.75\r\n"));
+
+        f.lista()->selectOnly(rowS1);
+        QCOMPARE(f.tab->chequeModel().rowCount(), 2);
+        QMenu* menu = f.tab->chequePopupMenu();
+        QCOMPARE(menu->objectName(), QStringLiteral("PopupMenu3"));
+        QCOMPARE(menu->actions().size(), 1);
+        f.app.ui.answerSaveFile(dir.filePath("cekovi.csv"));
+        menu->actions().last()->trigger();
+        QCOMPARE(readFile(dir.filePath("cekovi.csv")), expected(f.tab->chequeModel(), {0, 1}));
+        QCOMPARE(f.app.ui.saveQuestions.size(), 2);
+        QVERIFY2(f.app.ui.saveQuestions[0].contains("/Specifikacije 2025-03-15.csv | "),
+                 qPrintable(f.app.ui.saveQuestions[0]));
+        QVERIFY2(f.app.ui.saveQuestions[1].contains("/Cekovi specifikacije 1 2025-03-15.csv | "),
+                 qPrintable(f.app.ui.saveQuestions[1]));
+
+        // A right click reaches the list's viewport; the menu key (turned
+        // into a context menu request by the windowing system) the list.
+        for (const auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
+            QWidget* target =
+                reason == QContextMenuEvent::Mouse ? f.listaCekovi()->viewport() : f.listaCekovi();
+            QContextMenuEvent request(reason, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(target, &request);
+            QTRY_VERIFY(menu->isVisible());
+            menu->close();
+        }
+
+        f.app.ui.cancelSaveFile();
+        menu->actions().last()->trigger();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"cekovi.csv", "spec.csv"}));
+        QVERIFY(f.app.ui.texts("error").isEmpty());
+        QVERIFY(f.app.ui.unexpected.isEmpty());
     }
 
     // A failing query: the clipboard keeps what it had and no success is
