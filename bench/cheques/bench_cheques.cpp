@@ -17,6 +17,8 @@
 
 #include "BanksStore.h"
 #include "Database.h"
+#include "Documents.h"
+#include "ListPrinters.h"
 #include "ErrorBoundary.h"
 #include "Query.h"
 #include "FirmsStore.h"
@@ -162,6 +164,9 @@ int main(int argc, char** argv) {
     BanksStore banks(database, upit);
     ChequesStore cheques(database, upit);
 
+    ListPrinters printers;
+    Query upitR(database), upitR1(database);
+    report::DocumentContext documents{ui, printers, clock, dir.path(), upitR, upitR1};
     auto* tab = new ChequesTab({{ui, boundary, wait},
                                 cheques,
                                 firms,
@@ -169,7 +174,8 @@ int main(int argc, char** argv) {
                                 clock,
                                 options,
                                 options.remembered,
-                                [](const QString&) {}});
+                                [](const QString&) {},
+                                documents});
     tab->setInitialDates(clock.today());
     for (const char* name : {"dpOD", "ddOD"})
         tab->findChild<QDateEdit*>(name)->setDate(kFrom);

@@ -45,6 +45,10 @@ TPocetna::TPocetna(const Services& services, QWidget* parent)
     // transaction that has written nothing is ended first.
     services_.ui.setBeforeWaiting([this] { db_.endIdleTransaction(); });
     wait_ = std::make_unique<Tucitavanje>(this);
+    report_.setTitle(QStringLiteral("Cekovi gradjana"));
+    orders_ = std::make_unique<PaymentOrderContext>(
+        PaymentOrderContext{services_.ui, services_.printers, services_.clock, services_.programDir,
+                            upit_, report_, *wait_, rawPrinter_});
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -104,6 +108,7 @@ TPocetna::~TPocetna() {
     // The tabs go now, while everything they refer to is still here.
     delete takeCentralWidget();
     services_.ui.setBeforeWaiting({});
+    orders_.reset();
     wait_.reset();
 }
 
@@ -214,7 +219,8 @@ void TPocetna::buildTabs() {
                                auto* t = new ChequesTab(
                                    {uiServices(), chequesStore_, firmsStore_, banksStore_,
                                     services_.clock, settings_, settings_.remembered,
-                                    [this](const QString& text) { statusBar()->showMessage(text); }},
+                                    [this](const QString& text) { statusBar()->showMessage(text); },
+                                    documents_},
                                    p);
                                t->setInitialDates(today);
                                return t;
@@ -224,7 +230,8 @@ void TPocetna::buildTabs() {
                          [this, today](QWidget* p) {
                              auto* t = new SpecsTab({uiServices(), specsStore_, firmsStore_,
                                                      banksStore_, services_.clock, settings_,
-                                                     settings_.remembered},
+                                                     settings_.remembered, documents_, report_,
+                                                     *orders_, services_.printers},
                                                     p);
                              t->setInitialDates(today);
                              return t;

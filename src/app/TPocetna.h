@@ -3,9 +3,13 @@
 #include "BanksStore.h"
 #include "ChequesStore.h"
 #include "Database.h"
+#include "Documents.h"
 #include "ErrorBoundary.h"
 #include "FirmsStore.h"
+#include "PaymentOrders.h"
 #include "Query.h"
+#include "RawPrinter.h"
+#include "Report.h"
 #include "Settings.h"
 #include "SpecsStore.h"
 #include "UiServices.h"
@@ -94,12 +98,19 @@ private:
     Database db_;
     Query upit_{db_};
     Query upit1_{db_};
+    Query upitR_{db_};  // the reports' master rows
+    Query upitR1_{db_}; // the reports' detail rows
+    report::Report report_; // the report object of the specifications and laser orders
+    SystemRawPrinter rawPrinter_;
+    report::DocumentContext documents_{services_.ui, services_.printers, services_.clock,
+                                       services_.programDir, upitR_, upitR1_};
     FirmsStore firmsStore_{db_, upit_};
     BanksStore banksStore_{db_, upit_};
     ChequesStore chequesStore_{db_, upit_};
     SpecsStore specsStore_{db_, upit_, upit1_};
     ErrorBoundary boundary_{db_, services_.ui};
     std::unique_ptr<Tucitavanje> wait_;
+    std::unique_ptr<PaymentOrderContext> orders_;
 
     QTabWidget* stranice_ = nullptr;
     OptionsTab* options_ = nullptr;

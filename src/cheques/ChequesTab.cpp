@@ -3,6 +3,7 @@
 #include "BanksStore.h"
 #include "Clock.h"
 #include "Controls.h"
+#include "Documents.h"
 #include "CsvExport.h"
 #include "ErrorBoundary.h"
 #include "FilterBox.h"
@@ -211,20 +212,61 @@ QWidget* ChequesTab::buildFilterPanel() {
 }
 
 void ChequesTab::buildPopupMenu() {
-    // The reports of the list come later; their items are there already.
     popup_ = new QMenu(lista_);
     popup_->setObjectName(QStringLiteral("PopupMenu2"));
+    auto& b = s_.ui.boundary;
+    auto item = [&](QMenu* menu, const QString& caption, const char* name, auto handler) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, b.guard(handler));
+    };
     QMenu* spec = popup_->addMenu(QStringLiteral("Specifikacija čekova"));
-    spec->addAction(QStringLiteral("Štampa selektovanog"))->setEnabled(false);
-    spec->addAction(QStringLiteral("Štampa cele liste"))->setEnabled(false);
+    item(spec, QStringLiteral("Štampa selektovanog"), "MenuItem16", [this] { MenuItem16Click(); });
+    item(spec, QStringLiteral("Štampa cele liste"), "MenuItem17", [this] { MenuItem17Click(); });
     QMenu* recap = popup_->addMenu(QStringLiteral("Rekapitulacija po poslovnim jedinicama"));
-    recap->addAction(QStringLiteral("Štampa selktovanog"))->setEnabled(false);
-    recap->addAction(QStringLiteral("Štampa cele liste"))->setEnabled(false);
+    item(recap, QStringLiteral("Štampa selktovanog"), "MenuItem14", [this] { MenuItem14Click(); });
+    item(recap, QStringLiteral("Štampa cele liste"), "MenuItem15", [this] { MenuItem15Click(); });
     csv::addMenuItem(*popup_, *lista_, s_.ui,
                      [this] { return csv::fileName(QStringLiteral("Cekovi"), s_.clock.today()); });
     lista_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lista_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popup_->popup(lista_->viewport()->mapToGlobal(at)); });
+}
+
+report::ChequeSelection ChequesTab::selection() const {
+    report::ChequeSelection sel;
+    for (int row : lista_->selectedRowNumbers())
+        sel.ids << model_->row(row).cek.id;
+    if (cbFirma_->restricts())
+        sel.firm = cbFirma_->selectedId();
+    sel.from = dpOD_->date();
+    sel.to = dpDO_->date();
+    return sel;
+}
+
+void ChequesTab::selectAllForPrinting() {
+    WaitScope wait(s_.ui.wait);
+    lista_->selectAllRows();
+}
+
+void ChequesTab::MenuItem16Click() {
+    report::printChequeList(s_.documents, selection(),
+                            {s_.options.printer, s_.options.papir});
+}
+
+void ChequesTab::MenuItem17Click() {
+    selectAllForPrinting();
+    MenuItem16Click();
+}
+
+void ChequesTab::MenuItem14Click() {
+    report::printChequeRecapitulation(s_.documents, selection(),
+                                      {s_.options.printer, s_.options.papir});
+}
+
+void ChequesTab::MenuItem15Click() {
+    selectAllForPrinting();
+    MenuItem14Click();
 }
 
 void ChequesTab::setInitialDates(const QDate& today) {

@@ -12,6 +12,10 @@
 #include <functional>
 
 class BanksStore;
+namespace report {
+struct ChequeSelection;
+struct DocumentContext;
+} // namespace report
 class Clock;
 class FilterBox;
 class FirmsStore;
@@ -42,6 +46,7 @@ public:
         const SettingsValues& options;
         RememberedIds& remembered;
         std::function<void(const QString&)> showStatus; // the main window's status bar
+        report::DocumentContext& documents;              // the list's printed reports
     };
 
     ChequesTab(const Services& services, QWidget* parent = nullptr);
@@ -64,6 +69,12 @@ public:
     void BitBtn10Click();
     void BitBtn11Click();
     void BitBtn12Click();
+    // The reports of the pop-up menu: the list of entered cheques and the
+    // recapitulation by business unit, of the selected rows or of all.
+    void MenuItem16Click();
+    void MenuItem17Click();
+    void MenuItem14Click();
+    void MenuItem15Click();
 
     ChequeModel& listModel() { return *model_; }
     RegisterView& list() { return *lista_; }
@@ -80,6 +91,8 @@ private:
     void buildPopupMenu();
     void setStatusCekovi(const QString& text);
     TAddCek::Services dialogServices() const;
+    report::ChequeSelection selection() const;
+    void selectAllForPrinting();
 
     Services s_;
     FilterBox* cbFirma_;

@@ -4,12 +4,15 @@
 #include "Clock.h"
 #include "Controls.h"
 #include "CsvExport.h"
+#include "Documents.h"
 #include "ErrorBoundary.h"
 #include "FilterBox.h"
 #include "FirmsStore.h"
 #include "Format.h"
 #include "Glyphs.h"
 #include "Interaction.h"
+#include "PaymentOrders.h"
+#include "Printers.h"
 #include "RegisterView.h"
 #include "TAddSpec.h"
 #include "TFindObj.h"
@@ -17,6 +20,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -273,11 +277,10 @@ void SpecsTab::buildPopupMenu() {
         connect(allAction, &QAction::triggered, this,
                 b.guard([this, report] { printAll(report); }));
 
-        // Printing is not available yet: the action stays disabled and does
-        // nothing when triggered.
         auto* selectedAction = new QAction(p.selectedCaption, this);
         selectedAction->setObjectName(QLatin1String(p.selectedName));
-        selectedAction->setEnabled(false);
+        connect(selectedAction, &QAction::triggered, this,
+                b.guard([this, report] { printSelected(report); }));
         printSelected_[int(p.report)] = selectedAction;
 
         sub->addAction(allAction);
@@ -321,8 +324,64 @@ QAction* SpecsTab::printSelectedAction(Report r) const {
 }
 
 void SpecsTab::printAll(Report r) {
-    lista_->selectAllRows();
-    printSelected_[int(r)]->trigger();
+    {
+        WaitScope wait(s_.ui.wait);
+        lista_->selectAllRows();
+    }
+    printSelected(r);
+}
+
+void SpecsTab::MenuItem6Click() { printSelected(Report::Specifikacija); }
+void SpecsTab::MenuItem8Click() { printSelected(Report::Zbirna); }
+void SpecsTab::MenuItem21Click() { printSelected(Report::Rekapitulacija); }
+void SpecsTab::MenuItem9Click() { printSelected(Report::Virmani); }
+
+report::SpecSelection SpecsTab::selection() const {
+    report::SpecSelection sel;
+    for (int row : lista_->selectedRowNumbers())
+        sel.ids << specModel_->row(row).spec.id;
+    if (cbFirmaSpec_->restricts())
+        sel.firm = cbFirmaSpec_->selectedId();
+    if (cbBankeSpec_->restricts())
+        sel.drawee = cbBankeSpec_->selectedId();
+    if (cbBankePM_->restricts())
+        sel.receivingBank = cbBankePM_->selectedId();
+    sel.from = dODSpec_->date();
+    sel.to = dDOSpec_->date();
+    return sel;
+}
+
+void SpecsTab::printSelected(Report r) {
+    // The menu closes before the work starts.
+    QCoreApplication::processEvents();
+    const report::SpecSelection sel = selection();
+    const SettingsValues& o = s_.options;
+    const report::ReportPrinter printer{o.printer, o.papir};
+    switch (r) {
+    case Report::Specifikacija:
+        report::printSpecifications(s_.documents, s_.mainReport, sel, printer);
+        break;
+    case Report::Zbirna:
+        report::printSummarySpecification(s_.documents, sel, printer);
+        break;
+    case Report::Rekapitulacija:
+        report::printSpecificationRecapitulation(s_.documents, sel, printer);
+        break;
+    case Report::Virmani: {
+        PaymentOrderOptions orders;
+        orders.printerKind = o.printerVirTip;
+        orders.printerIndex = o.printerVir;
+        orders.printerName = s_.printers.printerNames().value(o.printerVir);
+        orders.copies = o.brKopija;
+        orders.svrhaPl = o.svrhaPl;
+        orders.oznakaUPozivu = o.oznakaUPozivu;
+        orders.brSpecUPozivu = o.brSpecUPozivu;
+        orders.levaMarigina = o.levaMarigina;
+        orders.desnaMarigina = o.desnaMarigina;
+        printPaymentOrders(s_.orders, sel, orders);
+        break;
+    }
+    }
 }
 
 void SpecsTab::setDates(const QDate& from, const QDate& to) {

@@ -12,6 +12,13 @@
 
 class BanksStore;
 class Clock;
+class Printers;
+struct PaymentOrderContext;
+namespace report {
+class Report;
+struct DocumentContext;
+struct SpecSelection;
+} // namespace report
 class FilterBox;
 class FirmsStore;
 class QAction;
@@ -38,6 +45,12 @@ public:
         const Clock& clock;
         const SettingsValues& options;
         RememberedIds& remembered;
+        // Printing: the documents' queries and seams, the main window's
+        // report object, the payment orders' run, the system's printers.
+        report::DocumentContext& documents;
+        report::Report& mainReport;
+        PaymentOrderContext& orders;
+        Printers& printers;
     };
 
     SpecsTab(const Services& services, QWidget* parent = nullptr);
@@ -65,12 +78,15 @@ public:
     QMenu* popupMenu() const { return popup_; }
     QMenu* chequePopupMenu() const { return chequePopup_; } // of ListaSpecifikacijaCekovi
 
-    // The report behind each pair of menu items. The "Štampaj sve" item
-    // selects every row and then triggers the action of its
-    // "Štampaj selektovano" item, which stays disabled, and so does nothing,
-    // until printing is connected to it.
+    // The document behind each pair of menu items: "Štampaj selektovano"
+    // prints the selected specifications, "Štampaj sve" selects every row
+    // first and prints the same.
     enum class Report { Specifikacija, Zbirna, Rekapitulacija, Virmani };
     QAction* printSelectedAction(Report r) const;
+    void MenuItem6Click();  // "Specifikacija čekova", selected
+    void MenuItem8Click();  // "Zbirna specifikacija", selected
+    void MenuItem21Click(); // "Rekapitulacija po jedinicana", selected
+    void MenuItem9Click();  // "Virmani", selected
 
 protected:
     void load() override { FilterSpecifikacijaFill(); }
@@ -80,6 +96,8 @@ private:
     void buildLists(QWidget* group);
     void buildPopupMenu();
     void printAll(Report r);
+    void printSelected(Report r);
+    report::SpecSelection selection() const;
     void setDates(const QDate& from, const QDate& to);
 
     Services s_;

@@ -226,8 +226,8 @@ private slots:
         QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "O'Brien-2", "S1", "S4"}));
         QCOMPARE(t.model().text(t.rowOf("S4"), 8), QStringLiteral("(x)"));
 
-        // The pop-up menu's reports are there, not yet in use; the export
-        // to a spreadsheet comes last.
+        // The pop-up menu's two reports, each for the selection or the whole
+        // list; the export to a spreadsheet comes last.
         QMenu* popup = t.tab->popupMenu();
         QCOMPARE(popup->objectName(), QStringLiteral("PopupMenu2"));
         QStringList items;
@@ -237,7 +237,7 @@ private slots:
                 continue;
             for (QAction* sub : a->menu()->actions()) {
                 items << "  " + sub->text();
-                QVERIFY(!sub->isEnabled());
+                QVERIFY(sub->isEnabled());
             }
         }
         QCOMPARE(items, QStringList(
@@ -245,6 +245,55 @@ private slots:
                              "Rekapitulacija po poslovnim jedinicama", "  Štampa selktovanog",
                              "  Štampa cele liste", "-", "Izvezi u CSV..."}));
         QVERIFY(popup->actions().last()->isEnabled());
+    }
+
+    // The reports of the menu: each needs a firm; the whole-list items
+    // select every row first; the preview shows the cheques chosen.
+    void printItems() {
+        Register t;
+        t.tab->show();
+        t.tab->activate();
+        for (const char* name : {"spec-cekova-lista.lrf", "zbirna-spec-po-jedinicama.lrf"})
+            QVERIFY(QFile::copy(QStringLiteral(TALIRO_REPORTS_DIR "/") + name,
+                                QDir(t.app.db.dir()).filePath(name)));
+        auto trigger = [&t](const char* name) {
+            t.tab->popupMenu()->findChild<QAction*>(name)->trigger();
+        };
+        t.find<FilterBox>("cbFirma")->selectById(-1);
+        t.tab->list().selectOnly(0);
+        trigger("MenuItem16");
+        trigger("MenuItem15");
+        QCOMPARE(t.app.ui.texts("warning"),
+                 (QStringList{QStringLiteral("U koliko želite specifikaciju čekova, morate "
+                                             "izabrati firmu!"),
+                              QStringLiteral("U koliko želite rekapitulaciju po jedinicama, "
+                                             "morate izabrati firmu!")}));
+        QCOMPARE(t.tab->list().selectedRowNumbers().size(), size_t(t.model().rowCount()));
+        QCOMPARE(t.app.ui.dialogsRun, 0);
+        t.app.ui.reset();
+
+        t.choose("cbFirma", "Alfa");
+        t.tab->cbFirmaChange();
+        t.find<QPushButton>("SpeedButton1")->click();
+        QVERIFY(t.model().rowCount() > 1);
+        QStringList previews;
+        for (const char* name : {"MenuItem16", "MenuItem17", "MenuItem14", "MenuItem15"}) {
+            t.tab->list().selectOnly(0);
+            t.app.ui.answerDialog([&previews, &t](QDialog& d) {
+                previews << d.windowTitle() + " | " +
+                                QString::number(t.tab->list().selectedRowNumbers().size());
+                d.reject();
+            });
+            trigger(name);
+        }
+        QCOMPARE(t.app.ui.dialogsRun, 4);
+        const QString all = QString::number(t.model().rowCount());
+        QCOMPARE(previews.size(), 4);
+        QVERIFY2(previews[0].endsWith(" | 1") && previews[1].endsWith(" | " + all) &&
+                     previews[2].endsWith(" | 1") && previews[3].endsWith(" | " + all),
+                 qPrintable(previews.join(", ")));
+        QVERIFY2(t.app.ui.shown.isEmpty(), qPrintable(t.app.ui.texts().join("\n")));
+        QVERIFY(t.app.ui.unexpected.isEmpty());
     }
 
     void filters_data() {

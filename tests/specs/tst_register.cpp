@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -580,13 +581,13 @@ private slots:
         };
         const Item items[] = {
             {"MenuItem5", "Štampaj sve", QKeySequence("Ctrl+S"), true},
-            {"MenuItem6", "Štampaj selektovano", {}, false},
+            {"MenuItem6", "Štampaj selektovano", {}, true},
             {"MenuItem7", "Štampaj sve", QKeySequence("Ctrl+Z"), true},
-            {"MenuItem8", "Štampaj selektovano", {}, false},
+            {"MenuItem8", "Štampaj selektovano", {}, true},
             {"MenuItem20", "Štampaj sve", {}, true},
-            {"MenuItem21", "Štampaj selektovano", {}, false},
+            {"MenuItem21", "Štampaj selektovano", {}, true},
             {"MenuItem4", "Štampaj sve", {}, true},
-            {"MenuItem9", "Štampaj selektovane", {}, false},
+            {"MenuItem9", "Štampaj selektovane", {}, true},
             {"MenuItem12", "Wings transfer (clipboard)", {}, true},
         };
         for (const Item& i : items) {
@@ -621,7 +622,65 @@ private slots:
             QTest::keyClick(f.lista(), key, Qt::ControlModifier);
             QCOMPARE(f.lista()->selectedRowNumbers().size(), size_t(3));
         }
-        QVERIFY(f.app.ui.shown.isEmpty());
+        // With every filter on "<sve>" each document warns and stops.
+        const QString spec =
+            QStringLiteral("U koliko želte štampati specifikacije, morate izabrati firmu!");
+        const QString summary = QStringLiteral("U koliko želite zbirnu specifikaciju, morate "
+                                               "izabrati firmu i prijemnu mesto (banku)!");
+        QCOMPARE(f.app.ui.texts(),
+                 (QStringList{spec, summary,
+                              QStringLiteral("U koliko želite rekapitulaciju po jedinicama, "
+                                             "morate izabrati firmu!"),
+                              QStringLiteral("U koliko želte štampati virmane, morate izabrati "
+                                             "firmu!"),
+                              spec, summary}));
+        QCOMPARE(f.app.ui.dialogsRun, 0);
+    }
+
+    // Each print item of the menu reaches its document: the reports open
+    // their preview with the selected specifications' pages, the matrix
+    // payment orders go out as one raw job per copy of each order.
+    void printItemsReachTheirDocuments() {
+        Register f;
+        f.tab->show();
+        f.tab->activate();
+        for (const char* name : {"spec.lrf", "zbirna-spec.lrf", "zbirna-spec-po-jedinicama.lrf"})
+            QVERIFY(QFile::copy(QStringLiteral(TALIRO_REPORTS_DIR "/") + name,
+                                QDir(f.app.db.dir()).filePath(name)));
+        f.box("cbFirmaSpec")->selectById(f.alfa);
+        f.box("cbBankePM")->selectById(f.komercijalna);
+        f.tab->findChild<QToolButton*>("SpeedButton5")->click();
+        QList<int> shown = f.shownIds();
+        std::sort(shown.begin(), shown.end());
+        QCOMPARE(shown, (QList<int>{f.s1, f.s2}));
+
+        QStringList previews;
+        auto closePreview = [&previews](QDialog& d) {
+            auto* range = d.findChild<QLineEdit*>("PageNumber");
+            previews << d.windowTitle() + " | " + (range ? range->text() : "?");
+            d.reject();
+        };
+        for (const char* name : {"MenuItem6", "MenuItem8", "MenuItem21"}) {
+            selectRows(f.lista(), {0});
+            f.app.ui.answerDialog(closePreview);
+            f.tab->findChild<QAction*>(name)->trigger();
+        }
+        QCOMPARE(f.app.ui.dialogsRun, 3);
+        QCOMPARE(previews.size(), 3);
+        for (const QString& p : previews)
+            QVERIFY2(p.endsWith(" | 1-1"), qPrintable(p));
+        QVERIFY2(f.app.ui.shown.isEmpty(), qPrintable(f.app.ui.texts().join('\n')));
+
+        // Payment orders on the matrix printer: two copies of each of the
+        // two specifications, in the order of the list.
+        f.app.options.printerVirTip = 0;
+        f.app.ui.answerInput(QStringLiteral("2"));
+        f.tab->findChild<QAction*>("MenuItem4")->trigger();
+        QCOMPARE(f.app.ui.texts("input").size(), 1);
+        QCOMPARE(f.app.rawPrinter.jobs.size(), 4);
+        QVERIFY(f.app.rawPrinter.jobs[0].bytes == f.app.rawPrinter.jobs[1].bytes);
+        QVERIFY(f.app.rawPrinter.jobs[1].bytes != f.app.rawPrinter.jobs[2].bytes);
+        QVERIFY(f.app.ui.unexpected.isEmpty());
     }
 
     void wingsTransferToClipboard() {

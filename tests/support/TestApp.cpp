@@ -9,14 +9,17 @@ TestApp::~TestApp() {
     ui.setBeforeWaiting({});
     upit.close();
     upit1.close();
+    upitR.close();
+    upitR1.close();
     database.disconnect();
 }
 
 ChequesTab::Services TestApp::chequesServices() {
     return {uiServices(), cheques, firms,   banks, clock, options, options.remembered,
-            [this](const QString& t) { statusTexts << t; }};
+            [this](const QString& t) { statusTexts << t; }, documents};
 }
 
 SpecsTab::Services TestApp::specsServices() {
-    return {uiServices(), specs, firms, banks, clock, options, options.remembered};
+    return {uiServices(), specs,  firms,     banks,  clock,   options, options.remembered,
+            documents,    mainReport, orders, printers};
 }

@@ -4,13 +4,17 @@
 #include "ChequesStore.h"
 #include "ChequesTab.h"
 #include "Database.h"
+#include "Documents.h"
 #include "ErrorBoundary.h"
 #include "FakeInteraction.h"
 #include "FirmsStore.h"
 #include "FixedClock.h"
 #include "ListPrinters.h"
+#include "PaymentOrders.h"
 #include "Query.h"
+#include "RecordingRawPrinter.h"
 #include "RecordingShell.h"
+#include "Report.h"
 #include "Settings.h"
 #include "SpecsStore.h"
 #include "SpecsTab.h"
@@ -39,6 +43,10 @@ public:
     Database database;
     Query upit{database};
     Query upit1{database};
+    Query upitR{database};
+    Query upitR1{database};
+    report::Report mainReport;
+    RecordingRawPrinter rawPrinter;
     FirmsStore firms{database, upit};
     BanksStore banks{database, upit};
     ChequesStore cheques{database, upit};
@@ -46,6 +54,10 @@ public:
     Tucitavanje wait;
     ErrorBoundary boundary{database, ui};
     QStringList statusTexts;
+    // The program directory is the database's folder (templates are copied
+    // there by tests that print).
+    report::DocumentContext documents{ui, printers, clock, db.dir(), upitR, upitR1};
+    PaymentOrderContext orders{ui, printers, clock, db.dir(), upit, mainReport, wait, rawPrinter};
 
     UiServices uiServices() { return {ui, boundary, wait}; }
     TAddCek::Services addCekServices() { return {uiServices(), firms, banks, clock, options}; }
