@@ -80,6 +80,7 @@ private:
     void buildPopupMenu();
     void setStatusCekovi(const QString& text);
     TAddCek::Services dialogServices() const;
+    DuplicateLookup duplicateLookup() const;
 
     Services s_;
     FilterBox* cbFirma_;
