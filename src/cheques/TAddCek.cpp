@@ -306,10 +306,10 @@ QString TAddCek::seriesCommon() const {
     QString text = QStringLiteral("Firma: ") + cbFirma_->currentText();
     if (cbJedinica_->restricts())
         text += QStringLiteral(", jedinica: ") + cbJedinica_->currentText();
-    text += QStringLiteral("; banka: ") + cbBanke_->currentText() +
-            QStringLiteral("; broj računa: ") + brRn_->text() + QStringLiteral("; iznos čeka: ") +
-            fmt::money(amount()) + QStringLiteral(" rsd; datum prijema: ") +
-            fmt::listDate(received());
+    text += QStringLiteral("\nBanka: ") + cbBanke_->currentText() +
+            QStringLiteral(", broj računa: ") + brRn_->text();
+    text += QStringLiteral("\nIznos čeka: ") + fmt::money(amount()) +
+            QStringLiteral(" rsd, datum prijema: ") + fmt::listDate(received());
     return text;
 }
 

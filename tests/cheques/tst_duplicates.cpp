@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -403,9 +404,12 @@ private slots:
     void seriesStored() {
         Office o;
         QStringList shownPreview;
+        QString shared;
         o.app.ui.answerDialog(chequeWithSeries(o.b205, 2500, "K0099998", true));
-        o.app.ui.answerDialog(series(4, "K0099998", QDate(2025, 1, 31), true,
-                                     [&](QDialog& d) { shownPreview = preview(d); }));
+        o.app.ui.answerDialog(series(4, "K0099998", QDate(2025, 1, 31), true, [&](QDialog& d) {
+            shownPreview = preview(d);
+            shared = d.findChild<QLabel*>("zajednicko")->text();
+        }));
         o.button("BitBtn10")->click();
         QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join('\n')));
         QVERIFY(o.app.ui.shown.isEmpty());
