@@ -67,3 +67,8 @@ CREATE INDEX cekovi_dospece ON cekovi (d_dospeca);
 CREATE INDEX cekovi_spec ON cekovi (id_spec);
 CREATE INDEX specifikacije_firma_br ON specifikacije (id_firme, br);
 CREATE INDEX specifikacije_datum ON specifikacije (datum);
+
+-- The serial number as the warning about a cheque entered twice compares it
+-- (without blanks, letters as capitals). Files made before it was added do
+-- without it: the check is the same, it only reads the whole table.
+CREATE INDEX cekovi_ser_br ON cekovi (replace(upper(ser_br),' ',''));

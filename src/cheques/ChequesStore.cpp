@@ -120,8 +120,7 @@ void ChequesStore::readBack(TCekovi& c) {
     c.oznaka = shared(q.asText(QStringLiteral("oznaka")));
 }
 
-void ChequesStore::insert(TCekovi& c) {
-    Query& q = upit_;
+void ChequesStore::addInsert(Query& q, const TCekovi& c) {
     q.close();
     q.clear();
     q.add(QStringLiteral("INSERT INTO cekovi "
@@ -129,6 +128,11 @@ void ChequesStore::insert(TCekovi& c) {
     q.add(QStringLiteral(
         "VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,:d_dospeca,:ser_br,:br_rn)"));
     bindCheque(q, c);
+}
+
+void ChequesStore::insert(TCekovi& c) {
+    Query& q = upit_;
+    addInsert(q, c);
     q.exec();
     db_.commitRetain();
 
@@ -140,6 +144,36 @@ void ChequesStore::insert(TCekovi& c) {
     q.open();
     readBack(c);
     q.close();
+}
+
+void ChequesStore::insertSeries(std::vector<TCekovi>& series) {
+    if (series.empty())
+        return;
+    Query& q = upit_;
+    try {
+        for (const TCekovi& c : series) {
+            addInsert(q, c);
+            q.exec();
+        }
+        // The transaction holds the write lock since the first insert, so
+        // the newest rows are this series', newest first.
+        q.close();
+        q.clear();
+        q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
+        q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
+        q.add(QStringLiteral("from cekovi C order by ID DESC limit ") +
+              QString::number(series.size()));
+        q.open();
+        for (auto c = series.rbegin(); c != series.rend() && !q.eof(); ++c, q.next())
+            readBack(*c);
+        q.close();
+        db_.commitRetain();
+    } catch (...) {
+        // Nothing of a series is kept unless all of it is: not even by a
+        // later commit of another operation.
+        db_.rollback();
+        throw;
+    }
 }
 
 void ChequesStore::update(TCekovi& c) {
@@ -175,4 +209,66 @@ void ChequesStore::remove(const std::vector<int>& ids) {
     q.add(QStringLiteral("DELETE from cekovi where id in (") + fmt::idList(ids) + QLatin1Char(')'));
     q.exec();
     db_.commitRetain();
+}
+
+std::vector<EarlierCheque>
+ChequesStore::findDuplicates(const QString& account, const QStringList& serials, qint32 exceptId) {
+    std::vector<EarlierCheque> found;
+    if (serials.isEmpty())
+        return found;
+    // Both sides compared without blanks and with capital letters. The
+    // stored serial number written this way is what the index cekovi_ser_br
+    // holds, so the engine looks the candidates up there when the file has
+    // it; each serial asked about is bound and normalised by the engine.
+    const auto key = [](const QString& operand) {
+        return QStringLiteral("replace(upper(") + operand + QStringLiteral("),' ','')");
+    };
+    QString within;
+    QString position;
+    for (int i = 0; i < serials.size(); ++i) {
+        const QString asked = key(QStringLiteral(":ser_br") + QString::number(i));
+        if (i > 0)
+            within += QLatin1Char(',');
+        within += asked;
+        position +=
+            QStringLiteral(" when ") + asked + QStringLiteral(" then ") + QString::number(i);
+    }
+    Query& q = upit_;
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("select C.id,C.ser_br,C.br_rn,C.iznos,C.d_prijema,C.d_dospeca,"
+                         "C.realizovano,C.d_realizacije,"));
+    q.add(QStringLiteral("(select naziv from firme where id=C.id_firme) as firma,"));
+    q.add(QStringLiteral("(select naziv from radnje where id=C.id_radnje) as jedinica,"));
+    q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka,"));
+    q.add(QStringLiteral("case ") + key(QStringLiteral("C.ser_br")) + position +
+          QStringLiteral(" end as polozaj"));
+    q.add(QStringLiteral("from cekovi C"));
+    q.add(QStringLiteral("where ") + key(QStringLiteral("C.ser_br")) + QStringLiteral(" in (") +
+          within + QLatin1Char(')'));
+    q.add(QStringLiteral("and ") + key(QStringLiteral("C.br_rn")) + QLatin1Char('=') +
+          key(QStringLiteral(":br_rn")) + QStringLiteral(" and C.id<>:id"));
+    q.add(QStringLiteral("order by C.id"));
+    for (int i = 0; i < serials.size(); ++i)
+        q.bindText(QStringLiteral("ser_br") + QString::number(i), serials[i]);
+    q.bindText(QStringLiteral("br_rn"), account);
+    q.bindInt(QStringLiteral("id"), exceptId);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        EarlierCheque& e = found.emplace_back();
+        e.position = q.asInt(QStringLiteral("polozaj"));
+        e.id = q.asInt(QStringLiteral("id"));
+        e.ser_br = q.asText(QStringLiteral("ser_br"));
+        e.br_rn = q.asText(QStringLiteral("br_rn"));
+        e.firma = q.asText(QStringLiteral("firma"));
+        e.jedinica = q.asText(QStringLiteral("jedinica"));
+        e.oznaka = q.asText(QStringLiteral("oznaka"));
+        e.d_prijema = q.asDate(QStringLiteral("d_prijema"));
+        e.d_dospeca = q.asDate(QStringLiteral("d_dospeca"));
+        e.iznos = q.asDouble(QStringLiteral("iznos"));
+        e.realizovano = q.asBool(QStringLiteral("realizovano"));
+        e.d_realizacije = q.asDate(QStringLiteral("d_realizacije"));
+    }
+    q.close();
+    return found;
 }

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,23 @@ struct ChequeFilter {
     std::optional<int> firm, unit, bank;
     bool onlyUnrealised = true;
     QDate receivedFrom, receivedTo, dueFrom, dueTo;
+};
+
+// A cheque already in the register that one being saved repeats (the same
+// account and serial number), with what the user needs to recognise it.
+struct EarlierCheque {
+    int position = 0; // which of the serial numbers asked about it repeats
+    qint32 id = 0;
+    QString ser_br;
+    QString br_rn;
+    QString firma;    // name of the firm
+    QString jedinica; // name of the business unit
+    QString oznaka;   // its code
+    QDate d_prijema;
+    QDate d_dospeca;
+    double iznos = 0;
+    bool realizovano = false;
+    QDate d_realizacije;
 };
 
 // The statements of the cheque register. They run on the main window's query
@@ -37,12 +55,25 @@ public:
     // Updates and commits the cheque, then reads back its firm name and unit
     // code.
     void update(TCekovi& c);
+    // Inserts the cheques in one commit, or none of them when one fails (the
+    // error is thrown after everything written is rolled back); reads back
+    // their ids, firm name and unit code into them.
+    void insertSeries(std::vector<TCekovi>& series);
     // Deletes the cheques in one commit.
     void remove(const std::vector<int>& ids);
+
+    // The cheques in the register with the account and one of the serial
+    // numbers, blanks and letter case aside, other than the cheque `exceptId`
+    // (the one being corrected), oldest first. One statement: where the file
+    // has the index of the serial number written that way (cekovi_ser_br) it
+    // finds them through it, otherwise it reads the whole table.
+    std::vector<EarlierCheque> findDuplicates(const QString& account, const QStringList& serials,
+                                              qint32 exceptId = 0);
 
 private:
     QString shared(const QString& text);
     static void bindCheque(Query& q, const TCekovi& c);
+    static void addInsert(Query& q, const TCekovi& c);
     void readBack(TCekovi& c);
 
     Database& db_;

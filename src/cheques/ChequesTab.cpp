@@ -397,18 +397,31 @@ TAddCek::Services ChequesTab::dialogServices() const {
     return {s_.ui, s_.firms, s_.banks, s_.clock, s_.options};
 }
 
+DuplicateLookup ChequesTab::duplicateLookup() const {
+    return [&cheques = s_.cheques](const QString& account, const QStringList& serials,
+                                   qint32 exceptId) {
+        return cheques.findDuplicates(account, serials, exceptId);
+    };
+}
+
 void ChequesTab::BitBtn10Click() {
     for (;;) {
         TAddCek dialog(dialogServices(), this);
         dialog.setWindowTitle(QStringLiteral("Unos novog čeka"));
         dialog.presetNew(cbFirma_->entries(), cbBanke_->entries(), s_.remembered.firm,
                          s_.remembered.unit, againRemembered_);
+        dialog.setDuplicateLookup(duplicateLookup());
         dialog.setSave([this, &dialog] {
             TCekovi c;
             dialog.fill(c);
             s_.cheques.insert(c);
             // Shown even when it falls outside the filter, until the next load.
             model_->append({c, model_->rowCount() + 1});
+        });
+        dialog.setSaveSeries([this](std::vector<TCekovi>& series) {
+            s_.cheques.insertSeries(series);
+            for (TCekovi& c : series)
+                model_->append({std::move(c), model_->rowCount() + 1});
         });
         if (s_.ui.ui.runDialog(dialog) != QDialog::Accepted)
             return;
@@ -433,6 +446,7 @@ void ChequesTab::BitBtn12Click() {
     TAddCek dialog(dialogServices(), this);
     dialog.setWindowTitle(QStringLiteral("Korekcija podataka"));
     dialog.presetCorrection(cbFirma_->entries(), cbBanke_->entries(), before);
+    dialog.setDuplicateLookup(duplicateLookup());
     dialog.setSave([this, &dialog, &before, row] {
         TCekovi c = before;
         dialog.fill(c);

@@ -93,6 +93,7 @@ private:
     TAddCek::Services dialogServices() const;
     report::ChequeSelection selection() const;
     void selectAllForPrinting();
+    DuplicateLookup duplicateLookup() const;
 
     Services s_;
     FilterBox* cbFirma_;

@@ -2,6 +2,8 @@
 
 #include "AccountNumber.h"
 #include "BanksStore.h"
+#include "ChequeRules.h"
+#include "ChequeSeriesDialog.h"
 #include "Clock.h"
 #include "Controls.h"
 #include "ErrorBoundary.h"
@@ -66,6 +68,13 @@ TAddCek::TAddCek(const Services& services, QWidget* parent)
     bitBtn2_->setDefault(false);
     pPonovo_ = new QCheckBox(QStringLiteral("Pokreni ponovo"), this);
     pPonovo_->setObjectName(QStringLiteral("pPonovo"));
+    // Offered only where the register can store a series (new cheques).
+    bitBtnSerija_ = new QPushButton(QStringLiteral("&Serija čekova..."), this);
+    bitBtnSerija_->setObjectName(QStringLiteral("BitBtnSerija"));
+    bitBtnSerija_->setAutoDefault(false);
+    bitBtnSerija_->setToolTip(
+        QStringLiteral("Unos više čekova istog kupca sa mesečnim datumima dospeća"));
+    bitBtnSerija_->setVisible(false);
 
     auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
@@ -95,6 +104,7 @@ TAddCek::TAddCek(const Services& services, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(pPonovo_);
+    buttons->addWidget(bitBtnSerija_);
     buttons->addStretch();
     buttons->addWidget(bitBtn1_);
     buttons->addWidget(bitBtn2_);
@@ -110,7 +120,7 @@ TAddCek::TAddCek(const Services& services, QWidget* parent)
         field->setMinimumWidth(260);
 
     tabOrder_ = {cbFirma_, cbJedinica_, cbBanke_, iznos_,   dPrijema_, dDospeca_,
-                 serBr_,   brRn_,       bitBtn1_, bitBtn2_, pPonovo_};
+                 serBr_,   brRn_,       bitBtn1_, bitBtn2_, pPonovo_,  bitBtnSerija_};
     for (int i = 0; i + 1 < tabOrder_.size(); ++i)
         setTabOrder(tabOrder_[i], tabOrder_[i + 1]);
     for (QWidget* w : tabOrder_)
@@ -119,6 +129,7 @@ TAddCek::TAddCek(const Services& services, QWidget* parent)
     auto& b = s_.ui.boundary;
     connect(bitBtn1_, &QPushButton::clicked, this, b.guard([this] { BitBtn1Click(); }));
     connect(bitBtn2_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bitBtnSerija_, &QPushButton::clicked, this, b.guard([this] { BitBtnSerijaClick(); }));
     // The firm the user types or chooses: the box completes typed text inline
     // after the edit is reported, so the chosen entry is judged from every
     // change of its text, and from every entry chosen in the list or with the
@@ -188,6 +199,7 @@ void TAddCek::presetCorrection(const QVector<FilterBox::Entry>& firms,
     dPrijema_->setDate(cek.d_prijema);
     serBr_->setText(cek.ser_br);
     brRn_->setText(cek.br_rn);
+    ownId_ = cek.id;
     pPonovo_->setChecked(false);
     pPonovo_->setEnabled(false);
 }
@@ -236,32 +248,94 @@ void TAddCek::refuse(const QString& text, QWidget* focus) {
     focus->setFocus(Qt::OtherFocusReason);
 }
 
-void TAddCek::BitBtn1Click() {
+bool TAddCek::fieldsPass() {
     // A typed amount counts even before the field is left; text that is no
     // number is refused rather than read as the amount shown before.
     const bool amountTyped = iznos_->textIsNumber();
     iznos_->interpretText();
-    if (!cbFirma_->restricts())
-        return refuse(QStringLiteral("Niste izabrali firmu!"), cbFirma_);
-    if (!cbBanke_->restricts())
-        return refuse(QStringLiteral("Niste izabrali banku!"), cbBanke_);
-    if (!amountTyped)
-        return refuse(QStringLiteral("Neispravan iznos čeka!"), iznos_);
-    const double value = iznos_->value();
-    if (!(value > 0))
-        return refuse(QStringLiteral("Iznos čeka mora biti veći od nule!"), iznos_);
+    if (!cbFirma_->restricts()) {
+        refuse(QStringLiteral("Niste izabrali firmu!"), cbFirma_);
+        return false;
+    }
+    if (!cbBanke_->restricts()) {
+        refuse(QStringLiteral("Niste izabrali banku!"), cbBanke_);
+        return false;
+    }
+    if (!amountTyped) {
+        refuse(QStringLiteral("Neispravan iznos čeka!"), iznos_);
+        return false;
+    }
     // The limits as they are on the options tab right now.
-    const double min = s_.options.cekLimitMin;
-    const double max = s_.options.cekLimitMax;
-    if (value > max || value < min)
-        return refuse(QStringLiteral("Iznos čeka mora biti u opsegu od ") + fmt::money(min) +
-                          QStringLiteral(" do ") + fmt::money(max) + QLatin1Char('!'),
-                      iznos_);
-    if (serBr_->text().isEmpty())
-        return refuse(QStringLiteral("Niste uneli serijski broj čeka!!"), serBr_);
-    if (brRn_->text().isEmpty())
-        return refuse(QStringLiteral("Niste uneli broj računa čeka!!"), brRn_);
+    if (auto why = amountRefusal(iznos_->value(), s_.options.cekLimitMin, s_.options.cekLimitMax)) {
+        refuse(*why, iznos_);
+        return false;
+    }
+    if (serBr_->text().isEmpty()) {
+        refuse(QStringLiteral("Niste uneli serijski broj čeka!!"), serBr_);
+        return false;
+    }
+    if (brRn_->text().isEmpty()) {
+        refuse(QStringLiteral("Niste uneli broj računa čeka!!"), brRn_);
+        return false;
+    }
+    return true;
+}
+
+void TAddCek::BitBtn1Click() {
+    if (!fieldsPass())
+        return;
+    if (lookup_) {
+        // The same cheque already in the register (the one corrected aside):
+        // saved only when the user says so, else the dialog stays as it is.
+        TCekovi c;
+        fill(c);
+        if (!acceptDuplicates(s_.ui.ui, {c}, false, lookup_(c.br_rn, {c.ser_br}, ownId_))) {
+            serBr_->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     saveAndAccept();
+}
+
+void TAddCek::setSaveSeries(std::function<void(std::vector<TCekovi>&)> save) {
+    saveSeries_ = std::move(save);
+    bitBtnSerija_->setVisible(bool(saveSeries_));
+}
+
+QString TAddCek::seriesCommon() const {
+    QString text = QStringLiteral("Firma: ") + cbFirma_->currentText();
+    if (cbJedinica_->restricts())
+        text += QStringLiteral(", jedinica: ") + cbJedinica_->currentText();
+    text += QStringLiteral("\nBanka: ") + cbBanke_->currentText() +
+            QStringLiteral(", broj računa: ") + brRn_->text();
+    text += QStringLiteral("\nIznos čeka: ") + fmt::money(amount()) +
+            QStringLiteral(" rsd, datum prijema: ") + fmt::listDate(received());
+    return text;
+}
+
+void TAddCek::BitBtnSerijaClick() {
+    if (!saveSeries_ || !fieldsPass())
+        return;
+    // Every cheque of the series has this account: it passes the bank's
+    // check here once, as a single cheque passes it on leaving the field.
+    if (s_.options.proveraBanke) {
+        const QString checked = CheckAccountOfBank(brRn_->text());
+        brRn_->setText(checked);
+        if (checked.isEmpty()) {
+            brRn_->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    TCekovi first;
+    fill(first);
+    ChequeSeriesDialog series({s_.ui, s_.options}, first, seriesCommon(), this);
+    series.setDuplicateLookup(lookup_);
+    series.setSave([this, &series] {
+        std::vector<TCekovi> cheques = series.cheques();
+        saveSeries_(cheques);
+    });
+    if (s_.ui.ui.runDialog(series) == QDialog::Accepted)
+        accept(); // stored: the cheque dialog is done as after OK
 }
 
 void TAddCek::firmEdited() {
@@ -347,7 +421,7 @@ bool TAddCek::eventFilter(QObject* watched, QEvent* event) {
     if (!w || !tabOrder_.contains(w))
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
-        if (w == bitBtn1_ || w == bitBtn2_) {
+        if (w == bitBtn1_ || w == bitBtn2_ || w == bitBtnSerija_) {
             // A focused button answers Enter, so a cheque can be entered from
             // the keyboard alone.
             static_cast<QPushButton*>(w)->click();

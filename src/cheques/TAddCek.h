@@ -1,10 +1,14 @@
 #pragma once
 
+#include "DuplicateWarning.h"
 #include "EntryDialog.h"
 #include "FilterBox.h"
 #include "Settings.h"
 #include "TCekovi.h"
 #include "UiServices.h"
+
+#include <functional>
+#include <vector>
 
 class BanksStore;
 class Clock;
@@ -42,6 +46,14 @@ public:
     void presetCorrection(const QVector<FilterBox::Entry>& firms,
                           const QVector<FilterBox::Entry>& banks, const TCekovi& cek);
 
+    // Where OK looks for the cheque in the register before it is saved; a
+    // cheque found there is saved only when the user says so. Without it
+    // nothing is looked up.
+    void setDuplicateLookup(DuplicateLookup lookup) { lookup_ = std::move(lookup); }
+    // Offers "Serija čekova..." (new cheques only): the register's step that
+    // stores a whole series at once. The dialog closes with OK once it has.
+    void setSaveSeries(std::function<void(std::vector<TCekovi>&)> save);
+
     // What the dialog yields when it ends with OK.
     int firmId() const;
     int unitId() const; // -1 without a unit
@@ -57,6 +69,7 @@ public:
 
     // Handlers.
     void BitBtn1Click();
+    void BitBtnSerijaClick();
     void cbFirmaChange();
     void br_rnExit();
     void SpeedButton2Click();
@@ -78,6 +91,11 @@ private:
     void moveOn(QWidget* from);
     void firmEdited();
     void refuse(const QString& text, QWidget* focus);
+    // The OK check of the fields (firm, bank, amount and its limits, serial
+    // number, account); false after telling the user what is missing.
+    bool fieldsPass();
+    // What a series shares, in a line of the series dialog.
+    QString seriesCommon() const;
 
     Services s_;
     FilterBox* cbFirma_;
@@ -94,7 +112,11 @@ private:
     QPushButton* bitBtn1_;
     QPushButton* bitBtn2_;
     QCheckBox* pPonovo_;
+    QPushButton* bitBtnSerija_;
     QList<QWidget*> tabOrder_;
     bool settingFirm_ = false;
     int unitsFirmIndex_ = -2; // the firm entry the unit list was built for
+    qint32 ownId_ = 0;        // the cheque being corrected; 0 for a new one
+    DuplicateLookup lookup_;
+    std::function<void(std::vector<TCekovi>&)> saveSeries_;
 };

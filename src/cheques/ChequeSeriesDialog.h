@@ -1,0 +1,71 @@
+#pragma once
+
+#include "DuplicateWarning.h"
+#include "EntryDialog.h"
+#include "Settings.h"
+#include "TCekovi.h"
+#include "UiServices.h"
+
+#include <QList>
+#include <vector>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTreeWidget;
+
+// "Serija čekova": a customer's postdated cheques, one per month, entered at
+// once. The firm, unit, bank, account, amount and date of receipt are the
+// cheque dialog's; here the user sets the number of cheques, the first due
+// date and the first serial number, and sees every cheque of the series
+// before it is stored. OK checks each cheque as a single one is checked
+// (the limits, the warning about a cheque already in the register) and runs
+// the register's save step, which stores the whole series in one commit.
+class ChequeSeriesDialog : public EntryDialog {
+    Q_OBJECT
+public:
+    struct Services {
+        UiServices ui;
+        const SettingsValues& options;
+    };
+    // `first` is the cheque as the cheque dialog holds it; `common` says in
+    // a line what all cheques of the series share.
+    ChequeSeriesDialog(const Services& services, const TCekovi& first, const QString& common,
+                       QWidget* parent = nullptr);
+    ~ChequeSeriesDialog() override;
+
+    // Where cheques already in the register are looked up (none: no check).
+    void setDuplicateLookup(DuplicateLookup lookup) { lookup_ = std::move(lookup); }
+
+    // The series as the preview shows it; empty while the serial number
+    // cannot be counted up.
+    const std::vector<TCekovi>& cheques() const { return series_; }
+
+    // Handlers.
+    void BitBtn1Click();
+    void SeriesChange();
+
+    static const QString kNotCountable;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refuse(const QString& text, QWidget* focus);
+
+    Services s_;
+    TCekovi first_;
+    DuplicateLookup lookup_;
+    std::vector<TCekovi> series_;
+    QSpinBox* brojCekova_;
+    QDateEdit* dDospeca_;
+    QLineEdit* serBr_;
+    QTreeWidget* listaSerija_;
+    QLabel* ukupno_;
+    QPushButton* bitBtn1_;
+    QPushButton* bitBtn2_;
+    QList<QWidget*> tabOrder_;
+};

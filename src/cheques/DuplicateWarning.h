@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ChequesStore.h"
+#include "TCekovi.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class Interaction;
+
+// Finds the cheques of the register that repeat an account with one of the
+// serial numbers (ChequesStore::findDuplicates), leaving out the cheque being
+// corrected.
+using DuplicateLookup = std::function<std::vector<EarlierCheque>(
+    const QString& account, const QStringList& serials, qint32 exceptId)>;
+
+// The question about a cheque that is already in the register: the cheque
+// being saved (its place in a series, from 1, or 0 for a single cheque), the
+// earlier one with its firm, unit, dates, amount and realised state, and how
+// many such cheques there are in all.
+QString duplicateQuestion(const TCekovi& cheque, int seriesPlace, const EarlierCheque& earlier,
+                          int earlierCount);
+
+// Asks, titled "Provera", about each of `cheques` that `found` names (in the
+// order of `cheques`, one question per cheque): true when none is in the
+// register or the user answered Yes to every question, false at the first No.
+bool acceptDuplicates(Interaction& ui, const std::vector<TCekovi>& cheques, bool series,
+                      const std::vector<EarlierCheque>& found);
