@@ -134,9 +134,23 @@ private slots:
         w.pages()->setCurrentIndex(0);
         QCOMPARE(activations(w), (QList<int>{2, 1, 0, 0, 1, 0}));
 
+        // The deposit period and the number of backups, on the same tab.
+        auto* rok = w.findChild<QSpinBox*>("RokPrezentacije");
+        auto* kopije = w.findChild<QSpinBox*>("BrojRezervnihKopija");
+        QCOMPARE(rok->value(), 8);
+        QCOMPARE(kopije->value(), 30);
+        rok->setValue(10);
+        QCOMPARE(w.settings().rokPrezentacije, 10);
+        kopije->setValue(5);
+        QCOMPARE(w.settings().brojRezervnihKopija, 5);
+        rok->setValue(8);
+        kopije->setValue(30);
+
         h.window.reset();
         const IniFile ini = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
-        QCOMPARE(ini.toText().count('='), 23);
+        QCOMPARE(ini.toText().count('='), 25);
+        QCOMPARE(ini.value("Dodatno", "RokPrezentacije").value(), QStringLiteral("8"));
+        QCOMPARE(ini.value("Dodatno", "BrojRezervnihKopija").value(), QStringLiteral("30"));
         QCOMPARE(ini.value("Program", "ActivePage").value(), QStringLiteral("0"));
         QCOMPARE(ini.value("Program", "Width").value(), QStringLiteral("840"));
         QCOMPARE(ini.value("Program", "Height").value(), QStringLiteral("600"));
