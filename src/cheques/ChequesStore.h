@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DepositDeadline.h"
 #include "TCekovi.h"
 
 #include <QDate>
@@ -39,6 +40,11 @@ public:
     void update(TCekovi& c);
     // Deletes the cheques in one commit.
     void remove(const std::vector<int>& ids);
+
+    // The unrealised cheques of the whole register whose presentation period
+    // ends within the rule's warning days: one statement on the due-date
+    // index.
+    DeadlineNotice endingDeadlines(const DepositRule& rule);
 
 private:
     QString shared(const QString& text);
