@@ -3,6 +3,7 @@
 #include "BanksStore.h"
 #include "ChequesStore.h"
 #include "Database.h"
+#include "DatabaseBackup.h"
 #include "ErrorBoundary.h"
 #include "FirmsStore.h"
 #include "Query.h"
@@ -55,6 +56,10 @@ public:
     // is to end without showing the window.
     bool started() const { return started_; }
 
+    // Whether the start asks the user anything (the deposit deadlines); a
+    // run without a user (a picture of the window, a timing) does not.
+    void setStartupNotices(bool on) { startupNotices_ = on; }
+
     void StraniceChange();
     void SpeedButton7Click();
     void Label2Click();
@@ -63,6 +68,8 @@ public:
     QString databasePath() const;
 
     Database& database() { return db_; }
+    // The daily copies of baza.db in the folder "backup" beside the program.
+    const DatabaseBackup& backup() const { return backup_; }
     ErrorBoundary& boundary() { return boundary_; }
     Tucitavanje& waitWindow() { return *wait_; }
     // The live settings, the remembered ids among them.
@@ -84,6 +91,8 @@ private:
     QWidget* buildHeader();
     void buildTabs();
     void afterFirstPaint();
+    void noticeDeadlines();
+    void backupOnExit();
     void readSettingsFile();
     void writeSettingsFile();
     UiServices uiServices() { return {services_.ui, boundary_, *wait_}; }
@@ -92,6 +101,7 @@ private:
     VersionRecord version_;
     SettingsValues settings_;
     Database db_;
+    DatabaseBackup backup_;
     Query upit_{db_};
     Query upit1_{db_};
     FirmsStore firmsStore_{db_, upit_};
@@ -112,4 +122,5 @@ private:
     bool shownOnce_ = false;
     bool afterPaintQueued_ = false;
     bool afterPaintDone_ = false;
+    bool startupNotices_ = true;
 };

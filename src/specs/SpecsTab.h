@@ -11,6 +11,7 @@
 #include <vector>
 
 class BanksStore;
+class DatabaseBackup;
 class Clock;
 class FilterBox;
 class FirmsStore;
@@ -38,6 +39,8 @@ public:
         const Clock& clock;
         const SettingsValues& options;
         RememberedIds& remembered;
+        // Copies baza.db before each creation run; none: no copy is made.
+        const DatabaseBackup* backup = nullptr;
     };
 
     SpecsTab(const Services& services, QWidget* parent = nullptr);
@@ -79,6 +82,7 @@ private:
     void buildLists(QWidget* group);
     void buildPopupMenu();
     void printAll(Report r);
+    bool backupBeforeCreation();
     void setDates(const QDate& from, const QDate& to);
 
     Services s_;

@@ -55,8 +55,18 @@ private slots:
         QVERIFY(run.focus(box));
         QVERIFY(run.keys({"Return"})); // "Nastavi rad"
         QVERIFY(!run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION).isEmpty());
-        QVERIFY(run.terminate());
+        // Such a file cannot be copied either: the end says so, and ends.
+        run.requestEnd();
+        const QString warning = run.waitForWindow("Upozorenje");
+        QVERIFY2(!warning.isEmpty(), qPrintable(run.log()));
+        QTRY_VERIFY_WITH_TIMEOUT(run.log().contains("Rezervna kopija baze nije napravljena"),
+                                 10000);
+        QVERIFY(run.focus(warning));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY(run.waitForExit());
         QCOMPARE(run.exitCode(), 0);
+        QVERIFY(QFile::exists(run.file("Opcije.ini")));
+        QVERIFY(QDir(run.file("backup")).entryList(QDir::Files).isEmpty());
     }
 
     // A firm with one business unit and a bank, entered with the keyboard
@@ -155,7 +165,10 @@ private slots:
         {
             QFile ini(run.file("Opcije.ini"));
             QVERIFY(ini.open(QIODevice::WriteOnly));
-            ini.write("[Program]\r\nActivePage=2\r\n");
+            // A presentation period of a year: the demo's cheques that old
+            // are all on specifications, so no deadline notice comes between
+            // the start and the keys.
+            ini.write("[Program]\r\nActivePage=2\r\n[Dodatno]\r\nRokPrezentacije=365\r\n");
         }
         const QString db = run.file("baza.db");
         const int before = TestDb::rowsIn(db, "select count(*) from cekovi").value(0).value(0).toInt();
@@ -231,7 +244,7 @@ private slots:
         {
             QFile ini(run.file("Opcije.ini"));
             QVERIFY(ini.open(QIODevice::WriteOnly));
-            ini.write("[Program]\r\nActivePage=3\r\n");
+            ini.write("[Program]\r\nActivePage=3\r\n[Dodatno]\r\nRokPrezentacije=365\r\n");
         }
         QVERIFY(run.start());
         const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION);
@@ -279,6 +292,13 @@ private slots:
     void startAndCloseWritesTheSettings() {
         ProgramRun run;
         QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
+        {
+            // No deadline notice (see chequeByKeyboard); every other key is
+            // written by the end.
+            QFile ini(run.file("Opcije.ini"));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[Dodatno]\r\nRokPrezentacije=365\r\n");
+        }
         QVERIFY(run.start());
         const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION "  [");
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
@@ -288,11 +308,42 @@ private slots:
         QFile ini(run.file("Opcije.ini"));
         QVERIFY(ini.open(QIODevice::ReadOnly));
         const QByteArray text = ini.readAll();
-        QCOMPARE(text.count('='), 23);
+        QCOMPARE(text.count('='), 25);
         const IniFile parsed = IniFile::fromText(text);
         QCOMPARE(parsed.value("Program", "ActivePage").value_or("?"), QStringLiteral("0"));
         QCOMPARE(parsed.value("Opcije", "SvrhaPl").value_or("?").toUtf8(),
                  QByteArray("NAPLAT\xD0\x90 \xC4\x8C" "EKOVA GRA\xC4\x90" "ANA"));
+    }
+
+    // Two cheques whose presentation period ends tomorrow: the start says so,
+    // Enter (Yes) shows them on the cheque tab with the list ready for keys;
+    // the end leaves the day's copy of the database in "backup".
+    void depositNoticeAndBackup() {
+        TestDb db;
+        const QDate today = QDate::currentDate();
+        const QString due = today.addDays(-7).toString(Qt::ISODate);
+        const int firm = db.addFirm("Alfa");
+        const int bank = db.addBank("Banka");
+        db.addCheque(firm, -1, bank, 1000, due, due, "ROK-1");
+        db.addCheque(firm, -1, bank, 2000, due, due, "ROK-2");
+        db.addCheque(firm, -1, bank, 3000, due, today.toString(Qt::ISODate), "DANAS");
+        ProgramRun run;
+        QVERIFY(run.installDatabase(db.path()));
+        QVERIFY(run.start());
+        const QString box = run.waitForWindow("Rok za deponovanje");
+        QVERIFY2(!box.isEmpty(), qPrintable(run.log()));
+        QTRY_VERIFY_WITH_TIMEOUT(run.log().contains("rok za deponovanje ističe za najviše 2 "
+                                                    "dana: 2."),
+                                 10000);
+        QVERIFY(run.focus(box));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("ListaCekovi"), qPrintable(run.log()));
+        QVERIFY(run.terminate());
+        QCOMPARE(run.exitCode(), 0);
+        const QString copy =
+            run.file(QStringLiteral("backup/baza-%1.db").arg(today.toString(Qt::ISODate)));
+        QCOMPARE(TestDb::rowsIn(copy, "select count(*) from cekovi").value(0).value(0).toInt(), 3);
+        QCOMPARE(run.log().count("Rok za deponovanje"), 1);
     }
 };
 

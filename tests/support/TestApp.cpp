@@ -1,6 +1,9 @@
 #include "TestApp.h"
 
-TestApp::TestApp(const QDate& today) : clock(today) {
+#include <QDir>
+
+TestApp::TestApp(const QDate& today)
+    : clock(today), backup(database, QDir(db.dir()).filePath(QStringLiteral("backup"))) {
     database.setPath(db.path());
     ui.setBeforeWaiting([this] { database.endIdleTransaction(); });
 }
@@ -18,5 +21,5 @@ ChequesTab::Services TestApp::chequesServices() {
 }
 
 SpecsTab::Services TestApp::specsServices() {
-    return {uiServices(), specs, firms, banks, clock, options, options.remembered};
+    return {uiServices(), specs, firms, banks, clock, options, options.remembered, &backup};
 }
