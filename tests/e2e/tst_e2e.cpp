@@ -337,6 +337,11 @@ private slots:
                                  10000);
         QVERIFY(run.focus(box));
         QVERIFY(run.keys({"Return"}));
+        // Xvfb has no window manager to hand the keyboard back to the window
+        // under the box, so the test does.
+        const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION);
+        QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
+        QVERIFY(run.focus(main));
         QVERIFY2(run.waitForFocus("ListaCekovi"), qPrintable(run.log()));
         QVERIFY(run.terminate());
         QCOMPARE(run.exitCode(), 0);
