@@ -181,7 +181,11 @@ void benchDepositMarking(QApplication& app, ChequesTab* tab, int runs) {
                 median(ratio), median(ratioCpu));
     std::printf("  ratio d/c with the first paint: %.3f wall, median of the pairs\n",
                 median(ratioPainted));
-    std::printf("  status: %s\n", qPrintable(tab->statusCekoviText().simplified()));
+    std::printf("  each pair, ms (wall/cpu), without then with:");
+    for (size_t i = 0; i < on.size(); ++i)
+        std::printf("%s %.0f/%.0f %.0f/%.0f", i % 4 == 0 ? "\n   " : ";", off[i], offCpu[i], on[i],
+                    onCpu[i]);
+    std::printf("\n  status: %s\n", qPrintable(tab->statusCekoviText().simplified()));
 }
 
 } // namespace
