@@ -13,6 +13,9 @@
 // bytes, with the list shown), and how many rows had to be made
 // into text for the first rows to be painted.
 //
+// Then the deposit-deadline marking: the same load with it against the load
+// without it (target <= 1.05).
+//
 //   bench_cheques [runs] [cheques]
 
 #include "BanksStore.h"
@@ -128,6 +131,63 @@ std::pair<double, double> bareQuery(sqlite3* db, long* rowsOut) {
         die("nothing was read");
     *rowsOut = rows;
     return ms;
+}
+
+// The deposit-deadline marking: the same load and first paint with the
+// marking (every row judged by its due date, the marked rows counted and
+// summed for the status text, the visible rows coloured) and without it, in
+// alternating pairs, so a slow spell of the shared machine hits both alike.
+// Target: at most 1.05 for the load.
+void benchDepositMarking(QApplication& app, ChequesTab* tab, int runs) {
+    std::vector<double> off, on, offPainted, onPainted, offCpu, onCpu;
+    std::vector<double> ratio, ratioPainted, ratioCpu;
+    auto measure = [&](bool marking, std::vector<double>& wall, std::vector<double>& painted,
+                       std::vector<double>& cpu) {
+        tab->setDepositMarking(marking);
+        app.processEvents();
+        Span s;
+        s.start();
+        tab->ListaCekoviLoad();
+        wall.push_back(s.wallMs());
+        cpu.push_back(s.cpuMsSince());
+        app.processEvents();
+        painted.push_back(s.wallMs());
+    };
+    for (int i = 0; i < runs; ++i) {
+        // Which goes first alternates.
+        if (i % 2 == 0) {
+            measure(false, off, offPainted, offCpu);
+            measure(true, on, onPainted, onCpu);
+        } else {
+            measure(true, on, onPainted, onCpu);
+            measure(false, off, offPainted, offCpu);
+        }
+        ratio.push_back(on.back() / off.back());
+        ratioPainted.push_back(onPainted.back() / offPainted.back());
+        ratioCpu.push_back(onCpu.back() / offCpu.back());
+    }
+    const DepositRule& rule = tab->depositRule();
+    int marked = 0;
+    for (const ChequeRow& r : tab->listModel().rows())
+        marked += rule.state(r.cek) != DepositState::None;
+    std::printf("deposit-deadline marking, %d cheques (%d marked, %d runs, medians)\n",
+                tab->listModel().rowCount(), marked, runs);
+    std::printf("                                         wall        cpu\n");
+    std::printf("  (c) load without the marking:       %8.1f ms %8.1f ms\n", median(off),
+                median(offCpu));
+    std::printf("  (d) load with the marking:          %8.1f ms %8.1f ms\n", median(on),
+                median(onCpu));
+    std::printf("      ... and first rows painted:     %8.1f ms (without) %8.1f ms (with)\n",
+                median(offPainted), median(onPainted));
+    std::printf("  ratio d/c: %.3f wall, %.3f cpu, median of the pairs (target <= 1.05)\n",
+                median(ratio), median(ratioCpu));
+    std::printf("  ratio d/c with the first paint: %.3f wall, median of the pairs\n",
+                median(ratioPainted));
+    std::printf("  each pair, ms (wall/cpu), without then with:");
+    for (size_t i = 0; i < on.size(); ++i)
+        std::printf("%s %.0f/%.0f %.0f/%.0f", i % 4 == 0 ? "\n   " : ";", off[i], offCpu[i], on[i],
+                    onCpu[i]);
+    std::printf("\n  status: %s\n", qPrintable(tab->statusCekoviText().simplified()));
 }
 
 } // namespace
@@ -282,6 +342,8 @@ int main(int argc, char** argv) {
     std::printf("  rows made into text for the first paint: %lld of %d\n",
                 static_cast<long long>(rowsAsked), loaded);
     std::printf("  sizeof(ChequeRow) = %zu bytes\n", sizeof(ChequeRow));
+
+    benchDepositMarking(app, tab, runs);
     delete tab;
     return 0;
 }

@@ -120,9 +120,27 @@ void OptionsTab::build() {
     auto* marginForm = new QFormLayout(margins);
     marginForm->addRow(QStringLiteral("Pozicija leve strane naloga"), leva);
     marginForm->addRow(QStringLiteral("Pozicija desne strane naloga"), desna);
+    // Deposit deadlines of the cheque register and the automatic backups.
+    auto* rok = new QSpinBox(this);
+    rok->setObjectName("RokPrezentacije");
+    rok->setRange(0, 365);
+    rok->setAlignment(Qt::AlignRight);
+    rok->setMaximumWidth(64);
+    auto* kopije = new QSpinBox(this);
+    kopije->setObjectName("BrojRezervnihKopija");
+    kopije->setRange(0, 9999);
+    kopije->setAlignment(Qt::AlignRight);
+    kopije->setMaximumWidth(64);
+    auto* extra = new QGroupBox(QStringLiteral("Rokovi i rezervne kopije"), this);
+    extra->setObjectName("GroupBoxDodatno");
+    auto* extraForm = new QFormLayout(extra);
+    extraForm->addRow(QStringLiteral("Rok za deponovanje (dana od dospeća):"), rok);
+    extraForm->addRow(QStringLiteral("Broj rezervnih kopija baze (0 - bez kopija):"), kopije);
+
     auto* rightBox = new QVBoxLayout;
     rightBox->addLayout(right);
     rightBox->addWidget(margins);
+    rightBox->addWidget(extra);
     rightBox->addStretch();
 
     auto* lay = new QHBoxLayout(this);

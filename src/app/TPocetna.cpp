@@ -9,6 +9,7 @@
 #include "WaitWindow.h"
 #include "BanksTab.h"
 #include "ChequesTab.h"
+#include "DbError.h"
 #include "Clock.h"
 #include "FirmsTab.h"
 #include "Interaction.h"
@@ -31,14 +32,18 @@
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcSettings, "taliro.settings")
+Q_LOGGING_CATEGORY(lcBackup, "taliro.backup")
+Q_LOGGING_CATEGORY(lcDeadlines, "taliro.deadlines")
 
 namespace {
+constexpr int kChequesPage = 2;
 const QString kMissingDatabase =
     QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!");
 }
 
 TPocetna::TPocetna(const Services& services, QWidget* parent)
-    : QMainWindow(parent), services_(services) {
+    : QMainWindow(parent), services_(services),
+      backup_(db_, QDir(services.programDir).filePath(QStringLiteral("backup"))) {
     setObjectName(QStringLiteral("Pocetna"));
     services_.ui.setParentWindow(this);
     // Waiting for the user (a box, a dialog) holds no lock on the file: a
@@ -103,8 +108,10 @@ TPocetna::TPocetna(const Services& services, QWidget* parent)
 }
 
 TPocetna::~TPocetna() {
-    if (started_)
+    if (started_) {
         writeSettingsFile();
+        backupOnExit();
+    }
     // The tabs go now, while everything they refer to is still here.
     delete takeCentralWidget();
     services_.ui.setBeforeWaiting({});
@@ -231,7 +238,7 @@ void TPocetna::buildTabs() {
                              auto* t = new SpecsTab({uiServices(), specsStore_, firmsStore_,
                                                      banksStore_, services_.clock, settings_,
                                                      settings_.remembered, documents_, report_,
-                                                     *orders_, services_.printers},
+                                                     *orders_, services_.printers, &backup_},
                                                     p);
                              t->setInitialDates(today);
                              return t;
@@ -323,6 +330,52 @@ void TPocetna::afterFirstPaint() {
     // for.
     boundary_.run([this] { StraniceChange(); });
     boundary_.run([this] { options_->loadPrinters(); });
+    if (startupNotices_)
+        boundary_.run([this] { noticeDeadlines(); });
+}
+
+// Once a run: the unrealised cheques of the whole register whose
+// presentation period ends within two days, with the offer to show them.
+void TPocetna::noticeDeadlines() {
+    const DepositRule rule{services_.clock.today(), settings_.rokPrezentacije};
+    DeadlineNotice n;
+    try {
+        n = chequesStore_.endingDeadlines(rule);
+    } catch (const DbError& e) {
+        // A reminder only: a database that cannot be read has been reported
+        // by the start's own load, or will be by the first that needs it.
+        qCWarning(lcDeadlines).noquote() << "deposit deadlines not read:" << e.message();
+        return;
+    }
+    if (n.count == 0)
+        return;
+    const QString text =
+        QStringLiteral("Broj nerealizovanih čekova kojima rok za deponovanje ističe za najviše "
+                       "%1 dana: %2.\n\nDa li želite da ih prikažete?")
+            .arg(DepositRule::kWarnDays)
+            .arg(n.count);
+    if (!services_.ui.askYesNo(QStringLiteral("Rok za deponovanje"), text))
+        return;
+    // The cheque tab's filters are set first; showing the tab loads its list.
+    chequesTab()->showDeadlines(n);
+    if (stranice_->currentIndex() == kChequesPage)
+        StraniceChange();
+    else
+        stranice_->setCurrentIndex(kChequesPage);
+}
+
+// A copy of the database as the run leaves it. It never keeps the program
+// from ending: a failure is told, and the end goes on.
+void TPocetna::backupOnExit() {
+    db_.releaseIdle();
+    const DatabaseBackup::Result r =
+        backup_.make(services_.clock.today(), settings_.brojRezervnihKopija);
+    const QString message = r.message();
+    if (message.isEmpty())
+        return;
+    qCWarning(lcBackup).noquote() << message;
+    services_.ui.setParentWindow(nullptr);
+    services_.ui.warning(message);
 }
 
 void TPocetna::StraniceChange() {

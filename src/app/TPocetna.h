@@ -4,6 +4,7 @@
 #include "ChequesStore.h"
 #include "Database.h"
 #include "Documents.h"
+#include "DatabaseBackup.h"
 #include "ErrorBoundary.h"
 #include "FirmsStore.h"
 #include "PaymentOrders.h"
@@ -59,6 +60,10 @@ public:
     // is to end without showing the window.
     bool started() const { return started_; }
 
+    // Whether the start asks the user anything (the deposit deadlines); a
+    // run without a user (a picture of the window, a timing) does not.
+    void setStartupNotices(bool on) { startupNotices_ = on; }
+
     void StraniceChange();
     void SpeedButton7Click();
     void Label2Click();
@@ -67,6 +72,8 @@ public:
     QString databasePath() const;
 
     Database& database() { return db_; }
+    // The daily copies of baza.db in the folder "backup" beside the program.
+    const DatabaseBackup& backup() const { return backup_; }
     ErrorBoundary& boundary() { return boundary_; }
     Tucitavanje& waitWindow() { return *wait_; }
     // The live settings, the remembered ids among them.
@@ -88,6 +95,8 @@ private:
     QWidget* buildHeader();
     void buildTabs();
     void afterFirstPaint();
+    void noticeDeadlines();
+    void backupOnExit();
     void readSettingsFile();
     void writeSettingsFile();
     UiServices uiServices() { return {services_.ui, boundary_, *wait_}; }
@@ -96,6 +105,7 @@ private:
     VersionRecord version_;
     SettingsValues settings_;
     Database db_;
+    DatabaseBackup backup_;
     Query upit_{db_};
     Query upit1_{db_};
     Query upitR_{db_};  // the reports' master rows
@@ -123,4 +133,5 @@ private:
     bool shownOnce_ = false;
     bool afterPaintQueued_ = false;
     bool afterPaintDone_ = false;
+    bool startupNotices_ = true;
 };

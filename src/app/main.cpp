@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
         return 1;
     TaliroApplication::closeOnTerminate(&window);
 
+    // A picture or a timing of the start runs without a user to answer.
+    if (args.isSet(screenshot) || args.isSet(exitAfterPaint))
+        window.setStartupNotices(false);
     if (args.isSet(screenshot))
         StartupProbe::screenshotThenClose(&window, args.value(screenshot));
     else if (args.isSet(exitAfterPaint))

@@ -272,3 +272,25 @@ ChequesStore::findDuplicates(const QString& account, const QStringList& serials,
     q.close();
     return found;
 }
+
+DeadlineNotice ChequesStore::endingDeadlines(const DepositRule& rule) {
+    DeadlineNotice n;
+    n.dueFrom = rule.endingDueFrom();
+    n.dueTo = rule.endingDueTo();
+    Query& q = upit_;
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("select count(*) as broj,min(d_prijema) as prijem_od,"));
+    q.add(QStringLiteral("max(d_prijema) as prijem_do from cekovi where realizovano=false"));
+    q.add(QStringLiteral("and (d_dospeca >=:dod and d_dospeca <=:ddo)"));
+    q.bindDate(QStringLiteral("dod"), n.dueFrom);
+    q.bindDate(QStringLiteral("ddo"), n.dueTo);
+    q.open();
+    n.count = q.asInt(QStringLiteral("broj"));
+    if (n.count > 0) {
+        n.receivedFrom = q.asDate(QStringLiteral("prijem_od"));
+        n.receivedTo = q.asDate(QStringLiteral("prijem_do"));
+    }
+    q.close();
+    return n;
+}

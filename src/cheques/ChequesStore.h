@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DepositDeadline.h"
 #include "TCekovi.h"
 
 #include <QDate>
@@ -69,6 +70,10 @@ public:
     // finds them through it, otherwise it reads the whole table.
     std::vector<EarlierCheque> findDuplicates(const QString& account, const QStringList& serials,
                                               qint32 exceptId = 0);
+    // The unrealised cheques of the whole register whose presentation period
+    // ends within the rule's warning days: one statement on the due-date
+    // index.
+    DeadlineNotice endingDeadlines(const DepositRule& rule);
 
 private:
     QString shared(const QString& text);

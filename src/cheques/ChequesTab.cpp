@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -74,6 +75,17 @@ ChequesTab::ChequesTab(const Services& services, QWidget* parent)
     model_ = new ChequeModel(chequeColumns(), lista_);
     model_->setCheckable([](const ChequeRow& r) { return r.checked; },
                          [](ChequeRow& r, bool on) { r.checked = on; });
+    // Unrealised cheques that are due carry the colour of their deposit
+    // state, worked out from the row's own due date when the view paints it.
+    rule_ = currentRule();
+    model_->setRowBackground([this](const ChequeRow& r) -> QVariant {
+        if (!marking_)
+            return {};
+        const DepositState state = rule_.state(r.cek);
+        if (state == DepositState::None)
+            return {};
+        return QVariant::fromValue(colours_.of(state));
+    });
     lista_->setModel(model_);
     lista_->setMultiSelect(true);
     lista_->setHint(kHint);
@@ -115,6 +127,7 @@ ChequesTab::ChequesTab(const Services& services, QWidget* parent)
     auto* inner = new QVBoxLayout(group);
     inner->addWidget(buildFilterPanel());
     inner->addLayout(listRow, 1);
+    inner->addWidget(buildLegend());
     inner->addWidget(statusCekovi_);
 
     buildPopupMenu();
@@ -143,7 +156,90 @@ ChequesTab::ChequesTab(const Services& services, QWidget* parent)
                          .keyReleased = [this] { StatusCekoviUpdate(); },
                          .clicked = [this] { ListaCekoviClick(); }});
 
-    setStatusCekovi(kZeroStatus);
+    setStatusCekovi(kZeroStatus + depositText({}));
+}
+
+// The key to the row colours, under the list.
+QWidget* ChequesTab::buildLegend() {
+    legend_ = new QWidget(this);
+    legend_->setObjectName(QStringLiteral("LegendaRokova"));
+    auto* row = new QHBoxLayout(legend_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("Za deponovanje:"), legend_));
+    const std::pair<const char*, QString> keys[] = {
+        {"LegendaDospeo", QStringLiteral("dospeo")},
+        {"LegendaIstice",
+         QStringLiteral("rok ističe za najviše %1 dana").arg(DepositRule::kWarnDays)},
+        {"LegendaIstekao", QStringLiteral("rok istekao")},
+    };
+    for (const auto& [name, text] : keys) {
+        auto* key = new QLabel(text, legend_);
+        key->setObjectName(QLatin1String(name));
+        key->setAutoFillBackground(true);
+        key->setFrameShape(QFrame::Box);
+        key->setMargin(2);
+        row->addWidget(key);
+    }
+    row->addStretch();
+    updateColours();
+    return legend_;
+}
+
+// The colours follow the palette: a theme changed while the program runs
+// repaints the marks and the legend in its own colours.
+void ChequesTab::updateColours() {
+    colours_ = DepositColours::fromPalette(palette());
+    const std::pair<const char*, QColor> keys[] = {
+        {"LegendaDospeo", colours_.due},
+        {"LegendaIstice", colours_.ending},
+        {"LegendaIstekao", colours_.over},
+    };
+    for (const auto& [name, colour] : keys) {
+        auto* key = legend_->findChild<QLabel*>(QLatin1String(name));
+        QPalette pal = key->palette();
+        pal.setColor(QPalette::Window, colour);
+        pal.setColor(QPalette::WindowText, palette().color(QPalette::Text));
+        key->setPalette(pal);
+    }
+    model_->backgroundsChanged();
+}
+
+void ChequesTab::changeEvent(QEvent* e) {
+    TabPage::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange)
+        updateColours();
+}
+
+DepositRule ChequesTab::currentRule() const {
+    return {s_.clock.today(), s_.options.rokPrezentacije};
+}
+
+// The status text's addition: how many cheques of the list are due for the
+// bank (coloured) and their sum.
+QString ChequesTab::depositText(const DepositTotals& t) const {
+    if (!marking_)
+        return {};
+    return QStringLiteral("       za deponovanje: ") + QString::number(t.count) +
+           QStringLiteral(" čekova, ") + fmt::money(t.amount);
+}
+
+void ChequesTab::setDepositMarking(bool on) {
+    marking_ = on;
+    legend_->setVisible(on);
+    model_->backgroundsChanged();
+}
+
+void ChequesTab::showDeadlines(const DeadlineNotice& n) {
+    const QSignalBlocker b1(dpOD_), b2(dpDO_), b3(ddOD_), b4(ddDO_), b5(serBr_), b6(realizovani_);
+    ddOD_->setDate(n.dueFrom);
+    ddDO_->setDate(n.dueTo);
+    // The receipt dates are widened, never narrowed, to take every one in.
+    if (n.receivedFrom.isValid() && n.receivedFrom < dpOD_->date())
+        dpOD_->setDate(n.receivedFrom);
+    if (n.receivedTo.isValid() && n.receivedTo > dpDO_->date())
+        dpDO_->setDate(n.receivedTo);
+    serBr_->clear();
+    realizovani_->setChecked(true);
 }
 
 QWidget* ChequesTab::buildFilterPanel() {
@@ -342,8 +438,15 @@ void ChequesTab::ListaCekoviLoad() {
     f.dueTo = ddDO_->date();
     // All rows are read before the list changes, so a failed load leaves it
     // as it was.
-    model_->setRows(s_.cheques.list(f, model_->rows().size()));
-    setStatusCekovi(kZeroStatus);
+    std::vector<ChequeRow> rows = s_.cheques.list(f, model_->rows().size());
+    // Every row of the load is judged by the same day and period.
+    rule_ = currentRule();
+    DepositTotals marked;
+    if (marking_)
+        for (const ChequeRow& r : rows)
+            marked.add(r.cek, rule_);
+    model_->setRows(std::move(rows));
+    setStatusCekovi(kZeroStatus + depositText(marked));
     if (model_->rowCount() > 0)
         lista_->selectOnly(0);
     ListaCekoviSelectItem(); // also when the list came back empty
@@ -360,11 +463,14 @@ void ChequesTab::setStatusCekovi(const QString& text) {
 void ChequesTab::StatusCekoviUpdate() {
     const std::vector<int> selected = lista_->selectedRowNumbers();
     double total = 0, realised = 0, unrealised = 0;
+    DepositTotals marked;
     auto next = selected.begin();
     const auto& rows = model_->rows();
     for (int i = 0; i < int(rows.size()); ++i) {
         const TCekovi& c = rows[size_t(i)].cek;
         total += c.iznos;
+        if (marking_)
+            marked.add(c, rule_);
         if (next != selected.end() && *next == i) {
             ++next;
             (c.realizovano ? realised : unrealised) += c.iznos;
@@ -376,7 +482,8 @@ void ChequesTab::StatusCekoviUpdate() {
                     QStringLiteral("       vrednost = [ ") + fmt::money(realised + unrealised) +
                     QStringLiteral(" / ") + fmt::money(total) + QStringLiteral(" rsd ]") +
                     QStringLiteral("       realizovano/nerealizovano = [ ") + fmt::money(realised) +
-                    QStringLiteral(" / ") + fmt::money(unrealised) + QStringLiteral(" ]"));
+                    QStringLiteral(" / ") + fmt::money(unrealised) + QStringLiteral(" ]") +
+                    depositText(marked));
 }
 
 void ChequesTab::ListaCekoviClick() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ChequesStore.h"
+#include "DepositColours.h"
+#include "DepositDeadline.h"
 #include "TAddCek.h"
 #include "RowModel.h"
 #include "Settings.h"
@@ -76,6 +78,16 @@ public:
     void MenuItem14Click();
     void MenuItem15Click();
 
+    // The deposit deadlines: the rule the rows of the last load are judged
+    // by, and the filters that show the cheques of a start-up notice (the
+    // tab's own loader then shows them, with every box on "<sve>").
+    const DepositRule& depositRule() const { return rule_; }
+    const DepositColours& depositColours() const { return colours_; }
+    void showDeadlines(const DeadlineNotice& notice);
+    // The list without the deposit marks and the status text without its
+    // addition (as a baseline to measure the marking against).
+    void setDepositMarking(bool on);
+
     ChequeModel& listModel() { return *model_; }
     RegisterView& list() { return *lista_; }
     QString statusCekoviText() const;
@@ -85,9 +97,14 @@ public:
 
 protected:
     void load() override { FilterCekoviFill(); }
+    void changeEvent(QEvent* e) override;
 
 private:
     QWidget* buildFilterPanel();
+    QWidget* buildLegend();
+    void updateColours();
+    DepositRule currentRule() const;
+    QString depositText(const DepositTotals& t) const;
     void buildPopupMenu();
     void setStatusCekovi(const QString& text);
     TAddCek::Services dialogServices() const;
@@ -117,6 +134,10 @@ private:
     QStatusBar* statusCekovi_;
     QLabel* statusPanel_;
     QMenu* popup_;
+    QWidget* legend_;
+    DepositRule rule_;
+    DepositColours colours_;
+    bool marking_ = true;
     // "Pokreni ponovo" as the last new-cheque dialog left it, for this run.
     bool againRemembered_ = false;
 };

@@ -9,6 +9,7 @@ template <class T> SettingKey::Field<T> field(SettingKey::Field<T> f) { return f
 
 const QString P = QStringLiteral("Program");
 const QString O = QStringLiteral("Opcije");
+const QString D = QStringLiteral("Dodatno");
 
 std::vector<SettingKey> makeKeys() {
     // The default purpose of payment has the Cyrillic capital A (U+0410) as
@@ -39,6 +40,11 @@ std::vector<SettingKey> makeKeys() {
         {O, "GrupisanjeSpec", TALIRO_FIELD(bool, grupisanjeSpec), true, "GrupisanjeSpec"},
         {O, "DesnaMarigina", TALIRO_FIELD(double, desnaMarigina), 0.0, "DesnaMarigina"},
         {O, "LevaMarigina", TALIRO_FIELD(double, levaMarigina), 0.0, "LevaMarigina"},
+        // The presentation period of a cheque, in days after its due date,
+        // and how many daily backups of baza.db are kept.
+        {D, "RokPrezentacije", TALIRO_FIELD(int, rokPrezentacije), 8, "RokPrezentacije"},
+        {D, "BrojRezervnihKopija", TALIRO_FIELD(int, brojRezervnihKopija), 30,
+         "BrojRezervnihKopija"},
     };
 }
 

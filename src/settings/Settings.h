@@ -44,6 +44,9 @@ struct SettingsValues {
     bool grupisanjeSpec;
     double desnaMarigina;
     double levaMarigina;
+    // [Dodatno]
+    int rokPrezentacije;     // days after the due date within which a cheque must reach the bank
+    int brojRezervnihKopija; // automatic backups of baza.db kept; below 1: none made
 };
 
 // One key of Opcije.ini, declared once: where it stands, which value of the
@@ -62,8 +65,9 @@ struct SettingKey {
     QString control; // objectName of the control; empty: none
 };
 
-// All 23 keys, [Program] first and then [Opcije], in the order they are
-// written, so a new file always looks the same.
+// Every key, [Program] first, then [Opcije], then [Dodatno] (the keys this
+// program added to the first 23), in the order they are written, so a new
+// file always looks the same.
 const std::vector<SettingKey>& settingKeys();
 
 SettingsValues readSettings(const IniFile& ini);

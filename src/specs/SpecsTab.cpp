@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "CsvExport.h"
 #include "Documents.h"
+#include "DatabaseBackup.h"
 #include "ErrorBoundary.h"
 #include "FilterBox.h"
 #include "FirmsStore.h"
@@ -494,6 +495,8 @@ void SpecsTab::BitBtn13Click() {
     const int firm = dialog.firmId();
     s_.remembered.firm = firm;
     s_.remembered.receivingBank = dialog.receivingBankId();
+    if (!backupBeforeCreation())
+        return;
 
     specs::CreationInput in;
     in.firm = firm;
@@ -514,6 +517,23 @@ void SpecsTab::BitBtn13Click() {
     cbFirmaSpec_->selectById(firm);
     ListaSpecifikacijaLoad();
     s_.ui.ui.information(QStringLiteral("Uspešno ste izvršili kreiranje specifikacija."));
+}
+
+// A copy of the database as it stands before the run changes many cheques
+// at once. When no copy can be made, the user decides whether the run goes
+// on without it.
+bool SpecsTab::backupBeforeCreation() {
+    if (!s_.backup)
+        return true;
+    const DatabaseBackup::Result r =
+        s_.backup->make(s_.clock.today(), s_.options.brojRezervnihKopija);
+    if (!r.ok())
+        return s_.ui.ui.askYesNo(QStringLiteral("Rezervna kopija"),
+                                 r.message() + QStringLiteral("\n\nDa li ipak želite da kreirate "
+                                                              "specifikacije?"));
+    if (!r.notRemoved.isEmpty())
+        s_.ui.ui.warning(r.message());
+    return true;
 }
 
 void SpecsTab::BitBtn14Click() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class BanksStore;
+class DatabaseBackup;
 class Clock;
 class Printers;
 struct PaymentOrderContext;
@@ -51,6 +52,8 @@ public:
         report::Report& mainReport;
         PaymentOrderContext& orders;
         Printers& printers;
+        // Copies baza.db before each creation run; none: no copy is made.
+        const DatabaseBackup* backup = nullptr;
     };
 
     SpecsTab(const Services& services, QWidget* parent = nullptr);
@@ -98,6 +101,7 @@ private:
     void printAll(Report r);
     void printSelected(Report r);
     report::SpecSelection selection() const;
+    bool backupBeforeCreation();
     void setDates(const QDate& from, const QDate& to);
 
     Services s_;

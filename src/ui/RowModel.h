@@ -29,6 +29,19 @@ public:
         checkSet_ = std::move(set);
     }
 
+    // A background colour for a whole row, made from its record when the
+    // view paints it; an empty value leaves the view's own.
+    void setRowBackground(std::function<QVariant(const Row&)> background) {
+        background_ = std::move(background);
+    }
+    // The backgrounds follow something outside the records (a new day, a new
+    // palette): every row is repainted.
+    void backgroundsChanged() {
+        if (!rows_.empty())
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                             {Qt::BackgroundRole});
+    }
+
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(rows_.size());
     }
@@ -49,6 +62,8 @@ public:
             if (checkGet_ && index.column() == 0)
                 return checkGet_(r) ? Qt::Checked : Qt::Unchecked;
             return {};
+        case Qt::BackgroundRole:
+            return background_ ? background_(r) : QVariant();
         default:
             return {};
         }
@@ -174,4 +189,5 @@ private:
     std::vector<Row> rows_;
     std::function<bool(const Row&)> checkGet_;
     std::function<void(Row&, bool)> checkSet_;
+    std::function<QVariant(const Row&)> background_;
 };

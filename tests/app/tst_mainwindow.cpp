@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "OptionsTab.h"
 #include "TPocetna.h"
+#include "ChequesTab.h"
 #include "RegisterView.h"
 #include "TabPage.h"
 #include "WaitWindow.h"
@@ -21,6 +22,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -134,9 +136,23 @@ private slots:
         w.pages()->setCurrentIndex(0);
         QCOMPARE(activations(w), (QList<int>{2, 1, 0, 0, 1, 0}));
 
+        // The deposit period and the number of backups, on the same tab.
+        auto* rok = w.findChild<QSpinBox*>("RokPrezentacije");
+        auto* kopije = w.findChild<QSpinBox*>("BrojRezervnihKopija");
+        QCOMPARE(rok->value(), 8);
+        QCOMPARE(kopije->value(), 30);
+        rok->setValue(10);
+        QCOMPARE(w.settings().rokPrezentacije, 10);
+        kopije->setValue(5);
+        QCOMPARE(w.settings().brojRezervnihKopija, 5);
+        rok->setValue(8);
+        kopije->setValue(30);
+
         h.window.reset();
         const IniFile ini = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
-        QCOMPARE(ini.toText().count('='), 23);
+        QCOMPARE(ini.toText().count('='), 25);
+        QCOMPARE(ini.value("Dodatno", "RokPrezentacije").value(), QStringLiteral("8"));
+        QCOMPARE(ini.value("Dodatno", "BrojRezervnihKopija").value(), QStringLiteral("30"));
         QCOMPARE(ini.value("Program", "ActivePage").value(), QStringLiteral("0"));
         QCOMPARE(ini.value("Program", "Width").value(), QStringLiteral("840"));
         QCOMPARE(ini.value("Program", "Height").value(), QStringLiteral("600"));
@@ -375,6 +391,129 @@ private slots:
         QVERIFY2(warnings[0].startsWith("Podešavanja nisu sačuvana: datoteka Opcije.ini ne može "
                                          "da se upiše ("),
                  qPrintable(warnings[0]));
+    }
+
+    // On 15 March 2025 with the 8-day period, the cheques due from 7 to 9
+    // March end their period within two days: the start says how many, once,
+    // and Yes shows them on the cheque tab, whatever tab the start showed and
+    // whenever they were received.
+    void depositNoticeAtStart_data() {
+        QTest::addColumn<bool>("ending");
+        QTest::addColumn<int>("startPage");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("none ending: no notice") << false << 0 << false;
+        QTest::newRow("Yes, from the firms tab") << true << 0 << true;
+        QTest::newRow("Yes, started on the cheque tab") << true << 2 << true;
+        QTest::newRow("No") << true << 0 << false;
+    }
+    void depositNoticeAtStart() {
+        QFETCH(bool, ending);
+        QFETCH(int, startPage);
+        QFETCH(bool, yes);
+        TestDb db;
+        const int firm = db.addFirm("Alfa");
+        const int bank = db.addBank("Banka");
+        db.addCheque(firm, -1, bank, 10, "2025-01-10", "2025-03-10", "JOS3DANA");
+        db.addCheque(firm, -1, bank, 20, "2025-01-10", "2025-03-06", "ISTEKAO");
+        const int done = db.addCheque(firm, -1, bank, 30, "2025-01-10", "2025-03-08", "REAL");
+        db.exec(QStringLiteral("update cekovi set realizovano=1,id_spec=1 where id=%1").arg(done));
+        if (ending) {
+            db.addCheque(firm, -1, bank, 40, "2025-01-10", "2025-03-07", "DANAS");
+            db.addCheque(firm, -1, bank, 50, "2025-01-10", "2025-03-09", "ZA2DANA");
+            db.addCheque(firm, -1, bank, 60, "2017-05-01", "2025-03-08", "STAR");
+        }
+        QVERIFY(
+            writeIni(db.dir(), "[Program]\nActivePage=" + QByteArray::number(startPage) + "\n"));
+        Harness h(db.dir());
+        TPocetna& w = *h.window;
+        if (ending) {
+            if (yes)
+                h.ui.answerYes();
+            else
+                h.ui.answerNo();
+        }
+        w.show();
+        QTRY_VERIFY(w.optionsTab()->printersLoaded()); // the start's own work is done
+        QVERIFY(h.ui.unexpected.isEmpty());
+        const QStringList questions = h.ui.texts("question");
+        if (!ending) {
+            QVERIFY(questions.isEmpty());
+            QCOMPARE(w.pages()->currentIndex(), startPage);
+            return;
+        }
+        QCOMPARE(questions,
+                 QStringList{"Broj nerealizovanih čekova kojima rok za deponovanje ističe za "
+                             "najviše 2 dana: 3.\n\nDa li želite da ih prikažete?"});
+        QCOMPARE(h.ui.shown.last().title, QStringLiteral("Rok za deponovanje"));
+        QCOMPARE(h.ui.shown.last().buttons, QStringLiteral("YesNo"));
+        if (yes) {
+            QCOMPARE(w.pages()->currentIndex(), 2);
+            ChequesTab* cheques = w.chequesTab();
+            QStringList serials;
+            for (int r = 0; r < cheques->listModel().rowCount(); ++r)
+                serials << cheques->listModel().text(r, 1);
+            serials.sort();
+            QCOMPARE(serials, (QStringList{"DANAS", "STAR", "ZA2DANA"}));
+            QCOMPARE(w.findChild<QDateEdit*>("ddOD")->date(), QDate(2025, 3, 7));
+            QCOMPARE(w.findChild<QDateEdit*>("ddDO")->date(), QDate(2025, 3, 9));
+            QVERIFY(w.findChild<QCheckBox*>("Realizovani")->isChecked());
+        } else {
+            QCOMPARE(w.pages()->currentIndex(), startPage);
+            QCOMPARE(w.page(2)->activations(), 0);
+        }
+        // Once a run: going from tab to tab asks nothing more.
+        for (int page : {1, 2, 0, 2})
+            w.pages()->setCurrentIndex(page);
+        QCOMPARE(h.ui.texts("question").size(), 1);
+        QVERIFY(h.ui.unexpected.isEmpty());
+    }
+
+    // Every end copies the database into the folder "backup" beside the
+    // program; a copy that cannot be made is told, and the end goes on and
+    // writes the settings.
+    void backupAtTheEnd_data() {
+        QTest::addColumn<bool>("blocked");
+        QTest::addColumn<QByteArray>("ini");
+        QTest::newRow("made") << false << QByteArray();
+        QTest::newRow("a file in the folder's place") << true << QByteArray();
+        QTest::newRow("turned off") << false << QByteArray("[Dodatno]\nBrojRezervnihKopija=0\n");
+    }
+    void backupAtTheEnd() {
+        QFETCH(bool, blocked);
+        QFETCH(QByteArray, ini);
+        TestDb db;
+        db.addFirm("Alfa");
+        const QString folder = QDir(db.dir()).filePath("backup");
+        if (blocked) {
+            QFile stray(folder);
+            QVERIFY(stray.open(QIODevice::WriteOnly));
+        }
+        if (!ini.isEmpty())
+            QVERIFY(writeIni(db.dir(), ini));
+        const bool off = !ini.isEmpty();
+        {
+            Harness h(db.dir());
+            h.window->show();
+            QTRY_VERIFY(h.window->optionsTab()->printersLoaded());
+            QCOMPARE(h.window->backup().folder(), folder);
+            h.window.reset();
+            const QStringList warnings = h.ui.texts("warning");
+            if (blocked) {
+                QCOMPARE(warnings.size(), 1);
+                QVERIFY2(warnings[0].startsWith("Rezervna kopija baze nije napravljena (folder "),
+                         qPrintable(warnings[0]));
+            } else {
+                QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('|')));
+            }
+        }
+        const QString copy = QDir(folder).filePath("baza-2025-03-15.db");
+        QCOMPARE(QFileInfo::exists(copy), !blocked && !off);
+        QCOMPARE(QFileInfo::exists(folder), blocked || !off);
+        if (!blocked && !off)
+            QCOMPARE(TestDb::rowsIn(copy, "select naziv from firme"),
+                     (QList<QVariantList>{{QStringLiteral("Alfa")}}));
+        const IniFile settings = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
+        QCOMPARE(settings.toText().count('='), 25);
     }
 
     // A date typed into a filter field reloads the list once, when it is

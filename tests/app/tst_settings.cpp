@@ -66,7 +66,8 @@ private slots:
             "[Opcije]\nCekLimitMax=7000\nCekLimitMin=100.25\nPrinter=1\nPrinterVir=2\n"
             "PrinterVirTip=0\nBrSpecUPozivu=0\nOznakaUPozivu=1\nKorekcijaDRealizacije=0\n"
             "ProveraBanke=1\nSvrhaPl=Naplata\nGrupisanjeSpec=0\nDesnaMarigina=40\n"
-            "LevaMarigina=2\nPapir=-1\n");
+            "LevaMarigina=2\nPapir=-1\n"
+            "[Dodatno]\nRokPrezentacije=15\nBrojRezervnihKopija=7\n");
         const SettingsValues v = readSettings(f);
         QCOMPARE(v.activePage, 3);
         QCOMPARE(v.remembered.firm, 7);
@@ -91,15 +92,20 @@ private slots:
         QCOMPARE(v.desnaMarigina, 40.0);
         QCOMPARE(v.levaMarigina, 2.0);
         QCOMPARE(v.papir, -1);
+        QCOMPARE(v.rokPrezentacije, 15);
+        QCOMPARE(v.brojRezervnihKopija, 7);
     }
 
-    // A first run writes all 23 keys with their defaults, byte for byte (the
-    // purpose of payment keeps its Cyrillic A).
+    // A first run writes every key with its default, byte for byte: the 23
+    // of [Program] and [Opcije] as they always were (the purpose of payment
+    // keeps its Cyrillic A), then the section [Dodatno].
     void firstRunWritesEveryDefault() {
         IniFile f;
         writeSettings(f, readSettings(f));
         QCOMPARE(f.toText(), golden("defaults.ini"));
-        QCOMPARE(f.toText().count('='), 23);
+        QCOMPARE(f.toText().count('='), 25);
+        QVERIFY(f.toText().endsWith("LevaMarigina=0\r\n\r\n[Dodatno]\r\nRokPrezentacije=8\r\n"
+                                    "BrojRezervnihKopija=30\r\n"));
         QVERIFY(f.toText().contains("NAPLAT\xD0\x90 "));
     }
 
@@ -126,6 +132,7 @@ private slots:
             "OznakaUPozivu=1\r\nKorekcijaDRealizacije=0\r\nProveraBanke=1\r\n"
             "SvrhaPl=NAPLATA \xC8" "EKOVA\r\nGrupisanjeSpec=0\r\nDesnaMarigina=40\r\n"
             "LevaMarigina=2\r\n"
+            "[Dodatno]\r\nRokPrezentacije=10\r\nBrojRezervnihKopija=7\r\n"
             "[Ra\xe8" "unovodstvo]\r\nPartner=\xC8" "a\xe8" "ak\r\n";
         IniFile f = IniFile::fromText(file);
         SettingsValues v = readSettings(f);

@@ -473,20 +473,27 @@ private slots:
         QVERIFY(t.app.ui.unexpected.isEmpty());
     }
 
+    // The texts of the status bar, each followed by the cheques of the list
+    // due for the bank: on 15 March 2025 S1 and 50%-3 are past their
+    // period, O'Brien-2 falls due today, S4 is realised.
     void statusTexts() {
         Register t;
         t.tab->FilterCekoviFill();
         t.find<QCheckBox>("Realizovani")->setChecked(false);
+        const QString deposit = QStringLiteral("       za deponovanje: 3 čekova, 6,000.00");
         QCOMPARE(t.tab->statusCekoviText(),
                  QStringLiteral("Broj selektovanih čekova = [0/0]       vrednost = [ 0.00 / 0.00 "
-                                "rsd ]"));
+                                "rsd ]") +
+                     deposit);
         t.selectRows({t.rowOf("S1"), t.rowOf("S4")});
-        QCOMPARE(t.tab->statusCekoviText(), ChequesTab::kZeroStatus); // until a key is released
+        // Until a key is released.
+        QCOMPARE(t.tab->statusCekoviText(), ChequesTab::kZeroStatus + deposit);
         QTest::keyRelease(&t.tab->list(), Qt::Key_Shift);
         QCOMPARE(t.tab->statusCekoviText(),
                  QStringLiteral("Broj selektovanih čekova = [2/4]       vrednost = [ 5,000.00 / "
                                 "10,000.00 rsd ]       realizovano/nerealizovano = [ 4,000.00 / "
-                                "1,000.00 ]"));
+                                "1,000.00 ]") +
+                     deposit);
 
         // Under the user's separators.
         const QLocale before;
@@ -497,7 +504,7 @@ private slots:
         QCOMPARE(t.tab->statusCekoviText(),
                  QStringLiteral("Broj selektovanih čekova = [1/4]       vrednost = [ 2.000,00 / "
                                 "10.000,00 rsd ]       realizovano/nerealizovano = [ 0,00 / "
-                                "2.000,00 ]"));
+                                "2.000,00 ]       za deponovanje: 3 čekova, 6.000,00"));
 
         // The clicked cheque's state goes to the main status bar.
         t.selectRows({t.rowOf("S4")});
@@ -510,7 +517,7 @@ private slots:
                  QStringList({" Realizovano (DA) na dan 10.03.2025.", " Realizovano (NE)"}));
 
         t.tab->ListaCekoviLoad();
-        QCOMPARE(t.tab->statusCekoviText(), ChequesTab::kZeroStatus);
+        QCOMPARE(t.tab->statusCekoviText(), ChequesTab::kZeroStatus + deposit);
     }
 
     void keysAndCorrectButton() {

@@ -2,6 +2,8 @@
 #include "TestMain.h"
 #include "SpecCreation.h"
 
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QTest>
 
@@ -257,6 +259,55 @@ private slots:
         QCOMPARE(f.count("select count(*) from specifikacije"), 0);
         QCOMPARE(f.count("select count(*) from cekovi where realizovano=true"), 0);
         QVERIFY(f.app.ui.shown.isEmpty());
+    }
+
+    // Before the run changes the cheques, the database is copied as it
+    // stands; when no copy can be made the user decides whether the run goes
+    // on.
+    void backupBeforeTheRun_data() {
+        QTest::addColumn<bool>("blocked");
+        QTest::addColumn<bool>("goOn");
+        QTest::newRow("copy made") << false << true;
+        QTest::newRow("no copy, the run goes on") << true << true;
+        QTest::newRow("no copy, the run stops") << true << false;
+    }
+    void backupBeforeTheRun() {
+        QFETCH(bool, blocked);
+        QFETCH(bool, goOn);
+        Creation f;
+        f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-07");
+        const QString folder = QDir(f.app.db.dir()).filePath("backup");
+        if (blocked) {
+            QFile stray(folder);
+            QVERIFY(stray.open(QIODevice::WriteOnly));
+            if (goOn)
+                f.app.ui.answerYes();
+            else
+                f.app.ui.answerNo();
+        }
+        f.tab->activate();
+        f.create(f.march(f.alfa));
+        QVERIFY(f.app.ui.unexpected.isEmpty());
+        QCOMPARE(f.count("select count(*) from specifikacije"), goOn ? 1 : 0);
+        QCOMPARE(f.app.ui.texts("information"), goOn ? QStringList{kDone} : QStringList{});
+        QCOMPARE(f.app.options.remembered.firm, f.alfa);
+        if (!blocked) {
+            const QString copy = QDir(folder).filePath("baza-2025-03-15.db");
+            // The copy holds the cheque as it was before the run.
+            QCOMPARE(TestDb::rowsIn(copy, "select count(*) from cekovi where realizovano=false")
+                         .value(0)
+                         .value(0)
+                         .toInt(),
+                     1);
+            QVERIFY(f.app.ui.texts("question").isEmpty());
+            return;
+        }
+        const QStringList questions = f.app.ui.texts("question");
+        QCOMPARE(questions.size(), 1);
+        QVERIFY2(questions[0].startsWith("Rezervna kopija baze nije napravljena (folder "),
+                 qPrintable(questions[0]));
+        QVERIFY2(questions[0].endsWith(").\n\nDa li ipak želite da kreirate specifikacije?"),
+                 qPrintable(questions[0]));
     }
 
     // Nothing due: a warning, nothing written, but the choices are remembered.

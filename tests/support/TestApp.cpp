@@ -1,6 +1,9 @@
 #include "TestApp.h"
 
-TestApp::TestApp(const QDate& today) : clock(today) {
+#include <QDir>
+
+TestApp::TestApp(const QDate& today)
+    : clock(today), backup(database, QDir(db.dir()).filePath(QStringLiteral("backup"))) {
     database.setPath(db.path());
     ui.setBeforeWaiting([this] { database.endIdleTransaction(); });
 }
@@ -21,5 +24,5 @@ ChequesTab::Services TestApp::chequesServices() {
 
 SpecsTab::Services TestApp::specsServices() {
     return {uiServices(), specs,  firms,     banks,  clock,   options, options.remembered,
-            documents,    mainReport, orders, printers};
+            documents,    mainReport, orders, printers, &backup};
 }

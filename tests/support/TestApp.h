@@ -5,6 +5,7 @@
 #include "ChequesTab.h"
 #include "Database.h"
 #include "Documents.h"
+#include "DatabaseBackup.h"
 #include "ErrorBoundary.h"
 #include "FakeInteraction.h"
 #include "FirmsStore.h"
@@ -27,8 +28,8 @@
 
 // Everything a tab or dialog gets from the main window, with test doubles:
 // a fresh database with the stores over it, scripted answers, a fixed day
-// (15 March 2025 unless given), the settings of a first start and a fixed
-// printer list.
+// (15 March 2025 unless given), the settings of a first start, a fixed
+// printer list and the daily copies of the database.
 class TestApp {
 public:
     explicit TestApp(const QDate& today = QDate(2025, 3, 15));
@@ -51,6 +52,8 @@ public:
     BanksStore banks{database, upit};
     ChequesStore cheques{database, upit};
     SpecsStore specs{database, upit, upit1};
+    // Copies of baza.db go to the folder "backup" of the program directory.
+    DatabaseBackup backup;
     Tucitavanje wait;
     ErrorBoundary boundary{database, ui};
     QStringList statusTexts;

@@ -1,0 +1,152 @@
+#include "DatabaseBackup.h"
+
+#include "Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#endif
+
+namespace {
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// Puts `from` in the place of `to` in one step, replacing an older file of
+// that name: the name never stands for a file only half there.
+QString replaceFile(const QString& from, const QString& to) {
+#ifdef Q_OS_WIN
+    const std::wstring f = native(from).toStdWString(), t = native(to).toStdWString();
+    if (MoveFileExW(f.c_str(), t.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return {};
+    return qt_error_string(int(GetLastError()));
+#else
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return {};
+    return qt_error_string(errno);
+#endif
+}
+
+QString engineText(sqlite3* db, int rc) {
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+// Closes a connection when the copy is over, on every path.
+struct Connection {
+    sqlite3* db = nullptr;
+    ~Connection() { sqlite3_close(db); }
+};
+
+} // namespace
+
+QString DatabaseBackup::Result::message() const {
+    QStringList parts;
+    if (!error.isEmpty())
+        parts << QStringLiteral("Rezervna kopija baze nije napravljena (%1).").arg(error);
+    if (!notRemoved.isEmpty())
+        parts << QStringLiteral("Stare rezervne kopije baze ne mogu da se obrišu: %1.")
+                     .arg(notRemoved.join(QStringLiteral("; ")));
+    return parts.join(QLatin1Char('\n'));
+}
+
+QString DatabaseBackup::fileName(const QDate& day) {
+    return QStringLiteral("baza-") + day.toString(QStringLiteral("yyyy-MM-dd")) +
+           QStringLiteral(".db");
+}
+
+QStringList DatabaseBackup::dayFiles() const {
+    static const QRegularExpression dayName(QStringLiteral("^baza-\\d{4}-\\d{2}-\\d{2}\\.db$"));
+    QStringList out;
+    // The names sort as their days do.
+    for (const QString& name :
+         QDir(folder_).entryList({QStringLiteral("baza-*.db")}, QDir::Files, QDir::Name))
+        if (dayName.match(name).hasMatch())
+            out << name;
+    return out;
+}
+
+DatabaseBackup::Result DatabaseBackup::make(const QDate& day, int keep) const {
+    Result r;
+    if (keep < 1)
+        return r;
+    if (!QDir().mkpath(folder_)) {
+        r.error = QStringLiteral("folder %1 ne može da se napravi").arg(native(folder_));
+        return r;
+    }
+    const QString target = QDir(folder_).filePath(fileName(day));
+    r.error = copy(target);
+    if (!r.ok())
+        return r;
+    r.file = target;
+    const QStringList files = dayFiles();
+    for (qsizetype i = 0; i + keep < files.size(); ++i) {
+        QFile old(QDir(folder_).filePath(files[i]));
+        if (!old.remove())
+            r.notRemoved << files[i] + QStringLiteral(" (") + old.errorString() + QLatin1Char(')');
+    }
+    return r;
+}
+
+QString DatabaseBackup::copy(const QString& target) const {
+    const QString source = db_.path();
+    if (source.isEmpty() || !QFileInfo(source).isFile())
+        return QStringLiteral("baza %1 ne postoji").arg(native(source));
+
+    // What an earlier copy cut short may have left is cleared first.
+    const QString temp = target + QStringLiteral(".tmp");
+    QFile::remove(temp);
+    QFile::remove(temp + QStringLiteral("-journal"));
+
+    QString error;
+    {
+        // A connection of its own that only reads: it sees the committed
+        // state, whatever the program's open transaction holds.
+        Connection src, dst;
+        int rc =
+            sqlite3_open_v2(source.toUtf8().constData(), &src.db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK)
+            return QStringLiteral("baza ne može da se otvori: %1").arg(engineText(src.db, rc));
+        sqlite3_busy_timeout(src.db, Database::kBusyTimeoutMs);
+        sqlite3_exec(src.db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+
+        rc = sqlite3_open_v2(temp.toUtf8().constData(), &dst.db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const auto copyFailed = [](const QString& why) {
+            return QStringLiteral("kopiranje baze nije uspelo: %1").arg(why);
+        };
+        if (rc != SQLITE_OK) {
+            error = QStringLiteral("datoteka %1 ne može da se napravi: %2")
+                        .arg(native(temp), engineText(dst.db, rc));
+        } else if (sqlite3_backup* b = sqlite3_backup_init(dst.db, "main", src.db, "main")) {
+            // All pages in one step, under one read lock: one consistent state.
+            const int step = sqlite3_backup_step(b, -1);
+            const int finish = sqlite3_backup_finish(b);
+            if (step != SQLITE_DONE)
+                error = copyFailed(QString::fromUtf8(sqlite3_errstr(step)));
+            else if (finish != SQLITE_OK)
+                error = copyFailed(engineText(dst.db, finish));
+        } else {
+            error = copyFailed(engineText(dst.db, SQLITE_ERROR));
+        }
+    } // both connections closed: the copy is complete on disk
+    if (error.isEmpty()) {
+        const QString failed = replaceFile(temp, target);
+        if (!failed.isEmpty())
+            error =
+                QStringLiteral("kopija ne može da dobije ime %1: %2").arg(native(target), failed);
+    }
+    if (!error.isEmpty()) {
+        QFile::remove(temp);
+        QFile::remove(temp + QStringLiteral("-journal"));
+    }
+    return error;
+}

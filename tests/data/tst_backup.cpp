@@ -1,0 +1,177 @@
+#include "Database.h"
+#include "DatabaseBackup.h"
+#include "Query.h"
+#include "TestDb.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const QDate kDay(2025, 3, 15);
+
+// A program directory with its database, the program's connection to it and
+// the copies in its folder "backup".
+struct Backups {
+    TestDb db;
+    Database database{db.path()};
+    Query q{database};
+    DatabaseBackup backup{database, QDir(db.dir()).filePath(QStringLiteral("backup"))};
+
+    QString file(const QString& name) const { return QDir(backup.folder()).filePath(name); }
+    // A file in the folder, as an earlier run would have left it.
+    void put(const QString& name, const QByteArray& bytes = "old") {
+        QVERIFY(QDir().mkpath(backup.folder()));
+        QFile f(file(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray bytes(const QString& name) const {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void addBank(const QString& name) {
+        q.close();
+        q.clear();
+        q.add(QStringLiteral("INSERT INTO banke (naziv,mesto,br_rn) VALUES (:naziv,'','1')"));
+        q.bindText(QStringLiteral("naziv"), name);
+        q.exec();
+    }
+    static QStringList banks(const QString& dbPath) {
+        QStringList out;
+        for (const auto& row : TestDb::rowsIn(dbPath, "select naziv from banke order by id"))
+            out << row[0].toString();
+        return out;
+    }
+    QStringList leftovers() const {
+        return QDir(backup.folder()).entryList({QStringLiteral("*.tmp*")}, QDir::Files);
+    }
+};
+
+} // namespace
+
+class TstBackup : public QObject {
+    Q_OBJECT
+private slots:
+    // The copy holds what was committed; the program's own uncommitted
+    // write is neither in it nor lost.
+    void holdsTheCommittedStateOnly() {
+        Backups b;
+        b.addBank(QStringLiteral("Prva"));
+        b.database.commitRetain();
+        b.addBank(QStringLiteral("Druga"));
+        QVERIFY(b.database.hasUncommittedWrites());
+
+        const DatabaseBackup::Result r = b.backup.make(kDay, 30);
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QCOMPARE(r.file, b.file(QStringLiteral("baza-2025-03-15.db")));
+        QCOMPARE(Backups::banks(r.file), QStringList{"Prva"});
+        QCOMPARE(TestDb::rowsIn(r.file, "pragma integrity_check"),
+                 (QList<QVariantList>{{QStringLiteral("ok")}}));
+
+        QVERIFY(b.database.hasUncommittedWrites());
+        b.database.commitRetain();
+        QCOMPARE(Backups::banks(b.db.path()), (QStringList{"Prva", "Druga"}));
+        QVERIFY(b.leftovers().isEmpty());
+    }
+
+    // A later copy of the same day replaces the earlier one.
+    void onePerDay() {
+        Backups b;
+        b.addBank(QStringLiteral("Jutro"));
+        b.database.commitRetain();
+        QVERIFY(b.backup.make(kDay, 30).ok());
+        b.addBank(QStringLiteral("Veče"));
+        b.database.commitRetain();
+        const DatabaseBackup::Result r = b.backup.make(kDay, 30);
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QCOMPARE(b.backup.dayFiles(), QStringList{"baza-2025-03-15.db"});
+        QCOMPARE(Backups::banks(r.file), (QStringList{"Jutro", "Veče"}));
+        QVERIFY(b.leftovers().isEmpty());
+    }
+
+    // After a copy the newest `keep` day copies stay; files that are not day
+    // copies are never touched; below 1 no copy is made at all.
+    void rotationKeepsTheNewest_data() {
+        QTest::addColumn<int>("keep");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("30 of 6") << 30 << QStringList{"baza-2024-12-31.db", "baza-2025-01-15.db",
+                                                      "baza-2025-02-01.db", "baza-2025-03-01.db",
+                                                      "baza-2025-03-14.db", "baza-2025-03-15.db"};
+        QTest::newRow("3") << 3
+                           << QStringList{"baza-2025-03-01.db", "baza-2025-03-14.db",
+                                          "baza-2025-03-15.db"};
+        QTest::newRow("1") << 1 << QStringList{"baza-2025-03-15.db"};
+        QTest::newRow("0: off") << 0
+                                << QStringList{"baza-2024-12-31.db", "baza-2025-01-15.db",
+                                               "baza-2025-02-01.db", "baza-2025-03-01.db",
+                                               "baza-2025-03-14.db"};
+    }
+    void rotationKeepsTheNewest() {
+        QFETCH(int, keep);
+        QFETCH(QStringList, left);
+        Backups b;
+        // Written in another order than their days.
+        for (const char* day :
+             {"2025-03-01", "2024-12-31", "2025-03-14", "2025-02-01", "2025-01-15"})
+            b.put(QStringLiteral("baza-%1.db").arg(QLatin1String(day)));
+        b.put(QStringLiteral("napomena.txt"));
+        b.put(QStringLiteral("baza-stara.db"));
+
+        const DatabaseBackup::Result r = b.backup.make(kDay, keep);
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QCOMPARE(r.file.isEmpty(), keep < 1);
+        QCOMPARE(b.backup.dayFiles(), left);
+        QVERIFY(QFile::exists(b.file(QStringLiteral("napomena.txt"))));
+        QVERIFY(QFile::exists(b.file(QStringLiteral("baza-stara.db"))));
+    }
+
+    // A copy that cannot be made says why, in the user's words, and leaves
+    // no file under a day's name, nor spoils the day's earlier copy.
+    void failuresAreToldAndLeaveNoHalfCopy() {
+        {
+            // A file where the folder should be.
+            Backups b;
+            QFile stray(b.backup.folder());
+            QVERIFY(stray.open(QIODevice::WriteOnly));
+            stray.close();
+            const DatabaseBackup::Result r = b.backup.make(kDay, 30);
+            QVERIFY(!r.ok());
+            QVERIFY(r.file.isEmpty());
+            QVERIFY2(r.message().startsWith(
+                         QStringLiteral("Rezervna kopija baze nije napravljena (folder ")),
+                     qPrintable(r.message()));
+            QVERIFY(QFileInfo(b.backup.folder()).isFile());
+        }
+        {
+            // The database gone: the day's earlier copy stays as it was.
+            Backups b;
+            b.put(QStringLiteral("baza-2025-03-15.db"), "the morning's copy");
+            QVERIFY(QFile::remove(b.db.path()));
+            const DatabaseBackup::Result r = b.backup.make(kDay, 30);
+            QVERIFY(!r.ok());
+            QVERIFY2(r.message().startsWith(QStringLiteral("Rezervna kopija baze nije "
+                                                           "napravljena (baza ")),
+                     qPrintable(r.message()));
+            QCOMPARE(b.bytes(QStringLiteral("baza-2025-03-15.db")),
+                     QByteArray("the morning's copy"));
+            QVERIFY(b.leftovers().isEmpty());
+        }
+        {
+            // What a copy cut short left behind is cleared by the next one.
+            Backups b;
+            b.put(QStringLiteral("baza-2025-03-15.db.tmp"), "half");
+            b.put(QStringLiteral("baza-2025-03-15.db.tmp-journal"), "half");
+            const DatabaseBackup::Result r = b.backup.make(kDay, 30);
+            QVERIFY2(r.ok(), qPrintable(r.message()));
+            QVERIFY(b.leftovers().isEmpty());
+            QCOMPARE(TestDb::rowsIn(r.file, "pragma integrity_check"),
+                     (QList<QVariantList>{{QStringLiteral("ok")}}));
+        }
+    }
+};
+
+TALIRO_TEST(TstBackup)
+#include "tst_backup.moc"
