@@ -105,8 +105,12 @@ bool ProgramRun::type(const QString& text) {
 }
 
 bool ProgramRun::terminate(int timeoutMs) {
-    process_.terminate();
+    requestEnd();
     return waitForExit(timeoutMs);
+}
+
+void ProgramRun::requestEnd() {
+    process_.terminate();
 }
 
 bool ProgramRun::waitForExit(int timeoutMs) {

@@ -29,6 +29,8 @@ public:
     bool type(const QString& text);
     // Asks the program to end (SIGTERM, answered like closing the window).
     bool terminate(int timeoutMs = 20000);
+    // The same request, without waiting for the end (a box may come first).
+    void requestEnd();
     bool waitForExit(int timeoutMs = 20000);
     int exitCode() const { return process_.exitCode(); }
     // What the program logged; every message box is logged as it is shown.

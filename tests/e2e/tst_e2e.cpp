@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -71,8 +72,18 @@ private slots:
         QVERIFY(run.focus(box));
         QVERIFY(run.keys({"Return"})); // "Nastavi rad"
         QVERIFY(!run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION).isEmpty());
-        QVERIFY(run.terminate());
+        // Such a file cannot be copied either: the end says so, and ends.
+        run.requestEnd();
+        const QString warning = run.waitForWindow("Upozorenje");
+        QVERIFY2(!warning.isEmpty(), qPrintable(run.log()));
+        QTRY_VERIFY_WITH_TIMEOUT(run.log().contains("Rezervna kopija baze nije napravljena"),
+                                 10000);
+        QVERIFY(run.focus(warning));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY(run.waitForExit());
         QCOMPARE(run.exitCode(), 0);
+        QVERIFY(QFile::exists(run.file("Opcije.ini")));
+        QVERIFY(QDir(run.file("backup")).entryList(QDir::Files).isEmpty());
     }
 
     // A firm with one business unit and a bank, entered with the keyboard
@@ -171,7 +182,10 @@ private slots:
         {
             QFile ini(run.file("Opcije.ini"));
             QVERIFY(ini.open(QIODevice::WriteOnly));
-            ini.write("[Program]\r\nActivePage=2\r\n");
+            // A presentation period of a year: the demo's cheques that old
+            // are all on specifications, so no deadline notice comes between
+            // the start and the keys.
+            ini.write("[Program]\r\nActivePage=2\r\n[Dodatno]\r\nRokPrezentacije=365\r\n");
         }
         const QString db = run.file("baza.db");
         const int before = TestDb::rowsIn(db, "select count(*) from cekovi").value(0).value(0).toInt();
@@ -247,7 +261,7 @@ private slots:
         {
             QFile ini(run.file("Opcije.ini"));
             QVERIFY(ini.open(QIODevice::WriteOnly));
-            ini.write("[Program]\r\nActivePage=3\r\n");
+            ini.write("[Program]\r\nActivePage=3\r\n[Dodatno]\r\nRokPrezentacije=365\r\n");
         }
         QVERIFY(run.start());
         const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION);
@@ -322,9 +336,115 @@ private slots:
         QVERIFY(run.log().contains("save | Izvezi u CSV | "));
     }
 
+    // Ctrl+S on this year's specifications of one firm: the preview opens,
+    // "Štampaj" (reached with Tab, pressed with the space bar) sends the
+    // document to the first printer of a private print server, and the job
+    // the queue captured holds one run of pages for each specification.
+    void specificationsPrintedByKeyboard() {
+        const QString cupsDir = QDir(QDir::tempPath()).filePath(
+            QStringLiteral("taliro-e2e-cups-%1").arg(QCoreApplication::applicationPid()));
+        struct Sandbox {
+            QString dir;
+            ~Sandbox() { QProcess::execute(QStringLiteral(CUPS_SANDBOX), {"stop", dir}); }
+        } sandbox{cupsDir};
+        QCOMPARE(QProcess::execute(QStringLiteral(CUPS_SANDBOX), {"start", cupsDir}), 0);
+        QCOMPARE(QProcess::execute(QStringLiteral(CUPS_SANDBOX), {"queue", cupsDir, "laser", "laser"}),
+                 0);
+        qputenv("CUPS_SERVER", QDir(cupsDir).filePath("sock").toLocal8Bit());
+
+        ProgramRun run;
+        QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
+        QVERIFY(QFile::copy(QStringLiteral(TALIRO_REPORTS_DIR "/spec.lrf"), run.file("spec.lrf")));
+        // The firm with the most specifications this year, chosen at start.
+        const std::vector<int> ids = thisYearsSpecifications(run.file("baza.db"));
+        QVERIFY(!ids.empty());
+        QStringList idList;
+        for (int id : ids)
+            idList << QString::number(id);
+        const auto firms = TestDb::rowsIn(
+            run.file("baza.db"),
+            QStringLiteral("select id_firme,count(*) from specifikacije where id in (%1) "
+                           "group by id_firme order by 2 desc,1")
+                .arg(idList.join(',')));
+        const int firm = firms.value(0).value(0).toInt();
+        QStringList numbers;
+        for (const auto& r : TestDb::rowsIn(
+                 run.file("baza.db"),
+                 QStringLiteral("select br from specifikacije where id in (%1) and id_firme=%2")
+                     .arg(idList.join(','))
+                     .arg(firm)))
+            numbers << r.value(0).toString();
+        QVERIFY(numbers.size() >= 2);
+        {
+            QFile ini(run.file("Opcije.ini"));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write(QStringLiteral("[Program]\r\nActivePage=3\r\nIdFirmeDef=%1\r\n"
+                                     "[Dodatno]\r\nRokPrezentacije=365\r\n")
+                          .arg(firm)
+                          .toLatin1());
+        }
+        QVERIFY(run.start());
+        qunsetenv("CUPS_SERVER");
+        const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION);
+        QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
+        QVERIFY(run.focus(main));
+        QVERIFY2(run.waitForFocus("ListaSpecifikacija"), qPrintable(run.log()));
+        QVERIFY(run.keys({"ctrl+s"}));
+        const QString preview = run.waitForWindow("Pregled štampe");
+        QVERIFY2(!preview.isEmpty(), qPrintable(run.log()));
+        QVERIFY(run.focus(preview));
+        bool onPrint = false;
+        for (int i = 0; i < 12 && !onPrint; ++i) {
+            QVERIFY(run.keys({"Tab"}));
+            onPrint = run.waitForFocus("bip", 1500);
+        }
+        QVERIFY2(onPrint, qPrintable(run.log()));
+        QVERIFY(run.keys({"space"}));
+        const QString jobs = QDir(cupsDir).filePath("laser.out.jobs");
+        QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo(jobs).size() > 0, qPrintable(run.log()), 30000);
+        QVERIFY(run.terminate());
+        QCOMPARE(run.exitCode(), 0);
+
+        // One job, read back as the printer received it.
+        QFile jobList(jobs);
+        QVERIFY(jobList.open(QIODevice::ReadOnly));
+        QCOMPARE(jobList.readAll().count('\n'), 1);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {"-enc", "UTF-8", QDir(cupsDir).filePath("laser.out"), "-"});
+        QVERIFY(text.waitForFinished(30000));
+        QCOMPARE(text.exitCode(), 0);
+        const QStringList pages = QString::fromUtf8(text.readAllStandardOutput())
+                                      .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        // A page that starts a specification names it once; the pages after
+        // it, up to the next such page, are its own.
+        static const QRegularExpression heading(
+            QStringLiteral("SPECIFIKACIJA ČEKOVA GRAĐANA\\s+broj (\\d+)"));
+        QStringList runs;
+        for (const QString& page : pages) {
+            QStringList onPage;
+            for (auto it = heading.globalMatch(page); it.hasNext();)
+                onPage << it.next().captured(1);
+            QVERIFY2(onPage.size() <= 1, qPrintable(page));
+            if (runs.isEmpty())
+                QCOMPARE(onPage.size(), 1);
+            runs += onPage;
+        }
+        runs.sort();
+        numbers.sort();
+        QCOMPARE(runs, numbers);
+    }
+
     void startAndCloseWritesTheSettings() {
         ProgramRun run;
         QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
+        {
+            // No deadline notice (see chequeByKeyboard); every other key is
+            // written by the end.
+            QFile ini(run.file("Opcije.ini"));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[Dodatno]\r\nRokPrezentacije=365\r\n");
+        }
         QVERIFY(run.start());
         const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION "  [");
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
@@ -334,11 +454,47 @@ private slots:
         QFile ini(run.file("Opcije.ini"));
         QVERIFY(ini.open(QIODevice::ReadOnly));
         const QByteArray text = ini.readAll();
-        QCOMPARE(text.count('='), 23);
+        QCOMPARE(text.count('='), 25);
         const IniFile parsed = IniFile::fromText(text);
         QCOMPARE(parsed.value("Program", "ActivePage").value_or("?"), QStringLiteral("0"));
         QCOMPARE(parsed.value("Opcije", "SvrhaPl").value_or("?").toUtf8(),
                  QByteArray("NAPLAT\xD0\x90 \xC4\x8C" "EKOVA GRA\xC4\x90" "ANA"));
+    }
+
+    // Two cheques whose presentation period ends tomorrow: the start says so,
+    // Enter (Yes) shows them on the cheque tab with the list ready for keys;
+    // the end leaves the day's copy of the database in "backup".
+    void depositNoticeAndBackup() {
+        TestDb db;
+        const QDate today = QDate::currentDate();
+        const QString due = today.addDays(-7).toString(Qt::ISODate);
+        const int firm = db.addFirm("Alfa");
+        const int bank = db.addBank("Banka");
+        db.addCheque(firm, -1, bank, 1000, due, due, "ROK-1");
+        db.addCheque(firm, -1, bank, 2000, due, due, "ROK-2");
+        db.addCheque(firm, -1, bank, 3000, due, today.toString(Qt::ISODate), "DANAS");
+        ProgramRun run;
+        QVERIFY(run.installDatabase(db.path()));
+        QVERIFY(run.start());
+        const QString box = run.waitForWindow("Rok za deponovanje");
+        QVERIFY2(!box.isEmpty(), qPrintable(run.log()));
+        QTRY_VERIFY_WITH_TIMEOUT(run.log().contains("rok za deponovanje ističe za najviše 2 "
+                                                    "dana: 2."),
+                                 10000);
+        QVERIFY(run.focus(box));
+        QVERIFY(run.keys({"Return"}));
+        // Xvfb has no window manager to hand the keyboard back to the window
+        // under the box, so the test does.
+        const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION);
+        QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
+        QVERIFY(run.focus(main));
+        QVERIFY2(run.waitForFocus("ListaCekovi"), qPrintable(run.log()));
+        QVERIFY(run.terminate());
+        QCOMPARE(run.exitCode(), 0);
+        const QString copy =
+            run.file(QStringLiteral("backup/baza-%1.db").arg(today.toString(Qt::ISODate)));
+        QCOMPARE(TestDb::rowsIn(copy, "select count(*) from cekovi").value(0).value(0).toInt(), 3);
+        QCOMPARE(run.log().count("Rok za deponovanje"), 1);
     }
 };
 
