@@ -12,6 +12,10 @@ QFont referenceFont(const FontSpec& spec) {
     f.setUnderline(spec.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
+    // Text is measured letter by letter; drawn without ligatures, the page
+    // shows those widths and a PDF's text reads "fi" where a ligature
+    // would give one character.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

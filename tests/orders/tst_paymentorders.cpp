@@ -137,8 +137,6 @@ class TstPaymentOrders : public QObject {
         if (!guifixture::run("pdftotext", {"-raw", "-enc", "UTF-8", path, "-"}, &text))
             return {};
         QString s = QString::fromUtf8(text);
-        s.replace(QChar(0xFB01), QLatin1String("fi")); // the font's ligatures
-        s.replace(QChar(0xFB02), QLatin1String("fl"));
         QStringList lines;
         for (const QString& line : s.split('\n'))
             if (!line.trimmed().isEmpty())

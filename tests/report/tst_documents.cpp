@@ -50,15 +50,12 @@ bool copyTemplates(const QString& dir) {
 }
 
 // The text of a PDF in the order it was drawn, one text line a line, blank
-// lines left out, pages separated by a line "---". The font's ligatures
-// ("fi", "fl") read as their letters.
+// lines left out, pages separated by a line "---".
 QString pdfLines(const QString& path) {
     QByteArray out;
     if (!guifixture::run(QStringLiteral("pdftotext"), {"-raw", "-enc", "UTF-8", path, "-"}, &out))
         return {};
     QString text = QString::fromUtf8(out);
-    text.replace(QChar(0xFB01), QLatin1String("fi"));
-    text.replace(QChar(0xFB02), QLatin1String("fl"));
     QStringList pages;
     const QStringList raw = text.split(QChar('\f'));
     for (const QString& page : raw) {
