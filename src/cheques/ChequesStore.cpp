@@ -14,6 +14,10 @@ QString ChequesStore::shared(const QString& text) {
     return text;
 }
 
+ChequesStore::ChequesStore(Database& db, Query& upit) : db_(db), upit_(upit), lookup_(db) {
+    lookup_.setKeepPrepared(true);
+}
+
 std::vector<ChequeRow> ChequesStore::list(const ChequeFilter& f, std::size_t expectedRows) {
     QString conditions;
     if (!f.serial.isEmpty())
@@ -233,8 +237,7 @@ ChequesStore::findDuplicates(const QString& account, const QStringList& serials,
         position +=
             QStringLiteral(" when ") + asked + QStringLiteral(" then ") + QString::number(i);
     }
-    Query& q = upit_;
-    q.close();
+    Query& q = lookup_;
     q.clear();
     q.add(QStringLiteral("select C.id,C.ser_br,C.br_rn,C.iznos,C.d_prijema,C.d_dospeca,"
                          "C.realizovano,C.d_realizacije,"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DepositDeadline.h"
+#include "Query.h"
 #include "TCekovi.h"
 
 #include <QDate>
@@ -11,7 +12,6 @@
 #include <vector>
 
 class Database;
-class Query;
 
 // What the cheque list is filtered by: a firm, unit and bank only when one is
 // chosen (their ids come from the program's own lists and are written into
@@ -44,7 +44,7 @@ struct EarlierCheque {
 // object; each change is one operation ended by one commit.
 class ChequesStore {
 public:
-    ChequesStore(Database& db, Query& upit) : db_(db), upit_(upit) {}
+    ChequesStore(Database& db, Query& upit);
 
     // The filtered list, numbered from 1 in the order the engine returns it.
     // The firm names and unit codes that many rows share are kept once.
@@ -67,7 +67,9 @@ public:
     // numbers, blanks and letter case aside, other than the cheque `exceptId`
     // (the one being corrected), oldest first. One statement: where the file
     // has the index of the serial number written that way (cekovi_ser_br) it
-    // finds them through it, otherwise it reads the whole table.
+    // finds them through it, otherwise it reads the whole table. The
+    // statement runs on a query object of the store's own, compiled once for
+    // as many serial numbers as the last call had.
     std::vector<EarlierCheque> findDuplicates(const QString& account, const QStringList& serials,
                                               qint32 exceptId = 0);
     // The unrealised cheques of the whole register whose presentation period
@@ -83,5 +85,6 @@ private:
 
     Database& db_;
     Query& upit_;
+    Query lookup_;
     QSet<QString> sharedTexts_;
 };

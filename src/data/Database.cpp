@@ -115,8 +115,10 @@ void Database::closeQueries() {
 void Database::disconnect() {
     if (!db_)
         return;
-    for (Query* q : queries_)
+    for (Query* q : queries_) {
         q->close();
+        q->dropKept(); // compiled on this connection
+    }
     sqlite3_close_v2(db_); // rolls back an open transaction
     db_ = nullptr;
 }

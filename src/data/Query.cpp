@@ -11,16 +11,38 @@ Query::Query(Database& db) : db_(db) { db_.attach(this); }
 
 Query::~Query() {
     close();
+    dropKept();
     db_.detach(this);
 }
 
 void Query::close() {
     if (stmt_) {
-        sqlite3_finalize(stmt_);
+        if (keepPrepared_ && !kept_) {
+            // A reset statement holds no lock and reads nothing.
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+            kept_ = stmt_;
+        } else {
+            sqlite3_finalize(stmt_);
+        }
         stmt_ = nullptr;
     }
     eof_ = true;
     columns_.clear();
+}
+
+void Query::setKeepPrepared(bool keep) {
+    keepPrepared_ = keep;
+    if (!keep)
+        dropKept();
+}
+
+void Query::dropKept() {
+    if (kept_) {
+        sqlite3_finalize(kept_);
+        kept_ = nullptr;
+    }
+    keptSql_.clear();
 }
 
 void Query::clear() {
@@ -86,17 +108,26 @@ void Query::prepare() {
     close();
     sqlite3* db = db_.handle();
     const QByteArray sql = text().toUtf8();
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt_, &tail) != SQLITE_OK) {
-        const QString msg = db_.engineMessage();
-        stmt_ = nullptr;
-        throw DbError(msg, sqlite3_extended_errcode(db));
-    }
-    if (!stmt_)
-        throw DbError(QStringLiteral("Prazna SQL naredba."));
-    if (tail && QByteArray(tail).trimmed().size() > 0) {
-        close();
-        throw DbError(QStringLiteral("Naredba sadrži više od jedne SQL komande."));
+    if (kept_ && sql == keptSql_) {
+        stmt_ = kept_;
+        kept_ = nullptr;
+    } else {
+        dropKept();
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt_, &tail) != SQLITE_OK) {
+            const QString msg = db_.engineMessage();
+            stmt_ = nullptr;
+            throw DbError(msg, sqlite3_extended_errcode(db));
+        }
+        if (!stmt_)
+            throw DbError(QStringLiteral("Prazna SQL naredba."));
+        if (tail && QByteArray(tail).trimmed().size() > 0) {
+            sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+            throw DbError(QStringLiteral("Naredba sadrži više od jedne SQL komande."));
+        }
+        if (keepPrepared_)
+            keptSql_ = sql;
     }
 
     const int count = sqlite3_bind_parameter_count(stmt_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -53,6 +54,12 @@ public:
 
     void open();
     void exec();
+
+    // With `keep` on, the engine's compiled statement outlives close() and
+    // is used again when the next open() or exec() runs the same text, so a
+    // statement run at every keystroke or save is compiled once. Off (the
+    // default), close() lets it go.
+    void setKeepPrepared(bool keep);
     bool isOpen() const { return stmt_ != nullptr; }
     bool eof() const { return eof_; }
     void next();
@@ -87,6 +94,8 @@ private:
     friend class Database;
     void prepare();
     void step();
+    // Lets the kept statement go (the connection closes, or keeping ends).
+    void dropKept();
 
     using Value = std::variant<qint32, double, QString>;
     void setParameter(const QString& name, const Value& value);
@@ -94,6 +103,9 @@ private:
     QStringList lines_;
     std::vector<std::pair<QString, Value>> params_;
     sqlite3_stmt* stmt_ = nullptr;
+    bool keepPrepared_ = false;
+    sqlite3_stmt* kept_ = nullptr; // reset, holding no lock
+    QByteArray keptSql_;
     bool eof_ = true;
     QHash<QString, int> columns_;
 };

@@ -212,6 +212,54 @@ private slots:
         QCOMPARE(t.scalar("select count(*) from banke").toInt(), 1);
     }
 
+    // A statement kept compiled between runs reads with the values bound
+    // for each run, sees what others committed meanwhile (also a changed
+    // table), holds no lock while closed, and does not outlive its
+    // connection.
+    void keptStatementRunsAgain() {
+        TestDb t;
+        const int alfa = t.addFirm("Alfa");
+        const int beta = t.addFirm("Beta");
+        Database db(t.path());
+        Query q(db);
+        q.setKeepPrepared(true);
+        auto nameOf = [&q](int id) {
+            q.clear();
+            q.add("select naziv from firme where id=:id");
+            q.bindInt("id", id);
+            q.open();
+            const QString name = q.eof() ? QStringLiteral("-") : q.asText("naziv");
+            q.close();
+            return name;
+        };
+        QCOMPARE(nameOf(alfa), QStringLiteral("Alfa"));
+        QCOMPARE(nameOf(beta), QStringLiteral("Beta"));
+        QCOMPARE(nameOf(999), QStringLiteral("-"));
+
+        // Closed, it blocks no other writer once the reading transaction ends.
+        db.releaseIdle();
+        t.exec("update firme set naziv='Alfa 2' where id=" + QString::number(alfa));
+        t.exec("alter table firme add column napomena text");
+        QCOMPARE(nameOf(alfa), QStringLiteral("Alfa 2"));
+
+        // A parameter left without a value is refused, not taken from the
+        // last run.
+        q.clear();
+        q.add("select naziv from firme where id=:id");
+        QVERIFY_THROWS_EXCEPTION(DbError, q.open());
+
+        db.releaseIdle();
+        db.disconnect();
+        t.exec("update firme set naziv='Alfa 3' where id=" + QString::number(alfa));
+        QCOMPARE(nameOf(alfa), QStringLiteral("Alfa 3"));
+
+        // Another text compiles anew.
+        q.clear();
+        q.add("select count(*) as n from firme");
+        q.open();
+        QCOMPARE(q.asInt("n"), 2);
+    }
+
     void foreignFileReportsTheEngine() {
         TestDb t;
         QFile f(t.path());
