@@ -237,6 +237,12 @@ ChequesStore::findDuplicates(const QString& account, const QStringList& serials,
         position +=
             QStringLiteral(" when ") + asked + QStringLiteral(" then ") + QString::number(i);
     }
+    // The lookup and the save after it share one write transaction, so no
+    // other program stores the same cheque in between, and the save need not
+    // trade a reading transaction for a writing one. Nothing is written
+    // here: the transaction ends before any question (or with the handler)
+    // when no save follows.
+    db_.beginWrite(&lookup_);
     Query& q = lookup_;
     q.clear();
     q.add(QStringLiteral("select C.id,C.ser_br,C.br_rn,C.iznos,C.d_prijema,C.d_dospeca,"

@@ -72,6 +72,8 @@ public:
     // as many serial numbers as the last call had.
     std::vector<EarlierCheque> findDuplicates(const QString& account, const QStringList& serials,
                                               qint32 exceptId = 0);
+    // The text of the last lookup's statement.
+    QString lookupStatement() const { return lookup_.text(); }
     // The unrealised cheques of the whole register whose presentation period
     // ends within the rule's warning days: one statement on the due-date
     // index.

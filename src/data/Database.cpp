@@ -52,6 +52,7 @@ sqlite3* Database::handle() {
 void Database::commitRetain() {
     handle();
     execRaw("COMMIT");
+    changesAtStart_ = sqlite3_total_changes64(db_);
     execRaw("BEGIN");
 }
 
@@ -65,6 +66,8 @@ void Database::rollback() {
         if (sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
             disconnect();
     }
+    if (db_)
+        changesAtStart_ = sqlite3_total_changes64(db_);
 }
 
 bool Database::anotherQueryReading(const Query* self) const {
@@ -85,11 +88,13 @@ void Database::beginWrite(const Query* self) {
         return;
     execRaw("ROLLBACK");
     execRaw("BEGIN IMMEDIATE");
+    changesAtStart_ = sqlite3_total_changes64(db);
 }
 
 bool Database::hasUncommittedWrites() const {
     return db_ && !sqlite3_get_autocommit(db_) &&
-           sqlite3_txn_state(db_, nullptr) == SQLITE_TXN_WRITE;
+           sqlite3_txn_state(db_, nullptr) == SQLITE_TXN_WRITE &&
+           sqlite3_total_changes64(db_) != changesAtStart_;
 }
 
 void Database::endIdleTransaction() noexcept {
@@ -121,4 +126,5 @@ void Database::disconnect() {
     }
     sqlite3_close_v2(db_); // rolls back an open transaction
     db_ = nullptr;
+    changesAtStart_ = 0;
 }

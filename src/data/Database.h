@@ -53,7 +53,9 @@ public:
     // The end of an operation: every statement is closed and a transaction
     // that wrote nothing is ended. Never throws.
     void releaseIdle() noexcept;
-    // Whether the running transaction holds changes not yet committed.
+    // Whether the running transaction holds changes not yet committed: rows
+    // inserted, updated or deleted since it took the write lock. A write
+    // transaction that has changed no row holds nothing to lose.
     bool hasUncommittedWrites() const;
 
     static constexpr int kBusyTimeoutMs = 3000;
@@ -72,4 +74,7 @@ private:
     QString path_;
     sqlite3* db_ = nullptr;
     std::set<Query*> queries_;
+    // The connection's count of changed rows when the running transaction
+    // began (or last committed or rolled back).
+    long long changesAtStart_ = 0;
 };

@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
+#include <sqlite3.h>
 
 namespace {
 
@@ -239,7 +240,7 @@ private slots:
     void usesTheIndexWhenPresent() {
         TestApp app;
         app.cheques.findDuplicates(kAccount, {"J1", "J2"});
-        const QString statement = app.upit.text();
+        const QString statement = app.cheques.lookupStatement();
         auto plan = [&] {
             QStringList steps;
             for (const auto& row : app.db.rows("EXPLAIN QUERY PLAN " + statement))
@@ -312,6 +313,19 @@ private slots:
     void newCheque() {
         QFETCH(bool, yes);
         Office o;
+        // The lookup takes the write lock for the save that follows; while
+        // the question waits for the user, another program may write.
+        QStringList peerWrites;
+        o.app.ui.setBeforeWaiting([&] {
+            o.app.database.endIdleTransaction();
+            sqlite3* peer = nullptr;
+            sqlite3_open_v2(o.app.db.path().toUtf8().constData(), &peer, SQLITE_OPEN_READWRITE,
+                            nullptr);
+            const int rc = sqlite3_exec(peer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            peerWrites << QString::fromUtf8(sqlite3_errstr(rc));
+            sqlite3_exec(peer, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(peer);
+        });
         o.app.ui.answerDialog([&](QDialog& d) {
             fill(d, o.b160, 1000, "j 0099998");
             yes ? o.app.ui.answerYes() : o.app.ui.answerNo();
@@ -332,6 +346,8 @@ private slots:
             yes ? QStringList{"J0099998", "j 0099998"} : QStringList{"J0099998"};
         QCOMPARE(o.fileSerials(), expected);
         QCOMPARE(o.listSerials(), expected);
+        // Before the dialog and before the question.
+        QCOMPARE(peerWrites, QStringList(2, QString::fromUtf8(sqlite3_errstr(SQLITE_OK))));
     }
 
     // No question where nothing repeats, and none for the cheque itself
