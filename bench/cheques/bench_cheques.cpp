@@ -38,7 +38,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -48,6 +47,7 @@
 #include <vector>
 
 #include "BenchMeasure.h"
+#include "GeneratedRegister.h"
 
 namespace {
 
@@ -201,15 +201,8 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/taliro-bench-XXXXXX"));
     const QString path = QDir(dir.path()).filePath(QStringLiteral("baza.db"));
-    {
-        QProcess make;
-        make.setProcessChannelMode(QProcess::ForwardedChannels);
-        make.start(QStringLiteral(MAKE_DB),
-                   {"--schema", QStringLiteral(TALIRO_SCHEMA), "--out", path, "--cheques",
-                    QString::number(count), "--firms", "20", "--banks", "30"});
-        if (!make.waitForFinished(600000) || make.exitCode() != 0)
-            die("make_db failed");
-    }
+    if (!makeGeneratedRegister(path, count))
+        die("make_db failed");
 
     // The register as the main window gives it its context.
     Database database(path);

@@ -17,6 +17,7 @@
 //   bench_duplicates [pairs] [cheques]
 
 #include "BenchMeasure.h"
+#include "GeneratedRegister.h"
 #include "ChequesStore.h"
 #include "Database.h"
 #include "Query.h"
@@ -24,7 +25,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -153,15 +153,8 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/taliro-bench-XXXXXX"));
     const QString path = QDir(dir.path()).filePath(QStringLiteral("baza.db"));
-    {
-        QProcess make;
-        make.setProcessChannelMode(QProcess::ForwardedChannels);
-        make.start(QStringLiteral(MAKE_DB),
-                   {"--schema", QStringLiteral(TALIRO_SCHEMA), "--out", path, "--cheques",
-                    QString::number(count), "--firms", "20", "--banks", "30"});
-        if (!make.waitForFinished(600000) || make.exitCode() != 0)
-            die("make_db failed");
-    }
+    if (!makeGeneratedRegister(path, count))
+        die("make_db failed");
 
     Figures indexed, scanned;
     try {

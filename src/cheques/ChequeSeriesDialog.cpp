@@ -95,10 +95,7 @@ ChequeSeriesDialog::ChequeSeriesDialog(const Services& services, const TCekovi& 
     column->addLayout(controls::buttonRow(bitBtn1_, bitBtn2_));
 
     tabOrder_ = {brojCekova_, dDospeca_, serBr_, listaSerija_, bitBtn1_, bitBtn2_};
-    for (int i = 0; i + 1 < tabOrder_.size(); ++i)
-        setTabOrder(tabOrder_[i], tabOrder_[i + 1]);
-    for (QWidget* w : tabOrder_)
-        w->installEventFilter(this);
+    controls::focusChain(tabOrder_, this);
 
     auto& b = s_.ui.boundary;
     connect(bitBtn1_, &QPushButton::clicked, this, b.guard([this] { BitBtn1Click(); }));

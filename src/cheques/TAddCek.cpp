@@ -121,10 +121,7 @@ TAddCek::TAddCek(const Services& services, QWidget* parent)
 
     tabOrder_ = {cbFirma_, cbJedinica_, cbBanke_, iznos_,   dPrijema_, dDospeca_,
                  serBr_,   brRn_,       bitBtn1_, bitBtn2_, pPonovo_,  bitBtnSerija_};
-    for (int i = 0; i + 1 < tabOrder_.size(); ++i)
-        setTabOrder(tabOrder_[i], tabOrder_[i + 1]);
-    for (QWidget* w : tabOrder_)
-        w->installEventFilter(this);
+    controls::focusChain(tabOrder_, this);
 
     auto& b = s_.ui.boundary;
     connect(bitBtn1_, &QPushButton::clicked, this, b.guard([this] { BitBtn1Click(); }));

@@ -99,6 +99,13 @@ QLineEdit* textField(const char* name, QWidget* parent) {
     return e;
 }
 
+void focusChain(const QList<QWidget*>& order, QObject* keys) {
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+    for (QWidget* w : order)
+        w->installEventFilter(keys);
+}
+
 EnterMovesFocus::EnterMovesFocus(QDialog* dialog, std::initializer_list<QWidget*> fields)
     : QObject(dialog) {
     for (QWidget* w : fields)

@@ -3,6 +3,7 @@
 #include "Glyphs.h"
 
 #include <QObject>
+#include <QList>
 #include <QString>
 #include <initializer_list>
 
@@ -64,6 +65,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// Tab walks the controls in the given order, and `keys` sees every key
+// pressed in any of them (a dialog's own Enter and Esc rules).
+void focusChain(const QList<QWidget*>& order, QObject* keys);
 
 // A label in bold (and italic), as the dialogs' field captions are.
 QLabel* boldLabel(const QString& text, QWidget* parent, bool italic = false);
