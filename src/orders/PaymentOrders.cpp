@@ -66,13 +66,7 @@ PaymentOrderOutcome printMatrix(PaymentOrderContext& c, report::DataSet& orders,
     std::vector<OrderRow> rows;
     for (orders.first(); !orders.eof(); orders.next())
         rows.push_back(orderRow(orders));
-    MatrixOrderOptions matrix;
-    matrix.printer = options.printerName;
-    matrix.levaMarigina = options.levaMarigina;
-    matrix.desnaMarigina = options.desnaMarigina;
-    matrix.svrhaPl = options.svrhaPl;
-    matrix.oznakaUPozivu = options.oznakaUPozivu;
-    matrix.brSpecUPozivu = options.brSpecUPozivu;
+    const MatrixOrderOptions matrix = matrixOptions(options);
 
     CountingPrinter printer(c.rawPrinter);
     try {
@@ -169,4 +163,15 @@ PaymentOrderOutcome printPaymentOrders(PaymentOrderContext& c,
     default:
         return PaymentOrderOutcome::Nothing;
     }
+}
+
+MatrixOrderOptions matrixOptions(const PaymentOrderOptions& options) {
+    MatrixOrderOptions matrix;
+    matrix.printer = options.printerName;
+    matrix.levaMarigina = options.levaMarigina;
+    matrix.desnaMarigina = options.desnaMarigina;
+    matrix.svrhaPl = options.svrhaPl;
+    matrix.oznakaUPozivu = options.oznakaUPozivu;
+    matrix.brSpecUPozivu = options.brSpecUPozivu;
+    return matrix;
 }

@@ -31,6 +31,9 @@ struct PaymentOrderOptions {
     double desnaMarigina = 0;   // matrix: right position, in columns
 };
 
+// The part of the options that the matrix page is made from.
+MatrixOrderOptions matrixOptions(const PaymentOrderOptions& options);
+
 // What the payment orders use of the main window. Everything referred to
 // must outlive the call.
 struct PaymentOrderContext {

@@ -122,14 +122,7 @@ class TstPaymentOrders : public QObject {
     }
 
     QByteArray expectedPage(const OrderRow& row, const PaymentOrderOptions& o) const {
-        MatrixOrderOptions m;
-        m.printer = o.printerName;
-        m.levaMarigina = o.levaMarigina;
-        m.desnaMarigina = o.desnaMarigina;
-        m.svrhaPl = o.svrhaPl;
-        m.oznakaUPozivu = o.oznakaUPozivu;
-        m.brSpecUPozivu = o.brSpecUPozivu;
-        return orderPage(matrixOrder(row, m));
+        return orderPage(matrixOrder(row, ::matrixOptions(o)));
     }
 
     QString pdfLines(const QString& path) {
