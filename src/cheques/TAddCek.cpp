@@ -151,9 +151,11 @@ TAddCek::TAddCek(const Services& services, QWidget* parent)
 
 TAddCek::~TAddCek() {
     // The controls outlive this part of the dialog by a moment; the focus
-    // they lose as they go is no leaving of a field.
+    // they lose as they go is no leaving of a field, and the firm box,
+    // emptied as it goes, reports no edit.
     for (QWidget* w : tabOrder_)
         w->removeEventFilter(this);
+    cbFirma_->blockSignals(true);
 }
 
 void TAddCek::presetNew(const QVector<FilterBox::Entry>& firms,
