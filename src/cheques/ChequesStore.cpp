@@ -124,6 +124,13 @@ void ChequesStore::readBack(TCekovi& c) {
     c.oznaka = shared(q.asText(QStringLiteral("oznaka")));
 }
 
+void ChequesStore::addReadBack(Query& q) {
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
+    q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
+}
+
 void ChequesStore::addInsert(Query& q, const TCekovi& c) {
     q.close();
     q.clear();
@@ -140,10 +147,7 @@ void ChequesStore::insert(TCekovi& c) {
     q.exec();
     db_.commitRetain();
 
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
-    q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
+    addReadBack(q);
     q.add(QStringLiteral("from cekovi C order by ID DESC limit 1"));
     q.open();
     readBack(c);
@@ -161,10 +165,7 @@ void ChequesStore::insertSeries(std::vector<TCekovi>& series) {
         }
         // The transaction holds the write lock since the first insert, so
         // the newest rows are this series', newest first.
-        q.close();
-        q.clear();
-        q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
-        q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
+        addReadBack(q);
         q.add(QStringLiteral("from cekovi C order by ID DESC limit ") +
               QString::number(series.size()));
         q.open();
@@ -194,10 +195,7 @@ void ChequesStore::update(TCekovi& c) {
     q.exec();
     db_.commitRetain();
 
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
-    q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
+    addReadBack(q);
     q.add(QStringLiteral("from cekovi C where id=:id limit 1"));
     q.bindInt(QStringLiteral("id"), c.id);
     q.open();

@@ -83,6 +83,9 @@ private:
     QString shared(const QString& text);
     static void bindCheque(Query& q, const TCekovi& c);
     static void addInsert(Query& q, const TCekovi& c);
+    // The start of the statement that reads back a stored cheque's id, firm
+    // name and unit code; the caller adds its from clause.
+    static void addReadBack(Query& q);
     void readBack(TCekovi& c);
 
     Database& db_;

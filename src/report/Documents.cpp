@@ -7,7 +7,6 @@
 #include "ReportRun.h"
 #include "ReportStore.h"
 
-#include <QCoreApplication>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -70,14 +69,11 @@ RunRequest request(const QString& templateFile, const QString& title,
     return r;
 }
 
-// Dates of a period line: "dd.mm.yyyy", without the lists' final dot.
-QString periodDate(const QDate& date) {
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-// The menu that started the document closes before the work begins.
-void letTheMenuClose() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+// A period line: what is counted, then "dd.mm.yyyy do dd.mm.yyyy", without
+// the lists' final dot.
+QString periodLine(const QString& what, const QDate& from, const QDate& to) {
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    return what + from.toString(format) + QStringLiteral(" do ") + to.toString(format);
 }
 
 // The recapitulation by business unit and the list of cheques: the firm's
@@ -116,7 +112,6 @@ DocumentOutcome runFirmDocument(DocumentContext& c, int firmId, const FirmDocume
 
 DocumentOutcome printSpecifications(DocumentContext& c, Report& mainReport,
                                     const SpecSelection& selection, const ReportPrinter& printer) {
-    letTheMenuClose();
     if (!selection.firm) {
         c.ui.warning(
             QStringLiteral("U koliko želte štampati specifikacije, morate izabrati firmu!"));
@@ -170,9 +165,7 @@ DocumentOutcome printSpecificationRecapitulation(DocumentContext& c, const SpecS
     document.templateFile = QStringLiteral("zbirna-spec-po-jedinicama.lrf");
     document.title = QStringLiteral("Rekapitulacija realizovanih čekova po prodavnicama");
     document.heading = QStringLiteral("REKAPITULACIJA REALIZOVANIH ČEKOVA PO POSLOVNIM JEDINICAMA");
-    document.period = QStringLiteral("za realizovane čekove - sa datumom prometa od ") +
-                      periodDate(selection.from) + QStringLiteral(" do ") +
-                      periodDate(selection.to);
+    document.period = periodLine(QStringLiteral("za realizovane čekove - sa datumom prometa od "), selection.from, selection.to);
     return runFirmDocument(c, *selection.firm, document, printer, [&selection](Query& q) {
         ReportStore::unitsOfSpecifications(q, selection.ids);
     });
@@ -188,9 +181,7 @@ DocumentOutcome printChequeList(DocumentContext& c, const ChequeSelection& selec
     FirmDocument document;
     document.templateFile = QStringLiteral("spec-cekova-lista.lrf");
     document.title = QStringLiteral("Lista unetih čekova");
-    document.period = QStringLiteral("za primljene čekove (datum prijema) od ") +
-                      periodDate(selection.from) + QStringLiteral(" do ") +
-                      periodDate(selection.to);
+    document.period = periodLine(QStringLiteral("za primljene čekove (datum prijema) od "), selection.from, selection.to);
     return runFirmDocument(c, *selection.firm, document, printer,
                            [&selection](Query& q) { ReportStore::chequeList(q, selection); });
 }
@@ -206,9 +197,7 @@ DocumentOutcome printChequeRecapitulation(DocumentContext& c, const ChequeSelect
     document.templateFile = QStringLiteral("zbirna-spec-po-jedinicama.lrf");
     document.title = QStringLiteral("Rekapitulacija čekova po prodavnicama");
     document.heading = QStringLiteral("REKAPITULACIJA PRIMLJENIH ČEKOVA PO POSLOVNIM JEDINICAMA");
-    document.period = QStringLiteral("za primljene čekove (datum prijema) od ") +
-                      periodDate(selection.from) + QStringLiteral(" do ") +
-                      periodDate(selection.to);
+    document.period = periodLine(QStringLiteral("za primljene čekove (datum prijema) od "), selection.from, selection.to);
     return runFirmDocument(c, *selection.firm, document, printer,
                            [&selection](Query& q) { ReportStore::unitsOfCheques(q, selection); });
 }

@@ -75,6 +75,8 @@ void NamedObjects::setVisible(const QString& name, bool visible) {
 ReportRun::ReportRun(Interaction& ui, Printers& printers, const Clock& clock,
                      const QString& programDir, Cursor cursor)
     : ui_(ui), printers_(printers), clock_(clock), programDir_(programDir) {
+    // The menu that started the document closes before the work begins.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (cursor == Cursor::Hourglass) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         cursorShown_ = true;

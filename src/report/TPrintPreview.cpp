@@ -1,5 +1,6 @@
 #include "TPrintPreview.h"
 
+#include "Glyphs.h"
 #include "PageRange.h"
 #include "ReportPdf.h"
 #include "ReportPreview.h"
@@ -10,11 +11,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QIconEngine>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -28,70 +27,6 @@
 namespace {
 
 constexpr int kZoomStep = 25;
-
-// The printer and the disk of the window's two buttons, drawn like the
-// program's other button glyphs: vector shapes on a 16 x 16 grid.
-class PreviewGlyph : public QIconEngine {
-public:
-    enum Kind { Printer, Save };
-    explicit PreviewGlyph(Kind k) : kind_(k) {}
-    QIconEngine* clone() const override { return new PreviewGlyph(kind_); }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap pm(size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        return pm;
-    }
-
-    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        p->save();
-        p->setRenderHint(QPainter::Antialiasing);
-        const qreal s = std::min(rect.width(), rect.height());
-        p->translate(rect.center().x() - s / 2 + 0.5, rect.center().y() - s / 2 + 0.5);
-        p->scale(s / 16.0, s / 16.0);
-        const bool off = mode == QIcon::Disabled;
-        auto color = [off](const QColor& c) { return off ? QColor(160, 160, 160) : c; };
-        QPen pen(color(QColor(60, 60, 60)), 1.0);
-        pen.setJoinStyle(Qt::RoundJoin);
-        p->setPen(pen);
-        if (kind_ == Printer) {
-            p->setBrush(Qt::white);
-            p->drawRect(QRectF(4, 1, 8, 5));
-            p->setBrush(color(QColor(120, 120, 130)));
-            p->drawRoundedRect(QRectF(1.5, 5.5, 13, 6), 1.2, 1.2);
-            p->setBrush(Qt::white);
-            p->drawRect(QRectF(4, 9, 8, 5.5));
-            p->setPen(QPen(color(QColor(0, 82, 164)), 0.8));
-            p->drawLine(QPointF(5.5, 11), QPointF(10.5, 11));
-            p->drawLine(QPointF(5.5, 12.8), QPointF(9, 12.8));
-            p->setPen(Qt::NoPen);
-            p->setBrush(color(QColor(0, 140, 60)));
-            p->drawEllipse(QPointF(12.6, 7.3), 0.8, 0.8);
-        } else {
-            p->setBrush(color(QColor(0, 82, 164)));
-            QPainterPath disk;
-            disk.moveTo(1.5, 1.5);
-            disk.lineTo(12.5, 1.5);
-            disk.lineTo(14.5, 3.5);
-            disk.lineTo(14.5, 14.5);
-            disk.lineTo(1.5, 14.5);
-            disk.closeSubpath();
-            p->drawPath(disk);
-            p->setBrush(Qt::white);
-            p->drawRect(QRectF(4, 1.5, 7, 4.5));
-            p->drawRect(QRectF(3.5, 8.5, 9, 6));
-            p->setPen(QPen(color(QColor(200, 30, 30)), 0.9));
-            p->drawLine(QPointF(5, 10.5), QPointF(11, 10.5));
-            p->drawLine(QPointF(5, 12.5), QPointF(11, 12.5));
-        }
-        p->restore();
-    }
-
-private:
-    Kind kind_;
-};
 
 // Where the last PDF was saved in this run; the next one is offered there.
 QString& lastPdfFolder() {
@@ -149,10 +84,10 @@ TPrintPreview::TPrintPreview(Interaction& ui, const Clock& clock, QWidget* paren
     TrackBar1->setFixedWidth(240);
     Label3->setBuddy(TrackBar1);
 
-    SacuvajPdf = new QPushButton(QIcon(new PreviewGlyph(PreviewGlyph::Save)),
+    SacuvajPdf = new QPushButton(glyphIcon(Glyph::Save),
                                  QStringLiteral("Sačuvaj PDF"), Panel1);
     SacuvajPdf->setObjectName(QStringLiteral("SacuvajPdf"));
-    bip = new QPushButton(QIcon(new PreviewGlyph(PreviewGlyph::Printer)), QStringLiteral("Štampaj"),
+    bip = new QPushButton(glyphIcon(Glyph::Printer), QStringLiteral("Štampaj"),
                           Panel1);
     bip->setObjectName(QStringLiteral("bip"));
     // Enter in the page range or the copies must not print by itself.

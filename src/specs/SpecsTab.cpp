@@ -21,7 +21,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -353,8 +352,6 @@ report::SpecSelection SpecsTab::selection() const {
 }
 
 void SpecsTab::printSelected(Report r) {
-    // The menu closes before the work starts.
-    QCoreApplication::processEvents();
     const report::SpecSelection sel = selection();
     const SettingsValues& o = s_.options;
     const report::ReportPrinter printer{o.printer, o.papir};

@@ -111,6 +111,40 @@ public:
             p->drawLine(QPointF(2.5, 8.5), QPointF(6.5, 12.5));
             p->drawLine(QPointF(6.5, 12.5), QPointF(13.5, 3.5));
             break;
+        case Glyph::Printer:
+            pen(dark, 1.0);
+            p->setBrush(Qt::white);
+            p->drawRect(QRectF(4, 1, 8, 5));
+            p->setBrush(color(QColor(120, 120, 130)));
+            p->drawRoundedRect(QRectF(1.5, 5.5, 13, 6), 1.2, 1.2);
+            p->setBrush(Qt::white);
+            p->drawRect(QRectF(4, 9, 8, 5.5));
+            p->setPen(QPen(color(blue), 0.8));
+            p->drawLine(QPointF(5.5, 11), QPointF(10.5, 11));
+            p->drawLine(QPointF(5.5, 12.8), QPointF(9, 12.8));
+            p->setPen(Qt::NoPen);
+            p->setBrush(color(green));
+            p->drawEllipse(QPointF(12.6, 7.3), 0.8, 0.8);
+            break;
+        case Glyph::Save: {
+            pen(dark, 1.0);
+            p->setBrush(color(blue));
+            QPainterPath disk;
+            disk.moveTo(1.5, 1.5);
+            disk.lineTo(12.5, 1.5);
+            disk.lineTo(14.5, 3.5);
+            disk.lineTo(14.5, 14.5);
+            disk.lineTo(1.5, 14.5);
+            disk.closeSubpath();
+            p->drawPath(disk);
+            p->setBrush(Qt::white);
+            p->drawRect(QRectF(4, 1.5, 7, 4.5));
+            p->drawRect(QRectF(3.5, 8.5, 9, 6));
+            p->setPen(QPen(color(red), 0.9));
+            p->drawLine(QPointF(5, 10.5), QPointF(11, 10.5));
+            p->drawLine(QPointF(5, 12.5), QPointF(11, 12.5));
+            break;
+        }
         }
         p->restore();
     }
