@@ -1,9 +1,9 @@
-#include "TestApp.h"
-#include "TestMain.h"
+#include "FilterBox.h"
 #include "NumberEdit.h"
 #include "OptionsTab.h"
 #include "TAddCek.h"
-#include "FilterBox.h"
+#include "TestApp.h"
+#include "TestMain.h"
 
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -11,6 +11,18 @@
 
 // Typed amounts and limits read under the user's locale, through the real
 // fields: a separator typed in the wrong place never changes the value.
+namespace {
+// A new cheque of firm "Alfa" on "Banka 160" with every field but the
+// amount filled in.
+void fillAllButAmount(TAddCek& d, int firm, int bank) {
+    d.presetNew({{FilterBox::kAll, -1}, {"Alfa", firm}},
+                {{FilterBox::kAll, -1}, {"Banka 160", bank}}, firm, -1, false);
+    d.findChild<FilterBox*>("cbBanke")->selectById(bank);
+    d.findChild<QLineEdit*>("ser_br")->setText("AB1");
+    d.findChild<QLineEdit*>("br_rn")->setText("160-123456-54");
+}
+} // namespace
+
 class TstNumbers : public QObject {
     Q_OBJECT
 
@@ -97,11 +109,14 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("maximum");
         QTest::addColumn<QString>("rangeMessage");
-        QTest::newRow("sr keypad point") << "sr_Latn_RS" << "7500.50"
+        QTest::newRow("sr keypad point") << "sr_Latn_RS"
+                                         << "7500.50"
                                          << "Iznos čeka mora biti u opsegu od 500,00 do 7.500,50!";
-        QTest::newRow("en comma") << "en_US" << "7500,50"
+        QTest::newRow("en comma") << "en_US"
+                                  << "7500,50"
                                   << "Iznos čeka mora biti u opsegu od 500.00 do 7,500.50!";
-        QTest::newRow("de grouped") << "de_DE" << "7.500,50"
+        QTest::newRow("de grouped") << "de_DE"
+                                    << "7.500,50"
                                     << "Iznos čeka mora biti u opsegu od 500,00 do 7.500,50!";
     }
 
@@ -124,11 +139,7 @@ private slots:
         QCOMPARE(typeInto(*limitMax, maximum), 7500.5);
 
         TAddCek d(app.addCekServices());
-        d.presetNew({{FilterBox::kAll, -1}, {"Alfa", firm}},
-                    {{FilterBox::kAll, -1}, {"Banka 160", bank}}, firm, -1, false);
-        d.findChild<FilterBox*>("cbBanke")->selectById(bank);
-        d.findChild<QLineEdit*>("ser_br")->setText("AB1");
-        d.findChild<QLineEdit*>("br_rn")->setText("160-123456-54");
+        fillAllButAmount(d, firm, bank);
         auto* amount = d.findChild<NumberEdit*>("iznos");
         amount->setValue(7600);
         d.BitBtn1Click();
@@ -145,11 +156,7 @@ private slots:
         const int firm = app.db.addFirm("Alfa");
         const int bank = app.db.addBank("Banka 160", "908-16001-87");
         TAddCek d(app.addCekServices());
-        d.presetNew({{FilterBox::kAll, -1}, {"Alfa", firm}},
-                    {{FilterBox::kAll, -1}, {"Banka 160", bank}}, firm, -1, false);
-        d.findChild<FilterBox*>("cbBanke")->selectById(bank);
-        d.findChild<QLineEdit*>("ser_br")->setText("AB1");
-        d.findChild<QLineEdit*>("br_rn")->setText("160-123456-54");
+        fillAllButAmount(d, firm, bank);
         auto* amount = d.findChild<NumberEdit*>("iznos");
         amount->setValue(1000);
         amount->findChild<QLineEdit*>()->setText(QStringLiteral("12,")); // on the way to a number

@@ -1,5 +1,7 @@
 #include "ProgramRun.h"
 
+#include "taliro_version.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,10 +22,17 @@ ProgramRun::~ProgramRun() {
     }
 }
 
-QString ProgramRun::file(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+QString ProgramRun::file(const QString& name) const {
+    return QDir(dir_.path()).filePath(name);
+}
 
 bool ProgramRun::installDatabase(const QString& source) {
     return QFile::copy(source, file(QStringLiteral("baza.db")));
+}
+
+bool ProgramRun::writeSettings(const QByteArray& ini) {
+    QFile f(file(QStringLiteral("Opcije.ini")));
+    return f.open(QIODevice::WriteOnly) && f.write(ini) == ini.size();
 }
 
 bool ProgramRun::start() {
@@ -55,7 +64,8 @@ QString ProgramRun::waitForWindow(const QString& title, int timeoutMs) {
     t.start();
     while (t.elapsed() < timeoutMs) {
         QString ids;
-        if (xdotool({"search", "--onlyvisible", "--name", QRegularExpression::escape(title)}, &ids) &&
+        if (xdotool({"search", "--onlyvisible", "--name", QRegularExpression::escape(title)},
+                    &ids) &&
             !ids.isEmpty())
             return ids.split('\n').last();
         if (process_.state() == QProcess::NotRunning)
@@ -79,6 +89,13 @@ bool ProgramRun::waitForFocus(const QString& objectName, int timeoutMs) {
         process_.waitForReadyRead(100);
     }
     return false;
+}
+
+QString ProgramRun::mainWindowAt(const QString& listName) {
+    const QString main = waitForWindow(QStringLiteral("TALIRO APP - v." TALIRO_FILE_VERSION));
+    if (main.isEmpty() || !focus(main) || !waitForFocus(listName))
+        return {};
+    return main;
 }
 
 QString ProgramRun::windowName(const QString& id) {

@@ -16,11 +16,16 @@ public:
     QString dir() const { return dir_.path(); }
     QString file(const QString& name) const;
     bool installDatabase(const QString& source); // as baza.db
+    // Opcije.ini with the given bytes.
+    bool writeSettings(const QByteArray& ini);
 
     bool start();
     // The id of a visible window whose title contains `title`, or empty.
     QString waitForWindow(const QString& title, int timeoutMs = 20000);
     QString windowName(const QString& id);
+    // The started program's main window, given the keyboard, once the list
+    // `listName` has it: its id, or empty when either does not come.
+    QString mainWindowAt(const QString& listName);
     // Gives `id` the keyboard and types or presses keys there.
     bool focus(const QString& id);
     // Waits until the control named `objectName` has the keyboard.

@@ -1,9 +1,9 @@
+#include "Database.h"
+#include "IniFile.h"
 #include "ProgramRun.h"
+#include "Query.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "IniFile.h"
-#include "Database.h"
-#include "Query.h"
 #include "WingsTransfer.h"
 
 #include "taliro_version.h"
@@ -163,11 +163,12 @@ private slots:
         QCOMPARE(TestDb::rowsIn(db, "select naziv,adresa,mesto,br_rn,lista_rn,id_rn from firme"),
                  (QList<QVariantList>{{QString("Alfa d.o.o."), QString("Glavna 1"),
                                        QString("Novi Sad"), QString(), QString(), -1}}));
-        QCOMPARE(TestDb::rowsIn(db, "select naziv,adresa,mesto,oznaka,ozn_wings,id_firme=(select id from "
+        QCOMPARE(TestDb::rowsIn(
+                     db, "select naziv,adresa,mesto,oznaka,ozn_wings,id_firme=(select id from "
                          "firme) from radnje"),
                  (QList<QVariantList>{{QString("Prodavnica Centar"), QString("Trg 2"),
-                                       QString("Novi Sad"), QString("P01"),
-                                       QString("Kupci centar"), 1}}));
+                                       QString("Novi Sad"), QString("P01"), QString("Kupci centar"),
+                                       1}}));
         QCOMPARE(TestDb::rowsIn(db, "select naziv,mesto,br_rn from banke"),
                  (QList<QVariantList>{
                      {QString("Banca Intesa"), QString("Beograd"), QString("908-16001-87")}}));
@@ -179,28 +180,24 @@ private slots:
     void chequeByKeyboard() {
         ProgramRun run;
         QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
-        {
-            QFile ini(run.file("Opcije.ini"));
-            QVERIFY(ini.open(QIODevice::WriteOnly));
-            // A presentation period of a year: the demo's cheques that old
-            // are all on specifications, so no deadline notice comes between
-            // the start and the keys.
-            ini.write("[Program]\r\nActivePage=2\r\n[Dodatno]\r\nRokPrezentacije=365\r\n");
-        }
+        // A presentation period of a year: the demo's cheques that old
+        // are all on specifications, so no deadline notice comes between
+        // the start and the keys.
+        QVERIFY(
+            run.writeSettings("[Program]\r\nActivePage=2\r\n[Dodatno]\r\nRokPrezentacije=365\r\n"));
         const QString db = run.file("baza.db");
-        const int before = TestDb::rowsIn(db, "select count(*) from cekovi").value(0).value(0).toInt();
+        const int before =
+            TestDb::rowsIn(db, "select count(*) from cekovi").value(0).value(0).toInt();
         QVERIFY(run.start());
-        const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION);
+        const QString main = run.mainWindowAt("ListaCekovi");
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
-        QVERIFY(run.focus(main));
-        QVERIFY2(run.waitForFocus("ListaCekovi"), qPrintable(run.log()));
         QVERIFY(run.keys({"Insert"}));
         const QString dialog = run.waitForWindow("Unos novog čeka");
         QVERIFY2(!dialog.isEmpty(), qPrintable(run.log()));
         QVERIFY(run.focus(dialog));
         QVERIFY2(run.waitForFocus("cbFirma"), qPrintable(run.log()));
 
-        QVERIFY(run.type("Taliro"));        // completes to the firm's full name
+        QVERIFY(run.type("Taliro")); // completes to the firm's full name
         QVERIFY(run.keys({"Return"}));
         QVERIFY2(run.waitForFocus("cbJedinica"), qPrintable(run.log()));
         QVERIFY(run.type("Prodavnica Lim")); // Prodavnica Liman
@@ -225,7 +222,8 @@ private slots:
         QVERIFY2(run.waitForFocus("BitBtn1"), qPrintable(run.log()));
         QVERIFY(run.keys({"Return"}));
         QTRY_VERIFY_WITH_TIMEOUT(
-            TestDb::rowsIn(db, "select count(*) from cekovi").value(0).value(0).toInt() == before + 1,
+            TestDb::rowsIn(db, "select count(*) from cekovi").value(0).value(0).toInt() ==
+                before + 1,
             10000);
         QVERIFY(run.terminate());
 
@@ -250,7 +248,9 @@ private slots:
         const IniFile ini = IniFile::load(run.file("Opcije.ini"));
         QCOMPARE(ini.value("Program", "IdFirmeDef").value_or("?"),
                  TestDb::rowsIn(db, "select id from firme where naziv like 'Taliro%'")
-                     .value(0).value(0).toString());
+                     .value(0)
+                     .value(0)
+                     .toString());
     }
 
     // The Wings transfer of every specification of this year, chosen from the
@@ -258,16 +258,11 @@ private slots:
     void wingsTransferToTheClipboard() {
         ProgramRun run;
         QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
-        {
-            QFile ini(run.file("Opcije.ini"));
-            QVERIFY(ini.open(QIODevice::WriteOnly));
-            ini.write("[Program]\r\nActivePage=3\r\n[Dodatno]\r\nRokPrezentacije=365\r\n");
-        }
+        QVERIFY(
+            run.writeSettings("[Program]\r\nActivePage=3\r\n[Dodatno]\r\nRokPrezentacije=365\r\n"));
         QVERIFY(run.start());
-        const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION);
+        const QString main = run.mainWindowAt("ListaSpecifikacija");
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
-        QVERIFY(run.focus(main));
-        QVERIFY2(run.waitForFocus("ListaSpecifikacija"), qPrintable(run.log()));
         // Alt+A selects every row; the menu key opens the list's menu, whose
         // entry before the last is "Izvoz čekova".
         QVERIFY(run.keys({"alt+a", "Menu", "Up", "Up", "Right", "Return"}));
@@ -304,16 +299,10 @@ private slots:
     void listToSpreadsheetByKeyboard() {
         ProgramRun run;
         QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
-        {
-            QFile ini(run.file("Opcije.ini"));
-            QVERIFY(ini.open(QIODevice::WriteOnly));
-            ini.write("[Program]\r\nActivePage=3\r\n");
-        }
+        QVERIFY(run.writeSettings("[Program]\r\nActivePage=3\r\n"));
         QVERIFY(run.start());
-        const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION);
+        const QString main = run.mainWindowAt("ListaSpecifikacija");
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
-        QVERIFY(run.focus(main));
-        QVERIFY2(run.waitForFocus("ListaSpecifikacija"), qPrintable(run.log()));
         QVERIFY(run.keys({"alt+a", "Menu", "Up", "Return"}));
         QVERIFY2(run.waitForFocus("fileNameEdit"), qPrintable(run.log()));
         const QString path = run.file("specifikacije.csv");
@@ -341,15 +330,18 @@ private slots:
     // document to the first printer of a private print server, and the job
     // the queue captured holds one run of pages for each specification.
     void specificationsPrintedByKeyboard() {
-        const QString cupsDir = QDir(QDir::tempPath()).filePath(
-            QStringLiteral("taliro-e2e-cups-%1").arg(QCoreApplication::applicationPid()));
+        const QString cupsDir =
+            QDir(QDir::tempPath())
+                .filePath(
+                    QStringLiteral("taliro-e2e-cups-%1").arg(QCoreApplication::applicationPid()));
         struct Sandbox {
             QString dir;
             ~Sandbox() { QProcess::execute(QStringLiteral(CUPS_SANDBOX), {"stop", dir}); }
         } sandbox{cupsDir};
         QCOMPARE(QProcess::execute(QStringLiteral(CUPS_SANDBOX), {"start", cupsDir}), 0);
-        QCOMPARE(QProcess::execute(QStringLiteral(CUPS_SANDBOX), {"queue", cupsDir, "laser", "laser"}),
-                 0);
+        QCOMPARE(
+            QProcess::execute(QStringLiteral(CUPS_SANDBOX), {"queue", cupsDir, "laser", "laser"}),
+            0);
         qputenv("CUPS_SERVER", QDir(cupsDir).filePath("sock").toLocal8Bit());
 
         ProgramRun run;
@@ -375,20 +367,14 @@ private slots:
                      .arg(firm)))
             numbers << r.value(0).toString();
         QVERIFY(numbers.size() >= 2);
-        {
-            QFile ini(run.file("Opcije.ini"));
-            QVERIFY(ini.open(QIODevice::WriteOnly));
-            ini.write(QStringLiteral("[Program]\r\nActivePage=3\r\nIdFirmeDef=%1\r\n"
-                                     "[Dodatno]\r\nRokPrezentacije=365\r\n")
-                          .arg(firm)
-                          .toLatin1());
-        }
+        QVERIFY(run.writeSettings(QStringLiteral("[Program]\r\nActivePage=3\r\nIdFirmeDef=%1\r\n"
+                                                 "[Dodatno]\r\nRokPrezentacije=365\r\n")
+                                      .arg(firm)
+                                      .toLatin1()));
         QVERIFY(run.start());
         qunsetenv("CUPS_SERVER");
-        const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION);
+        const QString main = run.mainWindowAt("ListaSpecifikacija");
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
-        QVERIFY(run.focus(main));
-        QVERIFY2(run.waitForFocus("ListaSpecifikacija"), qPrintable(run.log()));
         QVERIFY(run.keys({"ctrl+s"}));
         const QString preview = run.waitForWindow("Pregled štampe");
         QVERIFY2(!preview.isEmpty(), qPrintable(run.log()));
@@ -438,13 +424,9 @@ private slots:
     void startAndCloseWritesTheSettings() {
         ProgramRun run;
         QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
-        {
-            // No deadline notice (see chequeByKeyboard); every other key is
-            // written by the end.
-            QFile ini(run.file("Opcije.ini"));
-            QVERIFY(ini.open(QIODevice::WriteOnly));
-            ini.write("[Dodatno]\r\nRokPrezentacije=365\r\n");
-        }
+        // No deadline notice (see chequeByKeyboard); every other key is
+        // written by the end.
+        QVERIFY(run.writeSettings("[Dodatno]\r\nRokPrezentacije=365\r\n"));
         QVERIFY(run.start());
         const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION "  [");
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
@@ -458,7 +440,9 @@ private slots:
         const IniFile parsed = IniFile::fromText(text);
         QCOMPARE(parsed.value("Program", "ActivePage").value_or("?"), QStringLiteral("0"));
         QCOMPARE(parsed.value("Opcije", "SvrhaPl").value_or("?").toUtf8(),
-                 QByteArray("NAPLAT\xD0\x90 \xC4\x8C" "EKOVA GRA\xC4\x90" "ANA"));
+                 QByteArray("NAPLAT\xD0\x90 \xC4\x8C"
+                            "EKOVA GRA\xC4\x90"
+                            "ANA"));
     }
 
     // Two cheques whose presentation period ends tomorrow: the start says so,
@@ -485,10 +469,8 @@ private slots:
         QVERIFY(run.keys({"Return"}));
         // Xvfb has no window manager to hand the keyboard back to the window
         // under the box, so the test does.
-        const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION);
+        const QString main = run.mainWindowAt("ListaCekovi");
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
-        QVERIFY(run.focus(main));
-        QVERIFY2(run.waitForFocus("ListaCekovi"), qPrintable(run.log()));
         QVERIFY(run.terminate());
         QCOMPARE(run.exitCode(), 0);
         const QString copy =
