@@ -11,6 +11,7 @@ packages=(
     xvfb xauth xdotool
     fonts-dejavu-core
     wine64 g++-mingw-w64-x86-64-posix
+    poppler-utils
 )
 # The packages of the outside programs that the tests and the program start.
 while read -r program package _; do
