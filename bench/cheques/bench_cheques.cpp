@@ -19,18 +19,18 @@
 //   bench_cheques [runs] [cheques]
 
 #include "BanksStore.h"
+#include "ChequesTab.h"
 #include "Database.h"
 #include "Documents.h"
-#include "ListPrinters.h"
 #include "ErrorBoundary.h"
-#include "Query.h"
 #include "FirmsStore.h"
 #include "FixedClock.h"
 #include "Interaction.h"
-#include "WaitWindow.h"
-#include "RegisterView.h"
-#include "ChequesTab.h"
 #include "JulianDate.h"
+#include "ListPrinters.h"
+#include "Query.h"
+#include "RegisterView.h"
+#include "WaitWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

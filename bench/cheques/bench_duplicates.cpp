@@ -17,9 +17,9 @@
 //   bench_duplicates [pairs] [cheques]
 
 #include "BenchMeasure.h"
-#include "GeneratedRegister.h"
 #include "ChequesStore.h"
 #include "Database.h"
+#include "GeneratedRegister.h"
 #include "Query.h"
 
 #include <QCoreApplication>

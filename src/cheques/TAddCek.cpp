@@ -38,8 +38,7 @@ bool isEnter(const QKeyEvent* k) {
 
 } // namespace
 
-TAddCek::TAddCek(const Services& services, QWidget* parent)
-    : EntryDialog(parent), s_(services) {
+TAddCek::TAddCek(const Services& services, QWidget* parent) : EntryDialog(parent), s_(services) {
     setObjectName(QStringLiteral("AddCek"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 

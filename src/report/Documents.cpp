@@ -165,7 +165,8 @@ DocumentOutcome printSpecificationRecapitulation(DocumentContext& c, const SpecS
     document.templateFile = QStringLiteral("zbirna-spec-po-jedinicama.lrf");
     document.title = QStringLiteral("Rekapitulacija realizovanih čekova po prodavnicama");
     document.heading = QStringLiteral("REKAPITULACIJA REALIZOVANIH ČEKOVA PO POSLOVNIM JEDINICAMA");
-    document.period = periodLine(QStringLiteral("za realizovane čekove - sa datumom prometa od "), selection.from, selection.to);
+    document.period = periodLine(QStringLiteral("za realizovane čekove - sa datumom prometa od "),
+                                 selection.from, selection.to);
     return runFirmDocument(c, *selection.firm, document, printer, [&selection](Query& q) {
         ReportStore::unitsOfSpecifications(q, selection.ids);
     });
@@ -181,7 +182,8 @@ DocumentOutcome printChequeList(DocumentContext& c, const ChequeSelection& selec
     FirmDocument document;
     document.templateFile = QStringLiteral("spec-cekova-lista.lrf");
     document.title = QStringLiteral("Lista unetih čekova");
-    document.period = periodLine(QStringLiteral("za primljene čekove (datum prijema) od "), selection.from, selection.to);
+    document.period = periodLine(QStringLiteral("za primljene čekove (datum prijema) od "),
+                                 selection.from, selection.to);
     return runFirmDocument(c, *selection.firm, document, printer,
                            [&selection](Query& q) { ReportStore::chequeList(q, selection); });
 }
@@ -197,7 +199,8 @@ DocumentOutcome printChequeRecapitulation(DocumentContext& c, const ChequeSelect
     document.templateFile = QStringLiteral("zbirna-spec-po-jedinicama.lrf");
     document.title = QStringLiteral("Rekapitulacija čekova po prodavnicama");
     document.heading = QStringLiteral("REKAPITULACIJA PRIMLJENIH ČEKOVA PO POSLOVNIM JEDINICAMA");
-    document.period = periodLine(QStringLiteral("za primljene čekove (datum prijema) od "), selection.from, selection.to);
+    document.period = periodLine(QStringLiteral("za primljene čekove (datum prijema) od "),
+                                 selection.from, selection.to);
     return runFirmDocument(c, *selection.firm, document, printer,
                            [&selection](Query& q) { ReportStore::unitsOfCheques(q, selection); });
 }

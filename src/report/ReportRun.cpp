@@ -1,11 +1,11 @@
 #include "ReportRun.h"
 
-#include "ReportFonts.h"
-#include "ReportPrinting.h"
-#include "TPrintPreview.h"
 #include "Clock.h"
 #include "Interaction.h"
 #include "Printers.h"
+#include "ReportFonts.h"
+#include "ReportPrinting.h"
+#include "TPrintPreview.h"
 
 #include <QApplication>
 #include <QDir>

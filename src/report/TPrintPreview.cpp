@@ -1,11 +1,11 @@
 #include "TPrintPreview.h"
 
+#include "Clock.h"
 #include "Glyphs.h"
+#include "Interaction.h"
 #include "PageRange.h"
 #include "ReportPdf.h"
 #include "ReportPreview.h"
-#include "Clock.h"
-#include "Interaction.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,11 +84,9 @@ TPrintPreview::TPrintPreview(Interaction& ui, const Clock& clock, QWidget* paren
     TrackBar1->setFixedWidth(240);
     Label3->setBuddy(TrackBar1);
 
-    SacuvajPdf = new QPushButton(glyphIcon(Glyph::Save),
-                                 QStringLiteral("Sačuvaj PDF"), Panel1);
+    SacuvajPdf = new QPushButton(glyphIcon(Glyph::Save), QStringLiteral("Sačuvaj PDF"), Panel1);
     SacuvajPdf->setObjectName(QStringLiteral("SacuvajPdf"));
-    bip = new QPushButton(glyphIcon(Glyph::Printer), QStringLiteral("Štampaj"),
-                          Panel1);
+    bip = new QPushButton(glyphIcon(Glyph::Printer), QStringLiteral("Štampaj"), Panel1);
     bip->setObjectName(QStringLiteral("bip"));
     // Enter in the page range or the copies must not print by itself.
     for (QPushButton* b : {SacuvajPdf, bip}) {

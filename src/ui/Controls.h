@@ -2,8 +2,8 @@
 
 #include "Glyphs.h"
 
-#include <QObject>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <initializer_list>
 

@@ -155,7 +155,9 @@ private:
 
 } // namespace
 
-QIcon glyphIcon(Glyph g) { return QIcon(new GlyphEngine(g)); }
+QIcon glyphIcon(Glyph g) {
+    return QIcon(new GlyphEngine(g));
+}
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -5,9 +5,9 @@
 // The small pictures of the program's buttons, drawn as vector shapes when a
 // button is painted. They cost nothing at start-up (the toolkit's stock
 // icons are decoded from images) and look the same on every system.
+// Printer and Save are the print preview's "Štampaj" and "Sačuvaj PDF".
 enum class Glyph {
-    Add, Edit, Delete, Find, Filter, Help, Ok, Close, Cancel, Create,
-    Printer, Save, // the print preview's "Štampaj" and "Sačuvaj PDF"
+    Add, Edit, Delete, Find, Filter, Help, Ok, Close, Cancel, Create, Printer, Save
 };
 
 QIcon glyphIcon(Glyph g);

@@ -1,8 +1,8 @@
-#include "TestDb.h"
-#include "TestMain.h"
 #include "Database.h"
 #include "DbError.h"
 #include "Query.h"
+#include "TestDb.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QTest>

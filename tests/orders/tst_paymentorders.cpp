@@ -2,12 +2,12 @@
 // through a private print server: raw jobs on a capture queue for the matrix
 // path, the PDF a laser queue keeps for the laser path.
 
-#include "FixedClock.h"
 #include "Clock.h"
 #include "Database.h"
 #include "DbError.h"
 #include "DocumentDb.h"
 #include "FakeInteraction.h"
+#include "FixedClock.h"
 #include "GuiFixture.h"
 #include "OrderPages.h"
 #include "PaymentOrders.h"

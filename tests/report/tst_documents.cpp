@@ -6,15 +6,15 @@
 // pdftotext and compared with tests/report/golden/<template>.txt. With
 // TALIRO_UPDATE_GOLDEN=1 set, the golden texts are written instead.
 
-#include "FixedClock.h"
-#include "ListPrinters.h"
 #include "Clock.h"
 #include "Database.h"
 #include "DbError.h"
 #include "DocumentDb.h"
 #include "Documents.h"
 #include "FakeInteraction.h"
+#include "FixedClock.h"
 #include "GuiFixture.h"
+#include "ListPrinters.h"
 #include "Printers.h"
 #include "Query.h"
 #include "QueryDataSet.h"

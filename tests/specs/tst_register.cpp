@@ -1,7 +1,7 @@
+#include "SpecCreation.h"
 #include "SpecFixture.h"
 #include "TestMain.h"
 #include "WingsTransfer.h"
-#include "SpecCreation.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
