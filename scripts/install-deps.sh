@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing TALIRO APP
 # need, when any is missing. Needs root or sudo for the installation itself.
+# With --windows it also installs what building the Windows package from
+# Debian's sources and checking it under Wine need (./windows.sh).
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config ccache
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libsqlite3-dev sqlite3
     libcups2-dev cups-daemon cups-client cups-bsd
@@ -13,6 +15,12 @@ packages=(
     wine64 g++-mingw-w64-x86-64-posix
     poppler-utils
 )
+if [ "${1:-}" = "--windows" ]; then
+    packages+=(
+        dpkg-dev tcl perl zip unzip
+        ghostscript fonts-dejavu-core
+    )
+fi
 # The packages of the outside programs that the tests and the program start.
 while read -r program package _; do
     case "$program" in ''|'#'*) continue ;; esac
