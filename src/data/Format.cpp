@@ -19,4 +19,8 @@ QString listDate(const QDate& date) { return date.toString(QStringLiteral("dd.MM
 
 QString rowNumber(int number) { return QString::number(number) + QLatin1Char('.'); }
 
+QString sheetDate(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
+
+QString yesNo(bool value) { return value ? QStringLiteral("da") : QStringLiteral("ne"); }
+
 } // namespace fmt

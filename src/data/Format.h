@@ -13,6 +13,11 @@ QString money(double value);
 QString listDate(const QDate& date);
 // "N." for the "Br." column.
 QString rowNumber(int number);
+// "dd.mm.yyyy", which a spreadsheet under Serbian settings reads as a date
+// (with the lists' final dot it reads text).
+QString sheetDate(const QDate& date);
+// "da" / "ne" for a yes/no column in a spreadsheet.
+QString yesNo(bool value);
 // A comma-separated id list without blanks, for "in (...)".
 template <class Ids> QString idList(const Ids& ids) {
     QString out;

@@ -3,6 +3,7 @@
 #include "ErrorBoundary.h"
 #include "Interaction.h"
 #include "RegisterView.h"
+#include "RowModel.h"
 #include "WaitWindow.h"
 
 #include <QAbstractItemModel>
@@ -42,6 +43,13 @@ const QString kWriteFailed = QStringLiteral("Upis u datoteku nije uspeo (disk je
 const QString kCannotReplace =
     QStringLiteral("Postojeća datoteka ne može da se zameni; možda je otvorena u drugom programu "
                    "(na primer u Excel-u).");
+
+// A model that knows a spreadsheet's form of a cell gives it; any other
+// model's cells go as shown.
+QString sheetText(const QAbstractItemModel& model, const QModelIndex& index) {
+    const QVariant sheet = model.data(index, kSheetTextRole);
+    return sheet.isValid() ? sheet.toString() : model.data(index, Qt::DisplayRole).toString();
+}
 
 } // namespace
 
@@ -87,7 +95,7 @@ void write(QIODevice& out, const QAbstractItemModel& model, const std::vector<in
     endRecord();
     for (const int r : rows) {
         for (size_t i = 0; i < columns.size(); ++i)
-            cell(i == 0, model.data(model.index(r, columns[i]), Qt::DisplayRole).toString());
+            cell(i == 0, sheetText(model, model.index(r, columns[i])));
         endRecord();
     }
     if (!buffer.isEmpty())
@@ -115,8 +123,11 @@ std::vector<int> shownColumns(const QTableView& view) {
 }
 
 std::vector<int> rowsToExport(const RegisterView& view) {
+    // A list always has a row selected (the first after a load, the one under
+    // the pointer after a right click): one selected row is no choice.
     std::vector<int> rows = view.selectedRowNumbers();
-    if (rows.empty() && view.model()) {
+    if (rows.size() <= 1 && view.model()) {
+        rows.clear();
         const int n = view.model()->rowCount();
         rows.reserve(size_t(n));
         for (int r = 0; r < n; ++r)

@@ -18,8 +18,10 @@ class RegisterView;
 
 // A register list as a text file that Excel and LibreOffice open as a table
 // under Serbian regional settings: UTF-8 with a byte-order mark, fields
-// separated by ';', records ended by CR LF, each cell exactly as the list
-// shows it (amounts with the user's separators, dates as "dd.mm.yyyy.").
+// separated by ';', records ended by CR LF, each cell as the list shows it
+// (amounts with the user's separators) except where a spreadsheet would read
+// the list's text as text: dates go as "dd.mm.yyyy", row numbers without
+// their dot, yes/no columns as "da"/"ne" (the model's kSheetTextRole).
 // A field holding ';', '"', CR or LF is put in quotes with its quotes doubled.
 // Only the list's own model is read, never the database.
 namespace csv {
@@ -37,7 +39,8 @@ QByteArray text(const QAbstractItemModel& model, const std::vector<int>& columns
 
 // The columns a view shows, in the order it shows them.
 std::vector<int> shownColumns(const QTableView& view);
-// The selected rows of a list, or all its rows when none is selected.
+// The selected rows of a list when more than one is selected, otherwise all
+// its rows, in the order shown.
 std::vector<int> rowsToExport(const RegisterView& view);
 // What the list's menu item writes: its shown columns of rowsToExport().
 QByteArray listText(const RegisterView& view);

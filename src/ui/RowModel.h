@@ -12,6 +12,11 @@
 // texts are made from the record when the view asks for them, so a load of
 // many thousand rows costs one pass over the query and no formatting of rows
 // that are never shown.
+// What a spreadsheet should read in a cell, where it differs from the list's
+// own text: a date without its final dot, a row number without its dot, a
+// yes/no column in words.
+constexpr int kSheetTextRole = Qt::UserRole + 1;
+
 template <class Row> class RowModel : public QAbstractTableModel {
 public:
     struct Column {
@@ -27,6 +32,14 @@ public:
     void setCheckable(std::function<bool(const Row&)> get, std::function<void(Row&, bool)> set) {
         checkGet_ = std::move(get);
         checkSet_ = std::move(set);
+    }
+
+    // The text a spreadsheet gets for a column (kSheetTextRole) where it
+    // differs from what the list shows.
+    void setSheetText(int column, std::function<QString(const Row&)> text) {
+        if (sheetTexts_.size() < columns_.size())
+            sheetTexts_.resize(columns_.size());
+        sheetTexts_.at(size_t(column)) = std::move(text);
     }
 
     // A background colour for a whole row, made from its record when the
@@ -56,6 +69,11 @@ public:
         switch (role) {
         case Qt::DisplayRole:
             return columns_[size_t(index.column())].text(r);
+        case kSheetTextRole: {
+            const size_t c = size_t(index.column());
+            return c < sheetTexts_.size() && sheetTexts_[c] ? sheetTexts_[c](r)
+                                                            : columns_[c].text(r);
+        }
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(columns_[size_t(index.column())].align);
         case Qt::CheckStateRole:
@@ -186,6 +204,7 @@ public:
 
 private:
     std::vector<Column> columns_;
+    std::vector<std::function<QString(const Row&)>> sheetTexts_;
     std::vector<Row> rows_;
     std::function<bool(const Row&)> checkGet_;
     std::function<void(Row&, bool)> checkSet_;

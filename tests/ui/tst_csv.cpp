@@ -43,8 +43,12 @@ struct List {
                 {"IZNOS", [](const Item& r) { return fmt::money(r.amount); }, right},
                 {"DATUM", [](const Item& r) { return fmt::listDate(r.date); }},
                 {"NAPOMENA", [](const Item& r) { return r.note; }},
+                {"R", [](const Item& r) { return QString(r.checked ? "(x)" : "(  )"); }},
             },
             &view);
+        model->setSheetText(0, [](const Item& r) { return QString::number(r.number); });
+        model->setSheetText(3, [](const Item& r) { return fmt::sheetDate(r.date); });
+        model->setSheetText(5, [](const Item& r) { return fmt::yesNo(r.checked); });
         model->setCheckable([](const Item& r) { return r.checked; },
                             [](Item& r, bool on) { r.checked = on; });
         model->setRows({
@@ -122,25 +126,29 @@ private slots:
         QTest::addColumn<bool>("dateMovedFirst");
         QTest::addColumn<QByteArray>("expected");
 
-        const QString header = "Br.;NAZIV;IZNOS;DATUM;NAPOMENA";
+        const QString header = "Br.;NAZIV;IZNOS;DATUM;NAPOMENA;R";
         const QString beta = "\"Beta; \"\"Mali\"\"\nJug\"";
+        const QByteArray allC = lines({header, "1;Alfa;1,234.50;10.01.2025;;da",
+                                       "2;" + beta + ";-0.50;01.02.2025;Čačak;ne",
+                                       "3;Gama;1,000,000.00;31.12.2025;x;ne"});
         QTest::newRow("all rows when none is selected, C")
-            << "C" << QList<int>{} << -1 << false
-            << lines({header, "1.;Alfa;1,234.50;10.01.2025.;",
-                      "2.;" + beta + ";-0.50;01.02.2025.;Čačak",
-                      "3.;Gama;1,000,000.00;31.12.2025.;x"});
+            << "C" << QList<int>{} << -1 << false << allC;
         QTest::newRow("all rows when none is selected, sr_RS@latin")
             << "sr_RS@latin" << QList<int>{} << -1 << false
-            << lines({header, "1.;Alfa;1.234,50;10.01.2025.;",
-                      "2.;" + beta + ";-0,50;01.02.2025.;Čačak",
-                      "3.;Gama;1.000.000,00;31.12.2025.;x"});
+            << lines({header, "1;Alfa;1.234,50;10.01.2025;;da",
+                      "2;" + beta + ";-0,50;01.02.2025;Čačak;ne",
+                      "3;Gama;1.000.000,00;31.12.2025;x;ne"});
         QTest::newRow("selected rows in list order, hidden column left out")
             << "sr_RS@latin" << QList<int>{2, 0} << 4 << false
-            << lines({"Br.;NAZIV;IZNOS;DATUM", "1.;Alfa;1.234,50;10.01.2025.",
-                      "3.;Gama;1.000.000,00;31.12.2025."});
-        QTest::newRow("one selected row, columns in the order shown")
-            << "C" << QList<int>{1} << 0 << true
-            << lines({"DATUM;NAZIV;IZNOS;NAPOMENA", "01.02.2025.;" + beta + ";-0.50;Čačak"});
+            << lines({"Br.;NAZIV;IZNOS;DATUM;R", "1;Alfa;1.234,50;10.01.2025;da",
+                      "3;Gama;1.000.000,00;31.12.2025;ne"});
+        // A list always has a row selected after a load or a right click.
+        QTest::newRow("one selected row is the whole list")
+            << "C" << QList<int>{1} << -1 << false << allC;
+        QTest::newRow("columns in the order shown")
+            << "C" << QList<int>{1, 2} << 0 << true
+            << lines({"DATUM;NAZIV;IZNOS;NAPOMENA;R", "01.02.2025;" + beta + ";-0.50;Čačak;ne",
+                      "31.12.2025;Gama;1,000,000.00;x;ne"});
     }
     void listBytes() {
         QFETCH(QString, locale);
@@ -164,7 +172,7 @@ private slots:
     void emptyListWritesTheHeader() {
         List l;
         l.model->clear();
-        QCOMPARE(csv::listText(l.view), lines({"Br.;NAZIV;IZNOS;DATUM;NAPOMENA"}));
+        QCOMPARE(csv::listText(l.view), lines({"Br.;NAZIV;IZNOS;DATUM;NAPOMENA;R"}));
     }
 
     // A list longer than one written piece comes out whole and in order.
@@ -175,8 +183,8 @@ private slots:
             items.push_back({i, "Naziv " + QString::number(i), double(i), QDate(2025, 1, 1), "š"});
         l.model->setRows(std::move(items));
         const QByteArray bytes = csv::listText(l.view);
-        QVERIFY(bytes.startsWith(kBom + "Br.;NAZIV;IZNOS;DATUM;NAPOMENA\r\n1.;Naziv 1;1.00;"));
-        QVERIFY(bytes.endsWith("\r\n20000.;Naziv 20000;20,000.00;01.01.2025.;š\r\n"));
+        QVERIFY(bytes.startsWith(kBom + "Br.;NAZIV;IZNOS;DATUM;NAPOMENA;R\r\n1;Naziv 1;1.00;"));
+        QVERIFY(bytes.endsWith("\r\n20000;Naziv 20000;20,000.00;01.01.2025;š;ne\r\n"));
         QCOMPARE(bytes.count("\r\n"), 20001);
         QCOMPARE(bytes.count('\n'), 20001);
     }
