@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 scripts/install-deps.sh
 scripts/check-programs.sh
-scripts/build.sh taliro help_pdf demo_db empty_db
+scripts/build.sh taliro demo_db empty_db
 
 program_dir=build/TALIRO
 # The demo database goes in only where there is none: never over the user's data.

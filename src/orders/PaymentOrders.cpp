@@ -1,5 +1,7 @@
 #include "PaymentOrders.h"
 
+#include "ReportTemplates.h"
+
 #include "Interaction.h"
 #include "Query.h"
 #include "QueryDataSet.h"
@@ -89,7 +91,7 @@ PaymentOrderOutcome printLaser(PaymentOrderContext& c, const PaymentOrderOptions
     report::ReportRun run(c.ui, c.printers, c.clock, c.programDir,
                           report::ReportRun::Cursor::Unchanged);
     report::RunRequest request;
-    request.templateFile = QStringLiteral("nalog_prenos.lrf");
+    request.templateFile = report::templates::kPaymentOrder;
     request.title = QStringLiteral("Virmani");
     request.paperIndex.reset(); // the orders keep the template's paper
     request.printerIndex = options.printerIndex;
@@ -144,7 +146,7 @@ PaymentOrderOutcome printPaymentOrders(PaymentOrderContext& c,
     // The menu that started the orders closes before the work begins.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!selection.firm) {
-        c.ui.warning(QStringLiteral("U koliko želte štampati virmane, morate izabrati firmu!"));
+        c.ui.warning(QStringLiteral("Ukoliko želite štampati virmane, morate izabrati firmu!"));
         return PaymentOrderOutcome::Warned;
     }
     const WaitScope wait(c.wait);

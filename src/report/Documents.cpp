@@ -1,5 +1,7 @@
 #include "Documents.h"
 
+#include "ReportTemplates.h"
+
 #include "Interaction.h"
 #include "Query.h"
 #include "QueryDataSet.h"
@@ -114,7 +116,7 @@ DocumentOutcome printSpecifications(DocumentContext& c, Report& mainReport,
                                     const SpecSelection& selection, const ReportPrinter& printer) {
     if (!selection.firm) {
         c.ui.warning(
-            QStringLiteral("U koliko želte štampati specifikacije, morate izabrati firmu!"));
+            QStringLiteral("Ukoliko želite štampati specifikacije, morate izabrati firmu!"));
         return DocumentOutcome::Warned;
     }
     ReportRun run(c.ui, c.printers, c.clock, c.programDir);
@@ -131,15 +133,15 @@ DocumentOutcome printSpecifications(DocumentContext& c, Report& mainReport,
     ReportStore::specificationCheques(c.upitR1);
     mainReport.setMainDataSet(kFrDBDataSet1);
     return outcomeOf(
-        run.exec(mainReport, request(QStringLiteral("spec.lrf"),
-                                     QStringLiteral("Specifikacija cekova"), printer)));
+        run.exec(mainReport, request(templates::kSpecification,
+                                     QStringLiteral("Specifikacija čekova"), printer)));
 }
 
 DocumentOutcome printSummarySpecification(DocumentContext& c, const SpecSelection& selection,
                                           const ReportPrinter& printer) {
     if (!selection.firm || !selection.receivingBank) {
-        c.ui.warning(QStringLiteral("U koliko želite zbirnu specifikaciju, morate izabrati firmu "
-                                    "i prijemnu mesto (banku)!"));
+        c.ui.warning(QStringLiteral("Ukoliko želite zbirnu specifikaciju, morate izabrati firmu "
+                                    "i prijemno mesto (banku)!"));
         return DocumentOutcome::Warned;
     }
     ReportRun run(c.ui, c.printers, c.clock, c.programDir);
@@ -150,7 +152,7 @@ DocumentOutcome printSummarySpecification(DocumentContext& c, const SpecSelectio
     ReportStore::summarySpecifications(c.upitR, selection);
     specifications.open();
     return outcomeOf(
-        run.exec(report, request(QStringLiteral("zbirna-spec.lrf"),
+        run.exec(report, request(templates::kSummarySpecification,
                                  QStringLiteral("Zbirna specifikacija čekova"), printer)));
 }
 
@@ -158,11 +160,11 @@ DocumentOutcome printSpecificationRecapitulation(DocumentContext& c, const SpecS
                                                  const ReportPrinter& printer) {
     if (!selection.firm) {
         c.ui.warning(
-            QStringLiteral("U koliko želite rekapitulaciju po jedinicama, morate izabrati firmu!"));
+            QStringLiteral("Ukoliko želite rekapitulaciju po jedinicama, morate izabrati firmu!"));
         return DocumentOutcome::Warned;
     }
     FirmDocument document;
-    document.templateFile = QStringLiteral("zbirna-spec-po-jedinicama.lrf");
+    document.templateFile = templates::kUnitRecapitulation;
     document.title = QStringLiteral("Rekapitulacija realizovanih čekova po prodavnicama");
     document.heading = QStringLiteral("REKAPITULACIJA REALIZOVANIH ČEKOVA PO POSLOVNIM JEDINICAMA");
     document.period = periodLine(QStringLiteral("za realizovane čekove - sa datumom prometa od "),
@@ -176,11 +178,11 @@ DocumentOutcome printChequeList(DocumentContext& c, const ChequeSelection& selec
                                 const ReportPrinter& printer) {
     if (!selection.firm) {
         c.ui.warning(
-            QStringLiteral("U koliko želite specifikaciju čekova, morate izabrati firmu!"));
+            QStringLiteral("Ukoliko želite specifikaciju čekova, morate izabrati firmu!"));
         return DocumentOutcome::Warned;
     }
     FirmDocument document;
-    document.templateFile = QStringLiteral("spec-cekova-lista.lrf");
+    document.templateFile = templates::kChequeList;
     document.title = QStringLiteral("Lista unetih čekova");
     document.period = periodLine(QStringLiteral("za primljene čekove (datum prijema) od "),
                                  selection.from, selection.to);
@@ -192,11 +194,11 @@ DocumentOutcome printChequeRecapitulation(DocumentContext& c, const ChequeSelect
                                           const ReportPrinter& printer) {
     if (!selection.firm) {
         c.ui.warning(
-            QStringLiteral("U koliko želite rekapitulaciju po jedinicama, morate izabrati firmu!"));
+            QStringLiteral("Ukoliko želite rekapitulaciju po jedinicama, morate izabrati firmu!"));
         return DocumentOutcome::Warned;
     }
     FirmDocument document;
-    document.templateFile = QStringLiteral("zbirna-spec-po-jedinicama.lrf");
+    document.templateFile = templates::kUnitRecapitulation;
     document.title = QStringLiteral("Rekapitulacija čekova po prodavnicama");
     document.heading = QStringLiteral("REKAPITULACIJA PRIMLJENIH ČEKOVA PO POSLOVNIM JEDINICAMA");
     document.period = periodLine(QStringLiteral("za primljene čekove (datum prijema) od "),

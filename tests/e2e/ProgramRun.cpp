@@ -5,14 +5,46 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
 
-ProgramRun::ProgramRun() : dir_(QDir::tempPath() + QStringLiteral("/taliro-e2e-XXXXXX")) {
-    const QString exe = file(QStringLiteral("taliro"));
-    QFile::copy(QStringLiteral(TALIRO_EXECUTABLE), exe);
-    QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+namespace {
+// What a user's work leaves in the program directory; the rest is what the
+// build made.
+bool isUsersFile(const QString& name) {
+    static const QStringList users = {QStringLiteral("baza.db"), QStringLiteral("Opcije.ini"),
+                                      QStringLiteral("backup"), QStringLiteral("screenshot.png")};
+    return users.contains(name) || name.startsWith(QStringLiteral("baza.db-"));
+}
+} // namespace
+
+ProgramRun::ProgramRun()
+    : temp_(std::in_place, QDir::tempPath() + QStringLiteral("/taliro-e2e-XXXXXX")),
+      dir_(temp_->path()), executable_(file(QStringLiteral("taliro"))) {
+    // The program directory exactly as the build leaves it, without what
+    // a run of the program may have added there.
+    const QDir built(QStringLiteral(TALIRO_PROGRAM_DIR));
+    for (const QFileInfo& entry : built.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
+        if (isUsersFile(entry.fileName()))
+            continue;
+        QFile::copy(entry.filePath(), file(entry.fileName()));
+    }
     process_.setProcessChannelMode(QProcess::SeparateChannels);
+}
+
+ProgramRun::ProgramRun(const QString& programDir, const QString& executable,
+                       const QStringList& launcher)
+    : dir_(programDir), executable_(file(executable)), launcher_(launcher) {
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+}
+
+QStringList ProgramRun::builtFiles() {
+    QStringList names;
+    for (const QString& name : QDir(QStringLiteral(TALIRO_PROGRAM_DIR)).entryList(QDir::Files))
+        if (!isUsersFile(name))
+            names << name;
+    return names;
 }
 
 ProgramRun::~ProgramRun() {
@@ -23,7 +55,7 @@ ProgramRun::~ProgramRun() {
 }
 
 QString ProgramRun::file(const QString& name) const {
-    return QDir(dir_.path()).filePath(name);
+    return QDir(dir_).filePath(name);
 }
 
 bool ProgramRun::installDatabase(const QString& source) {
@@ -39,10 +71,19 @@ bool ProgramRun::start() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("taliro.focus.debug=true"));
+    for (auto it = extraEnvironment_.cbegin(); it != extraEnvironment_.cend(); ++it) {
+        if (it.value().isNull())
+            env.remove(it.key());
+        else
+            env.insert(it.key(), it.value());
+    }
     process_.setProcessEnvironment(env);
     // Started from elsewhere: the program must find its files beside itself.
     process_.setWorkingDirectory(QDir::tempPath());
-    process_.start(file(QStringLiteral("taliro")), {});
+    if (launcher_.isEmpty())
+        process_.start(executable_, {});
+    else
+        process_.start(launcher_.first(), launcher_.mid(1) + QStringList{executable_});
     return process_.waitForStarted(10000);
 }
 

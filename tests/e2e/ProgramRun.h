@@ -3,17 +3,31 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QMap>
 #include <QTemporaryDir>
+#include <optional>
 
-// The real executable, copied into a program directory of its own and
-// started on the X display the test runs under. Keys go to it through
-// xdotool, as a user's would.
+// The real program: the build's program directory (the executable, the
+// templates, help.pdf, as ./run.sh leaves it, without a user's files) copied
+// into a folder of its own, and started on the X display the test runs
+// under. Keys go to it through xdotool, as a user's would.
 class ProgramRun {
 public:
     ProgramRun();
+    // A program directory used where it is (an unpacked package), the
+    // executable started through `launcher` (e.g. {"wine64"}) when given.
+    ProgramRun(const QString& programDir, const QString& executable,
+               const QStringList& launcher = {});
     ~ProgramRun();
 
-    QString dir() const { return dir_.path(); }
+    // The files the build put into the program directory.
+    static QStringList builtFiles();
+
+    QString dir() const { return dir_; }
+    // Set for the program in addition to the test's own environment.
+    void setEnvironment(const QString& name, const QString& value) {
+        extraEnvironment_.insert(name, value);
+    }
     QString file(const QString& name) const;
     bool installDatabase(const QString& source); // as baza.db
     // Opcije.ini with the given bytes.
@@ -44,7 +58,11 @@ public:
 private:
     bool xdotool(const QStringList& args, QString* out = nullptr, int timeoutMs = 20000);
 
-    QTemporaryDir dir_;
+    std::optional<QTemporaryDir> temp_;
+    QString dir_;
+    QString executable_;
+    QStringList launcher_;
+    QMap<QString, QString> extraEnvironment_;
     QProcess process_;
     QString log_;
 };

@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "IniFile.h"
 #include "ProgramRun.h"
+#include "ReportTemplates.h"
 #include "Query.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -41,6 +42,33 @@ private slots:
     void initTestCase() {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             QFAIL("run under an X server (ctest starts this test through xvfb-run)");
+    }
+
+    // Building the program makes its whole directory: every template the
+    // program opens and the user guide lie beside the executable, and
+    // building the target `taliro` alone (as ./run.sh does) makes them.
+    void programDirectoryIsComplete() {
+        QProcess ninja;
+        ninja.start(QStringLiteral("ninja"),
+                    {"-C", QStringLiteral(TALIRO_BINARY_DIR), "-t", "inputs", "taliro"});
+        QVERIFY(ninja.waitForFinished(60000));
+        QCOMPARE(ninja.exitCode(), 0);
+        const QStringList inputs =
+            QString::fromUtf8(ninja.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        for (const QString& name : report::templates::all())
+            QVERIFY2(inputs.contains(QStringLiteral(TALIRO_SOURCE_DIR "/resources/reports/") + name),
+                     qPrintable(name + " is not made with the program"));
+        QVERIFY2(inputs.contains(QStringLiteral(TALIRO_SOURCE_DIR "/resources/help/help.html")),
+                 "help.pdf is not made with the program");
+
+        const QStringList built = ProgramRun::builtFiles();
+        QStringList wanted = report::templates::all();
+        wanted << QStringLiteral("taliro") << QStringLiteral("help.pdf");
+        for (const QString& name : wanted)
+            QVERIFY2(built.contains(name), qPrintable(name + " is not in the program directory"));
+        ProgramRun run;
+        for (const QString& name : wanted)
+            QVERIFY2(QFileInfo(run.file(name)).size() > 0, qPrintable(name));
     }
 
     void missingDatabaseMessageAndEnd() {
@@ -270,7 +298,7 @@ private slots:
         QVERIFY2(!box.isEmpty(), qPrintable(run.log()));
         QTRY_VERIFY_WITH_TIMEOUT(
             run.log().contains(
-                "Uspešno ste kopirali podatke u Clipborad, nalepite ih u transfer fajl!"),
+                "Uspešno ste kopirali podatke u Clipboard, nalepite ih u transfer fajl!"),
             10000);
 
         QProcess dump;
@@ -346,7 +374,6 @@ private slots:
 
         ProgramRun run;
         QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
-        QVERIFY(QFile::copy(QStringLiteral(TALIRO_REPORTS_DIR "/spec.lrf"), run.file("spec.lrf")));
         // The firm with the most specifications this year, chosen at start.
         const std::vector<int> ids = thisYearsSpecifications(run.file("baza.db"));
         QVERIFY(!ids.empty());

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The report templates the program opens from its directory. The build puts
+// every one of them beside the program.
+namespace report::templates {
+
+inline const QString kSpecification = QStringLiteral("spec.lrf");
+inline const QString kSummarySpecification = QStringLiteral("zbirna-spec.lrf");
+inline const QString kUnitRecapitulation = QStringLiteral("zbirna-spec-po-jedinicama.lrf");
+inline const QString kChequeList = QStringLiteral("spec-cekova-lista.lrf");
+inline const QString kPaymentOrder = QStringLiteral("nalog_prenos.lrf");
+
+inline QStringList all() {
+    return {kSpecification, kSummarySpecification, kUnitRecapitulation, kChequeList,
+            kPaymentOrder};
+}
+
+} // namespace report::templates
