@@ -50,7 +50,7 @@ void OptionsTab::build() {
                           "Provera dal broj računa pripada izabranoj banci prilikom unosa čeka", this);
     auto* grupisanje = check("GrupisanjeSpec", "Grupisanje specifikacija po bankama - trasatima", this);
     auto* autoFil = check("AutoFil", "Automatsko filtriranje listi nakon svake promene", this);
-    const QString autoHint = QStringLiteral("Automatsko filtritanje tabela nakon bilo koje promene u filteru");
+    const QString autoHint = QStringLiteral("Automatsko filtriranje tabela nakon bilo koje promene u filteru");
     autoFil->setToolTip(autoHint);
     autoFil->setStatusTip(autoHint);
 

@@ -73,6 +73,11 @@ ChequesTab::ChequesTab(const Services& services, QWidget* parent)
 
     lista_ = new RegisterView(QStringLiteral("ListaCekovi"), group);
     model_ = new ChequeModel(chequeColumns(), lista_);
+    // A spreadsheet reads dates and numbers only without the list's final dot.
+    model_->setSheetText(0, [](const ChequeRow& r) { return QString::number(r.number); });
+    model_->setSheetText(5, [](const ChequeRow& r) { return fmt::sheetDate(r.cek.d_prijema); });
+    model_->setSheetText(6, [](const ChequeRow& r) { return fmt::sheetDate(r.cek.d_dospeca); });
+    model_->setSheetText(8, [](const ChequeRow& r) { return fmt::yesNo(r.cek.realizovano); });
     model_->setCheckable([](const ChequeRow& r) { return r.checked; },
                          [](ChequeRow& r, bool on) { r.checked = on; });
     // Unrealised cheques that are due carry the colour of their deposit
@@ -243,7 +248,7 @@ void ChequesTab::showDeadlines(const DeadlineNotice& n) {
 }
 
 QWidget* ChequesTab::buildFilterPanel() {
-    auto* filter = new QGroupBox(QStringLiteral("Filer/pretraga: "), this);
+    auto* filter = new QGroupBox(QStringLiteral("Filter/pretraga: "), this);
     cbFirma_ = new FilterBox(QStringLiteral("cbFirma"), filter);
     cbJedinica_ = new FilterBox(QStringLiteral("cbJedinica"), filter);
     cbBanke_ = new FilterBox(QStringLiteral("cbBanke"), filter);
@@ -320,7 +325,7 @@ void ChequesTab::buildPopupMenu() {
     item(spec, QStringLiteral("Štampa selektovanog"), "MenuItem16", [this] { MenuItem16Click(); });
     item(spec, QStringLiteral("Štampa cele liste"), "MenuItem17", [this] { MenuItem17Click(); });
     QMenu* recap = popup_->addMenu(QStringLiteral("Rekapitulacija po poslovnim jedinicama"));
-    item(recap, QStringLiteral("Štampa selktovanog"), "MenuItem14", [this] { MenuItem14Click(); });
+    item(recap, QStringLiteral("Štampa selektovanog"), "MenuItem14", [this] { MenuItem14Click(); });
     item(recap, QStringLiteral("Štampa cele liste"), "MenuItem15", [this] { MenuItem15Click(); });
     csv::addMenuItem(*popup_, *lista_, s_.ui,
                      [this] { return csv::fileName(QStringLiteral("Cekovi"), s_.clock.today()); });
@@ -408,17 +413,17 @@ void ChequesTab::RealizovaniChange() {
 }
 
 void ChequesTab::SpeedButton2Click() {
-    pickInto(*cbFirma_, QStringLiteral("PRETAGA FIRMI"), true, s_.ui.ui, this);
+    pickInto(*cbFirma_, QStringLiteral("PRETRAGA FIRMI"), true, s_.ui.ui, this);
 }
 
 void ChequesTab::SpeedButton3Click() {
     if (!cbJedinica_->isEnabled())
         return;
-    pickInto(*cbJedinica_, QStringLiteral("PRETAGA POSL.JEDINICE"), true, s_.ui.ui, this);
+    pickInto(*cbJedinica_, QStringLiteral("PRETRAGA POSL.JEDINICE"), true, s_.ui.ui, this);
 }
 
 void ChequesTab::SpeedButton4Click() {
-    pickInto(*cbBanke_, QStringLiteral("PRETAGA BANAKA"), true, s_.ui.ui, this);
+    pickInto(*cbBanke_, QStringLiteral("PRETRAGA BANAKA"), true, s_.ui.ui, this);
 }
 
 void ChequesTab::ListaCekoviLoad() {

@@ -381,17 +381,17 @@ QString TAddCek::NormalizeAccountNumber(const QString& account) {
 
 void TAddCek::SpeedButton2Click() {
     const QScopedValueRollback guard(settingFirm_, true);
-    pickInto(*cbFirma_, QStringLiteral("PRETAGA FIRMI"), true, s_.ui.ui, this);
+    pickInto(*cbFirma_, QStringLiteral("PRETRAGA FIRMI"), true, s_.ui.ui, this);
 }
 
 void TAddCek::SpeedButton3Click() {
     if (!cbJedinica_->isEnabled())
         return;
-    pickInto(*cbJedinica_, QStringLiteral("PRETAGA POSL.JEDINICE"), true, s_.ui.ui, this);
+    pickInto(*cbJedinica_, QStringLiteral("PRETRAGA POSL.JEDINICE"), true, s_.ui.ui, this);
 }
 
 void TAddCek::SpeedButton4Click() {
-    pickInto(*cbBanke_, QStringLiteral("PRETAGA BANAKA"), true, s_.ui.ui, this);
+    pickInto(*cbBanke_, QStringLiteral("PRETRAGA BANAKA"), true, s_.ui.ui, this);
 }
 
 void TAddCek::moveOn(QWidget* from) {

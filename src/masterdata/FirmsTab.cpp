@@ -189,7 +189,7 @@ void FirmsTab::BitBtn4Click() {
     const int firmRow = listaFirme_->firstSelectedRow();
     if (firmRow < 0) {
         ui_.ui.message(
-            QStringLiteral("Niate selektovalli firmu za koju želite dodati poslovnu jedinicu!"));
+            QStringLiteral("Niste selektovali firmu za koju želite dodati poslovnu jedinicu!"));
         return;
     }
     const int firmId = firms_->row(firmRow).id;

@@ -64,7 +64,7 @@ DocumentOutcome printSpecifications(DocumentContext& context, Report& mainReport
 DocumentOutcome printSummarySpecification(DocumentContext& context, const SpecSelection& selection,
                                           const ReportPrinter& printer);
 
-// "Rekapitulacija po jedinicana" (MenuItem20Click, MenuItem21Click):
+// "Rekapitulacija po jedinicama" (MenuItem20Click, MenuItem21Click):
 // zbirna-spec-po-jedinicama.lrf over the cheques of the selected
 // specifications, whatever the other filters and the dates; the dates are
 // only named in the period line.

@@ -15,7 +15,7 @@ namespace report {
 // What a document asks of the report run.
 struct RunRequest {
     QString templateFile; // file name in the program directory, e.g. "spec.lrf"
-    QString title;        // "Specifikacija cekova"
+    QString title;        // "Specifikacija čekova"
     // The paper chosen in the options (`Papir`): an index into the paper list
     // of the current report printer; -1 (or an index the list lacks) keeps each
     // page's paper from the template. No value: the document always keeps the

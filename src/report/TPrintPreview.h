@@ -44,7 +44,7 @@ public:
     void SacuvajPdfClick();
 
     // The file name offered for the PDF: the title and the day, e.g.
-    // "Specifikacija cekova 2026-12-15.pdf" (signs that no file name may hold
+    // "Specifikacija čekova 2026-12-15.pdf" (signs that no file name may hold
     // become "-").
     static QString pdfFileName(const QString& title, const QDate& day);
 

@@ -68,7 +68,7 @@ SpecsTab::SpecsTab(const Services& services, QWidget* parent) : TabPage(parent),
 }
 
 void SpecsTab::buildFilterPanel(QWidget* group) {
-    auto* filter = new QGroupBox(QStringLiteral("Filer/pretraga: "), group);
+    auto* filter = new QGroupBox(QStringLiteral("Filter/pretraga: "), group);
 
     cbFirmaSpec_ = new FilterBox(QStringLiteral("cbFirmaSpec"), filter);
     cbBankeSpec_ = new FilterBox(QStringLiteral("cbBankeSpec"), filter);
@@ -141,6 +141,9 @@ void SpecsTab::buildLists(QWidget* group) {
              kRight},
         },
         lista_);
+    // A spreadsheet reads dates and numbers only without the list's final dot.
+    specModel_->setSheetText(0, [](const SpecRow& r) { return QString::number(r.number); });
+    specModel_->setSheetText(1, [](const SpecRow& r) { return fmt::sheetDate(r.datum); });
     lista_->setModel(specModel_);
     lista_->setMultiSelect(true);
     lista_->setHint(QStringLiteral(" Evidencija specifikacija čekova (INS-Novi unos, "
@@ -180,6 +183,10 @@ void SpecsTab::buildLists(QWidget* group) {
              [](const SpecChequeRow& r) { return fmt::money(r.cek.iznos); }, kRight},
         },
         listaCekovi_);
+    chequeModel_->setSheetText(0,
+                               [](const SpecChequeRow& r) { return QString::number(r.number); });
+    chequeModel_->setSheetText(
+        4, [](const SpecChequeRow& r) { return fmt::sheetDate(r.cek.d_prijema); });
     listaCekovi_->setModel(chequeModel_);
     listaCekovi_->setMultiSelect(true);
     listaCekovi_->setHint(
@@ -192,7 +199,7 @@ void SpecsTab::buildLists(QWidget* group) {
 
     auto* takeOut =
         controls::sideButton(QStringLiteral("BitBtn18"), Glyph::Delete,
-                             QStringLiteral("Brisanje selektovanog čeko sa specifikacije"), group);
+                             QStringLiteral("Brisanje selektovanog čeka sa specifikacije"), group);
     auto* chequeRow = new QHBoxLayout;
     chequeRow->addWidget(listaCekovi_, 1);
     auto* chequeButtons = new QVBoxLayout;
@@ -247,7 +254,7 @@ void SpecsTab::buildPopupMenu() {
         {"MenuItem2", QStringLiteral("Zbirna specifikacija"), "MenuItem7",
          QKeySequence(Qt::CTRL | Qt::Key_Z), "MenuItem8", selected, Report::Zbirna},
         {"MenuItem19",
-         QStringLiteral("Rekapitulacija po jedinicana"),
+         QStringLiteral("Rekapitulacija po jedinicama"),
          "MenuItem20",
          {},
          "MenuItem21",
@@ -471,16 +478,16 @@ void SpecsTab::cbBankeSpecChange() {
 }
 
 void SpecsTab::SpeedButton6Click() {
-    if (pickInto(*cbFirmaSpec_, QStringLiteral("PRETAGA FIRMI"), true, s_.ui.ui, window()))
+    if (pickInto(*cbFirmaSpec_, QStringLiteral("PRETRAGA FIRMI"), true, s_.ui.ui, window()))
         ListaSpecifikacijaLoad();
 }
 
 void SpecsTab::SpeedButton8Click() {
-    pickInto(*cbBankeSpec_, QStringLiteral("PRETAGA BANAKA"), true, s_.ui.ui, window());
+    pickInto(*cbBankeSpec_, QStringLiteral("PRETRAGA BANAKA"), true, s_.ui.ui, window());
 }
 
 void SpecsTab::SpeedButton9Click() {
-    if (pickInto(*cbBankePM_, QStringLiteral("PRETAGA BANAKA"), true, s_.ui.ui, window()))
+    if (pickInto(*cbBankePM_, QStringLiteral("PRETRAGA BANAKA"), true, s_.ui.ui, window()))
         ListaSpecifikacijaLoad();
 }
 
@@ -507,7 +514,7 @@ void SpecsTab::BitBtn13Click() {
     const auto created = s_.specs.create(in);
     if (created.empty()) {
         s_.ui.ui.warning(
-            QStringLiteral("Za zadatu firmu i period dospeća čekove, ne postoje čekovi!"));
+            QStringLiteral("Za zadatu firmu i period dospeća čekova, ne postoje čekovi!"));
         return;
     }
     setDates(in.created, in.orderDue);
@@ -590,5 +597,5 @@ void SpecsTab::MenuItem12Click() {
     mime->setData(QStringLiteral("text/plain;charset=utf-8"), text);
     QGuiApplication::clipboard()->setMimeData(mime);
     s_.ui.ui.information(
-        QStringLiteral("Uspešno ste kopirali podatke u Clipborad, nalepite ih u transfer fajl!"));
+        QStringLiteral("Uspešno ste kopirali podatke u Clipboard, nalepite ih u transfer fajl!"));
 }

@@ -88,7 +88,7 @@ public:
     QAction* printSelectedAction(Report r) const;
     void MenuItem6Click();  // "Specifikacija čekova", selected
     void MenuItem8Click();  // "Zbirna specifikacija", selected
-    void MenuItem21Click(); // "Rekapitulacija po jedinicana", selected
+    void MenuItem21Click(); // "Rekapitulacija po jedinicama", selected
     void MenuItem9Click();  // "Virmani", selected
 
 protected:

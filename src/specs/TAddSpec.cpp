@@ -128,9 +128,9 @@ void TAddSpec::BitBtn1Click() {
 
 // Both pickers offer "<sve>" as well.
 void TAddSpec::SpeedButton6Click() {
-    pickInto(*cbFirmaSpec_, QStringLiteral("PRETAGA FIRMI"), false, ui_, this);
+    pickInto(*cbFirmaSpec_, QStringLiteral("PRETRAGA FIRMI"), false, ui_, this);
 }
 
 void TAddSpec::SpeedButton8Click() {
-    pickInto(*cbBankeSpec_, QStringLiteral("PRETAGA BANAKA"), false, ui_, this);
+    pickInto(*cbBankeSpec_, QStringLiteral("PRETRAGA BANAKA"), false, ui_, this);
 }

@@ -465,7 +465,7 @@ private slots:
         pick(0);
         child<QToolButton>(d, "SpeedButton4")->click();
         QCOMPARE(d.bankId(), f.b160);
-        QCOMPARE(titles, QStringList({"PRETAGA FIRMI", "PRETAGA POSL.JEDINICE", "PRETAGA BANAKA"}));
+        QCOMPARE(titles, QStringList({"PRETRAGA FIRMI", "PRETRAGA POSL.JEDINICE", "PRETRAGA BANAKA"}));
         QCOMPARE(offered[0], f.firms.mid(1));
         QCOMPARE(offered[2], f.banks.mid(1));
         QVERIFY(f.app.ui.unexpected.isEmpty());

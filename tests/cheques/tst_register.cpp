@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "NumberEdit.h"
 #include "RegisterView.h"
+#include "RowModel.h"
 #include "ChequesTab.h"
 #include "TAddCek.h"
 #include "JulianDate.h"
@@ -242,7 +243,7 @@ private slots:
         }
         QCOMPARE(items, QStringList(
                             {"Specifikacija čekova", "  Štampa selektovanog", "  Štampa cele liste",
-                             "Rekapitulacija po poslovnim jedinicama", "  Štampa selktovanog",
+                             "Rekapitulacija po poslovnim jedinicama", "  Štampa selektovanog",
                              "  Štampa cele liste", "-", "Izvezi u CSV..."}));
         QVERIFY(popup->actions().last()->isEnabled());
     }
@@ -264,9 +265,9 @@ private slots:
         trigger("MenuItem16");
         trigger("MenuItem15");
         QCOMPARE(t.app.ui.texts("warning"),
-                 (QStringList{QStringLiteral("U koliko želite specifikaciju čekova, morate "
+                 (QStringList{QStringLiteral("Ukoliko želite specifikaciju čekova, morate "
                                              "izabrati firmu!"),
-                              QStringLiteral("U koliko želite rekapitulaciju po jedinicama, "
+                              QStringLiteral("Ukoliko želite rekapitulaciju po jedinicama, "
                                              "morate izabrati firmu!")}));
         QCOMPARE(t.tab->list().selectedRowNumbers().size(), size_t(t.model().rowCount()));
         QCOMPARE(t.app.ui.dialogsRun, 0);
@@ -439,7 +440,7 @@ private slots:
             d.findChild<QPushButton*>("BitBtn2")->click();
         });
         t.find<QToolButton>("SpeedButton4")->click();
-        QCOMPARE(titles, QStringList({"PRETAGA FIRMI", "PRETAGA BANAKA"}));
+        QCOMPARE(titles, QStringList({"PRETRAGA FIRMI", "PRETRAGA BANAKA"}));
         QCOMPARE(offered[0], (QVector<FilterBox::Entry>{{"Alfa", t.alfa}, {"Beta", t.beta}}));
         QCOMPARE(t.find<FilterBox>("cbFirma")->selectedId(), t.beta);
         QCOMPARE(t.find<FilterBox>("cbBanke")->selectedIndex(), 0);
@@ -462,7 +463,7 @@ private slots:
             d.findChild<QPushButton*>("BitBtn1")->click();
         });
         t.find<QToolButton>("SpeedButton3")->click();
-        QCOMPARE(titles.last(), QStringLiteral("PRETAGA POSL.JEDINICE"));
+        QCOMPARE(titles.last(), QStringLiteral("PRETRAGA POSL.JEDINICE"));
         QCOMPARE(offered.last(),
                  (QVector<FilterBox::Entry>{{"Alfa centar", t.ac}, {"Alfa jug", t.aj}}));
         QCOMPARE(units->selectedId(), t.aj);
@@ -985,8 +986,10 @@ private slots:
         QCOMPARE(t.model().rowCount(), 9);
     }
 
-    // "Izvezi u CSV..." writes the selected cheques, or all of them, as the
-    // list shows them, into the file the user names; cancelling writes none.
+    // "Izvezi u CSV..." writes the selected cheques when more than one is
+    // selected, otherwise the whole list, into the file the user names, in
+    // the forms a spreadsheet reads (dates and numbers without the final dot,
+    // "da"/"ne"); cancelling writes none.
     void exportToSpreadsheet() {
         Register t;
         t.tab->FilterCekoviFill();
@@ -996,33 +999,47 @@ private slots:
         const QByteArray header =
             "\xEF\xBB\xBF"
             "Br.;SER.BROJ;BR.RAČUNA;FIRMA;OZN.;D.PRIJEMA;D.DOSPEĆA;IZNOS;R\r\n";
-        auto line = [&](const QString& serial) {
-            return (t.rowTexts(t.rowOf(serial)).join(';') + "\r\n").toUtf8();
+        auto line = [&](int r) {
+            QStringList cells;
+            for (int c = 0; c < t.model().columnCount(); ++c)
+                cells << t.model().index(r, c).data(kSheetTextRole).toString();
+            return (cells.join(';') + "\r\n").toUtf8();
         };
+        auto all = [&] {
+            QByteArray bytes = header;
+            for (int r = 0; r < t.model().rowCount(); ++r)
+                bytes += line(r);
+            return bytes;
+        };
+        QVERIFY(t.model().rowCount() > 2);
 
         t.selectRows({t.rowOf("S4"), t.rowOf("S1")});
         t.app.ui.answerSaveFile(dir.filePath("izbor.csv"));
         item->trigger();
+        const int s1 = t.rowOf("S1");
+        const int s4 = t.rowOf("S4");
         QCOMPARE(readFile(dir.filePath("izbor.csv")),
-                 header + (t.rowOf("S1") < t.rowOf("S4") ? line("S1") + line("S4")
-                                                         : line("S4") + line("S1")));
-        QVERIFY(line("S1").endsWith(";S1;160-0000000123456-54;Alfa;AC;10.01.2025.;"
-                                    "01.02.2025.;1,000.00;(  )\r\n"));
+                 header + (s1 < s4 ? line(s1) + line(s4) : line(s4) + line(s1)));
+        QCOMPARE(line(s1), QString::number(s1 + 1).toUtf8() +
+                               ";S1;160-0000000123456-54;Alfa;AC;10.01.2025;"
+                               "01.02.2025;1,000.00;ne\r\n");
+        QVERIFY(line(s4).endsWith(";31.12.2025;01.03.2025;4,000.00;da\r\n"));
         QVERIFY2(t.app.ui.saveQuestions.value(0).contains("/Cekovi 2025-03-15.csv | "),
                  qPrintable(t.app.ui.saveQuestions.value(0)));
 
-        t.selectRows({});
-        t.app.ui.answerSaveFile(dir.filePath("sve.csv"));
-        item->trigger();
-        QByteArray all = header;
-        for (int r = 0; r < t.model().rowCount(); ++r)
-            all += (t.rowTexts(r).join(';') + "\r\n").toUtf8();
-        QCOMPARE(readFile(dir.filePath("sve.csv")), all);
+        // One row selected (as after a load, or under a right click) is no
+        // choice: the whole list goes; so with none.
+        for (const QList<int>& selected : {QList<int>{s4}, QList<int>{}}) {
+            t.selectRows(selected);
+            t.app.ui.answerSaveFile(dir.filePath("sve.csv"));
+            item->trigger();
+            QCOMPARE(readFile(dir.filePath("sve.csv")), all());
+        }
 
         t.app.ui.cancelSaveFile();
         item->trigger();
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"izbor.csv", "sve.csv"}));
-        QCOMPARE(t.app.ui.saveQuestions.size(), 3);
+        QCOMPARE(t.app.ui.saveQuestions.size(), 4);
         QVERIFY(t.app.ui.texts("error").isEmpty());
         QVERIFY(t.app.ui.unexpected.isEmpty());
     }

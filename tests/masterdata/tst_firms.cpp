@@ -431,7 +431,7 @@ private slots:
         QTest::keyClick(f.units(), Qt::Key_Insert);
         f.click("BitBtn4");
         QCOMPARE(f.ui().texts("message"),
-                 QStringList(2, "Niate selektovalli firmu za koju želite dodati poslovnu "
+                 QStringList(2, "Niste selektovali firmu za koju želite dodati poslovnu "
                                 "jedinicu!"));
         QCOMPARE(f.ui().dialogsRun, 0);
         QVERIFY(f.ui().unexpected.isEmpty());

@@ -51,7 +51,7 @@ private slots:
     void searchNarrowsTheList() {
         QFETCH(QString, typed);
         QFETCH(Entries, shown);
-        TFindObj d("PRETAGA FIRMI");
+        TFindObj d("PRETRAGA FIRMI");
         QAbstractItemModelTester tester(lista(d)->model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         d.setEntries(kFirms);
@@ -59,7 +59,7 @@ private slots:
         filterText(d)->setText(typed);
         QCOMPARE(filterText(d)->text(), typed);
         QCOMPARE(d.shownEntries(), shown);
-        QCOMPARE(d.windowTitle(), QStringLiteral("PRETAGA FIRMI"));
+        QCOMPARE(d.windowTitle(), QStringLiteral("PRETRAGA FIRMI"));
         QCOMPARE(filterText(d)->placeholderText(), QStringLiteral("(Tekst pretrage)"));
         // Emptying the search shows every entry again, ids and order kept.
         filterText(d)->clear();
@@ -67,7 +67,7 @@ private slots:
     }
 
     void showingClearsSearchAndFocusesIt() {
-        TFindObj d("PRETAGA BANAKA");
+        TFindObj d("PRETRAGA BANAKA");
         d.setEntries(kFirms);
         filterText(d)->setText("Beta");
         QVERIFY(md::activate(d));
@@ -83,7 +83,7 @@ private slots:
         Entries many;
         for (int i = 0; i < 40; ++i)
             many.push_back({QStringLiteral("Firma %1").arg(i, 2, 10, QLatin1Char('0')), i + 1});
-        TFindObj d("PRETAGA FIRMI");
+        TFindObj d("PRETRAGA FIRMI");
         d.setEntries(many);
         QVERIFY(md::activate(d));
         QLineEdit* search = filterText(d);
@@ -125,7 +125,7 @@ private slots:
     }
 
     void okNeedsASelectedEntry() {
-        TFindObj d("PRETAGA FIRMI");
+        TFindObj d("PRETRAGA FIRMI");
         d.setEntries(kFirms + Entries{{"Bez id", 0}});
         QVERIFY(md::activate(d));
         md::clickOk(d);
@@ -150,7 +150,7 @@ private slots:
     }
 
     void cancelAndEscapeReject() {
-        TFindObj d("PRETAGA FIRMI");
+        TFindObj d("PRETRAGA FIRMI");
         d.setEntries(kFirms);
         QVERIFY(md::activate(d));
         lista(d)->setCurrentRow(0);
@@ -171,7 +171,7 @@ private slots:
             lista(d)->setCurrentRow(2); // the second "Alfa"
             md::clickOk(d);
         });
-        QVERIFY(pickInto(box, "PRETAGA FIRMI", true, ui, nullptr));
+        QVERIFY(pickInto(box, "PRETRAGA FIRMI", true, ui, nullptr));
         QCOMPARE(offered, (Entries{{"Alfa", 1}, {"Beta", 2}, {"Alfa", 7}})); // no "<sve>"
         QCOMPARE(box.selectedIndex(), 3);
         QCOMPARE(box.selectedId(), 7);
@@ -183,7 +183,7 @@ private slots:
             lista(d)->setCurrentRow(1);
             md::button(d, "BitBtn2")->click();
         });
-        QVERIFY(!pickInto(box, "PRETAGA FIRMI", true, ui, nullptr));
+        QVERIFY(!pickInto(box, "PRETRAGA FIRMI", true, ui, nullptr));
         QCOMPARE(box.selectedIndex(), 3);
         QVERIFY(ui.unexpected.isEmpty());
     }
@@ -200,7 +200,7 @@ private slots:
             lista(d)->setCurrentRow(0);
             md::clickOk(d);
         });
-        QVERIFY(pickInto(box, "PRETAGA FIRMI", false, ui, nullptr));
+        QVERIFY(pickInto(box, "PRETRAGA FIRMI", false, ui, nullptr));
         QCOMPARE(offered.first(), (FilterBox::Entry{"<sve>", -1}));
         QCOMPARE(offered.size(), 4);
         // "<sve>" (id -1) passes the check and is selected.

@@ -361,7 +361,7 @@ private slots:
         QCOMPARE(ui_.shown.size(), 1);
         QCOMPARE(ui_.shown.first().kind, QStringLiteral("warning"));
         QCOMPARE(ui_.shown.first().text,
-                 QStringLiteral("U koliko želte štampati virmane, morate izabrati firmu!"));
+                 QStringLiteral("Ukoliko želite štampati virmane, morate izabrati firmu!"));
         QCOMPARE(wait_.timesShown(), shown);
     }
 

@@ -67,7 +67,7 @@ PreparedPages::PreparedPages(int count, const QString& pageSize) {
         qFatal("template: %s", qPrintable(report.errorText()));
     report.setDataSet(QStringLiteral("frDBDataSet1"), &rows);
     report.setMainDataSet(QStringLiteral("frDBDataSet1"));
-    report.setTitle(QStringLiteral("Specifikacija cekova"));
+    report.setTitle(QStringLiteral("Specifikacija čekova"));
     if (!report.prepare())
         qFatal("prepare: %s", qPrintable(report.errorText()));
 }

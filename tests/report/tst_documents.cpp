@@ -428,7 +428,7 @@ private slots:
         QCOMPARE(numbersShown(shown.text, QStringLiteral("(?:^|\\n)(\\d+)\\.(?=\\s)")).size(), 32);
         QVERIFY(shown.text.contains(QStringLiteral("\n30. ")));
         QCOMPARE(b_->ui.saveQuestions.size(), 1);
-        QVERIFY(b_->ui.saveQuestions.first().contains("Specifikacija cekova 2025-03-15.pdf"));
+        QVERIFY(b_->ui.saveQuestions.first().contains("Specifikacija čekova 2025-03-15.pdf"));
     }
 
     // The totals printed are the sums of the database.
@@ -644,25 +644,25 @@ private slots:
         QTest::addColumn<bool>("firm");
         QTest::addColumn<QString>("warning");
         QTest::newRow("specification") << Doc::Specification << false
-                                       << "U koliko želte štampati specifikacije, morate izabrati "
+                                       << "Ukoliko želite štampati specifikacije, morate izabrati "
                                           "firmu!";
         QTest::newRow("summary without a firm")
             << Doc::Summary << false
-            << "U koliko želite zbirnu specifikaciju, morate izabrati firmu i prijemnu mesto "
+            << "Ukoliko želite zbirnu specifikaciju, morate izabrati firmu i prijemno mesto "
                "(banku)!";
         QTest::newRow("summary without a receiving bank")
             << Doc::Summary << true
-            << "U koliko želite zbirnu specifikaciju, morate izabrati firmu i prijemnu mesto "
+            << "Ukoliko želite zbirnu specifikaciju, morate izabrati firmu i prijemno mesto "
                "(banku)!";
         QTest::newRow("specifications' recapitulation")
             << Doc::SpecRecap << false
-            << "U koliko želite rekapitulaciju po jedinicama, morate izabrati firmu!";
+            << "Ukoliko želite rekapitulaciju po jedinicama, morate izabrati firmu!";
         QTest::newRow("cheque list") << Doc::ChequeList << false
-                                     << "U koliko želite specifikaciju čekova, morate izabrati "
+                                     << "Ukoliko želite specifikaciju čekova, morate izabrati "
                                         "firmu!";
         QTest::newRow("received cheques' recapitulation")
             << Doc::ChequeRecap << false
-            << "U koliko želite rekapitulaciju po jedinicama, morate izabrati firmu!";
+            << "Ukoliko želite rekapitulaciju po jedinicama, morate izabrati firmu!";
     }
     void warnings() {
         QFETCH(Doc, doc);
@@ -687,7 +687,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
         QTest::newRow("spec") << Doc::Specification << "spec"
-                              << "Specifikacija cekova";
+                              << "Specifikacija čekova";
         QTest::newRow("zbirna-spec") << Doc::Summary << "zbirna-spec"
                                      << "Zbirna specifikacija čekova";
         QTest::newRow("zbirna-spec-po-jedinicama")
@@ -838,7 +838,7 @@ private slots:
             DocumentOutcome::Printed);
         QVERIFY2(ui_.shown.isEmpty(), qPrintable(ui_.texts().join("; ")));
         QTRY_COMPARE_WITH_TIMEOUT(cups_->jobs("Beta_Laser").size(), 1, 30000);
-        QVERIFY(cups_->jobs("Beta_Laser").first().contains("Specifikacija cekova"));
+        QVERIFY(cups_->jobs("Beta_Laser").first().contains("Specifikacija čekova"));
         const QString pdf = QDir(cups_->dir()).filePath("Beta_Laser.out");
         QCOMPARE(guifixture::pdfInfo(pdf).pages, 4);
         QVERIFY(pdfLines(pdf).contains("SPECIFIKACIJA ČEKOVA GRAĐANA"));

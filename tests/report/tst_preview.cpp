@@ -28,7 +28,7 @@ class TstPreview : public QObject {
     std::unique_ptr<PreparedPages> three_;
 
     std::unique_ptr<TPrintPreview> shown(const report::PreparedReport& pages,
-                                         const QString& title = "Specifikacija cekova") {
+                                         const QString& title = "Specifikacija čekova") {
         auto w = std::make_unique<TPrintPreview>(ui_, clock_);
         w->setReport(pages, title);
         w->setPageRangeText(QStringLiteral("1-%1").arg(pages.pageCount()));
@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(ui_.shown.first().kind, QStringLiteral("save"));
         QCOMPARE(ui_.shown.first().title, QStringLiteral("Sačuvaj PDF"));
         QCOMPARE(QFileInfo(ui_.shown.first().text).fileName(),
-                 QStringLiteral("Specifikacija cekova 2026-12-15.pdf"));
+                 QStringLiteral("Specifikacija čekova 2026-12-15.pdf"));
         const QString path = QDir(dir.path()).filePath(written);
         QVERIFY(QFileInfo::exists(path));
         QCOMPARE(guifixture::pdfInfo(path).pages, 3);
@@ -278,8 +278,8 @@ private slots:
     void pdfNameFromTitleAndDay_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("name");
-        QTest::newRow("plain") << "Specifikacija cekova"
-                               << "Specifikacija cekova 2026-12-15.pdf";
+        QTest::newRow("plain") << "Specifikacija čekova"
+                               << "Specifikacija čekova 2026-12-15.pdf";
         QTest::newRow("letters") << "Zbirna specifikacija čekova"
                                  << "Zbirna specifikacija čekova 2026-12-15.pdf";
         QTest::newRow("signs") << "Lista 1/2: \"A\"?"

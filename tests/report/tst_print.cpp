@@ -49,7 +49,7 @@ class TstPrint : public QObject {
         report.setDataSet("frDBDataSet1", &rows_);
         report.setMainDataSet("frDBDataSet1");
         request.templateFile = "strane.lrf";
-        request.title = "Specifikacija cekova";
+        request.title = "Specifikacija čekova";
         report::ReportRun run(ui_, printers_, clock_, programDir_.path());
         return run.exec(report, request);
     }
@@ -112,7 +112,7 @@ private slots:
         QVERIFY2(ui_.shown.isEmpty(), qPrintable(ui_.texts().join("; ")));
 
         QTRY_COMPARE_WITH_TIMEOUT(cups_->jobs(chosen).size(), 1, 30000);
-        QVERIFY(cups_->jobs(chosen).first().contains("Specifikacija cekova"));
+        QVERIFY(cups_->jobs(chosen).first().contains("Specifikacija čekova"));
         QCOMPARE(cups_->jobsCreated(chosen), chosenBefore + 1);
         QCOMPARE(cups_->jobsCreated(other), otherBefore);
         const QString pdf = QDir(cups_->dir()).filePath(chosen + ".out");

@@ -54,7 +54,7 @@ private slots:
         r.setDataSet("frDBDataSet1", &specs);
         r.setDataSet("frDBDataSet2", &cheques);
         r.setMainDataSet("frDBDataSet1");
-        r.setTitle("Specifikacija cekova");
+        r.setTitle("Specifikacija čekova");
         QVERIFY2(r.prepare(), qPrintable(r.errorText()));
         QCOMPARE(cheques.firstCalls(), 3);
         const QList<QStringList> pages = fixtures::pageTexts(r.prepared());

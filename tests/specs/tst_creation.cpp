@@ -10,7 +10,7 @@
 namespace {
 
 const QString kNothingDue =
-    QStringLiteral("Za zadatu firmu i period dospeća čekove, ne postoje čekovi!");
+    QStringLiteral("Za zadatu firmu i period dospeća čekova, ne postoje čekovi!");
 const QString kDone = QStringLiteral("Uspešno ste izvršili kreiranje specifikacija.");
 
 struct Run {
@@ -446,7 +446,7 @@ private slots:
             d.reject();
         });
         f.button("BitBtn13")->click();
-        QCOMPARE(titles, (QStringList{"PRETAGA FIRMI", "PRETAGA BANAKA"}));
+        QCOMPARE(titles, (QStringList{"PRETRAGA FIRMI", "PRETRAGA BANAKA"}));
         QCOMPARE(firstEntries, (QStringList{"<sve>", "<sve>"}));
         QCOMPARE(firmIndex, 0);
         QCOMPARE(bankId, f.otp);

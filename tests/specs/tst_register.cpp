@@ -1,9 +1,11 @@
 #include "SpecCreation.h"
+#include "RowModel.h"
 #include "SpecFixture.h"
 #include "TestMain.h"
 #include "WingsTransfer.h"
 
 #include <QAbstractItemModelTester>
+#include <QRegularExpression>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -497,13 +499,13 @@ private slots:
         QTest::addColumn<bool>("reloads");
         QTest::newRow("firm") << "SpeedButton6"
                               << "cbFirmaSpec"
-                              << "PRETAGA FIRMI" << true;
+                              << "PRETRAGA FIRMI" << true;
         QTest::newRow("drawee") << "SpeedButton8"
                                 << "cbBankeSpec"
-                                << "PRETAGA BANAKA" << false;
+                                << "PRETRAGA BANAKA" << false;
         QTest::newRow("receiving") << "SpeedButton9"
                                    << "cbBankePM"
-                                   << "PRETAGA BANAKA" << true;
+                                   << "PRETRAGA BANAKA" << true;
     }
     void pickers() {
         QFETCH(QString, button);
@@ -601,7 +603,7 @@ private slots:
         for (QAction* a : f.tab->popupMenu()->actions())
             top << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(top, (QStringList{"Specifikacija čekova", "Zbirna specifikacija",
-                                   "Rekapitulacija po jedinicana", "Virmani", "-", "Izvoz čekova",
+                                   "Rekapitulacija po jedinicama", "Virmani", "-", "Izvoz čekova",
                                    "-", "Izvezi u CSV..."}));
         QCOMPARE(f.tab->popupMenu()->actions()[4]->objectName(), QStringLiteral("MenuItem10"));
         QCOMPARE(f.tab->printSelectedAction(SpecsTab::Report::Virmani)->objectName(),
@@ -624,14 +626,14 @@ private slots:
         }
         // With every filter on "<sve>" each document warns and stops.
         const QString spec =
-            QStringLiteral("U koliko želte štampati specifikacije, morate izabrati firmu!");
-        const QString summary = QStringLiteral("U koliko želite zbirnu specifikaciju, morate "
-                                               "izabrati firmu i prijemnu mesto (banku)!");
+            QStringLiteral("Ukoliko želite štampati specifikacije, morate izabrati firmu!");
+        const QString summary = QStringLiteral("Ukoliko želite zbirnu specifikaciju, morate "
+                                               "izabrati firmu i prijemno mesto (banku)!");
         QCOMPARE(f.app.ui.texts(),
                  (QStringList{spec, summary,
-                              QStringLiteral("U koliko želite rekapitulaciju po jedinicama, "
+                              QStringLiteral("Ukoliko želite rekapitulaciju po jedinicama, "
                                              "morate izabrati firmu!"),
-                              QStringLiteral("U koliko želte štampati virmane, morate izabrati "
+                              QStringLiteral("Ukoliko želite štampati virmane, morate izabrati "
                                              "firmu!"),
                               spec, summary}));
         QCOMPARE(f.app.ui.dialogsRun, 0);
@@ -696,7 +698,7 @@ private slots:
             QVERIFY2(text.contains(QLatin1String(pot)), pot);
         QVERIFY(text.contains(QStringLiteral("\r\npar=Kupci\r\n")));
         const QString done = QStringLiteral(
-            "Uspešno ste kopirali podatke u Clipborad, nalepite ih u transfer fajl!");
+            "Uspešno ste kopirali podatke u Clipboard, nalepite ih u transfer fajl!");
         QCOMPARE(f.app.ui.texts("information"), QStringList{done});
         QCOMPARE(f.lista()->selectedRowNumbers(), (std::vector<int>{0, 1}));
 
@@ -707,9 +709,10 @@ private slots:
         QCOMPARE(f.app.ui.texts("information"), (QStringList{done, done}));
     }
 
-    // "Izvezi u CSV..." of both lists writes the selected rows, or all, as
-    // the list shows them; the file of a specification's cheques is named
-    // after it. The cheque list's menu opens with the mouse and the menu key.
+    // "Izvezi u CSV..." of both lists writes the selected rows when more
+    // than one is selected, otherwise all, in the forms a spreadsheet reads;
+    // the file of a specification's cheques is named after it. The cheque
+    // list's menu opens with the mouse and the menu key.
     void exportToSpreadsheet() {
         Register f;
         f.tab->show();
@@ -724,7 +727,7 @@ private slots:
             for (int r : rows) {
                 QStringList cells;
                 for (int c = 0; c < m.columnCount(); ++c)
-                    cells << m.index(r, c).data().toString();
+                    cells << m.index(r, c).data(kSheetTextRole).toString();
                 lines << cells.join(';');
             }
             return QByteArray("\xEF\xBB\xBF") + (lines.join("\r\n") + "\r\n").toUtf8();
@@ -737,10 +740,20 @@ private slots:
         f.tab->popupMenu()->actions().last()->trigger();
         QCOMPARE(readFile(dir.filePath("spec.csv")),
                  expected(f.tab->specModel(), {std::min(rowS1, rowS3), std::max(rowS1, rowS3)}));
-        QVERIFY(readFile(dir.filePath("spec.csv"))
-                    .contains(";01.01.2025.;1;Alfa;Intesa;Komercijalna;1,999.75\r\n"));
+        QVERIFY(QString::fromUtf8(readFile(dir.filePath("spec.csv")))
+                    .contains(QRegularExpression(
+                        "\r\n\\d+;01\\.01\\.2025;1;Alfa;Intesa;Komercijalna;1,999\\.75\r\n")));
 
+        // One selected row is no choice: the whole list goes.
         f.lista()->selectOnly(rowS1);
+        f.app.ui.answerSaveFile(dir.filePath("spec.csv"));
+        f.tab->popupMenu()->actions().last()->trigger();
+        QList<int> every;
+        for (int r = 0; r < f.tab->specModel().rowCount(); ++r)
+            every << r;
+        QVERIFY(every.size() > 2);
+        QCOMPARE(readFile(dir.filePath("spec.csv")), expected(f.tab->specModel(), every));
+
         QCOMPARE(f.tab->chequeModel().rowCount(), 2);
         QMenu* menu = f.tab->chequePopupMenu();
         QCOMPARE(menu->objectName(), QStringLiteral("PopupMenu3"));
@@ -748,11 +761,11 @@ private slots:
         f.app.ui.answerSaveFile(dir.filePath("cekovi.csv"));
         menu->actions().last()->trigger();
         QCOMPARE(readFile(dir.filePath("cekovi.csv")), expected(f.tab->chequeModel(), {0, 1}));
-        QCOMPARE(f.app.ui.saveQuestions.size(), 2);
+        QCOMPARE(f.app.ui.saveQuestions.size(), 3);
         QVERIFY2(f.app.ui.saveQuestions[0].contains("/Specifikacije 2025-03-15.csv | "),
                  qPrintable(f.app.ui.saveQuestions[0]));
-        QVERIFY2(f.app.ui.saveQuestions[1].contains("/Cekovi specifikacije 1 2025-03-15.csv | "),
-                 qPrintable(f.app.ui.saveQuestions[1]));
+        QVERIFY2(f.app.ui.saveQuestions[2].contains("/Cekovi specifikacije 1 2025-03-15.csv | "),
+                 qPrintable(f.app.ui.saveQuestions[2]));
 
         // A right click reaches the list's viewport; the menu key (turned
         // into a context menu request by the windowing system) the list.
