@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "Interaction.h"
 #include "TestMain.h"
 #include "Translation.h"
@@ -63,7 +64,7 @@ private slots:
     }
 
     // The stock buttons of the program's boxes (messages, questions, the
-    // input box).
+    // input box) and its own dialogs' OK, Close and Cancel read the same.
     void stockButtons_data() {
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("caption");
@@ -80,6 +81,13 @@ private slots:
                         QMessageBox::StandardButton(button));
         box.show();
         QCOMPARE(shown(box.button(QMessageBox::StandardButton(button))->text()), caption);
+    }
+
+    void entryDialogButtons() {
+        QWidget dialog;
+        QCOMPARE(controls::okButton(&dialog)->text(), QStringLiteral("U redu"));
+        QCOMPARE(controls::closeButton(&dialog)->text(), QStringLiteral("Zatvori"));
+        QCOMPARE(controls::closeButton(&dialog, true)->text(), QStringLiteral("Otkaži"));
     }
 
     // The save dialog as the program opens it, in the toolkit's own form.
