@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "Translation.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -13,7 +14,10 @@
 
 Q_LOGGING_CATEGORY(lcUnhandled, "taliro.errors")
 
-TaliroApplication::TaliroApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TaliroApplication::TaliroApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // Before any window: every box and dialog of the toolkit speaks Serbian.
+    installSerbianTranslation(*this);
+}
 
 bool TaliroApplication::notify(QObject* receiver, QEvent* event) {
     try {

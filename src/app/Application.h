@@ -2,9 +2,10 @@
 
 #include <QApplication>
 
-// The application object. Every handler catches its own failures through
-// the error boundary; should one slip past it all the same, it is logged here
-// as a last resort, never shown.
+// The application object. It installs the program's Serbian wording of the
+// toolkit's texts (Translation.h) as it starts. Every handler catches its own
+// failures through the error boundary; should one slip past it all the same,
+// it is logged here as a last resort, never shown.
 class TaliroApplication : public QApplication {
 public:
     TaliroApplication(int& argc, char** argv);

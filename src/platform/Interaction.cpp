@@ -21,14 +21,36 @@ void logBox(const char* kind, const QString& title, const QString& text) {
     qCInfo(lcUi).noquote() << kind << "|" << title << "|" << text;
 }
 
+std::unique_ptr<QMessageBox> makeBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                     const QString& text, QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton def) {
+    auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, parent);
+    box->setDefaultButton(def);
+    return box;
+}
+
 int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
             QMessageBox::StandardButtons buttons, QMessageBox::StandardButton def) {
-    QMessageBox box(icon, title, text, buttons, parent);
-    box.setDefaultButton(def);
-    return box.exec();
+    return makeBox(parent, icon, title, text, buttons, def)->exec();
 }
 
 } // namespace
+
+std::unique_ptr<QMessageBox> makeYesNoQuestion(QWidget* parent, const QString& title,
+                                               const QString& text) {
+    return makeBox(parent, QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::Yes);
+}
+
+std::unique_ptr<QFileDialog> makeSaveFileDialog(QWidget* parent, const QString& title,
+                                                const QString& suggestedPath,
+                                                const QString& filter) {
+    // As QFileDialog::getSaveFileName makes it: the suggested path gives the
+    // folder and the preselected name.
+    auto dialog = std::make_unique<QFileDialog>(parent, title, suggestedPath, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    return dialog;
+}
 
 void QtInteraction::message(const QString& text) {
     beforeWaiting();
@@ -60,8 +82,7 @@ void QtInteraction::information(const QString& text) {
 bool QtInteraction::askYesNo(const QString& title, const QString& text) {
     beforeWaiting();
     logBox("question", title, text);
-    return showBox(parentWindow(), QMessageBox::Warning, title, text,
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+    return makeYesNoQuestion(parentWindow(), title, text)->exec() == QMessageBox::Yes;
 }
 
 bool QtInteraction::askOkNo(const QString& title, const QString& text) {
@@ -92,7 +113,10 @@ std::optional<QString> QtInteraction::askSaveFile(const QString& title,
                                                   const QString& filter) {
     beforeWaiting();
     logBox("save", title, suggestedPath);
-    const QString path = QFileDialog::getSaveFileName(parentWindow(), title, suggestedPath, filter);
+    auto dialog = makeSaveFileDialog(parentWindow(), title, suggestedPath, filter);
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QString path = dialog->selectedFiles().value(0);
     if (path.isEmpty())
         return std::nullopt;
     return path;

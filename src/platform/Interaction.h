@@ -2,9 +2,12 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QDialog;
+class QFileDialog;
+class QMessageBox;
 class QWidget;
 
 // Everything that waits for the user: message boxes, questions, the one-line
@@ -78,3 +81,12 @@ public:
                                        const QString& filter) override;
     bool continueAfterError(const QString& text) override;
 };
+
+// The toolkit's boxes behind QtInteraction, made but not yet shown: the Yes/No
+// question of askYesNo (a warning, Yes the default) and the save dialog of
+// askSaveFile (the system's own where there is one).
+std::unique_ptr<QMessageBox> makeYesNoQuestion(QWidget* parent, const QString& title,
+                                               const QString& text);
+std::unique_ptr<QFileDialog> makeSaveFileDialog(QWidget* parent, const QString& title,
+                                                const QString& suggestedPath,
+                                                const QString& filter);

@@ -16,6 +16,16 @@
 
 namespace controls {
 
+namespace {
+
+// The toolkit's stock captions, so these buttons read as the buttons of its
+// boxes do (in Serbian through the program's translation).
+QString stockCaption(const char* text) {
+    return QCoreApplication::translate("QPlatformTheme", text);
+}
+
+} // namespace
+
 QToolButton* pickerButton(const QString& name, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
@@ -51,14 +61,14 @@ QPushButton* sideButton(const QString& name, Glyph glyph, const QString& hint, Q
 }
 
 QPushButton* okButton(QWidget* parent) {
-    auto* b = new QPushButton(glyphIcon(Glyph::Ok), QStringLiteral("OK"), parent);
+    auto* b = new QPushButton(glyphIcon(Glyph::Ok), stockCaption("OK"), parent);
     b->setObjectName(QStringLiteral("BitBtn1"));
     return b;
 }
 
 QPushButton* closeButton(QWidget* parent, bool cancel) {
     auto* b = new QPushButton(glyphIcon(cancel ? Glyph::Cancel : Glyph::Close),
-                              cancel ? QStringLiteral("Cancel") : QStringLiteral("Close"), parent);
+                              stockCaption(cancel ? "Cancel" : "Close"), parent);
     b->setObjectName(QStringLiteral("BitBtn2"));
     b->setAutoDefault(false);
     return b;
