@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Builds Qt for Windows (MinGW-w64) and SQLite's amalgamation for Windows from
+# Debian's source packages, once, into a cache outside the clone. Prints the
+# cache's folder of each on the last two lines:
+#   QT=<folder>
+#   SQLITE=<folder>
+# A cached build is kept until the machine's Qt version changes. With
+# --cached nothing is built: the paths are printed when both builds are
+# there, and the exit status is 1 when either is not.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+cache="${TALIRO_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/taliro-windows}"
+mkdir -p "$cache"
+
+qt_deb=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+qt_version=${qt_deb%%+*}
+qt_version=${qt_version%%-*}
+sqlite_deb=$(dpkg-query -W -f='${Version}' libsqlite3-dev)
+qt_prefix="$cache/qt-$qt_version-mingw"
+sqlite_prefix="$cache/sqlite-$sqlite_deb-mingw"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# --cached: only say where the builds are, failing when either is missing.
+if [ "${1:-}" = "--cached" ]; then
+    [ -f "$qt_prefix/.complete" ] && [ -f "$sqlite_prefix/.complete" ] || exit 1
+    echo "QT=$qt_prefix"
+    echo "SQLITE=$sqlite_prefix"
+    exit 0
+fi
+
+fetch_source() { # package version folder
+    local pkg=$1 ver=$2 dir=$3
+    "$here/sources.sh"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    (cd "$dir" && apt-get source -qq "$pkg=$ver" >/dev/null)
+}
+
+if [ ! -f "$qt_prefix/.complete" ]; then
+    echo "Building Qt $qt_version for Windows (once; about half an hour on two cores) into $qt_prefix"
+    start=$(date +%s)
+    work="$cache/work-qt"
+    fetch_source qt6-base "$qt_deb" "$work"
+    src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base*' | head -n1)
+    rm -rf "$qt_prefix"
+    cmake -S "$src" -B "$work/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$here/mingw-toolchain.cmake" \
+        -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+        -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_opengl=OFF \
+        -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF -DFEATURE_tabletevent=OFF \
+        > "$work/configure.log" 2>&1 || { tail -n 40 "$work/configure.log" >&2; exit 1; }
+    nice -n 10 ninja -C "$work/build" -j "$jobs" > "$work/build.log" 2>&1 \
+        || { tail -n 40 "$work/build.log" >&2; exit 1; }
+    cmake --install "$work/build" > "$work/install.log" 2>&1 \
+        || { tail -n 40 "$work/install.log" >&2; exit 1; }
+    touch "$qt_prefix/.complete"
+    rm -rf "$work"
+    echo "Qt for Windows built in $(( $(date +%s) - start )) s"
+fi
+
+if [ ! -f "$sqlite_prefix/.complete" ]; then
+    echo "Building SQLite $sqlite_deb for Windows into $sqlite_prefix"
+    work="$cache/work-sqlite"
+    fetch_source sqlite3 "$sqlite_deb" "$work"
+    src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'sqlite3*' | head -n1)
+    (cd "$src" && ./configure > "$work/configure.log" 2>&1 && make sqlite3.c shell.c > "$work/make.log" 2>&1) \
+        || { tail -n 40 "$work/configure.log" "$work/make.log" >&2; exit 1; }
+    rm -rf "$sqlite_prefix"
+    mkdir -p "$sqlite_prefix/include" "$sqlite_prefix/lib" "$sqlite_prefix/bin"
+    cp "$src/sqlite3.h" "$src/sqlite3ext.h" "$sqlite_prefix/include/"
+    x86_64-w64-mingw32-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_FTS5 \
+        -c "$src/sqlite3.c" -o "$work/sqlite3.o"
+    x86_64-w64-mingw32-ar rcs "$sqlite_prefix/lib/libsqlite3.a" "$work/sqlite3.o"
+    # The shell, for the checks' second program on one baza.db.
+    x86_64-w64-mingw32-gcc-posix -O2 -static "$src/shell.c" "$work/sqlite3.o" \
+        -o "$sqlite_prefix/bin/sqlite3.exe"
+    touch "$sqlite_prefix/.complete"
+    rm -rf "$work"
+fi
+
+echo "QT=$qt_prefix"
+echo "SQLITE=$sqlite_prefix"

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds taliro.exe with Qt for Windows and SQLite from the cache, and writes
+# dist/TALIRO-windows.zip: the program, the DLLs and plugins it loads (and no
+# others), the report templates, help.pdf, the empty and demo databases and
+# PROCITAJ.txt. The databases and help.pdf come from the Linux build, whose
+# tools cannot run as Windows programs here.
+#
+#   scripts/windows/package.sh QT_PREFIX SQLITE_PREFIX
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+qt=$1
+sqlite=$2
+build=build-windows
+mingw=x86_64-w64-mingw32
+
+for f in build/TALIRO/help.pdf build/databases/empty/baza.db build/databases/demo/baza.db; do
+    if [ ! -f "$f" ]; then
+        echo "$f is missing: build the Linux side first (scripts/build.sh taliro demo_db empty_db)." >&2
+        exit 1
+    fi
+done
+
+if [ ! -f "$build/build.ninja" ]; then
+    "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/scripts/windows/mingw-toolchain.cmake" \
+        -DTALIRO_TESTS=OFF -DTALIRO_BENCH=OFF -DTALIRO_WERROR=ON \
+        -DSQLite3_INCLUDE_DIR="$sqlite/include" -DSQLite3_LIBRARY="$sqlite/lib/libsqlite3.a" \
+        > "$build.configure.log" 2>&1 || { cat "$build.configure.log" >&2; exit 1; }
+fi
+ninja -C "$build" -j "$(nproc 2>/dev/null || echo 2)" taliro
+
+stage="$build/stage/TALIRO"
+rm -rf "$build/stage"
+mkdir -p "$stage"
+cp "$build/TALIRO/taliro.exe" "$stage/"
+cp "$build"/TALIRO/*.lrf "$stage/"
+cp build/TALIRO/help.pdf "$stage/"
+mkdir -p "$stage/baze/prazna" "$stage/baze/demo"
+cp build/databases/empty/baza.db "$stage/baze/prazna/baza.db"
+cp build/databases/demo/baza.db "$stage/baze/demo/baza.db"
+# Notepad reads UTF-8 surely only with the byte-order mark; Windows line ends.
+{ printf '\xEF\xBB\xBF'; sed 's/$/\r/' resources/windows/PROCITAJ.txt; } > "$stage/PROCITAJ.txt"
+
+# The plugins Qt loads on Windows: the platform, the native style and the
+# printers.
+plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll printsupport/windowsprintersupport.dll)
+for p in "${plugins[@]}"; do
+    if [ -f "$qt/plugins/$p" ]; then
+        mkdir -p "$stage/$(dirname "$p")"
+        cp "$qt/plugins/$p" "$stage/$p"
+    fi
+done
+
+# Every DLL that the program and its plugins import, found among Qt's and
+# MinGW's; a name found in neither is one of Windows' own.
+gcc_dir=$(dirname "$($mingw-gcc-posix -print-libgcc-file-name)")
+search=("$qt/bin" "$gcc_dir" "/usr/$mingw/lib" "/usr/$mingw/bin")
+declare -A seen=()
+queue=("$stage/taliro.exe")
+for p in "${plugins[@]}"; do
+    [ -f "$stage/$p" ] && queue+=("$stage/$p")
+done
+while [ ${#queue[@]} -gt 0 ]; do
+    file=${queue[0]}
+    queue=("${queue[@]:1}")
+    while read -r dll; do
+        key=${dll,,}
+        [ -n "${seen[$key]:-}" ] && continue
+        seen[$key]=1
+        for dir in "${search[@]}"; do
+            if [ -f "$dir/$dll" ]; then
+                cp "$dir/$dll" "$stage/$dll"
+                queue+=("$stage/$dll")
+                break
+            fi
+        done
+    done < <($mingw-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
+done
+
+mkdir -p dist
+rm -f dist/TALIRO-windows.zip
+(cd "$build/stage" && zip -q -r -X "$root/dist/TALIRO-windows.zip" TALIRO)
+echo "dist/TALIRO-windows.zip: $(du -k dist/TALIRO-windows.zip | cut -f1) KiB, $(find "$stage" -type f | wc -l) files, $(du -sk "$stage" | cut -f1) KiB unpacked"

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the Windows package dist/TALIRO-windows.zip and checks it under Wine.
+# Qt and SQLite for Windows are built once from Debian's sources into a cache
+# outside the clone (about half an hour on two cores); later runs reuse it.
+set -euo pipefail
+cd "$(dirname "$0")"
+start=$(date +%s)
+
+scripts/install-deps.sh --windows
+scripts/check-programs.sh
+# The Linux side: help.pdf and the databases for the package, and the
+# program that drives the Wine checks.
+scripts/build.sh taliro demo_db empty_db tst_package
+paths=$(scripts/windows/build-qt.sh)
+qt=$(sed -n 's/^QT=//p' <<<"$paths")
+sqlite=$(sed -n 's/^SQLITE=//p' <<<"$paths")
+scripts/windows/package.sh "$qt" "$sqlite"
+echo "Package built in $(( $(date +%s) - start )) s; checking it under Wine."
+
+export TALIRO_WINDOWS_ZIP="$PWD/dist/TALIRO-windows.zip"
+export TALIRO_SQLITE_EXE="$sqlite/bin/sqlite3.exe"
+cd build
+ctest --output-on-failure -R '^windows_package$'
+echo "windows.sh finished in $(( $(date +%s) - start )) s"
