@@ -81,6 +81,14 @@ std::optional<QString> canonicalAccount(const QString& typed) {
     return bank + QLatin1Char('-') + account + QLatin1Char('-') + control;
 }
 
+QString accountKey(const QString& text) {
+    QString s = text.toUpper();
+    s.remove(QLatin1Char(' '));
+    if (auto canonical = canonicalAccount(s))
+        return *canonical;
+    return s;
+}
+
 QString bankCodeOfAccount(const QString& bankAccount) {
     return bankAccount.mid(4, 3);
 }

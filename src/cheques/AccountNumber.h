@@ -30,6 +30,13 @@ QString AccountControlDigits(const QString& text);
 // are wrong.
 std::optional<QString> canonicalAccount(const QString& typed);
 
+// An account as the warning about a cheque entered twice compares it: blanks
+// and letter case aside, and in canonical form wherever what is left is a
+// valid account, so 160-123456-54 and 160-0000000123456-54 are one account
+// even where they are stored as typed. Text that is no valid account is
+// compared as it is written.
+QString accountKey(const QString& text);
+
 // Characters 5 to 7 of a bank's own account number (908-16001-87 gives 160);
 // shorter, or empty, when the stored number is shorter.
 QString bankCodeOfAccount(const QString& bankAccount);

@@ -1,5 +1,6 @@
 #include "ChequesStore.h"
 
+#include "AccountNumber.h"
 #include "Database.h"
 #include "Format.h"
 #include "Query.h"
@@ -218,10 +219,13 @@ ChequesStore::findDuplicates(const QString& account, const QStringList& serials,
     std::vector<EarlierCheque> found;
     if (serials.isEmpty())
         return found;
-    // Both sides compared without blanks and with capital letters. The
-    // stored serial number written this way is what the index cekovi_ser_br
-    // holds, so the engine looks the candidates up there when the file has
-    // it; each serial asked about is bound and normalised by the engine.
+    // The serial numbers compared without blanks and with capital letters.
+    // The stored serial number written this way is what the index
+    // cekovi_ser_br holds, so the engine looks the candidates up there when
+    // the file has it; each serial asked about is bound and normalised by the
+    // engine. The few candidates are then compared by account here, in the
+    // form the account check writes, which the engine does not know: accounts
+    // are stored as typed while that check is off.
     const auto key = [](const QString& operand) {
         return QStringLiteral("replace(upper(") + operand + QStringLiteral("),' ','')");
     };
@@ -253,20 +257,22 @@ ChequesStore::findDuplicates(const QString& account, const QStringList& serials,
     q.add(QStringLiteral("from cekovi C"));
     q.add(QStringLiteral("where ") + key(QStringLiteral("C.ser_br")) + QStringLiteral(" in (") +
           within + QLatin1Char(')'));
-    q.add(QStringLiteral("and ") + key(QStringLiteral("C.br_rn")) + QLatin1Char('=') +
-          key(QStringLiteral(":br_rn")) + QStringLiteral(" and C.id<>:id"));
+    q.add(QStringLiteral("and C.id<>:id"));
     q.add(QStringLiteral("order by C.id"));
     for (int i = 0; i < serials.size(); ++i)
         q.bindText(QStringLiteral("ser_br") + QString::number(i), serials[i]);
-    q.bindText(QStringLiteral("br_rn"), account);
     q.bindInt(QStringLiteral("id"), exceptId);
     q.open();
+    const QString accountAsked = accountKey(account);
     for (; !q.eof(); q.next()) {
+        const QString storedAccount = q.asText(QStringLiteral("br_rn"));
+        if (accountKey(storedAccount) != accountAsked)
+            continue;
         EarlierCheque& e = found.emplace_back();
         e.position = q.asInt(QStringLiteral("polozaj"));
         e.id = q.asInt(QStringLiteral("id"));
         e.ser_br = q.asText(QStringLiteral("ser_br"));
-        e.br_rn = q.asText(QStringLiteral("br_rn"));
+        e.br_rn = storedAccount;
         e.firma = q.asText(QStringLiteral("firma"));
         e.jedinica = q.asText(QStringLiteral("jedinica"));
         e.oznaka = q.asText(QStringLiteral("oznaka"));

@@ -65,11 +65,12 @@ public:
 
     // The cheques in the register with the account and one of the serial
     // numbers, blanks and letter case aside, other than the cheque `exceptId`
-    // (the one being corrected), oldest first. One statement: where the file
-    // has the index of the serial number written that way (cekovi_ser_br) it
-    // finds them through it, otherwise it reads the whole table. The
-    // statement runs on a query object of the store's own, compiled once for
-    // as many serial numbers as the last call had.
+    // (the one being corrected), oldest first; accounts are compared in
+    // canonical form where they are valid (accountKey). One statement: where
+    // the file has the index of the serial number written that way
+    // (cekovi_ser_br) it finds them through it, otherwise it reads the whole
+    // table. The statement runs on a query object of the store's own,
+    // compiled once for as many serial numbers as the last call had.
     std::vector<EarlierCheque> findDuplicates(const QString& account, const QStringList& serials,
                                               qint32 exceptId = 0);
     // The text of the last lookup's statement.

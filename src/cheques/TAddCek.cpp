@@ -268,7 +268,8 @@ bool TAddCek::fieldsPass() {
         refuse(*why, iznos_);
         return false;
     }
-    if (serBr_->text().isEmpty()) {
+    // Blanks alone are no serial number: nothing would tell the cheque apart.
+    if (serBr_->text().trimmed().isEmpty()) {
         refuse(QStringLiteral("Niste uneli serijski broj čeka!!"), serBr_);
         return false;
     }

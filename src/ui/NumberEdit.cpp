@@ -13,7 +13,9 @@ bool allDigits(QStringView s) {
 }
 
 // The digits of an integer part written with `group` between groups of three
-// (the first group one to three digits), or without any separator at all.
+// (the first group one to three digits, not starting with a zero), or without
+// any separator at all. A zero in front groups nothing: "0.500" is no five
+// hundred.
 std::optional<QString> groupedDigits(QStringView s, const QString& group) {
     if (s.isEmpty())
         return std::nullopt;
@@ -23,7 +25,8 @@ std::optional<QString> groupedDigits(QStringView s, const QString& group) {
     QString digits;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QStringView p = parts[i];
-        const bool sizeOk = i == 0 ? (p.size() >= 1 && p.size() <= 3) : p.size() == 3;
+        const bool sizeOk =
+            i == 0 ? (p.size() >= 1 && p.size() <= 3 && p.front() != u'0') : p.size() == 3;
         if (!sizeOk || !allDigits(p))
             return std::nullopt;
         digits += p;

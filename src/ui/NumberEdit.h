@@ -19,10 +19,12 @@ public:
     // The value of a typed text under `locale`, with at most `decimals`
     // decimals, or nothing when the text is not a number. The locale's group
     // separator is taken only between groups of three digits left of the
-    // decimal separator. The other of '.' and ',' is read as the decimal
-    // separator when that is the only reading, as with the numeric keypad's
-    // key under a decimal comma ("1.5" is 1,5 in Serbian, "7500,50" is
-    // 7500.50 in English); "1.500" stays one thousand five hundred there.
+    // decimal separator, and never after a leading zero. The other of '.'
+    // and ',' is read as the decimal separator when that is the only reading,
+    // as with the numeric keypad's key under a decimal comma ("1.5" is 1,5 in
+    // Serbian, "7500,50" is 7500.50 in English); "1.500" stays one thousand
+    // five hundred there, and "0.500", which neither groups nor has two
+    // decimals, is no number.
     static std::optional<double> parseTyped(const QString& text, const QLocale& locale,
                                             int decimals = 2);
 

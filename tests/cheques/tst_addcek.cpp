@@ -175,6 +175,10 @@ private slots:
             << Breaker([](QDialog& d) { child<QLineEdit>(d, "ser_br")->clear(); })
             << "Niste uneli serijski broj čeka!!"
             << "ser_br";
+        QTest::newRow("serial of blanks only")
+            << Breaker([](QDialog& d) { child<QLineEdit>(d, "ser_br")->setText("   "); })
+            << "Niste uneli serijski broj čeka!!"
+            << "ser_br";
         QTest::newRow("account empty")
             << Breaker([](QDialog& d) { child<QLineEdit>(d, "br_rn")->clear(); })
             << "Niste uneli broj računa čeka!!"
@@ -214,7 +218,7 @@ private slots:
             [&] { child<FilterBox>(d, "cbBanke")->selectById(f.b205); },
             [&] { child<NumberEdit>(d, "iznos")->setValue(9000); },
             [&] { child<NumberEdit>(d, "iznos")->setValue(900); },
-            [&] { child<QLineEdit>(d, "ser_br")->setText(" "); }, // a blank is a serial
+            [&] { child<QLineEdit>(d, "ser_br")->setText(" A1 "); },
             [&] { child<QLineEdit>(d, "br_rn")->setText("x"); },
         };
         for (const auto& fix : fixes) {
@@ -234,7 +238,7 @@ private slots:
         QCOMPARE(d.unitId(), -1); // a firm set by the program leaves the units as they were
         QCOMPARE(d.bankId(), f.b205);
         QCOMPARE(d.amount(), 900.0);
-        QCOMPARE(d.serial(), QStringLiteral(" "));
+        QCOMPARE(d.serial(), QStringLiteral(" A1 "));
     }
 
     void amountLimits_data() {

@@ -149,7 +149,9 @@ class TstDuplicateLookup : public QObject {
     Q_OBJECT
 private slots:
     // Which stored cheques repeat the one asked about: blanks and letter
-    // case do not count, anything else does; with or without the index.
+    // case do not count, nor how a valid account is written (accounts are
+    // stored as typed while the account check is off); anything else does;
+    // with or without the index.
     void matches_data() {
         QTest::addColumn<QString>("storedSerial");
         QTest::addColumn<QString>("storedAccount");
@@ -167,7 +169,14 @@ private slots:
             {"letters in the account", "J1", "160-ab-54", "J1", "160-AB-54", true},
             {"another serial", "J0099998", kAccount, "J0099999", kAccount, false},
             {"another account", "J0099998", kAccount, "J0099998", "160-0000000123457-51", false},
-            {"account in another form", "J0099998", kAccount, "J0099998", "160-123456-54", false},
+            {"account in its short form", "J0099998", kAccount, "J0099998", "160-123456-54", true},
+            {"short form stored", "J0099998", "160-12345-95", "J0099998", "160-0000000012345-95",
+             true},
+            {"dashes elsewhere", "J0099998", "160-123456-54", "J0099998", "1-6-0-1-2-3-4-5-6-5-4",
+             true},
+            {"no dashes, blanks", "J0099998", "16012345654", "J0099998", "160 123456 54", true},
+            {"wrong control digits in another form", "J0099998", "160-123456-55", "J0099998",
+             "160-0000000123456-55", false},
             {"a prefix of the serial", "J0099998", kAccount, "J009999", kAccount, false},
         };
         for (bool index : {true, false})

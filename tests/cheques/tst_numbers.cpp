@@ -68,6 +68,10 @@ private slots:
             {"sr comma then point", sr, "1,234.56", no},
             {"sr three decimals", sr, "1,555", no},
             {"sr negative", sr, "-12,5", -12.5},
+            {"sr zero does not group", sr, "0.500", no},
+            {"sr zero does not group before decimals", sr, "0.500,00", no},
+            {"sr zeros do not group", sr, "01.500", no},
+            {"sr zero then keypad point", sr, "0.50", 0.5},
             // German: the same separators
             {"de keypad point", de, "1.5", 1.5},
             {"de grouped", de, "12.345,67", 12345.67},
@@ -79,6 +83,9 @@ private slots:
             {"en grouped with decimals", en, "1,234,567.89", 1234567.89},
             {"en comma misplaced", en, "12,34.5", no},
             {"en two commas not grouping", en, "1,5,0", no},
+            {"en zero does not group", en, "0,005", no},
+            {"en zero does not group before decimals", en, "0,500.25", no},
+            {"en zero then decimal comma", en, "0,05", 0.05},
             {"C decimal point", c, "50.00", 50},
             {"C comma as decimal", c, "1,5", 1.5},
         };

@@ -165,6 +165,10 @@ private slots:
         QTest::addColumn<QString>("focus");
         QTest::newRow("serial without digits")
             << 1200.0 << "ABC" << ChequeSeriesDialog::kNotCountable << "ser_br";
+        QTest::newRow("serial empty")
+            << 1200.0 << "" << ChequeSeriesDialog::kNotCountable << "ser_br";
+        QTest::newRow("serial of blanks only")
+            << 1200.0 << "   " << ChequeSeriesDialog::kNotCountable << "ser_br";
         QTest::newRow("amount above the limit")
             << 5000.01 << "J1"
             << "Iznos čeka mora biti u opsegu od 500.00 do 5,000.00!"

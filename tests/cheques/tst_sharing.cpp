@@ -170,7 +170,8 @@ private slots:
 
     // A lock held longer than the program waits: the user is told in
     // Serbian, the dialog stays open with what was typed, and OK stores the
-    // cheque once the file is free.
+    // cheque once the file is free. The other program keeps its lock until
+    // this test lets it commit, however long the wait takes.
     void longLockKeepsTheDialogOpen() {
         Office o;
         o.reload();
@@ -178,7 +179,7 @@ private slots:
         bool refusedFirst = false, acceptedThen = false;
         o.app.ui.answerDialog([&](QDialog& d) {
             // The other program locks the file while the cheque is typed.
-            peer.send({"BEGIN EXCLUSIVE", o.peerCheque("TAMO"), "sleep 4500", "COMMIT"});
+            peer.send({"BEGIN EXCLUSIVE", o.peerCheque("TAMO")});
             if (peer.answer() != "ok" || peer.answer() != "ok")
                 FakeInteraction::answerProblem("the other program did not lock the file");
             fill(d, o.bank, "OVDE");
@@ -186,8 +187,8 @@ private slots:
             refusedFirst = d.result() != QDialog::Accepted &&
                            d.findChild<QLineEdit*>("ser_br")->text() == "OVDE" &&
                            d.findChild<NumberEdit*>("iznos")->value() == 1500;
-            // The sleep is over and the other program committed.
-            if (peer.answer() != "ok" || peer.answer() != "ok")
+            // Only now the other program commits and lets go of the file.
+            if (peer.run("COMMIT") != "ok")
                 FakeInteraction::answerProblem("the other program did not commit");
             d.findChild<QPushButton*>("BitBtn1")->click();
             acceptedThen = d.result() == QDialog::Accepted;

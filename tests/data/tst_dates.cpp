@@ -20,7 +20,9 @@ private slots:
         QTest::newRow("day count") << QVariant(43101.0) << QDate(2018, 1, 1);
         QTest::newRow("day count just below whole") << QVariant(43100.99999999) << QDate(2018, 1, 1);
         QTest::newRow("day zero") << QVariant(0.0) << QDate(1899, 12, 30);
-        QTest::newRow("just above the julian floor") << QVariant(1721060.5) << QDate(1, 1, 1).addDays(0);
+        // Day count -693958: 2 January of 1 BC in the proleptic Gregorian
+        // calendar (astronomical year 0, which QDate calls year -1).
+        QTest::newRow("just above the julian floor") << QVariant(1721060.5) << QDate(-1, 1, 2);
         QTest::newRow("iso") << QVariant("2024-01-15") << QDate(2024, 1, 15);
         QTest::newRow("iso with time") << QVariant("2024-01-15 13:45:10") << QDate(2024, 1, 15);
         QTest::newRow("not a date") << QVariant("15.01.2024") << QDate(1899, 12, 30);
@@ -29,12 +31,10 @@ private slots:
     void readBack() {
         QFETCH(QVariant, stored);
         QFETCH(QDate, expected);
-        const QDate got = stored.typeId() == QMetaType::QString ? julian::fromText(stored.toString())
-                                                                 : julian::fromNumber(stored.toDouble());
-        if (QTest::currentDataTag() == QByteArray("just above the julian floor"))
-            QCOMPARE(got, QDate(1899, 12, 30).addDays(qint64(1721060.5 - 2415018.5)));
-        else
-            QCOMPARE(got, expected);
+        const QDate got = stored.typeId() == QMetaType::QString
+                              ? julian::fromText(stored.toString())
+                              : julian::fromNumber(stored.toDouble());
+        QCOMPARE(got, expected);
     }
 
     void roundTrip() {
