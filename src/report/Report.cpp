@@ -706,7 +706,6 @@ private:
             return group;
         DataSet* ds = m_bandDataSets.value(detail);
         first(ds);
-        resetAggregates(BandType::DetailFooter);
         if (const Band* h = m_tp->band(BandType::DetailHeader))
             group.append(layoutAt(*h, 0));
         int line = 0;
@@ -747,6 +746,9 @@ private:
                 place(layoutAt(*h, 0));
             int line = 0;
             for (; !ds->eof(); next(ds)) {
+                // A detail footer totals its master row: the row itself and
+                // its detail rows.
+                resetAggregates(BandType::DetailFooter);
                 accumulate(ds);
                 ++line;
                 if (master->resetPageNumbers) {

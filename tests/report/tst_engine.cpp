@@ -363,6 +363,24 @@ private slots:
                               "posle d3.1"}));
     }
 
+    // Over the master's dataset, a detail footer totals its own master row.
+    void masterRowTotalsInItsDetailFooter() {
+        MasterDetail md({2, 0, 3});
+        const QString bands =
+            band("master-data", 5, "[M.\"t\"]", "dataset=\"M\"") +
+            band("detail-data", 5, "[D.\"t\"]", "dataset=\"D\"") +
+            band("detail-footer", 5,
+                 "[SUM(M.\"id\")] [COUNT(M)] [COUNT(M.\"t\")] [SUM(D.\"iznos\")] [COUNT(D)]") +
+            band("master-footer", 5, "M: [SUM(M.\"id\")] [COUNT(M)] [SUM(D.\"iznos\")]");
+        Report r;
+        QVERIFY2(r.loadFromData(page(bands, 100, 200), "t.lrf"), qPrintable(r.errorText()));
+        md.bind(r);
+        QVERIFY2(r.prepare(), qPrintable(r.errorText()));
+        QCOMPARE(pageTexts(r.prepared()).first(),
+                 QStringList({"m1", "d1.1", "d1.2", "1 1 1 3 2", "m2", "2 1 1 0 0", "m3", "d3.1",
+                              "d3.2", "d3.3", "3 1 1 6 3", "M: 6 3 9"}));
+    }
+
     void aggregatesOnlyWhereTheirRowsAreKnown() {
         Report r;
         QVERIFY(!r.loadFromData(page(band("page-header", 5, "[SUM(M.\"iznos\")]")), "zbir.lrf"));
