@@ -159,7 +159,7 @@ public:
         m_sums.fill(0, m_t.aggregates.size());
         m_counts.fill(0, m_t.aggregates.size());
         for (DataSet* ds : std::as_const(m_unbanded))
-            ds->first();
+            first(ds);
         for (int i = 0; i < m_t.pages.size(); ++i)
             runPage(m_t.pages[i]);
         resolveDeferred();
@@ -271,6 +271,8 @@ private:
                             referenced.insert(s.source);
                             if (s.aggregate >= 0)
                                 m_aggregatesOf[s.source].append(s.aggregate);
+                            if (s.kind == Segment::Field)
+                                s.kept = keptColumn(s.source, s.column);
                         }
                     } else {
                         o.penIndex = penIndex(o.lineWidth, o.lineColor, o.penStyle);
@@ -291,6 +293,52 @@ private:
         return true;
     }
 
+    // ---- moving through the rows
+    // A dataset past its last row shows that row, as banded engines do: the
+    // page header of a page that holds only the summary, the footers after
+    // the last row. So the columns that fields show are kept from each row
+    // before the dataset moves on.
+    struct KeptRow {
+        QStringList columns;
+        QVariantList values;
+        bool valid = false; // a row was left since first()
+    };
+
+    int keptColumn(DataSet* ds, const QString& column) {
+        KeptRow& kept = m_keptRows[ds];
+        const qsizetype i = kept.columns.indexOf(column, Qt::CaseInsensitive);
+        if (i >= 0)
+            return int(i);
+        kept.columns.append(column);
+        return int(kept.columns.size() - 1);
+    }
+
+    void first(DataSet* ds) {
+        ds->first();
+        if (const auto it = m_keptRows.find(ds); it != m_keptRows.end())
+            it->valid = false;
+    }
+
+    void next(DataSet* ds) {
+        if (const auto it = m_keptRows.find(ds); it != m_keptRows.end() && !ds->eof()) {
+            KeptRow& kept = it.value();
+            kept.values.resize(kept.columns.size());
+            for (qsizetype i = 0; i < kept.columns.size(); ++i)
+                kept.values[i] = ds->value(kept.columns[i]);
+            kept.valid = true;
+        }
+        ds->next();
+    }
+
+    QVariant fieldValue(const Segment& s) const {
+        if (!s.source->eof())
+            return s.source->value(s.column);
+        const auto it = m_keptRows.constFind(s.source);
+        if (it == m_keptRows.cend() || !it->valid)
+            return {}; // no rows at all
+        return it->values.value(s.kept);
+    }
+
     // ---- text of memos
     QString evaluate(const Object& o) {
         if (o.literal)
@@ -302,7 +350,7 @@ private:
                 out += s.text;
                 break;
             case Segment::Field:
-                out += formatValue(s.source->value(s.column), s.format, m_locale);
+                out += formatValue(fieldValue(s), s.format, m_locale);
                 break;
             case Segment::Page:
                 out += QChar(kPageMarker);
@@ -657,12 +705,11 @@ private:
         if (!detail)
             return group;
         DataSet* ds = m_bandDataSets.value(detail);
-        ds->first();
-        resetAggregates(BandType::DetailFooter);
+        first(ds);
         if (const Band* h = m_tp->band(BandType::DetailHeader))
             group.append(layoutAt(*h, 0));
         int line = 0;
-        for (; !ds->eof(); ds->next()) {
+        for (; !ds->eof(); next(ds)) {
             accumulate(ds);
             group.append(layoutAt(*detail, ++line));
         }
@@ -688,7 +735,7 @@ private:
         const Band* master = tp.band(BandType::MasterData);
         DataSet* masterData = master ? m_bandDataSets.value(master) : nullptr;
         if (masterData)
-            masterData->first();
+            first(masterData);
         newPage();
         if (const Band* title = tp.band(BandType::ReportTitle))
             place(layoutAt(*title, 0));
@@ -698,7 +745,10 @@ private:
             if (const Band* h = tp.band(BandType::MasterHeader))
                 place(layoutAt(*h, 0));
             int line = 0;
-            for (; !ds->eof(); ds->next()) {
+            for (; !ds->eof(); next(ds)) {
+                // A detail footer totals its master row: the row itself and
+                // its detail rows.
+                resetAggregates(BandType::DetailFooter);
                 accumulate(ds);
                 ++line;
                 if (master->resetPageNumbers) {
@@ -768,6 +818,7 @@ private:
     QHash<const Band*, DataSet*> m_bandDataSets;
     QList<DataSet*> m_unbanded;
     QHash<DataSet*, QList<int>> m_aggregatesOf;
+    QHash<const DataSet*, KeptRow> m_keptRows;
     QList<double> m_sums;
     QList<qint64> m_counts;
     QHash<const Object*, QList<BrokenLine>> m_staticLines;

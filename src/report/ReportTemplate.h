@@ -50,6 +50,7 @@ struct Segment {
     QString format;            // from "[expr | format]", else the memo's format
     int aggregate = -1;        // Sum, Count: index among the template's aggregates
     DataSet* source = nullptr; // bound at prepare
+    int kept = -1;             // Field: index among the columns kept of its row, bound at prepare
 };
 
 struct Object {

@@ -344,12 +344,16 @@ class TstDocuments : public QObject {
     // Runs a document and closes its preview after saving its pages.
     Shown show(Doc doc, const SpecSelection& s, const ChequeSelection& c,
                DocumentOutcome expected = DocumentOutcome::Closed) {
+        return show(*b_, doc, s, c, expected);
+    }
+    Shown show(DocumentBench& b, Doc doc, const SpecSelection& s, const ChequeSelection& c,
+               DocumentOutcome expected = DocumentOutcome::Closed) {
         Shown shown;
         const QString pdf = QDir(out_.path()).filePath(QStringLiteral("doc%1.pdf").arg(++saved_));
-        b_->ui.answerDialog(saveAndClose(*b_, &shown, pdf));
-        const DocumentOutcome outcome = b_->run(doc, s, c);
+        b.ui.answerDialog(saveAndClose(b, &shown, pdf));
+        const DocumentOutcome outcome = b.run(doc, s, c);
         if (outcome != expected)
-            qWarning() << "outcome" << int(outcome) << b_->ui.texts();
+            qWarning() << "outcome" << int(outcome) << b.ui.texts();
         if (shown.opened) {
             shown.text = pdfLines(pdf);
             shown.pages = guifixture::pdfInfo(pdf).pages;
@@ -530,6 +534,43 @@ private slots:
         QCOMPARE(shown.text.contains("NLB banka"), nlb);
         QCOMPARE(shown.text.contains("Poštanska štedionica"), !nlb);
         QVERIFY(shown.text.contains(QStringLiteral("Broj specifikacija: %1").arg(nlb ? 1 : 2)));
+    }
+
+    // The firm's heading on every page of the summary, also on a page that
+    // holds only the totals and the signatures (the page the bank keeps).
+    void summaryHeadingOnEveryPage_data() {
+        QTest::addColumn<int>("count");        // specifications
+        QTest::addColumn<bool>("totalsAlone"); // the last page holds no specification
+        // 36 rows fill the first page; the totals need the room of 6 of them.
+        QTest::newRow("one page") << 30 << false;
+        QTest::newRow("totals alone on page 2") << 31 << true;
+        QTest::newRow("totals alone after a full page") << 36 << true;
+        QTest::newRow("the last row goes with the totals") << 37 << false;
+    }
+    void summaryHeadingOnEveryPage() {
+        QFETCH(int, count);
+        QFETCH(bool, totalsAlone);
+        DocumentBench b;
+        QVERIFY(b.templatesCopied);
+        QList<int> ids;
+        for (int i = 0; i < count; ++i)
+            ids << b.data.spec(b.data.alfa, 10 + i, b.data.komercijalna, b.data.postanska,
+                               QDate(2025, 3, 1).addDays(i % 10).toString(Qt::ISODate));
+        SpecSelection s = b.specs(ids);
+        s.receivingBank = b.data.postanska;
+        const Shown shown = show(b, Doc::Summary, s, {});
+        QVERIFY2(b.ui.unexpected.isEmpty(), qPrintable(b.ui.unexpected.join("; ")));
+        QVERIFY(shown.opened);
+        const QStringList pages = shown.text.split(QStringLiteral("\n---\n"));
+        QCOMPARE(pages.size(), shown.pages);
+        QCOMPARE(shown.pages, count <= 30 ? 1 : 2);
+        const QRegularExpression row(QStringLiteral("(?:^|\\n)\\d+\\. \\d+ \\d\\d\\."));
+        QCOMPARE(!pages.last().contains(row), totalsAlone);
+        QVERIFY(pages.last().contains(QStringLiteral("Broj specifikacija: %1").arg(count)));
+        for (const QString& page : pages)
+            QVERIFY2(page.startsWith(QStringLiteral("Alfa d.o.o.\nNovi Sad\n"
+                                                    "Tekući račun: 160-0000000123456-78\n")),
+                     qPrintable(page));
     }
 
     // A unit once, with the cheques of the selection only; the cheques

@@ -313,6 +313,74 @@ private slots:
                               "M: 3,011.00 2", "R: 3,011.00 5"}));
     }
 
+    // Past its last row a dataset shows that row: the page header of a page
+    // that holds only the summary, and the page footer of the last page.
+    void lastRowAfterTheRows_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("headers"); // of every page
+        // 60 mm between header and footer: three rows and the 30 mm summary
+        // share a page, four to six rows send it to a page of its own, from
+        // seven on the last row goes with it.
+        QTest::newRow("summary below the rows") << 3 << QStringList{"red 1"};
+        QTest::newRow("summary alone, first") << 4 << QStringList{"red 1", "red 4"};
+        QTest::newRow("summary alone, full page before") << 6 << QStringList{"red 1", "red 6"};
+        QTest::newRow("last row with the summary") << 7 << QStringList{"red 1", "red 7"};
+    }
+    void lastRowAfterTheRows() {
+        QFETCH(int, rows);
+        QFETCH(QStringList, headers);
+        const QString bands = band("page-header", 10, "[M.\"t\"]") +
+                              band("master-data", 10, "#[M.\"id\"]", "dataset=\"M\"") +
+                              band("report-summary", 30, "Ukupno: [COUNT(M)]") +
+                              band("page-footer", 10, "dno [M.\"t\"]");
+        ListDataSet data(numbered("red ", rows), {"id", "t"});
+        Report r;
+        QVERIFY2(r.loadFromData(page(bands), "t.lrf"), qPrintable(r.errorText()));
+        r.setDataSet("M", &data);
+        QVERIFY2(r.prepare(), qPrintable(r.errorText()));
+        const QList<QStringList> pages = pageTexts(r.prepared());
+        QCOMPARE(pages.size(), headers.size());
+        for (int p = 0; p < pages.size(); ++p)
+            QCOMPARE(pages[p].first(), headers[p]);
+        QCOMPARE(pages.last().last(), QStringLiteral("dno red %1").arg(rows));
+        QCOMPARE(pages.last().filter("#").isEmpty(), rows >= 4 && rows <= 6);
+        QVERIFY(pages.last().contains(QStringLiteral("Ukupno: %1").arg(rows)));
+    }
+
+    // The detail footer after the detail rows shows the last of them; a
+    // master row without details shows none of the previous row's.
+    void detailFooterShowsItsLastDetailRow() {
+        MasterDetail md({2, 0, 1});
+        const QString bands = band("master-data", 5, "[M.\"t\"]", "dataset=\"M\"") +
+                              band("detail-data", 5, "[D.\"t\"]", "dataset=\"D\"") +
+                              band("detail-footer", 5, "posle [D.\"t\"]");
+        Report r;
+        QVERIFY2(r.loadFromData(page(bands, 100, 200), "t.lrf"), qPrintable(r.errorText()));
+        md.bind(r);
+        QVERIFY2(r.prepare(), qPrintable(r.errorText()));
+        QCOMPARE(pageTexts(r.prepared()).first(),
+                 QStringList({"m1", "d1.1", "d1.2", "posle d1.2", "m2", "posle", "m3", "d3.1",
+                              "posle d3.1"}));
+    }
+
+    // Over the master's dataset, a detail footer totals its own master row.
+    void masterRowTotalsInItsDetailFooter() {
+        MasterDetail md({2, 0, 3});
+        const QString bands =
+            band("master-data", 5, "[M.\"t\"]", "dataset=\"M\"") +
+            band("detail-data", 5, "[D.\"t\"]", "dataset=\"D\"") +
+            band("detail-footer", 5,
+                 "[SUM(M.\"id\")] [COUNT(M)] [COUNT(M.\"t\")] [SUM(D.\"iznos\")] [COUNT(D)]") +
+            band("master-footer", 5, "M: [SUM(M.\"id\")] [COUNT(M)] [SUM(D.\"iznos\")]");
+        Report r;
+        QVERIFY2(r.loadFromData(page(bands, 100, 200), "t.lrf"), qPrintable(r.errorText()));
+        md.bind(r);
+        QVERIFY2(r.prepare(), qPrintable(r.errorText()));
+        QCOMPARE(pageTexts(r.prepared()).first(),
+                 QStringList({"m1", "d1.1", "d1.2", "1 1 1 3 2", "m2", "2 1 1 0 0", "m3", "d3.1",
+                              "d3.2", "d3.3", "3 1 1 6 3", "M: 6 3 9"}));
+    }
+
     void aggregatesOnlyWhereTheirRowsAreKnown() {
         Report r;
         QVERIFY(!r.loadFromData(page(band("page-header", 5, "[SUM(M.\"iznos\")]")), "zbir.lrf"));
