@@ -250,6 +250,13 @@ void OptionsTab::loadPrinters() {
     selectIfInRange(papir_, saved.papir);
     PapirChange();
     followControls();
+    // The orders' printer is kept by the name the list shows.
+    const auto followOrderPrinter = [this] {
+        settings_.printerVirName =
+            stampacVir_->currentIndex() >= 0 ? stampacVir_->currentText() : QString();
+    };
+    followOrderPrinter();
+    connect(stampacVir_, &QComboBox::currentIndexChanged, this, followOrderPrinter);
 }
 
 void OptionsTab::StampacChange() {

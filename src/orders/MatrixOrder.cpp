@@ -47,18 +47,16 @@ private:
     QByteArray& page_;
 };
 
-// Text that the printer gets in code page 850.
+// Every field reaches the printer in code page 850: names and places, and
+// also the codes, the amount, the accounts and the reference, which may hold
+// a unit's mark with Serbian letters or the regional settings' no-break
+// space between the thousands.
 QByteArray printed(const QString& text) {
     return toCp850(text);
 }
-// Codes, numbers and dates: ASCII in practice, one byte per character
-// whatever they hold.
-QByteArray plain(const QString& text) {
-    return text.toLatin1();
-}
 
 QByteArray shortDate(const QDate& date) {
-    return plain(date.toString(QStringLiteral("dd.MM.yy.")));
+    return printed(date.toString(QStringLiteral("dd.MM.yy.")));
 }
 
 // Starts a new row of the page.
@@ -123,26 +121,26 @@ QByteArray orderPage(const TNalogVirman& o) {
     newLine(page)
         .sp(L)
         .pad(printed(o.payer2), R + 43)
-        .pad(plain(o.paymentCode), 7)
-        .pad(plain(o.currency), 8)
+        .pad(printed(o.paymentCode), 7)
+        .pad(printed(o.currency), 8)
         .text("=")
-        .text(plain(o.amount));
+        .text(printed(o.amount));
     newLine(page).sp(L).text(printed(o.payer3));
     page += kLineFeed; // an empty row
-    newLine(page).sp(R + 50).text(plain(o.payerAccount));
+    newLine(page).sp(R + 50).text(printed(o.payerAccount));
     newLine(page).sp(L).text(printed(o.purpose1));
     newLine(page).sp(L).text(printed(o.purpose2));
     newLine(page)
         .sp(L)
         .pad(printed(o.purpose3), R + 43)
-        .pad(plain(o.payerModel), 7)
-        .text(plain(o.payerReference));
+        .pad(printed(o.payerModel), 7)
+        .text(printed(o.payerReference));
     page += kLineFeed;
     page += kLineFeed;
-    newLine(page).sp(L).pad(printed(o.recipient1), R + 50).text(plain(o.recipientAccount));
+    newLine(page).sp(L).pad(printed(o.recipient1), R + 50).text(printed(o.recipientAccount));
     newLine(page).sp(L).text(printed(o.recipient2));
     newLine(page).sp(L).text(printed(o.recipient3));
-    newLine(page).sp(R + 43).pad(plain(o.recipientModel), 7).text(plain(o.recipientReference));
+    newLine(page).sp(R + 43).pad(printed(o.recipientModel), 7).text(printed(o.recipientReference));
     page += kLineFeed;
     page += kLineFeed;
     Line last = newLine(page);

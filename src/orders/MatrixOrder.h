@@ -81,8 +81,8 @@ QString recipientReference(const QString& oznaka, const QString& br, bool oznaka
 TNalogVirman matrixOrder(const OrderRow& row, const MatrixOrderOptions& options);
 
 // The bytes of one printed order: the printer's set-up, twelve lines at
-// fixed columns and a form feed. The payer, purpose, recipient and place are
-// written in code page 850; columns count the characters as printed.
+// fixed columns and a form feed. Every field is written in code page 850
+// (toCp850); columns count the characters as printed.
 QByteArray orderPage(const TNalogVirman& order);
 
 // The title of the print job of a specification's order.

@@ -3,6 +3,7 @@
 #include "ReportTemplates.h"
 
 #include "Interaction.h"
+#include "Printers.h"
 #include "Query.h"
 #include "QueryDataSet.h"
 #include "RawPrinter.h"
@@ -64,11 +65,10 @@ int askCopies(Interaction& ui, int preset) {
 }
 
 PaymentOrderOutcome printMatrix(PaymentOrderContext& c, report::DataSet& orders,
-                                const PaymentOrderOptions& options, int copies) {
+                                const MatrixOrderOptions& matrix, int copies) {
     std::vector<OrderRow> rows;
     for (orders.first(); !orders.eof(); orders.next())
         rows.push_back(orderRow(orders));
-    const MatrixOrderOptions matrix = matrixOptions(options);
 
     CountingPrinter printer(c.rawPrinter);
     try {
@@ -79,7 +79,7 @@ PaymentOrderOutcome printMatrix(PaymentOrderContext& c, report::DataSet& orders,
         c.ui.error(QStringLiteral("Greška"),
                    QStringLiteral("Štampač \"%1\" nije primio virman.\n\n%2\n\n"
                                   "Poslato na štampu: %3 od %4.")
-                       .arg(options.printerName, e.message())
+                       .arg(matrix.printer, e.message())
                        .arg(printer.sent)
                        .arg(all));
         return PaymentOrderOutcome::Failed;
@@ -87,14 +87,14 @@ PaymentOrderOutcome printMatrix(PaymentOrderContext& c, report::DataSet& orders,
 }
 
 PaymentOrderOutcome printLaser(PaymentOrderContext& c, const PaymentOrderOptions& options,
-                               int copies) {
+                               const QString& printer, int copies) {
     report::ReportRun run(c.ui, c.printers, c.clock, c.programDir,
                           report::ReportRun::Cursor::Unchanged);
     report::RunRequest request;
     request.templateFile = report::templates::kPaymentOrder;
     request.title = QStringLiteral("Virmani");
     request.paperIndex.reset(); // the orders keep the template's paper
-    request.printerIndex = options.printerIndex;
+    request.printerName = printer;
     request.copies = copies;
     const auto outcome = run.exec(c.mainReport, request, [&options](report::NamedObjects& o) {
         o.setVisible(QStringLiteral("poziv_o"), options.brSpecUPozivu);
@@ -149,6 +149,15 @@ PaymentOrderOutcome printPaymentOrders(PaymentOrderContext& c,
         c.ui.warning(QStringLiteral("Ukoliko želite štampati virmane, morate izabrati firmu!"));
         return PaymentOrderOutcome::Warned;
     }
+    // No printer chosen on the options tab: the system's default one, asked
+    // for now. The laser path tells of a missing one itself when printing.
+    const QString printer =
+        options.printerName.isEmpty() ? c.printers.defaultPrinter() : options.printerName;
+    if (options.printerKind == 0 && printer.isEmpty()) {
+        c.ui.error(QStringLiteral("Greška"),
+                   QStringLiteral("Nije izabran štampač. Štampač se bira na kartici \"Opcije\"."));
+        return PaymentOrderOutcome::Failed;
+    }
     const WaitScope wait(c.wait);
     report::QueryDataSet orders(c.upit);
     const OrderData data(c.mainReport, orders, c.upit);
@@ -158,10 +167,13 @@ PaymentOrderOutcome printPaymentOrders(PaymentOrderContext& c,
 
     const int copies = askCopies(c.ui, options.copies);
     switch (options.printerKind) {
-    case 0:
-        return printMatrix(c, orders, options, copies);
+    case 0: {
+        MatrixOrderOptions matrix = matrixOptions(options);
+        matrix.printer = printer;
+        return printMatrix(c, orders, matrix, copies);
+    }
     case 1:
-        return printLaser(c, options, copies);
+        return printLaser(c, options, printer, copies);
     default:
         return PaymentOrderOutcome::Nothing;
     }

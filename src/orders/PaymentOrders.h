@@ -20,9 +20,10 @@ class Report;
 // The options the payment orders are printed with, as the options tab holds
 // them at the moment of printing.
 struct PaymentOrderOptions {
-    int printerKind = 1;        // selected index of StampacVirTip: 0 matrix, 1 laser
-    int printerIndex = 0;       // selected index of StampacVir
-    QString printerName;        // the name StampacVir shows
+    int printerKind = 1; // selected index of StampacVirTip: 0 matrix, 1 laser
+    // The printer StampacVir shows, by name; empty when it shows none: the
+    // system's default printer then, on both paths.
+    QString printerName;
     int copies = 2;             // BrKopijaVir
     QString svrhaPl;            // purpose of payment
     bool oznakaUPozivu = false; // matrix: the reference begins with the unit's mark
@@ -60,11 +61,14 @@ enum class PaymentOrderOutcome {
 // match the register's filters and dates, in id order. Asks for the number
 // of copies ("Broj kopija"), starting from options.copies; a cancelled or
 // unreadable answer keeps that number. Then by options.printerKind:
-//   0: one raw job per copy of each order on options.printerName, in the
-//      order 1, 1, 2, 2, ...; a refused job stops the printing with a
-//      message naming the printer, the system's text and how many went out;
-//   1: nalog_prenos.lrf through the preview on the printer at
-//      options.printerIndex, the preview's copies preset to the number asked.
+//   0: one raw job per copy of each order on the printer, in the order
+//      1, 1, 2, 2, ...; a refused job stops the printing with a message
+//      naming the printer, the system's text and how many went out; with no
+//      printer chosen and no default printer, a message and nothing else;
+//   1: nalog_prenos.lrf through the preview on the printer, the preview's
+//      copies preset to the number asked.
+// The printer is options.printerName, or the system's default printer when
+// that is empty.
 // The rows are read once, before the question, and Upit is closed when the
 // call returns. A database error is thrown as DbError for the caller's error
 // boundary. "Štampaj sve" is the caller's: select every row first.

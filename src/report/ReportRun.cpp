@@ -125,11 +125,16 @@ ReportRun::Outcome ReportRun::exec(Report& report, const RunRequest& request, co
                                << (paper.isValid() ? paper.name()
                                                    : QStringLiteral("from the template"));
 
-    // The printer by its index in the system's list.
-    const QStringList names = printers_.printerNames();
-    printerName_ = request.printerIndex >= 0 && request.printerIndex < names.size()
-                       ? names.at(request.printerIndex)
-                       : printers_.defaultPrinter();
+    // The printer by its name, or by its index in the system's list.
+    if (request.printerName) {
+        printerName_ =
+            request.printerName->isEmpty() ? printers_.defaultPrinter() : *request.printerName;
+    } else {
+        const QStringList names = printers_.printerNames();
+        printerName_ = request.printerIndex >= 0 && request.printerIndex < names.size()
+                           ? names.at(request.printerIndex)
+                           : printers_.defaultPrinter();
+    }
     qCInfo(lcReport).noquote() << "printer:" << printerName_;
 
     restoreCursor();

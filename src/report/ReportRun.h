@@ -21,10 +21,14 @@ struct RunRequest {
     // page's paper from the template. No value: the document always keeps the
     // template's paper (the payment orders).
     std::optional<int> paperIndex = -1;
-    // The printer chosen in the options (`Stampac`, or `StampacVir` for the
-    // payment orders): an index into the system's printer list; an index the
-    // list lacks means the system's default printer.
+    // The printer chosen in the options (`Stampac`): an index into the
+    // system's printer list; an index the list lacks means the system's
+    // default printer.
     int printerIndex = 0;
+    // The printer by name, for a document whose options hold the name the
+    // options tab shows (the payment orders); used instead of printerIndex.
+    // Empty: the system's default printer.
+    std::optional<QString> printerName;
     // The number the preview's copies box starts from (kept within 1..1000).
     int copies = 1;
 };

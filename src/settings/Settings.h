@@ -3,6 +3,7 @@
 #include "IniFile.h"
 
 #include <QString>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -47,6 +48,13 @@ struct SettingsValues {
     // [Dodatno]
     int rokPrezentacije;     // days after the due date within which a cheque must reach the bank
     int brojRezervnihKopija; // automatic backups of baza.db kept; below 1: none made
+
+    // Not in the file, which keeps StampacVir's index: the printer that list
+    // shows, by name, from the printers the options tab read (empty when it
+    // shows none). The orders go to that printer even when one is added or
+    // removed later and the index would point elsewhere. No value until the
+    // tab has read the printers.
+    std::optional<QString> printerVirName;
 };
 
 // One key of Opcije.ini, declared once: where it stands, which value of the

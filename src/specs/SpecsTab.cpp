@@ -375,8 +375,11 @@ void SpecsTab::printSelected(Report r) {
     case Report::Virmani: {
         PaymentOrderOptions orders;
         orders.printerKind = o.printerVirTip;
-        orders.printerIndex = o.printerVir;
-        orders.printerName = s_.printers.printerNames().value(o.printerVir);
+        // The printer the options tab shows; before the tab has read the
+        // printers, the saved index in the system's list as it is now (none
+        // for an index the list lacks).
+        orders.printerName =
+            o.printerVirName ? *o.printerVirName : s_.printers.printerNames().value(o.printerVir);
         orders.copies = o.brKopija;
         orders.svrhaPl = o.svrhaPl;
         orders.oznakaUPozivu = o.oznakaUPozivu;

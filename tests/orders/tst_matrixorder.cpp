@@ -279,6 +279,27 @@ private slots:
         QVERIFY(orderPage(o).contains("RSD     =" + amount.toLatin1() + "\n"));
     }
 
+    // The unit's mark and the amount reach the printer through the same
+    // code page 850 conversion as the names: a mark with a Serbian letter
+    // loses its caron, and the no-break spaces that group the thousands
+    // under Czech regional settings print as the code page's own no-break
+    // space (0xFF, as Windows converts it), not as the Latin-1 byte 0xA0,
+    // which is "á" in code page 850.
+    void markAndAmountInCodePage850() {
+        const QLocale czech(QLocale::Czech, QLocale::Czechia);
+        QCOMPARE(czech.groupSeparator(), QString(QChar(0x00A0)));
+        const LocaleScope scope(czech);
+        OrderRow row = defaultRows().front();
+        row.oznaka = QString::fromUtf8("Č1");
+        const QList<QByteArray> rows = rowsOf(orderPage(matrixOrder(row, defaultOptions())));
+        QCOMPARE(rows.size(), int(RowCount));
+        QCOMPARE(rows[Payer2], "Beograd" + QByteArray(36, ' ') +
+                                   "283    RSD     =1\xFF"
+                                   "234\xFF"
+                                   "567,89");
+        QCOMPARE(rows[Reference], QByteArray(50, ' ') + "C1 spec.br.1");
+    }
+
     // Every copy of every order is a job of its own: 1, 1, 2, 2, 3, 3.
     void copiesAreJobsInOrder_data() {
         QTest::addColumn<int>("copies");

@@ -70,7 +70,6 @@ class TstPaymentOrders : public QObject {
         PaymentOrderOptions o;
         o.printerKind = 0;
         o.printerName = printer;
-        o.printerIndex = printers_.printerNames().indexOf(printer);
         o.copies = 2;
         o.svrhaPl = orderpages::defaultPurpose();
         o.oznakaUPozivu = true;
@@ -82,7 +81,6 @@ class TstPaymentOrders : public QObject {
         PaymentOrderOptions o;
         o.printerKind = 1;
         o.printerName = laser_;
-        o.printerIndex = printers_.printerNames().indexOf(laser_);
         o.copies = 2;
         o.svrhaPl = QStringLiteral("Naplata čekova po specifikaciji");
         o.brSpecUPozivu = brSpec;
@@ -123,6 +121,11 @@ class TstPaymentOrders : public QObject {
 
     QByteArray expectedPage(const OrderRow& row, const PaymentOrderOptions& o) const {
         return orderPage(matrixOrder(row, ::matrixOptions(o)));
+    }
+
+    // lpadmin on the private server.
+    bool lpadmin(const QStringList& args) const {
+        return guifixture::run("lpadmin", QStringList{"-h", cups_->dir() + "/sock"} + args);
     }
 
     QString pdfLines(const QString& path) {
@@ -351,6 +354,53 @@ private slots:
         QFile f(golden);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(text, QString::fromUtf8(f.readAll()));
+    }
+
+    // No printer chosen on the options tab: the orders go to the system's
+    // default printer, on both paths.
+    void noPrinterChosenPrintsOnTheDefault_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("matrix") << 0;
+        QTest::newRow("laser") << 1;
+    }
+    void noPrinterChosenPrintsOnTheDefault() {
+        QFETCH(int, kind);
+        const QString queue = kind == 0 ? matrix_ : laser_;
+        QVERIFY(lpadmin({"-d", queue}));
+        QCOMPARE(printers_.defaultPrinter(), queue);
+        PaymentOrderOptions o = kind == 0 ? matrixOptions(QString()) : laserOptions(true);
+        o.printerName.clear();
+        QStringList queues{laser_, matrix_, refusing_};
+        QList<int> before;
+        for (const QString& q : queues)
+            before << cups_->jobsCreated(q);
+        ui_.answerInput("1");
+        if (kind == 1)
+            ui_.answerDialog([](QDialog& d) { d.findChild<QPushButton*>("bip")->click(); });
+        QCOMPARE(print(alfa2025({data_.s1}), o), PaymentOrderOutcome::Printed);
+        QVERIFY2(ui_.texts("error").isEmpty(), qPrintable(ui_.texts().join("; ")));
+        QTRY_COMPARE_WITH_TIMEOUT(cups_->jobsCreated(queue), before[queues.indexOf(queue)] + 1,
+                                  30000);
+        for (int i = 0; i < queues.size(); ++i)
+            if (queues[i] != queue)
+                QCOMPARE(cups_->jobsCreated(queues[i]), before[i]);
+    }
+
+    // Neither a chosen printer nor a default one: the matrix orders say so
+    // before anything is asked or sent.
+    void noPrinterAtAll() {
+        // The default printer removed leaves the system without one.
+        QVERIFY(guifixture::run(CUPS_SANDBOX, {"queue", cups_->dir(), "Privremeni", "raw"}));
+        QVERIFY(lpadmin({"-d", "Privremeni"}));
+        QVERIFY(lpadmin({"-x", "Privremeni"}));
+        QCOMPARE(printers_.defaultPrinter(), QString());
+        RecordingRawPrinter recorder;
+        QCOMPARE(print(alfa2025({data_.s1}), matrixOptions(QString()), &recorder),
+                 PaymentOrderOutcome::Failed);
+        QCOMPARE(ui_.texts("error"),
+                 QStringList{"Nije izabran štampač. Štampač se bira na kartici \"Opcije\"."});
+        QVERIFY(ui_.prompts.isEmpty());
+        QVERIFY(recorder.jobs.isEmpty());
     }
 
     void noFirmNoOrders() {

@@ -674,7 +674,10 @@ private slots:
         QVERIFY2(f.app.ui.shown.isEmpty(), qPrintable(f.app.ui.texts().join('\n')));
 
         // Payment orders on the matrix printer: two copies of each of the
-        // two specifications, in the order of the list.
+        // two specifications, in the order of the list, on the saved
+        // printer (no options tab has read the printers here).
+        f.app.printers.names = {QStringLiteral("Laser"), QStringLiteral("Matricni")};
+        f.app.options.printerVir = 1;
         f.app.options.printerVirTip = 0;
         f.app.ui.answerInput(QStringLiteral("2"));
         f.tab->findChild<QAction*>("MenuItem4")->trigger();
@@ -682,6 +685,14 @@ private slots:
         QCOMPARE(f.app.rawPrinter.jobs.size(), 4);
         QVERIFY(f.app.rawPrinter.jobs[0].bytes == f.app.rawPrinter.jobs[1].bytes);
         QVERIFY(f.app.rawPrinter.jobs[1].bytes != f.app.rawPrinter.jobs[2].bytes);
+        for (const auto& job : f.app.rawPrinter.jobs)
+            QCOMPARE(job.printer, QStringLiteral("Matricni"));
+        // Once the options tab shows a printer, that one, by its name.
+        f.app.options.printerVirName = QStringLiteral("Epson LX");
+        f.app.ui.answerInput(QStringLiteral("1"));
+        f.tab->findChild<QAction*>("MenuItem4")->trigger();
+        QCOMPARE(f.app.rawPrinter.jobs.size(), 6);
+        QCOMPARE(f.app.rawPrinter.jobs[4].printer, QStringLiteral("Epson LX"));
         QVERIFY(f.app.ui.unexpected.isEmpty());
     }
 
