@@ -516,6 +516,32 @@ private slots:
         QCOMPARE(settings.toText().count('='), 25);
     }
 
+    // The start-up notice counts by working days: on the Tuesday after
+    // Easter 2025 the periods that would have ended on Good Friday or Easter
+    // Monday end today.
+    void depositNoticeAfterEaster() {
+        TestDb db;
+        const int firm = db.addFirm("Alfa");
+        const int bank = db.addBank("Banka");
+        db.addCheque(firm, -1, bank, 10, "2025-04-01", "2025-04-09", "ISTEKAO");
+        db.addCheque(firm, -1, bank, 20, "2025-04-01", "2025-04-10", "VELIKI-PETAK");
+        db.addCheque(firm, -1, bank, 30, "2025-04-01", "2025-04-13", "USKRSNJI-PON");
+        Harness h(db.dir(), QDate(2025, 4, 22));
+        h.ui.answerYes();
+        h.window->show();
+        QTRY_VERIFY(h.window->optionsTab()->printersLoaded());
+        QCOMPARE(h.ui.texts("question"),
+                 QStringList{"Broj nerealizovanih čekova kojima rok za deponovanje ističe za "
+                             "najviše 2 dana: 2.\n\nDa li želite da ih prikažete?"});
+        ChequesTab* cheques = h.window->chequesTab();
+        QStringList serials;
+        for (int r = 0; r < cheques->listModel().rowCount(); ++r)
+            serials << cheques->listModel().text(r, 1);
+        serials.sort();
+        QCOMPARE(serials, (QStringList{"USKRSNJI-PON", "VELIKI-PETAK"}));
+        QVERIFY(h.ui.unexpected.isEmpty());
+    }
+
     // A date typed into a filter field reloads the list once, when it is
     // complete, in both registers.
     void typedFilterDatesReloadOnce_data() {
