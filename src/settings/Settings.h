@@ -46,7 +46,7 @@ struct SettingsValues {
     double levaMarigina;
     // [Dodatno]
     int rokPrezentacije;     // days after the due date within which a cheque must reach the bank
-    int brojRezervnihKopija; // automatic backups of baza.db kept; below 1: none made
+    int brojRezervnihKopija; // copies of baza.db kept of each kind; below 1: none made
 };
 
 // One key of Opcije.ini, declared once: where it stands, which value of the

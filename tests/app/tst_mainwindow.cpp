@@ -8,6 +8,8 @@
 #include "OptionsTab.h"
 #include "TPocetna.h"
 #include "ChequesTab.h"
+#include "FilterBox.h"
+#include "SpecsTab.h"
 #include "RegisterView.h"
 #include "TabPage.h"
 #include "WaitWindow.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -514,6 +517,43 @@ private slots:
                      (QList<QVariantList>{{QStringLiteral("Alfa")}}));
         const IniFile settings = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
         QCOMPARE(settings.toText().count('='), 25);
+    }
+
+    // The copy taken before a creation run is still there after the end's
+    // copy of the same day: it holds the cheques as they were before the
+    // run, the day's copy as the run left them.
+    void copyBeforeCreationSurvivesTheEnd() {
+        TestDb db;
+        const int firm = db.addFirm("Alfa");
+        const int drawee = db.addBank("Trasat");
+        const int receiving = db.addBank("Prijemna");
+        db.addCheque(firm, -1, drawee, 100, "2025-03-01", "2025-03-10", "A1");
+        const QString folder = QDir(db.dir()).filePath("backup");
+        {
+            Harness h(db.dir());
+            h.window->show();
+            QTRY_VERIFY(h.window->optionsTab()->printersLoaded());
+            h.window->pages()->setCurrentIndex(3);
+            h.ui.answerDialog([&](QDialog& d) {
+                d.findChild<FilterBox*>("cbFirmaSpec")->selectById(firm);
+                d.findChild<FilterBox*>("cbBankeSpec")->selectById(receiving);
+                d.findChild<QDateEdit*>("dODSpec")->setDate(QDate(2025, 3, 1));
+                d.findChild<QDateEdit*>("dDOSpec")->setDate(QDate(2025, 3, 15));
+                d.findChild<QPushButton*>("BitBtn1")->click();
+            });
+            h.window->specsTab()->findChild<QPushButton*>("BitBtn13")->click();
+            QCOMPARE(h.ui.texts("information"),
+                     QStringList{"Uspešno ste izvršili kreiranje specifikacija."});
+            h.window.reset();
+            QVERIFY(h.ui.unexpected.isEmpty());
+        }
+        const auto realised = [](const QString& file) {
+            return TestDb::rowsIn(file, "select realizovano from cekovi").value(0).value(0).toInt();
+        };
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 (QStringList{"baza-2025-03-15-120000-pre-kreiranja.db", "baza-2025-03-15.db"}));
+        QCOMPARE(realised(QDir(folder).filePath("baza-2025-03-15-120000-pre-kreiranja.db")), 0);
+        QCOMPARE(realised(QDir(folder).filePath("baza-2025-03-15.db")), 1);
     }
 
     // The start-up notice counts by working days: on the Tuesday after
