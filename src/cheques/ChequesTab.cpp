@@ -220,12 +220,14 @@ DepositRule ChequesTab::currentRule() const {
 }
 
 // The status text's addition: how many cheques of the list are due for the
-// bank (coloured) and their sum.
+// bank (coloured) and their sum, and how many of them have their period
+// ending or over.
 QString ChequesTab::depositText(const DepositTotals& t) const {
     if (!marking_)
         return {};
     return QStringLiteral("       za deponovanje: ") + QString::number(t.count) +
-           QStringLiteral(" čekova, ") + fmt::money(t.amount);
+           QStringLiteral(" čekova, ") + fmt::money(t.amount) +
+           QStringLiteral(" (rok ističe: %1, rok istekao: %2)").arg(t.ending).arg(t.over);
 }
 
 void ChequesTab::setDepositMarking(bool on) {

@@ -1,11 +1,46 @@
 #include "DepositDeadline.h"
 
+#include "WorkingDays.h"
+
 #include <algorithm>
 
+namespace {
+// Far longer than any run of days without work (at most five: Good Friday to
+// the Tuesday freed by 2 May on Easter Sunday), so a search over due dates
+// ends on its own long before.
+constexpr int kSearchDays = 31;
+} // namespace
+
+QDate DepositRule::periodEnd(const QDate& due) const {
+    return workdays::onOrAfter(due.addDays(period()));
+}
+
+DepositState DepositRule::state(const QDate& due, bool realised) const {
+    if (realised || !due.isValid())
+        return DepositState::None;
+    const qint64 dueDay = due.toJulianDay();
+    if (dueDay > today.toJulianDay() || dueDay <= kNoDate)
+        return DepositState::None;
+    const qint64 left = today.daysTo(periodEnd(due));
+    if (left < 0)
+        return DepositState::Over;
+    return left <= kWarnDays ? DepositState::Ending : DepositState::Due;
+}
+
 QDate DepositRule::endingDueFrom() const {
-    return today.addDays(-std::max(days, 0));
+    // A period that ended on days off just before today runs on to today.
+    QDate from = today.addDays(-period());
+    for (int i = 0; i < kSearchDays && periodEnd(from.addDays(-1)) >= today; ++i)
+        from = from.addDays(-1);
+    return from;
 }
 
 QDate DepositRule::endingDueTo() const {
-    return std::min(today, today.addDays(kWarnDays - std::max(days, 0)));
+    // A period that would end by the last warning day but runs on past it is
+    // not ending yet.
+    const QDate last = today.addDays(kWarnDays);
+    QDate to = last.addDays(-period());
+    for (int i = 0; i < kSearchDays && periodEnd(to) > last; ++i)
+        to = to.addDays(-1);
+    return std::min(today, to);
 }

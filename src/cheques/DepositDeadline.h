@@ -7,7 +7,8 @@
 
 // Where an unrealised cheque stands against its presentation period: it must
 // reach the bank within a number of days after its due date, or the bank's
-// guarantee is lost.
+// guarantee is lost. A period that ends on a day the banks do not work (a
+// Saturday, a Sunday, a public holiday) runs on to the next working day.
 enum class DepositState {
     None,   // realised, or not yet due
     Due,    // due, with more than kWarnDays of the period left
@@ -17,7 +18,8 @@ enum class DepositState {
 
 // The period and the day the states are taken on. The cheque register takes
 // one when it loads, so every row of a load is judged by the same day and
-// period without asking the database again.
+// period without asking the database again. The marks in the list, the
+// status text and the start-up notice all go through periodEnd().
 struct DepositRule {
     static constexpr int kDefaultDays = 8;
     static constexpr int kWarnDays = 2;
@@ -25,41 +27,41 @@ struct DepositRule {
     QDate today;
     int days = kDefaultDays; // a negative period counts as 0
 
-    DepositState state(const QDate& due, bool realised) const {
-        if (realised || !due.isValid())
-            return DepositState::None;
-        const qint64 dueDay = due.toJulianDay();
-        const qint64 now = today.toJulianDay();
-        if (dueDay > now || dueDay <= kNoDate)
-            return DepositState::None;
-        const qint64 left = dueDay + (days > 0 ? days : 0) - now; // days until the period ends
-        if (left < 0)
-            return DepositState::Over;
-        return left <= kWarnDays ? DepositState::Ending : DepositState::Due;
-    }
+    // The last day on which a cheque due on `due` reaches the bank in time.
+    QDate periodEnd(const QDate& due) const;
+
+    DepositState state(const QDate& due, bool realised) const;
     DepositState state(const TCekovi& c) const { return state(c.d_dospeca, c.realizovano); }
 
     // The due dates of the cheques whose period ends within kWarnDays days
-    // (today included): from today minus the period up to today, and no
-    // later than today plus kWarnDays minus the period.
+    // (today included) and which are already due; the dates between them are
+    // all such, since a later due date never ends its period earlier. When
+    // no working day lies within the days, `from` is after `to`.
     QDate endingDueFrom() const;
     QDate endingDueTo() const;
 
 private:
+    int period() const { return days > 0 ? days : 0; }
     // An empty date column reads as day 0 (30 December 1899): no due date.
     static constexpr qint64 kNoDate = 2415019;
 };
 
-// How many cheques of a list are marked (due, ending or over) and their sum.
+// How many cheques of a list are marked (due, ending or over) and their sum,
+// and how many of them have their period ending or over.
 struct DepositTotals {
     int count = 0;
     double amount = 0;
+    int ending = 0;
+    int over = 0;
 
     void add(const TCekovi& c, const DepositRule& rule) {
-        if (rule.state(c) != DepositState::None) {
-            ++count;
-            amount += c.iznos;
-        }
+        const DepositState s = rule.state(c);
+        if (s == DepositState::None)
+            return;
+        ++count;
+        amount += c.iznos;
+        ending += s == DepositState::Ending;
+        over += s == DepositState::Over;
     }
 };
 

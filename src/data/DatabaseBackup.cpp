@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <sqlite3.h>
 
 #ifdef Q_OS_WIN
@@ -63,18 +64,63 @@ QString DatabaseBackup::fileName(const QDate& day) {
            QStringLiteral(".db");
 }
 
-QStringList DatabaseBackup::dayFiles() const {
-    static const QRegularExpression dayName(QStringLiteral("^baza-\\d{4}-\\d{2}-\\d{2}\\.db$"));
-    QStringList out;
-    // The names sort as their days do.
+QString DatabaseBackup::beforeCreationName(const QDateTime& at) {
+    return QStringLiteral("baza-") + at.toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
+           QStringLiteral("-pre-kreiranja.db");
+}
+
+std::vector<DatabaseBackup::Copy> DatabaseBackup::copies(Kind kind) const {
+    static const QRegularExpression dayName(QStringLiteral("^baza-(\\d{4}-\\d{2}-\\d{2})\\.db$"));
+    static const QRegularExpression runName(
+        QStringLiteral("^baza-(\\d{4}-\\d{2}-\\d{2}-\\d{6})(?:-(\\d{1,4}))?-pre-kreiranja\\.db$"));
+    const QRegularExpression& pattern = kind == Kind::Day ? dayName : runName;
+    std::vector<Copy> out;
     for (const QString& name :
-         QDir(folder_).entryList({QStringLiteral("baza-*.db")}, QDir::Files, QDir::Name))
-        if (dayName.match(name).hasMatch())
-            out << name;
+         QDir(folder_).entryList({QStringLiteral("baza-*.db")}, QDir::Files)) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (!m.hasMatch())
+            continue;
+        const QString number = m.captured(2);
+        out.push_back({name, m.captured(1), number.isEmpty() ? 1 : number.toInt()});
+    }
+    std::sort(out.begin(), out.end(), [](const Copy& a, const Copy& b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.number < b.number;
+    });
     return out;
 }
 
+namespace {
+QStringList names(const auto& copies) {
+    QStringList out;
+    for (const auto& c : copies)
+        out << c.name;
+    return out;
+}
+} // namespace
+
+QStringList DatabaseBackup::dayFiles() const {
+    return names(copies(Kind::Day));
+}
+
+QStringList DatabaseBackup::beforeCreationFiles() const {
+    return names(copies(Kind::BeforeCreation));
+}
+
 DatabaseBackup::Result DatabaseBackup::make(const QDate& day, int keep) const {
+    return makeAs(fileName(day), Kind::Day, keep);
+}
+
+DatabaseBackup::Result DatabaseBackup::makeBeforeCreation(const QDateTime& at, int keep) const {
+    // Never over an earlier copy: two runs in one second each keep theirs.
+    QString name = beforeCreationName(at);
+    const QDir dir(folder_);
+    for (int n = 2; dir.exists(name); ++n)
+        name = QStringLiteral("baza-") + at.toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
+               QLatin1Char('-') + QString::number(n) + QStringLiteral("-pre-kreiranja.db");
+    return makeAs(name, Kind::BeforeCreation, keep);
+}
+
+DatabaseBackup::Result DatabaseBackup::makeAs(const QString& name, Kind kind, int keep) const {
     Result r;
     if (keep < 1)
         return r;
@@ -82,18 +128,34 @@ DatabaseBackup::Result DatabaseBackup::make(const QDate& day, int keep) const {
         r.error = QStringLiteral("folder %1 ne može da se napravi").arg(native(folder_));
         return r;
     }
-    const QString target = QDir(folder_).filePath(fileName(day));
+    const QString target = QDir(folder_).filePath(name);
     r.error = copy(target);
     if (!r.ok())
         return r;
     r.file = target;
-    const QStringList files = dayFiles();
-    for (qsizetype i = 0; i + keep < files.size(); ++i) {
-        QFile old(QDir(folder_).filePath(files[i]));
-        if (!old.remove())
-            r.notRemoved << files[i] + QStringLiteral(" (") + old.errorString() + QLatin1Char(')');
-    }
+    r.notRemoved = rotate(kind, name, keep);
     return r;
+}
+
+// Keeps the copy just made and the newest `keep` - 1 others of its kind. A
+// copy dated after the one just made was named by a clock that was wrong,
+// then or now: which of them is really older cannot be told, so it is
+// neither counted nor removed. It can never push out the copy just made.
+QStringList DatabaseBackup::rotate(Kind kind, const QString& made, int keep) const {
+    std::vector<Copy> all = copies(kind);
+    const auto self =
+        std::find_if(all.begin(), all.end(), [&](const Copy& c) { return c.name == made; });
+    if (self == all.end())
+        return {};
+    // Oldest first: everything before the copy just made is older.
+    const auto older = size_t(self - all.begin());
+    QStringList notRemoved;
+    for (size_t i = 0; i + size_t(keep - 1) < older; ++i) {
+        QFile old(QDir(folder_).filePath(all[i].name));
+        if (!old.remove())
+            notRemoved << all[i].name + QStringLiteral(" (") + old.errorString() + QLatin1Char(')');
+    }
+    return notRemoved;
 }
 
 QString DatabaseBackup::copy(const QString& target) const {

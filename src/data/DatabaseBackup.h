@@ -1,20 +1,27 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class Database;
 
-// Daily copies of baza.db in a folder of their own, made through SQLite's
-// online backup on a second connection that only reads: a copy holds what
-// was committed, never the running operation's uncommitted writes, and
-// another program may go on using the file meanwhile.
+// Copies of baza.db in a folder of their own, made through SQLite's online
+// backup on a second connection that only reads: a copy holds what was
+// committed, never the running operation's uncommitted writes, and another
+// program may go on using the file meanwhile.
 //
-// The copy of a day is baza-YYYY-MM-DD.db; a later copy of the same day
-// replaces it. It is first written under a temporary name and then renamed,
-// so a copy cut short never carries a day's name. After each copy only the
-// newest `keep` day files stay.
+// Two kinds of copies, each kept by a rotation of its own:
+// - the day's copy baza-YYYY-MM-DD.db, made when the program ends; a later
+//   copy of the same day replaces it;
+// - the copy before a creation run, baza-YYYY-MM-DD-HHMMSS-pre-kreiranja.db,
+//   which no later copy replaces (a second one in the same second is
+//   ...-HHMMSS-2-pre-kreiranja.db): it is what undoes a wrong run.
+// A copy is first written under a temporary name and then renamed, so a copy
+// cut short never carries a copy's name. After each copy only the newest
+// `keep` copies of its kind stay, the one just made always among them.
 class DatabaseBackup {
 public:
     DatabaseBackup(const Database& db, const QString& folder) : db_(db), folder_(folder) {}
@@ -28,19 +35,34 @@ public:
         QString message() const;
     };
 
-    // Copies the database as it was last committed, for the given day, and
-    // removes the oldest copies beyond `keep`. With `keep` below 1 nothing is
-    // copied (the user turned the backups off). Never throws.
+    // Copies the database as it was last committed, as the copy of the
+    // given day, and removes the oldest day copies beyond `keep`. With
+    // `keep` below 1 nothing is copied (the user turned the backups off).
+    // Never throws.
     Result make(const QDate& day, int keep) const;
+    // The same, as the copy before a creation run started at `at`; the
+    // copies before runs are counted apart from the day copies.
+    Result makeBeforeCreation(const QDateTime& at, int keep) const;
 
     const QString& folder() const { return folder_; }
     static QString fileName(const QDate& day);
-    // The day copies in the folder, oldest first (other files are left alone).
+    static QString beforeCreationName(const QDateTime& at);
+    // The copies of each kind in the folder, oldest first (other files are
+    // left alone).
     QStringList dayFiles() const;
+    QStringList beforeCreationFiles() const;
 
 private:
-    QString copy(const QString& target) const; // the error, or empty
-    QString rotate(int keep) const;
+    enum class Kind { Day, BeforeCreation };
+    struct Copy {
+        QString name;
+        QString stamp;  // the date (and time) in the name, which sorts as it does
+        int number = 1; // the second and later copy of the same second
+    };
+    std::vector<Copy> copies(Kind kind) const;
+    Result makeAs(const QString& name, Kind kind, int keep) const;
+    QString copy(const QString& target) const;                          // the error, or empty
+    QStringList rotate(Kind kind, const QString& made, int keep) const; // not removed
 
     const Database& db_;
     QString folder_;

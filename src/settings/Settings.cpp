@@ -41,7 +41,8 @@ std::vector<SettingKey> makeKeys() {
         {O, "DesnaMarigina", TALIRO_FIELD(double, desnaMarigina), 0.0, "DesnaMarigina"},
         {O, "LevaMarigina", TALIRO_FIELD(double, levaMarigina), 0.0, "LevaMarigina"},
         // The presentation period of a cheque, in days after its due date,
-        // and how many daily backups of baza.db are kept.
+        // and how many copies of baza.db of each kind (the day's, and those
+        // before creation runs) are kept.
         {D, "RokPrezentacije", TALIRO_FIELD(int, rokPrezentacije), 8, "RokPrezentacije"},
         {D, "BrojRezervnihKopija", TALIRO_FIELD(int, brojRezervnihKopija), 30,
          "BrojRezervnihKopija"},

@@ -47,7 +47,7 @@ struct SettingsValues {
     double levaMarigina;
     // [Dodatno]
     int rokPrezentacije;     // days after the due date within which a cheque must reach the bank
-    int brojRezervnihKopija; // automatic backups of baza.db kept; below 1: none made
+    int brojRezervnihKopija; // copies of baza.db kept of each kind; below 1: none made
 
     // Not in the file, which keeps StampacVir's index: the printer that list
     // shows, by name, from the printers the options tab read (empty when it

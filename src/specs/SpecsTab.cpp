@@ -527,13 +527,14 @@ void SpecsTab::BitBtn13Click() {
 }
 
 // A copy of the database as it stands before the run changes many cheques
-// at once. When no copy can be made, the user decides whether the run goes
-// on without it.
+// at once, under a name of its own that the day's copy at the end does not
+// replace: it is the copy that undoes the run. When no copy can be made, the
+// user decides whether the run goes on without it.
 bool SpecsTab::backupBeforeCreation() {
     if (!s_.backup)
         return true;
     const DatabaseBackup::Result r =
-        s_.backup->make(s_.clock.today(), s_.options.brojRezervnihKopija);
+        s_.backup->makeBeforeCreation(s_.clock.now(), s_.options.brojRezervnihKopija);
     if (!r.ok())
         return s_.ui.ui.askYesNo(QStringLiteral("Rezervna kopija"),
                                  r.message() + QStringLiteral("\n\nDa li ipak želite da kreirate "

@@ -8,6 +8,8 @@
 #include "OptionsTab.h"
 #include "TPocetna.h"
 #include "ChequesTab.h"
+#include "FilterBox.h"
+#include "SpecsTab.h"
 #include "RegisterView.h"
 #include "TabPage.h"
 #include "WaitWindow.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -514,6 +517,69 @@ private slots:
                      (QList<QVariantList>{{QStringLiteral("Alfa")}}));
         const IniFile settings = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
         QCOMPARE(settings.toText().count('='), 25);
+    }
+
+    // The copy taken before a creation run is still there after the end's
+    // copy of the same day: it holds the cheques as they were before the
+    // run, the day's copy as the run left them.
+    void copyBeforeCreationSurvivesTheEnd() {
+        TestDb db;
+        const int firm = db.addFirm("Alfa");
+        const int drawee = db.addBank("Trasat");
+        const int receiving = db.addBank("Prijemna");
+        db.addCheque(firm, -1, drawee, 100, "2025-03-01", "2025-03-10", "A1");
+        const QString folder = QDir(db.dir()).filePath("backup");
+        {
+            Harness h(db.dir());
+            h.window->show();
+            QTRY_VERIFY(h.window->optionsTab()->printersLoaded());
+            h.window->pages()->setCurrentIndex(3);
+            h.ui.answerDialog([&](QDialog& d) {
+                d.findChild<FilterBox*>("cbFirmaSpec")->selectById(firm);
+                d.findChild<FilterBox*>("cbBankeSpec")->selectById(receiving);
+                d.findChild<QDateEdit*>("dODSpec")->setDate(QDate(2025, 3, 1));
+                d.findChild<QDateEdit*>("dDOSpec")->setDate(QDate(2025, 3, 15));
+                d.findChild<QPushButton*>("BitBtn1")->click();
+            });
+            h.window->specsTab()->findChild<QPushButton*>("BitBtn13")->click();
+            QCOMPARE(h.ui.texts("information"),
+                     QStringList{"Uspešno ste izvršili kreiranje specifikacija."});
+            h.window.reset();
+            QVERIFY(h.ui.unexpected.isEmpty());
+        }
+        const auto realised = [](const QString& file) {
+            return TestDb::rowsIn(file, "select realizovano from cekovi").value(0).value(0).toInt();
+        };
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 (QStringList{"baza-2025-03-15-120000-pre-kreiranja.db", "baza-2025-03-15.db"}));
+        QCOMPARE(realised(QDir(folder).filePath("baza-2025-03-15-120000-pre-kreiranja.db")), 0);
+        QCOMPARE(realised(QDir(folder).filePath("baza-2025-03-15.db")), 1);
+    }
+
+    // The start-up notice counts by working days: on the Tuesday after
+    // Easter 2025 the periods that would have ended on Good Friday or Easter
+    // Monday end today.
+    void depositNoticeAfterEaster() {
+        TestDb db;
+        const int firm = db.addFirm("Alfa");
+        const int bank = db.addBank("Banka");
+        db.addCheque(firm, -1, bank, 10, "2025-04-01", "2025-04-09", "ISTEKAO");
+        db.addCheque(firm, -1, bank, 20, "2025-04-01", "2025-04-10", "VELIKI-PETAK");
+        db.addCheque(firm, -1, bank, 30, "2025-04-01", "2025-04-13", "USKRSNJI-PON");
+        Harness h(db.dir(), QDate(2025, 4, 22));
+        h.ui.answerYes();
+        h.window->show();
+        QTRY_VERIFY(h.window->optionsTab()->printersLoaded());
+        QCOMPARE(h.ui.texts("question"),
+                 QStringList{"Broj nerealizovanih čekova kojima rok za deponovanje ističe za "
+                             "najviše 2 dana: 2.\n\nDa li želite da ih prikažete?"});
+        ChequesTab* cheques = h.window->chequesTab();
+        QStringList serials;
+        for (int r = 0; r < cheques->listModel().rowCount(); ++r)
+            serials << cheques->listModel().text(r, 1);
+        serials.sort();
+        QCOMPARE(serials, (QStringList{"USKRSNJI-PON", "VELIKI-PETAK"}));
+        QVERIFY(h.ui.unexpected.isEmpty());
     }
 
     // A date typed into a filter field reloads the list once, when it is

@@ -5,6 +5,7 @@
 #include "RegisterView.h"
 #include "TestApp.h"
 #include "TestMain.h"
+#include "WorkingDays.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -76,7 +77,8 @@ double distance(const QColor& a, const QColor& b) {
 class TstDeadlines : public QObject {
     Q_OBJECT
 private slots:
-    // Where a cheque stands on 15 March 2025, by its due date and period.
+    // Where a cheque stands on Saturday 15 March 2025, by its due date and
+    // period. A period ending on this weekend runs on to Monday the 17th.
     void states_data() {
         QTest::addColumn<QDate>("due");
         QTest::addColumn<bool>("realised");
@@ -89,16 +91,16 @@ private slots:
             << kToday.addDays(-5) << false << 8 << DepositState::Due;
         QTest::newRow("period ends in 2 days")
             << kToday.addDays(-6) << false << 8 << DepositState::Ending;
-        QTest::newRow("period ends tomorrow")
+        QTest::newRow("period ends on Sunday: Monday")
             << kToday.addDays(-7) << false << 8 << DepositState::Ending;
-        QTest::newRow("period ends today")
+        QTest::newRow("period ends today, a Saturday: Monday")
             << kToday.addDays(-8) << false << 8 << DepositState::Ending;
         QTest::newRow("period over") << kToday.addDays(-9) << false << 8 << DepositState::Over;
         QTest::newRow("long over") << QDate(2024, 1, 1) << false << 8 << DepositState::Over;
         QTest::newRow("realised") << kToday.addDays(-9) << true << 8 << DepositState::None;
         QTest::newRow("realised, due today") << kToday << true << 8 << DepositState::None;
         QTest::newRow("not yet due") << kToday.addDays(1) << false << 8 << DepositState::None;
-        QTest::newRow("no period: due today ends today")
+        QTest::newRow("no period: due today ends on Monday")
             << kToday << false << 0 << DepositState::Ending;
         QTest::newRow("no period: due yesterday is over")
             << kToday.addDays(-1) << false << 0 << DepositState::Over;
@@ -118,25 +120,142 @@ private slots:
     }
 
     // The due dates whose period ends within two days, today included, and
-    // only of cheques already due.
+    // only of cheques already due; around weekends and holidays too.
     void endingDueDates_data() {
+        QTest::addColumn<QDate>("today");
         QTest::addColumn<int>("days");
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QDate>("to");
-        QTest::newRow("8") << 8 << QDate(2025, 3, 7) << QDate(2025, 3, 9);
-        QTest::newRow("30") << 30 << QDate(2025, 2, 13) << QDate(2025, 2, 15);
-        QTest::newRow("1") << 1 << QDate(2025, 3, 14) << kToday;
-        QTest::newRow("0") << 0 << kToday << kToday;
+        QTest::newRow("8") << kToday << 8 << QDate(2025, 3, 7) << QDate(2025, 3, 9);
+        QTest::newRow("30") << kToday << 30 << QDate(2025, 2, 13) << QDate(2025, 2, 15);
+        QTest::newRow("1") << kToday << 1 << QDate(2025, 3, 14) << kToday;
+        QTest::newRow("0") << kToday << 0 << kToday << kToday;
+        // Periods that ended on Good Friday to Easter Monday end today.
+        QTest::newRow("Tuesday after Easter")
+            << QDate(2025, 4, 22) << 8 << QDate(2025, 4, 10) << QDate(2025, 4, 16);
+        // Those ending on Friday or Saturday run on to Tuesday.
+        QTest::newRow("Thursday before Easter")
+            << QDate(2025, 4, 17) << 8 << QDate(2025, 4, 9) << QDate(2025, 4, 9);
+        // Saturday, Sunday, and Monday freed by 2 January on a Sunday: no
+        // period ends in these days.
+        QTest::newRow("New Year 2022: none")
+            << QDate(2022, 1, 1) << 8 << QDate(2021, 12, 24) << QDate(2021, 12, 23);
     }
     void endingDueDates() {
+        QFETCH(QDate, today);
         QFETCH(int, days);
         QFETCH(QDate, from);
         QFETCH(QDate, to);
-        const DepositRule rule{kToday, days};
+        const DepositRule rule{today, days};
         QCOMPARE(rule.endingDueFrom(), from);
         QCOMPARE(rule.endingDueTo(), to);
-        for (QDate d = from.addDays(-3); d <= to.addDays(3); d = d.addDays(1))
+        for (QDate d = from.addDays(-6); d <= to.addDays(6); d = d.addDays(1))
             QCOMPARE(rule.state(d, false) == DepositState::Ending, d >= from && d <= to);
+    }
+
+    // Orthodox Easter as the calendars of those years give it.
+    void orthodoxEaster_data() {
+        QTest::addColumn<QDate>("easter");
+        for (const QDate& d :
+             {QDate(2000, 4, 30), QDate(2016, 5, 1), QDate(2020, 4, 19), QDate(2021, 5, 2),
+              QDate(2023, 4, 16), QDate(2024, 5, 5), QDate(2025, 4, 20), QDate(2026, 4, 12),
+              QDate(2027, 5, 2), QDate(2099, 4, 12), QDate(2100, 5, 2)})
+            QTest::newRow(qPrintable(QString::number(d.year()))) << d;
+    }
+    void orthodoxEaster() {
+        QFETCH(QDate, easter);
+        QCOMPARE(workdays::orthodoxEaster(easter.year()), easter);
+    }
+
+    // The days banks in Serbia are closed, as the calendars of those years
+    // had them, and the days next to them that are working days.
+    void workingDays_data() {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<bool>("working");
+        const auto row = [](const char* name, const QDate& d, bool working) {
+            QTest::newRow(name) << d << working;
+        };
+        row("a Friday", QDate(2025, 3, 14), true);
+        row("a Saturday", QDate(2025, 3, 15), false);
+        row("a Sunday", QDate(2025, 3, 16), false);
+        row("1 January, a Wednesday", QDate(2025, 1, 1), false);
+        row("2 January, a Thursday", QDate(2025, 1, 2), false);
+        row("3 January 2025", QDate(2025, 1, 3), true);
+        // 1 January on a Sunday: the 2nd is a holiday anyway, the 3rd is free.
+        row("2 January 2023, a Monday", QDate(2023, 1, 2), false);
+        row("3 January 2023, for the 1st on a Sunday", QDate(2023, 1, 3), false);
+        row("4 January 2023", QDate(2023, 1, 4), true);
+        row("3 January 2022, for the 2nd on a Sunday", QDate(2022, 1, 3), false);
+        row("4 January 2022", QDate(2022, 1, 4), true);
+        row("7 January, a Tuesday", QDate(2025, 1, 7), false);
+        row("8 January 2024: 7 January on a Sunday does not move", QDate(2024, 1, 8), true);
+        row("17 February 2025, for the 16th on a Sunday", QDate(2025, 2, 17), false);
+        row("18 February 2025", QDate(2025, 2, 18), true);
+        row("16 February 2026, a Monday", QDate(2026, 2, 16), false);
+        row("17 February 2026, for the 15th on a Sunday", QDate(2026, 2, 17), false);
+        row("18 February 2026", QDate(2026, 2, 18), true);
+        row("1 May 2024, a Wednesday", QDate(2024, 5, 1), false);
+        row("2 May 2024, a Thursday", QDate(2024, 5, 2), false);
+        row("3 May 2022, for the 1st on a Sunday", QDate(2022, 5, 3), false);
+        row("4 May 2022", QDate(2022, 5, 4), true);
+        row("11 November 2025, a Tuesday", QDate(2025, 11, 11), false);
+        row("12 November 2029, for the 11th on a Sunday", QDate(2029, 11, 12), false);
+        row("13 November 2023: the 11th on a Saturday does not move", QDate(2023, 11, 13), true);
+        row("Vidovdan is a working day", QDate(2024, 6, 28), true);
+        row("17 April 2025, Maundy Thursday", QDate(2025, 4, 17), true);
+        row("18 April 2025, Good Friday", QDate(2025, 4, 18), false);
+        row("21 April 2025, Easter Monday", QDate(2025, 4, 21), false);
+        row("22 April 2025", QDate(2025, 4, 22), true);
+        row("3 May 2024, Good Friday", QDate(2024, 5, 3), false);
+        row("6 May 2024, Easter Monday", QDate(2024, 5, 6), false);
+        row("7 May 2024", QDate(2024, 5, 7), true);
+        // Easter on 2 May: Good Friday on 30 April, Easter Monday on 3 May,
+        // and 2 May on a Sunday frees Tuesday the 4th.
+        row("29 April 2021", QDate(2021, 4, 29), true);
+        row("30 April 2021, Good Friday", QDate(2021, 4, 30), false);
+        row("3 May 2021, Easter Monday", QDate(2021, 5, 3), false);
+        row("4 May 2021, for 2 May on Easter Sunday", QDate(2021, 5, 4), false);
+        row("5 May 2021", QDate(2021, 5, 5), true);
+        // Easter on 1 May: Easter Monday is 2 May, so the 3rd is free.
+        row("29 April 2016, Good Friday", QDate(2016, 4, 29), false);
+        row("2 May 2016, Easter Monday", QDate(2016, 5, 2), false);
+        row("3 May 2016, for 1 May on Easter Sunday", QDate(2016, 5, 3), false);
+        row("4 May 2016", QDate(2016, 5, 4), true);
+        row("30 April 2027, Good Friday", QDate(2027, 4, 30), false);
+        row("30 April 2100, Good Friday", QDate(2100, 4, 30), false);
+    }
+    void workingDays() {
+        QFETCH(QDate, day);
+        QFETCH(bool, working);
+        QCOMPARE(workdays::isWorkingDay(day), working);
+        if (working)
+            QCOMPARE(workdays::onOrAfter(day), day);
+        else
+            QVERIFY(workdays::onOrAfter(day) > day);
+    }
+
+    // A period ending on a day off ends on the next working day.
+    void periodEnd_data() {
+        QTest::addColumn<QDate>("due");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QDate>("end");
+        QTest::newRow("a Thursday") << QDate(2025, 3, 5) << 8 << QDate(2025, 3, 13);
+        QTest::newRow("a Saturday") << QDate(2025, 3, 7) << 8 << QDate(2025, 3, 17);
+        QTest::newRow("Good Friday 2025") << QDate(2025, 4, 10) << 8 << QDate(2025, 4, 22);
+        QTest::newRow("Easter Monday 2025") << QDate(2025, 4, 13) << 8 << QDate(2025, 4, 22);
+        QTest::newRow("New Year 2023 on a Sunday") << QDate(2022, 12, 24) << 8 << QDate(2023, 1, 4);
+        QTest::newRow("2 May 2021, Easter Sunday") << QDate(2021, 4, 24) << 8 << QDate(2021, 5, 5);
+        QTest::newRow("7 January 2025") << QDate(2024, 12, 30) << 8 << QDate(2025, 1, 8);
+        QTest::newRow("no period, due on a Sunday")
+            << QDate(2025, 3, 16) << 0 << QDate(2025, 3, 17);
+        QTest::newRow("30 days to 11 November 2029")
+            << QDate(2029, 10, 12) << 30 << QDate(2029, 11, 13);
+    }
+    void periodEnd() {
+        QFETCH(QDate, due);
+        QFETCH(int, days);
+        QFETCH(QDate, end);
+        QCOMPARE((DepositRule{due, days}.periodEnd(due)), end);
     }
 
     // The three marks differ from each other and from the list's own
@@ -192,14 +311,16 @@ private slots:
         QCOMPARE(t.tab->findChild<QLabel*>("LegendaIstice")->text(),
                  QStringLiteral("rok ističe za najviše 2 dana"));
 
-        QCOMPARE(t.tab->statusCekoviText(),
-                 ChequesTab::kZeroStatus + "       za deponovanje: 4 čekova, 1,234.00");
+        QCOMPARE(t.tab->statusCekoviText(), ChequesTab::kZeroStatus +
+                                                "       za deponovanje: 4 čekova, 1,234.00 (rok "
+                                                "ističe: 1, rok istekao: 1)");
         t.tab->list().selectOnly(t.rowOf("SUTRA"));
         QTest::keyRelease(&t.tab->list(), Qt::Key_Down);
         QCOMPARE(t.tab->statusCekoviText(),
                  QStringLiteral("Broj selektovanih čekova = [1/6]       vrednost = [ 30.00 / "
                                 "651,234.00 rsd ]       realizovano/nerealizovano = [ 0.00 / "
-                                "30.00 ]       za deponovanje: 4 čekova, 1,234.00"));
+                                "30.00 ]       za deponovanje: 4 čekova, 1,234.00 (rok ističe: "
+                                "1, rok istekao: 1)"));
 
         // A shorter period, taken at the next load: the cheque due three days
         // ago is now past its period, the one due today ends within it.
@@ -211,7 +332,8 @@ private slots:
         t.app.clock.set(QDate(2025, 2, 1));
         t.tab->ListaCekoviLoad();
         QCOMPARE(t.tab->statusCekoviText(),
-                 ChequesTab::kZeroStatus + "       za deponovanje: 0 čekova, 0.00");
+                 ChequesTab::kZeroStatus +
+                     "       za deponovanje: 0 čekova, 0.00 (rok ističe: 0, rok istekao: 0)");
         QVERIFY(!t.background("ISTEKAO").isValid());
     }
 
@@ -269,6 +391,53 @@ private slots:
         QCOMPARE(serials, (QStringList{"NOV", "STAR", "SUTRA"}));
         QVERIFY(t.tab->findChild<QCheckBox*>("Realizovani")->isChecked());
         QVERIFY(t.app.ui.unexpected.isEmpty());
+    }
+
+    // On the Tuesday after Easter 2025 (Good Friday 18 April to Easter
+    // Monday 21 April) the periods that ended on those days end today: the
+    // row marks, the status text and the count of the whole register agree,
+    // and each would differ if it counted calendar days alone.
+    void holidaysInMarksStatusAndNotice() {
+        TestApp app(QDate(2025, 4, 22));
+        const int firm = app.db.addFirm("Alfa"), bank = app.db.addBank("Banka");
+        const auto add = [&](double amount, const char* due, const char* serial) {
+            app.db.addCheque(firm, -1, bank, amount, "2025-04-01", due, serial);
+        };
+        add(1, "2025-04-09", "ISTEKAO");        // ended Thursday the 17th
+        add(10, "2025-04-10", "VELIKI-PETAK");  // would have ended on Good Friday
+        add(100, "2025-04-13", "USKRSNJI-PON"); // on Easter Monday
+        add(1000, "2025-04-16", "ZA2DANA");     // ends Thursday the 24th
+        add(10000, "2025-04-17", "DOSPEO");     // ends Friday the 25th
+        ChequesTab tab(app.chequesServices());
+        tab.setInitialDates(app.clock.today());
+        tab.ListaCekoviLoad();
+        ChequeModel& model = tab.listModel();
+        QCOMPARE(model.rowCount(), 5);
+        const DepositColours& c = tab.depositColours();
+        QMap<QString, QColor> marks;
+        for (int r = 0; r < model.rowCount(); ++r)
+            marks[model.text(r, 1)] = model.index(r, 1).data(Qt::BackgroundRole).value<QColor>();
+        QCOMPARE(marks, (QMap<QString, QColor>{{"ISTEKAO", c.over},
+                                               {"VELIKI-PETAK", c.ending},
+                                               {"USKRSNJI-PON", c.ending},
+                                               {"ZA2DANA", c.ending},
+                                               {"DOSPEO", c.due}}));
+        QCOMPARE(tab.statusCekoviText(), ChequesTab::kZeroStatus +
+                                             "       za deponovanje: 5 čekova, 11,111.00 (rok "
+                                             "ističe: 3, rok istekao: 1)");
+
+        const DeadlineNotice n = app.cheques.endingDeadlines(tab.depositRule());
+        QCOMPARE(n.count, 3);
+        QCOMPARE(n.dueFrom, QDate(2025, 4, 10));
+        QCOMPARE(n.dueTo, QDate(2025, 4, 16));
+        tab.showDeadlines(n);
+        tab.ListaCekoviLoad();
+        QStringList shown;
+        for (int r = 0; r < model.rowCount(); ++r)
+            shown << model.text(r, 1);
+        shown.sort();
+        QCOMPARE(shown, (QStringList{"USKRSNJI-PON", "VELIKI-PETAK", "ZA2DANA"}));
+        QVERIFY(app.ui.unexpected.isEmpty());
     }
 };
 

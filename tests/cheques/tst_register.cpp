@@ -481,7 +481,8 @@ private slots:
         Register t;
         t.tab->FilterCekoviFill();
         t.find<QCheckBox>("Realizovani")->setChecked(false);
-        const QString deposit = QStringLiteral("       za deponovanje: 3 čekova, 6,000.00");
+        const QString deposit = QStringLiteral(
+            "       za deponovanje: 3 čekova, 6,000.00 (rok ističe: 0, rok istekao: 2)");
         QCOMPARE(t.tab->statusCekoviText(),
                  QStringLiteral("Broj selektovanih čekova = [0/0]       vrednost = [ 0.00 / 0.00 "
                                 "rsd ]") +
@@ -505,7 +506,8 @@ private slots:
         QCOMPARE(t.tab->statusCekoviText(),
                  QStringLiteral("Broj selektovanih čekova = [1/4]       vrednost = [ 2.000,00 / "
                                 "10.000,00 rsd ]       realizovano/nerealizovano = [ 0,00 / "
-                                "2.000,00 ]       za deponovanje: 3 čekova, 6.000,00"));
+                                "2.000,00 ]       za deponovanje: 3 čekova, 6.000,00 (rok "
+                                "ističe: 0, rok istekao: 2)"));
 
         // The clicked cheque's state goes to the main status bar.
         t.selectRows({t.rowOf("S4")});

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTime>
 
 namespace {
 
@@ -126,6 +127,83 @@ private slots:
         QCOMPARE(b.backup.dayFiles(), left);
         QVERIFY(QFile::exists(b.file(QStringLiteral("napomena.txt"))));
         QVERIFY(QFile::exists(b.file(QStringLiteral("baza-stara.db"))));
+    }
+
+    // The copy before a creation run has a name of its own: the day's copy
+    // made at the end does not replace it, nor does a second run's copy,
+    // even in the same second.
+    void copyBeforeCreationSurvivesTheDay() {
+        Backups b;
+        b.addBank(QStringLiteral("Pre"));
+        b.database.commitRetain();
+        const DatabaseBackup::Result run = b.backup.makeBeforeCreation({kDay, QTime(10, 15)}, 30);
+        QVERIFY2(run.ok(), qPrintable(run.message()));
+        QCOMPARE(run.file, b.file(QStringLiteral("baza-2025-03-15-101500-pre-kreiranja.db")));
+
+        b.addBank(QStringLiteral("Posle"));
+        b.database.commitRetain();
+        const DatabaseBackup::Result again = b.backup.makeBeforeCreation({kDay, QTime(10, 15)}, 30);
+        QVERIFY2(again.ok(), qPrintable(again.message()));
+        QCOMPARE(again.file, b.file(QStringLiteral("baza-2025-03-15-101500-2-pre-kreiranja.db")));
+        const DatabaseBackup::Result end = b.backup.make(kDay, 30);
+        QVERIFY2(end.ok(), qPrintable(end.message()));
+
+        QCOMPARE(Backups::banks(run.file), QStringList{"Pre"});
+        QCOMPARE(Backups::banks(again.file), (QStringList{"Pre", "Posle"}));
+        QCOMPARE(Backups::banks(end.file), (QStringList{"Pre", "Posle"}));
+        QCOMPARE(b.backup.dayFiles(), QStringList{"baza-2025-03-15.db"});
+        QCOMPARE(b.backup.beforeCreationFiles(),
+                 (QStringList{"baza-2025-03-15-101500-pre-kreiranja.db",
+                              "baza-2025-03-15-101500-2-pre-kreiranja.db"}));
+        QVERIFY(b.leftovers().isEmpty());
+    }
+
+    // Each kind keeps its newest copies, the one just made always among
+    // them; a copy dated later (a clock once set wrong) is neither counted
+    // nor removed, and the other kind is not touched.
+    void rotationKeepsTheCopyJustMade_data() {
+        QTest::addColumn<bool>("beforeRun");
+        QTest::addColumn<int>("keep");
+        QTest::addColumn<QStringList>("days");
+        QTest::addColumn<QStringList>("runs");
+        const QStringList allDays{"baza-2025-03-01.db", "baza-2025-03-14.db", "baza-2031-01-01.db"};
+        const QStringList allRuns{
+            "baza-2025-03-14-090000-pre-kreiranja.db", "baza-2025-03-15-080000-pre-kreiranja.db",
+            "baza-2025-03-15-080000-2-pre-kreiranja.db", "baza-2031-01-01-120000-pre-kreiranja.db"};
+        QTest::newRow("day, 1") << false << 1
+                                << QStringList{"baza-2025-03-15.db", "baza-2031-01-01.db"}
+                                << allRuns;
+        QTest::newRow("day, 2") << false << 2
+                                << QStringList{"baza-2025-03-14.db", "baza-2025-03-15.db",
+                                               "baza-2031-01-01.db"}
+                                << allRuns;
+        QTest::newRow("before a run, 1") << true << 1 << allDays
+                                         << QStringList{"baza-2025-03-15-101500-pre-kreiranja.db",
+                                                        "baza-2031-01-01-120000-pre-kreiranja.db"};
+        QTest::newRow("before a run, 2") << true << 2 << allDays
+                                         << QStringList{"baza-2025-03-15-080000-2-pre-kreiranja.db",
+                                                        "baza-2025-03-15-101500-pre-kreiranja.db",
+                                                        "baza-2031-01-01-120000-pre-kreiranja.db"};
+    }
+    void rotationKeepsTheCopyJustMade() {
+        QFETCH(bool, beforeRun);
+        QFETCH(int, keep);
+        QFETCH(QStringList, days);
+        QFETCH(QStringList, runs);
+        Backups b;
+        for (const char* name :
+             {"baza-2031-01-01.db", "baza-2025-03-14.db", "baza-2025-03-01.db",
+              "baza-2031-01-01-120000-pre-kreiranja.db", "baza-2025-03-15-080000-pre-kreiranja.db",
+              "baza-2025-03-14-090000-pre-kreiranja.db",
+              "baza-2025-03-15-080000-2-pre-kreiranja.db"})
+            b.put(QLatin1String(name));
+        const DatabaseBackup::Result r =
+            beforeRun ? b.backup.makeBeforeCreation({kDay, QTime(10, 15)}, keep)
+                      : b.backup.make(kDay, keep);
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QVERIFY(QFile::exists(r.file));
+        QCOMPARE(b.backup.dayFiles(), days);
+        QCOMPARE(b.backup.beforeCreationFiles(), runs);
     }
 
     // A copy that cannot be made says why, in the user's words, and leaves

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "DepositDeadline.h"
 #include "IniFile.h"
 #include "ProgramRun.h"
 #include "ReportTemplates.h"
@@ -472,13 +473,18 @@ private slots:
                             "ANA"));
     }
 
-    // Two cheques whose presentation period ends tomorrow: the start says so,
-    // Enter (Yes) shows them on the cheque tab with the list ready for keys;
-    // the end leaves the day's copy of the database in "backup".
+    // Two cheques whose presentation period ends within two days: the start
+    // says so, Enter (Yes) shows them on the cheque tab with the list ready
+    // for keys; the end leaves the day's copy of the database in "backup".
     void depositNoticeAndBackup() {
         TestDb db;
         const QDate today = QDate::currentDate();
-        const QString due = today.addDays(-7).toString(Qt::ISODate);
+        // The program runs on the real calendar, where a period that ends
+        // on a day off runs on to the next working day.
+        const DepositRule rule{today, DepositRule::kDefaultDays};
+        if (rule.endingDueFrom() > rule.endingDueTo())
+            QSKIP("No working day today or in the next two days: no period ends in them.");
+        const QString due = rule.endingDueTo().toString(Qt::ISODate);
         const int firm = db.addFirm("Alfa");
         const int bank = db.addBank("Banka");
         db.addCheque(firm, -1, bank, 1000, due, due, "ROK-1");

@@ -292,7 +292,7 @@ private slots:
         QCOMPARE(f.app.ui.texts("information"), goOn ? QStringList{kDone} : QStringList{});
         QCOMPARE(f.app.options.remembered.firm, f.alfa);
         if (!blocked) {
-            const QString copy = QDir(folder).filePath("baza-2025-03-15.db");
+            const QString copy = QDir(folder).filePath("baza-2025-03-15-120000-pre-kreiranja.db");
             // The copy holds the cheque as it was before the run.
             QCOMPARE(TestDb::rowsIn(copy, "select count(*) from cekovi where realizovano=false")
                          .value(0)
