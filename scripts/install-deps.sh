@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libgl-dev
     libsqlite3-dev sqlite3
     libcups2-dev cups-daemon cups-client cups-bsd
-    xvfb xauth xdotool
+    xvfb xauth xdotool openbox
     fonts-dejavu-core
     wine64 g++-mingw-w64-x86-64-posix
     poppler-utils

@@ -42,6 +42,11 @@ if [ ! -f "$qt_prefix/.complete" ]; then
     work="$cache/work-qt"
     fetch_source qt6-base "$qt_deb" "$work"
     src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base*' | head -n1)
+    # With OpenGL off (the program paints with the raster engine), Qt 6.4's
+    # Windows platform plugin still compiles a dynamic-OpenGL check that
+    # needs OpenGL's classes; it belongs under OpenGL.
+    sed -i 's/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' \
+        "$src/src/plugins/platforms/windows/qwindowswindow.cpp"
     rm -rf "$qt_prefix"
     cmake -S "$src" -B "$work/build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$here/mingw-toolchain.cmake" \

@@ -21,8 +21,13 @@ for f in build/TALIRO/help.pdf build/databases/empty/baza.db build/databases/dem
     fi
 done
 
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+    export CCACHE_BASEDIR="$root"
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 if [ ! -f "$build/build.ninja" ]; then
-    "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/scripts/windows/mingw-toolchain.cmake" \
         -DTALIRO_TESTS=OFF -DTALIRO_BENCH=OFF -DTALIRO_WERROR=ON \
         -DSQLite3_INCLUDE_DIR="$sqlite/include" -DSQLite3_LIBRARY="$sqlite/lib/libsqlite3.a" \
@@ -77,6 +82,9 @@ while [ ${#queue[@]} -gt 0 ]; do
         done
     done < <($mingw-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
 done
+
+# Release builds carry their symbols; the package does not need them.
+find "$stage" \( -name '*.dll' -o -name '*.exe' \) -exec $mingw-strip --strip-unneeded {} +
 
 mkdir -p dist
 rm -f dist/TALIRO-windows.zip

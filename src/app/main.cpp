@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "LogFile.h"
 #include "TPocetna.h"
 #include "TaliroStyle.h"
 #include "Clock.h"
@@ -20,6 +21,7 @@ Q_LOGGING_CATEGORY(lcFocus, "taliro.focus", QtWarningMsg)
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("TALIRO APP"));
     TaliroApplication app(argc, argv);
+    installLogFile(qEnvironmentVariable("TALIRO_LOG"));
     QApplication::setStyle(new TaliroStyle);
 
     QCommandLineParser args;

@@ -179,5 +179,8 @@ bool ProgramRun::waitForExit(int timeoutMs) {
 
 QString ProgramRun::log() {
     log_ += QString::fromUtf8(process_.readAllStandardError());
-    return log_;
+    if (logFile_.isEmpty())
+        return log_;
+    QFile file(logFile_);
+    return log_ + (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
 }

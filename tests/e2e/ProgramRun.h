@@ -24,6 +24,12 @@ public:
     static QStringList builtFiles();
 
     QString dir() const { return dir_; }
+    // The program also logs into `path` (TALIRO_LOG, given to the program
+    // as `asSeenByProgram`, e.g. a Wine drive path); log() includes it.
+    void setLogFile(const QString& path, const QString& asSeenByProgram) {
+        logFile_ = path;
+        setEnvironment(QStringLiteral("TALIRO_LOG"), asSeenByProgram);
+    }
     // Set for the program in addition to the test's own environment.
     void setEnvironment(const QString& name, const QString& value) {
         extraEnvironment_.insert(name, value);
@@ -63,6 +69,7 @@ private:
     QString executable_;
     QStringList launcher_;
     QMap<QString, QString> extraEnvironment_;
+    QString logFile_;
     QProcess process_;
     QString log_;
 };

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Windows package under Wine, as a Windows PC would run it:
-#   package_checks.sh TST_PACKAGE CUPS_SANDBOX
+#   package_checks.sh TST_PACKAGE CUPS_SANDBOX [TEST FUNCTION...]
 # TALIRO_WINDOWS_ZIP names the package built in this run (./windows.sh, or
 # ./test.sh when Qt for Windows is in the cache); without it the checks are
 # skipped with a line that says so (exit 77), never passed in silence.
 set -euo pipefail
 tst=$1 sandbox=$2
+shift 2
 zip=${TALIRO_WINDOWS_ZIP:-}
 if [ -z "$zip" ] || [ ! -f "$zip" ]; then
     echo "Windows package checks skipped: no Windows package was built in this run" \
@@ -32,13 +33,16 @@ export TALIRO_PACKAGE_DIR="$work/Čekovi/TALIRO" TALIRO_WINE=$wine
 
 # Printers first: Wine takes CUPS's queues when the prefix is made.
 "$sandbox" start "$work/cups"
-"$sandbox" queue "$work/cups" Laser laser
+# Wine prints PostScript; a raw queue keeps it as sent (no filter runs).
+"$sandbox" queue "$work/cups" Laser raw
 "$sandbox" queue "$work/cups" Matricni raw
 lpadmin -h "$CUPS_SERVER" -d Laser
 
 # A prefix reporting Windows 10 (what Qt 6 requires), with DejaVu Sans
 # installed as an installer would, as the dialogs' font too, and Serbian
-# separators of numbers.
+# separators of numbers. Wine passes no QT_ variable of the Unix side to a
+# Windows program, so the focus trace the checks follow is switched on in
+# the prefix's own environment.
 mkdir -p "$WINEPREFIX"
 (unset DISPLAY; timeout 300 "$wine" wineboot -i >/dev/null 2>&1)
 (unset DISPLAY; timeout 120 "$wine" winecfg -v win10 >/dev/null 2>&1)
@@ -61,8 +65,17 @@ REGEDIT4
 [HKEY_CURRENT_USER\Control Panel\International]
 "sDecimal"=","
 "sThousand"="."
+
+[HKEY_CURRENT_USER\Environment]
+"QT_LOGGING_RULES"="taliro.focus.debug=true"
 EOR
 (unset DISPLAY; timeout 120 "$wine" regedit /S "Z:$work/setup.reg" >/dev/null 2>&1)
 "$wineserver" -w
+if [ -n "${TALIRO_KEEP_PREFIX:-}" ]; then
+    trap - EXIT
+    echo "kept: $work"
+fi
 
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$tst"
+# A window manager, as on a desktop: it hands the keyboard to new windows.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+    bash -c 'openbox >/dev/null 2>&1 & wm=$!; "$0" "$@"; rc=$?; kill $wm; exit $rc' "$tst" "$@"

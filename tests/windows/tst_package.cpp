@@ -26,10 +26,28 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
 QString env(const char* name) { return qEnvironmentVariable(name); }
+
+// Whether another program holds the write lock of a database file: a write
+// transaction that may not wait cannot begin.
+bool writeLockedElsewhere(const QString& path) {
+    sqlite3* db = nullptr;
+    bool locked = false;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_busy_timeout(db, 0);
+        const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        locked = rc == SQLITE_BUSY;
+        if (rc == SQLITE_OK)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return locked;
+}
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -48,9 +66,10 @@ public:
         QDir(package.filePath(QStringLiteral("backup"))).removeRecursively();
         run = std::make_unique<ProgramRun>(package.path(), QStringLiteral("taliro.exe"),
                                            QStringList{env("TALIRO_WINE")});
-        // Qt on Windows logs to the debugger unless told otherwise; the
-        // checks read the message boxes from what the program logs.
-        run->setEnvironment(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+        // A Windows program without a console logs into its log file; the
+        // checks read the message boxes and the focus from it.
+        const QString log = QDir(logs_.path()).filePath(QStringLiteral("taliro.log"));
+        run->setLogFile(log, QStringLiteral("Z:") + log);
         // Windows has one platform of its own.
         run->setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QString());
     }
@@ -63,6 +82,7 @@ public:
     }
 
 private:
+    QTemporaryDir logs_;
     std::unique_ptr<ProgramRun> run;
 };
 
@@ -93,7 +113,9 @@ private slots:
               "baze/prazna/baza.db", "baze/demo/baza.db", "platforms/qwindows.dll"})
             QVERIFY2(QFileInfo(dir.filePath(QString::fromLatin1(name))).size() > 0, name);
         QVERIFY(readAll(dir.filePath("PROCITAJ.txt")).startsWith("\xEF\xBB\xBF"));
-        QVERIFY(readAll(dir.filePath("PROCITAJ.txt")).contains("baza.db\r\n"));
+        const QByteArray readme = readAll(dir.filePath("PROCITAJ.txt"));
+        QVERIFY(readme.count("\r\n") > 10);
+        QCOMPARE(readme.count("\r\n"), readme.count('\n'));
     }
 
     // Start on the demo register, the caption names Windows, and a clean end
@@ -320,11 +342,18 @@ private slots:
         // transaction, held until its input ends.
         QProcess peer;
         peer.setProcessChannelMode(QProcess::MergedChannels);
-        peer.start(env("TALIRO_WINE"), {env("TALIRO_SQLITE_EXE"), run->file("baza.db")});
+        // The shell reads its arguments in the ANSI code page, which has no
+        // "Č": it opens the file by the name relative to its folder.
+        peer.setWorkingDirectory(run->dir());
+        peer.start(env("TALIRO_WINE"), {env("TALIRO_SQLITE_EXE"), QStringLiteral("baza.db")});
         QVERIFY(peer.waitForStarted(30000));
         peer.write("BEGIN IMMEDIATE;\nUPDATE firme SET naziv=naziv;\nSELECT 'locked';\n");
+        // The shell's answer may wait in its output buffer; the lock itself
+        // is what counts.
         QByteArray said;
-        QTRY_VERIFY_WITH_TIMEOUT((said += peer.readAll()).contains("locked"), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT((said += peer.readAll()).contains("locked") ||
+                                     writeLockedElsewhere(run->file("baza.db")),
+                                 60000);
 
         QVERIFY(enterCheque(*run, "WIN-BUSY"));
         const QString warning = run->waitForWindow("Upozorenje", 60000);
