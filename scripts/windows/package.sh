@@ -27,11 +27,12 @@ if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 if [ ! -f "$build/build.ninja" ]; then
+    mkdir -p "$build"
     "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/scripts/windows/mingw-toolchain.cmake" \
         -DTALIRO_TESTS=OFF -DTALIRO_BENCH=OFF -DTALIRO_WERROR=ON \
         -DSQLite3_INCLUDE_DIR="$sqlite/include" -DSQLite3_LIBRARY="$sqlite/lib/libsqlite3.a" \
-        > "$build.configure.log" 2>&1 || { cat "$build.configure.log" >&2; exit 1; }
+        > "$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; exit 1; }
 fi
 ninja -C "$build" -j "$(nproc 2>/dev/null || echo 2)" taliro
 
