@@ -11,6 +11,7 @@
 #include "IniFile.h"
 #include "JulianDate.h"
 #include "MatrixOrder.h"
+#include "OrderPages.h"
 #include "ProgramRun.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -281,42 +282,26 @@ private slots:
         QVERIFY2(run->mainWindowAt("ListaSpecifikacija") == main, qPrintable(run->log()));
         QVERIFY2(run.close(main), qPrintable(run->log()));
 
-        MatrixOrderOptions o;
-        o.printer = QStringLiteral("Matricni");
-        o.svrhaPl = QString::fromUtf8("NAPLAT\xD0\x90 \xC4\x8C"
-                                      "EKOVA GRA\xC4\x90"
-                                      "ANA");
-        o.oznakaUPozivu = true;
-        o.brSpecUPozivu = true;
+        // The pages the order writer makes for the same rows, with the
+        // options written above (the order tests' defaults), the amounts
+        // under the Serbian separators the prefix has.
+        const MatrixOrderOptions o = orderpages::defaultOptions();
         auto order = [&](int id, const char* trasat, const char* bmesto, const char* bbrRn,
                          double vrednost, const QDate& dospece) {
-            OrderRow r;
-            r.id = id;
-            r.br = QString::number(id);
-            r.firma = QStringLiteral("Alfa d.o.o.");
-            r.fadresa = QStringLiteral("Kneza Miloša 12");
-            r.mesto = QStringLiteral("Niš");
-            r.br_rn = QStringLiteral("160-0000000123456-78");
+            OrderRow r = orderpages::row(id, QByteArray::number(id).constData(), trasat, bmesto,
+                                         bbrRn, "Alfa d.o.o.", "Kneza Miloša 12", "Niš",
+                                         "160-0000000123456-78", vrednost, today, dospece);
             r.oznaka = QStringLiteral("Č1");
-            r.trasat = QString::fromUtf8(trasat);
-            r.bmesto = QString::fromUtf8(bmesto);
-            r.bbr_rn = QString::fromUtf8(bbrRn);
-            r.vrednost = vrednost;
-            r.datum = today;
-            r.dospece = dospece;
-            r.pm_banka = QStringLiteral("Prijemna banka");
-            r.pm_mesto = QStringLiteral("Beograd");
-            r.pm_br_rn = QStringLiteral("908-0000000000001-11");
             return orderPage(matrixOrder(r, o));
         };
-        // The amounts as the Windows locale of the prefix writes them
-        // (Serbian separators, set by package_checks.sh).
-        QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
-        const QByteArray expected =
-            order(1, "Banka Poštanska štedionica", "Čačak", "200-0000000000002-34", 1234567.891,
-                  today.addDays(4)) +
-            order(2, "Ђердап банка", "Зајечар", "325-0000000000003-45", 0.125, QDate(2000, 1, 1));
-        QLocale::setDefault(QLocale::c());
+        QByteArray expected;
+        {
+            const orderpages::LocaleScope serbian(orderpages::serbian());
+            expected = order(1, "Banka Poštanska štedionica", "Čačak", "200-0000000000002-34",
+                             1234567.891, today.addDays(4)) +
+                       order(2, "Ђердап банка", "Зајечар", "325-0000000000003-45", 0.125,
+                             QDate(2000, 1, 1));
+        }
         const QByteArray received = readAll(out);
         QVERIFY2(received == expected,
                  qPrintable(QStringLiteral("received:\n%1\nexpected:\n%2")
