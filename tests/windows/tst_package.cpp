@@ -74,6 +74,20 @@ public:
         // Windows has one platform of its own.
         run->setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QString());
     }
+    // The demo register the package carries, as the user's baza.db.
+    bool installDemo() {
+        return QFile::copy(QDir(env("TALIRO_PACKAGE_DIR")).filePath("baze/demo/baza.db"),
+                           run->file("baza.db"));
+    }
+    // Settings that open the specification tab on `firm`, with `more` keys
+    // of [Program] and any sections after them; no deadline notice.
+    bool settingsOnSpecifications(int firm, const QString& more = {}) {
+        return run->writeSettings(QStringLiteral("[Program]\r\nActivePage=3\r\nIdFirmeDef=%1\r\n%2"
+                                                 "[Dodatno]\r\nRokPrezentacije=365\r\n")
+                                      .arg(firm)
+                                      .arg(more)
+                                      .toLatin1());
+    }
     ProgramRun& operator*() { return *run; }
     ProgramRun* operator->() { return run.get(); }
 
@@ -123,8 +137,7 @@ private slots:
     // writes Opcije.ini with Windows line ends and the day's copy.
     void startCaptionAndCleanExit() {
         PackageRun run;
-        QVERIFY(QFile::copy(QDir(env("TALIRO_PACKAGE_DIR")).filePath("baze/demo/baza.db"),
-                            run->file("baza.db")));
+        QVERIFY(run.installDemo());
         QVERIFY(run->writeSettings("[Dodatno]\r\nRokPrezentacije=365\r\n"));
         QVERIFY(run->start());
         const QString main = run->waitForWindow(kCaption + QStringLiteral("  [Windows "), 60000);
@@ -150,8 +163,7 @@ private slots:
     // A cheque typed in the cheque dialog is in baza.db after the end.
     void chequeByKeyboard() {
         PackageRun run;
-        QVERIFY(QFile::copy(QDir(env("TALIRO_PACKAGE_DIR")).filePath("baze/demo/baza.db"),
-                            run->file("baza.db")));
+        QVERIFY(run.installDemo());
         QVERIFY(run->writeSettings(
             "[Program]\r\nActivePage=2\r\n[Dodatno]\r\nRokPrezentacije=365\r\n"));
         const QString db = run->file("baza.db");
@@ -180,8 +192,7 @@ private slots:
         QFile::remove(out);
         QFile::remove(out + ".jobs");
         PackageRun run;
-        QVERIFY(QFile::copy(QDir(env("TALIRO_PACKAGE_DIR")).filePath("baze/demo/baza.db"),
-                            run->file("baza.db")));
+        QVERIFY(run.installDemo());
         const QString db = run->file("baza.db");
         const int year = QDate::currentDate().year();
         const QString thisYear = QStringLiteral("datum>=%1 and datum<=%2")
@@ -198,10 +209,7 @@ private slots:
                          .arg(firm)))
             numbers << r[0].toString();
         QVERIFY(numbers.size() >= 2);
-        QVERIFY(run->writeSettings(QStringLiteral("[Program]\r\nActivePage=3\r\nIdFirmeDef=%1\r\n"
-                                                  "[Dodatno]\r\nRokPrezentacije=365\r\n")
-                                       .arg(firm)
-                                       .toLatin1()));
+        QVERIFY(run.settingsOnSpecifications(firm));
         QVERIFY(run->start());
         const QString main = run->mainWindowAt("ListaSpecifikacija");
         QVERIFY2(!main.isEmpty(), qPrintable(run->log()));
@@ -261,12 +269,9 @@ private slots:
                       .arg(firm)
                       .arg(julianText(today), julianText(today.addDays(4)), julianText(QDate(2000, 1, 1))));
         QVERIFY(QFile::copy(data.path(), run->file("baza.db")));
-        QVERIFY(run->writeSettings(QStringLiteral("[Program]\r\nActivePage=3\r\nIdFirmeDef=%1\r\n"
-                                                  "BrKopija=1\r\n[Opcije]\r\nPrinter=0\r\nPrinterVir=1\r\n"
-                                                  "PrinterVirTip=0\r\nOznakaUPozivu=1\r\n"
-                                                  "[Dodatno]\r\nRokPrezentacije=365\r\n")
-                                       .arg(firm)
-                                       .toLatin1()));
+        QVERIFY(run.settingsOnSpecifications(
+            firm, QStringLiteral("BrKopija=1\r\n[Opcije]\r\nPrinter=0\r\nPrinterVir=1\r\n"
+                                 "PrinterVirTip=0\r\nOznakaUPozivu=1\r\n")));
         QVERIFY(run->start());
         const QString main = run->mainWindowAt("ListaSpecifikacija");
         QVERIFY2(!main.isEmpty(), qPrintable(run->log()));
@@ -315,8 +320,7 @@ private slots:
         if (env("TALIRO_SQLITE_EXE").isEmpty())
             QFAIL("TALIRO_SQLITE_EXE is not set");
         PackageRun run;
-        QVERIFY(QFile::copy(QDir(env("TALIRO_PACKAGE_DIR")).filePath("baze/demo/baza.db"),
-                            run->file("baza.db")));
+        QVERIFY(run.installDemo());
         QVERIFY(run->writeSettings(
             "[Program]\r\nActivePage=2\r\n[Dodatno]\r\nRokPrezentacije=365\r\n"));
         QVERIFY(run->start());
