@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
     FixedClock clock(QDate::currentDate());
     SettingsValues options;
     options.autoFil = false; // only the explicit loads below
-    Tucitavanje wait;
+    WaitWindow wait;
     ErrorBoundary boundary(database, ui);
     FirmsStore firms(database, upit);
     BanksStore banks(database, upit);

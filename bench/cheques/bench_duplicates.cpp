@@ -66,8 +66,8 @@ public:
 
     // A new cheque of the kind the office enters; its serial number is in
     // no other cheque.
-    TCekovi nextCheque() {
-        TCekovi c;
+    Cheque nextCheque() {
+        Cheque c;
         c.id_firme = 1 + serial_ % 20;
         c.id_radnje = -1;
         c.id_banke = 1;
@@ -80,7 +80,7 @@ public:
     }
 
     Timing save(bool check, Figures* lookup = nullptr) {
-        TCekovi c = nextCheque();
+        Cheque c = nextCheque();
         QElapsedTimer wall;
         wall.start();
         const double cpu0 = bench::threadCpuMs();

@@ -16,7 +16,7 @@
 #include "ReportDataSet.h"
 #include "ReportPreview.h"
 #include "ReportRun.h"
-#include "TPrintPreview.h"
+#include "PrintPreviewDialog.h"
 #include "Clock.h"
 #include "Interaction.h"
 #include "Printers.h"
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
         pageCount = report.pageCount();
         {
             // The view's size and resolution as the preview had them.
-            TPrintPreview probe(ui, clock);
+            PrintPreviewDialog probe(ui, clock);
             probe.show();
             auto* preview = probe.findChild<report::ReportPreview*>("frPreview1");
             view = preview->viewport()->size();

@@ -1,6 +1,6 @@
 #include "Application.h"
 #include "LogFile.h"
-#include "TPocetna.h"
+#include "MainWindow.h"
 #include "TaliroStyle.h"
 #include "Clock.h"
 #include "Interaction.h"
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     SystemClock clock;
     SystemPrinters printers;
     DesktopShell shell;
-    TPocetna window({ui, clock, printers, shell, QCoreApplication::applicationDirPath()});
+    MainWindow window({ui, clock, printers, shell, QCoreApplication::applicationDirPath()});
     if (!window.started())
         return 1;
     TaliroApplication::closeOnTerminate(&window);

@@ -38,14 +38,14 @@ QDate monthlyDue(const QDate& first, int months) {
     return first.addMonths(months);
 }
 
-std::optional<std::vector<TCekovi>> chequeSeries(const TCekovi& first, int count) {
-    std::vector<TCekovi> series;
+std::optional<std::vector<Cheque>> chequeSeries(const Cheque& first, int count) {
+    std::vector<Cheque> series;
     series.reserve(size_t(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         std::optional<QString> serial = serialAfter(first.ser_br, i);
         if (!serial)
             return std::nullopt;
-        TCekovi& c = series.emplace_back(first);
+        Cheque& c = series.emplace_back(first);
         c.ser_br = *serial;
         c.d_dospeca = monthlyDue(first.d_dospeca, i);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TCekovi.h"
+#include "Cheque.h"
 
 #include <QDate>
 #include <QString>
@@ -34,4 +34,4 @@ QDate monthlyDue(const QDate& first, int months);
 // `count` cheques like `first`, with serial numbers counted up from its own
 // and monthly due dates from its own; nothing when its serial number cannot
 // be counted.
-std::optional<std::vector<TCekovi>> chequeSeries(const TCekovi& first, int count);
+std::optional<std::vector<Cheque>> chequeSeries(const Cheque& first, int count);

@@ -22,7 +22,7 @@ const QString ChequeSeriesDialog::kNotCountable =
     QStringLiteral("Serijski broj prvog čeka se ne završava ciframa, pa se serijski brojevi "
                    "ostalih čekova ne mogu odrediti!");
 
-ChequeSeriesDialog::ChequeSeriesDialog(const Services& services, const TCekovi& first,
+ChequeSeriesDialog::ChequeSeriesDialog(const Services& services, const Cheque& first,
                                        const QString& common, QWidget* parent)
     : EntryDialog(parent), s_(services), first_(first) {
     setObjectName(QStringLiteral("SerijaCekova"));
@@ -113,18 +113,18 @@ ChequeSeriesDialog::~ChequeSeriesDialog() {
 }
 
 void ChequeSeriesDialog::SeriesChange() {
-    TCekovi first = first_;
+    Cheque first = first_;
     first.d_dospeca = dDospeca_->date();
     first.ser_br = serBr_->text();
     const int count = brojCekova_->value();
-    std::optional<std::vector<TCekovi>> series = chequeSeries(first, count);
-    series_ = series ? std::move(*series) : std::vector<TCekovi>{};
+    std::optional<std::vector<Cheque>> series = chequeSeries(first, count);
+    series_ = series ? std::move(*series) : std::vector<Cheque>{};
 
     listaSerija_->clear();
     QList<QTreeWidgetItem*> items;
     double total = 0;
     for (size_t i = 0; i < series_.size(); ++i) {
-        const TCekovi& c = series_[i];
+        const Cheque& c = series_[i];
         auto* item = new QTreeWidgetItem(QStringList{
             fmt::rowNumber(int(i) + 1), c.ser_br, fmt::listDate(c.d_dospeca), fmt::money(c.iznos)});
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
@@ -154,7 +154,7 @@ void ChequeSeriesDialog::BitBtn1Click() {
         return refuse(kNotCountable, serBr_);
     // Every cheque passes what a single one must; the limits are the
     // options' as they are right now.
-    for (const TCekovi& c : series_) {
+    for (const Cheque& c : series_) {
         if (auto why = amountRefusal(c.iznos, s_.options.cekLimitMin, s_.options.cekLimitMax))
             return refuse(*why, brojCekova_);
         if (c.br_rn.isEmpty())
@@ -162,7 +162,7 @@ void ChequeSeriesDialog::BitBtn1Click() {
     }
     if (lookup_) {
         QStringList serials;
-        for (const TCekovi& c : series_)
+        for (const Cheque& c : series_)
             serials << c.ser_br;
         if (!acceptDuplicates(s_.ui.ui, series_, true,
                               lookup_(series_.front().br_rn, serials, 0))) {

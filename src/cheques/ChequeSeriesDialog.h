@@ -3,7 +3,7 @@
 #include "DuplicateWarning.h"
 #include "EntryDialog.h"
 #include "Settings.h"
-#include "TCekovi.h"
+#include "Cheque.h"
 #include "UiServices.h"
 
 #include <QList>
@@ -32,7 +32,7 @@ public:
     };
     // `first` is the cheque as the cheque dialog holds it; `common` says in
     // a line what all cheques of the series share.
-    ChequeSeriesDialog(const Services& services, const TCekovi& first, const QString& common,
+    ChequeSeriesDialog(const Services& services, const Cheque& first, const QString& common,
                        QWidget* parent = nullptr);
     ~ChequeSeriesDialog() override;
 
@@ -41,7 +41,7 @@ public:
 
     // The series as the preview shows it; empty while the serial number
     // cannot be counted up.
-    const std::vector<TCekovi>& cheques() const { return series_; }
+    const std::vector<Cheque>& cheques() const { return series_; }
 
     // Handlers.
     void BitBtn1Click();
@@ -57,9 +57,9 @@ private:
     void refuse(const QString& text, QWidget* focus);
 
     Services s_;
-    TCekovi first_;
+    Cheque first_;
     DuplicateLookup lookup_;
-    std::vector<TCekovi> series_;
+    std::vector<Cheque> series_;
     QSpinBox* brojCekova_;
     QDateEdit* dDospeca_;
     QLineEdit* serBr_;

@@ -74,7 +74,7 @@ std::vector<ChequeRow> ChequesStore::list(const ChequeFilter& f, std::size_t exp
     rows.reserve(expectedRows); // a reload usually brings about as many
     for (; !q.eof(); q.next()) {
         ChequeRow& r = rows.emplace_back();
-        TCekovi& c = r.cek;
+        Cheque& c = r.cek;
         c.id = q.asInt(cId);
         c.id_firme = q.asInt(cFirm);
         c.id_radnje = q.asInt(cUnit);
@@ -106,7 +106,7 @@ std::vector<ChequeRow> ChequesStore::list(const ChequeFilter& f, std::size_t exp
 }
 
 // The values a cheque's insert and update write, by their parameters.
-void ChequesStore::bindCheque(Query& q, const TCekovi& c) {
+void ChequesStore::bindCheque(Query& q, const Cheque& c) {
     q.bindInt(QStringLiteral("id_firme"), c.id_firme);
     q.bindInt(QStringLiteral("id_radnje"), c.id_radnje);
     q.bindInt(QStringLiteral("id_banke"), c.id_banke);
@@ -118,7 +118,7 @@ void ChequesStore::bindCheque(Query& q, const TCekovi& c) {
 }
 
 // The id, firm name and unit code read back after a write.
-void ChequesStore::readBack(TCekovi& c) {
+void ChequesStore::readBack(Cheque& c) {
     Query& q = upit_;
     c.id = q.asInt(QStringLiteral("id"));
     c.firma = shared(q.asText(QStringLiteral("firma")));
@@ -132,7 +132,7 @@ void ChequesStore::addReadBack(Query& q) {
     q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
 }
 
-void ChequesStore::addInsert(Query& q, const TCekovi& c) {
+void ChequesStore::addInsert(Query& q, const Cheque& c) {
     q.close();
     q.clear();
     q.add(QStringLiteral("INSERT INTO cekovi "
@@ -142,7 +142,7 @@ void ChequesStore::addInsert(Query& q, const TCekovi& c) {
     bindCheque(q, c);
 }
 
-void ChequesStore::insert(TCekovi& c) {
+void ChequesStore::insert(Cheque& c) {
     Query& q = upit_;
     addInsert(q, c);
     q.exec();
@@ -155,12 +155,12 @@ void ChequesStore::insert(TCekovi& c) {
     q.close();
 }
 
-void ChequesStore::insertSeries(std::vector<TCekovi>& series) {
+void ChequesStore::insertSeries(std::vector<Cheque>& series) {
     if (series.empty())
         return;
     Query& q = upit_;
     try {
-        for (const TCekovi& c : series) {
+        for (const Cheque& c : series) {
             addInsert(q, c);
             q.exec();
         }
@@ -182,7 +182,7 @@ void ChequesStore::insertSeries(std::vector<TCekovi>& series) {
     }
 }
 
-void ChequesStore::update(TCekovi& c) {
+void ChequesStore::update(Cheque& c) {
     Query& q = upit_;
     q.close();
     q.clear();

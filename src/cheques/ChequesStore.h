@@ -2,7 +2,7 @@
 
 #include "DepositDeadline.h"
 #include "Query.h"
-#include "TCekovi.h"
+#include "Cheque.h"
 
 #include <QDate>
 #include <QSet>
@@ -52,14 +52,14 @@ public:
 
     // Inserts and commits the cheque, then reads back its id, firm name and
     // unit code into it.
-    void insert(TCekovi& c);
+    void insert(Cheque& c);
     // Updates and commits the cheque, then reads back its firm name and unit
     // code.
-    void update(TCekovi& c);
+    void update(Cheque& c);
     // Inserts the cheques in one commit, or none of them when one fails (the
     // error is thrown after everything written is rolled back); reads back
     // their ids, firm name and unit code into them.
-    void insertSeries(std::vector<TCekovi>& series);
+    void insertSeries(std::vector<Cheque>& series);
     // Deletes the cheques in one commit.
     void remove(const std::vector<int>& ids);
 
@@ -82,12 +82,12 @@ public:
 
 private:
     QString shared(const QString& text);
-    static void bindCheque(Query& q, const TCekovi& c);
-    static void addInsert(Query& q, const TCekovi& c);
+    static void bindCheque(Query& q, const Cheque& c);
+    static void addInsert(Query& q, const Cheque& c);
     // The start of the statement that reads back a stored cheque's id, firm
     // name and unit code; the caller adds its from clause.
     static void addReadBack(Query& q);
-    void readBack(TCekovi& c);
+    void readBack(Cheque& c);
 
     Database& db_;
     Query& upit_;

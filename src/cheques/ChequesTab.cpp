@@ -12,8 +12,8 @@
 #include "Glyphs.h"
 #include "Interaction.h"
 #include "RegisterView.h"
-#include "TAddCek.h"
-#include "TFindObj.h"
+#include "ChequeDialog.h"
+#include "LookupDialog.h"
 #include "WaitWindow.h"
 
 #include <QCheckBox>
@@ -474,7 +474,7 @@ void ChequesTab::StatusCekoviUpdate() {
     auto next = selected.begin();
     const auto& rows = model_->rows();
     for (int i = 0; i < int(rows.size()); ++i) {
-        const TCekovi& c = rows[size_t(i)].cek;
+        const Cheque& c = rows[size_t(i)].cek;
         total += c.iznos;
         if (marking_)
             marked.add(c, rule_);
@@ -497,7 +497,7 @@ void ChequesTab::ListaCekoviClick() {
     const int row = lista_->firstSelectedRow();
     if (row < 0)
         return;
-    const TCekovi& c = model_->row(row).cek;
+    const Cheque& c = model_->row(row).cek;
     s_.showStatus(c.realizovano ? QStringLiteral(" Realizovano (DA) na dan ") +
                                         fmt::listDate(c.d_realizacije)
                                   : QStringLiteral(" Realizovano (NE)"));
@@ -507,7 +507,7 @@ void ChequesTab::ListaCekoviSelectItem() {
     bitBtn12_->setEnabled(lista_->selectedRowNumbers().size() < 2);
 }
 
-TAddCek::Services ChequesTab::dialogServices() const {
+ChequeDialog::Services ChequesTab::dialogServices() const {
     return {s_.ui, s_.firms, s_.banks, s_.clock, s_.options};
 }
 
@@ -520,21 +520,21 @@ DuplicateLookup ChequesTab::duplicateLookup() const {
 
 void ChequesTab::BitBtn10Click() {
     for (;;) {
-        TAddCek dialog(dialogServices(), this);
+        ChequeDialog dialog(dialogServices(), this);
         dialog.setWindowTitle(QStringLiteral("Unos novog čeka"));
         dialog.presetNew(cbFirma_->entries(), cbBanke_->entries(), s_.remembered.firm,
                          s_.remembered.unit, againRemembered_);
         dialog.setDuplicateLookup(duplicateLookup());
         dialog.setSave([this, &dialog] {
-            TCekovi c;
+            Cheque c;
             dialog.fill(c);
             s_.cheques.insert(c);
             // Shown even when it falls outside the filter, until the next load.
             model_->append({c, model_->rowCount() + 1});
         });
-        dialog.setSaveSeries([this](std::vector<TCekovi>& series) {
+        dialog.setSaveSeries([this](std::vector<Cheque>& series) {
             s_.cheques.insertSeries(series);
-            for (TCekovi& c : series)
+            for (Cheque& c : series)
                 model_->append({std::move(c), model_->rowCount() + 1});
         });
         if (s_.ui.ui.runDialog(dialog) != QDialog::Accepted)
@@ -551,18 +551,18 @@ void ChequesTab::BitBtn12Click() {
     const int row = lista_->firstSelectedRow();
     if (row < 0)
         return;
-    const TCekovi before = model_->row(row).cek;
+    const Cheque before = model_->row(row).cek;
     if (before.realizovano) {
         s_.ui.ui.error(kErrorTitle, QStringLiteral("Ček je realizovan, morate ga izbrisati sa "
                                                    "specifikacije u koliko želite korekciju!"));
         return;
     }
-    TAddCek dialog(dialogServices(), this);
+    ChequeDialog dialog(dialogServices(), this);
     dialog.setWindowTitle(QStringLiteral("Korekcija podataka"));
     dialog.presetCorrection(cbFirma_->entries(), cbBanke_->entries(), before);
     dialog.setDuplicateLookup(duplicateLookup());
     dialog.setSave([this, &dialog, &before, row] {
-        TCekovi c = before;
+        Cheque c = before;
         dialog.fill(c);
         s_.cheques.update(c);
         model_->update(row, [&c](ChequeRow& r) { r.cek = c; });
@@ -580,7 +580,7 @@ void ChequesTab::BitBtn11Click() {
     std::vector<int> ids;
     std::vector<int> going;
     for (int row : selected) {
-        const TCekovi& c = model_->row(row).cek;
+        const Cheque& c = model_->row(row).cek;
         if (c.realizovano) {
             // One box per realised cheque; the others are deleted all the same.
             s_.ui.ui.error(kErrorTitle, QStringLiteral("Ček sa ser.brojem: \"") +

@@ -3,10 +3,10 @@
 #include "ChequesStore.h"
 #include "DepositColours.h"
 #include "DepositDeadline.h"
-#include "TAddCek.h"
+#include "ChequeDialog.h"
 #include "RowModel.h"
 #include "Settings.h"
-#include "TCekovi.h"
+#include "Cheque.h"
 #include "TabPage.h"
 #include "UiServices.h"
 
@@ -107,7 +107,7 @@ private:
     QString depositText(const DepositTotals& t) const;
     void buildPopupMenu();
     void setStatusCekovi(const QString& text);
-    TAddCek::Services dialogServices() const;
+    ChequeDialog::Services dialogServices() const;
     report::ChequeSelection selection() const;
     void selectAllForPrinting();
     DuplicateLookup duplicateLookup() const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TCekovi.h"
+#include "Cheque.h"
 
 #include <QDate>
 #include <vector>
@@ -31,7 +31,7 @@ struct DepositRule {
     QDate periodEnd(const QDate& due) const;
 
     DepositState state(const QDate& due, bool realised) const;
-    DepositState state(const TCekovi& c) const { return state(c.d_dospeca, c.realizovano); }
+    DepositState state(const Cheque& c) const { return state(c.d_dospeca, c.realizovano); }
 
     // The due dates of the cheques whose period ends within kWarnDays days
     // (today included) and which are already due; the dates between them are
@@ -54,7 +54,7 @@ struct DepositTotals {
     int ending = 0;
     int over = 0;
 
-    void add(const TCekovi& c, const DepositRule& rule) {
+    void add(const Cheque& c, const DepositRule& rule) {
         const DepositState s = rule.state(c);
         if (s == DepositState::None)
             return;

@@ -11,7 +11,7 @@ QString orDash(const QString& text) {
 
 } // namespace
 
-QString duplicateQuestion(const TCekovi& cheque, int seriesPlace, const EarlierCheque& earlier,
+QString duplicateQuestion(const Cheque& cheque, int seriesPlace, const EarlierCheque& earlier,
                           int earlierCount) {
     QString unit = orDash(earlier.jedinica);
     if (!earlier.oznaka.trimmed().isEmpty())
@@ -45,7 +45,7 @@ QString duplicateQuestion(const TCekovi& cheque, int seriesPlace, const EarlierC
     return text;
 }
 
-bool acceptDuplicates(Interaction& ui, const std::vector<TCekovi>& cheques, bool series,
+bool acceptDuplicates(Interaction& ui, const std::vector<Cheque>& cheques, bool series,
                       const std::vector<EarlierCheque>& found) {
     for (int place = 0; place < int(cheques.size()); ++place) {
         const EarlierCheque* first = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChequesStore.h"
-#include "TCekovi.h"
+#include "Cheque.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,11 +20,11 @@ using DuplicateLookup = std::function<std::vector<EarlierCheque>(
 // being saved (its place in a series, from 1, or 0 for a single cheque), the
 // earlier one with its firm, unit, dates, amount and realised state, and how
 // many such cheques there are in all.
-QString duplicateQuestion(const TCekovi& cheque, int seriesPlace, const EarlierCheque& earlier,
+QString duplicateQuestion(const Cheque& cheque, int seriesPlace, const EarlierCheque& earlier,
                           int earlierCount);
 
 // Asks, titled "Provera", about each of `cheques` that `found` names (in the
 // order of `cheques`, one question per cheque): true when none is in the
 // register or the user answered Yes to every question, false at the first No.
-bool acceptDuplicates(Interaction& ui, const std::vector<TCekovi>& cheques, bool series,
+bool acceptDuplicates(Interaction& ui, const std::vector<Cheque>& cheques, bool series,
                       const std::vector<EarlierCheque>& found);

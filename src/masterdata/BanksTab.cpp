@@ -6,7 +6,7 @@
 #include "Glyphs.h"
 #include "Interaction.h"
 #include "RegisterView.h"
-#include "TAddBanke.h"
+#include "BankDialog.h"
 #include "WaitWindow.h"
 
 #include <QGroupBox>
@@ -68,7 +68,7 @@ void BanksTab::ListaBankeLoad() {
 }
 
 void BanksTab::BitBtn7Click() {
-    TAddBanke dialog(ui_, this);
+    BankDialog dialog(ui_, this);
     dialog.setWindowTitle(QStringLiteral("Unos nove banke"));
     dialog.setSave([this, &dialog] {
         Bank bank{0, dialog.naziv(), dialog.mesto(), dialog.brRacuna()};
@@ -84,7 +84,7 @@ void BanksTab::BitBtn9Click() {
         return;
     const BankRow bank = banks_->row(row);
 
-    TAddBanke dialog(ui_, this);
+    BankDialog dialog(ui_, this);
     dialog.setWindowTitle(QStringLiteral("Korekcija podataka banke"));
     dialog.setTexts(bank.naziv, bank.mesto, bank.brRn);
     dialog.setSave([this, &dialog, &bank, row] {

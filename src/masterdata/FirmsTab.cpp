@@ -6,7 +6,7 @@
 #include "Glyphs.h"
 #include "Interaction.h"
 #include "RegisterView.h"
-#include "TAddFirme.h"
+#include "FirmDialog.h"
 #include "WaitWindow.h"
 
 #include <QGroupBox>
@@ -22,7 +22,7 @@ const QString kListHint =
 const QString kDeleteTitle = QStringLiteral("Provera");
 const QString kDeleteQuestion = QStringLiteral("Sigurno želite obrisati selektovanu stavku?");
 
-FirmInput inputOf(const TAddFirme& d) {
+FirmInput inputOf(const FirmDialog& d) {
     return {d.naziv(), d.adresa(), d.mesto(), d.accounts(), d.chosenAccount(),
             d.chosenAccountText()};
 }
@@ -133,9 +133,9 @@ void FirmsTab::ListaFirmeSelectItem() {
 }
 
 void FirmsTab::BitBtn1Click() {
-    TAddFirme dialog(ui_, this);
+    FirmDialog dialog(ui_, this);
     dialog.setWindowTitle(QStringLiteral("Unos nove firme"));
-    dialog.setMode(TAddFirme::Mode::Firm);
+    dialog.setMode(FirmDialog::Mode::Firm);
     dialog.setSave([this, &dialog] {
         const FirmInput in = inputOf(dialog);
         const int id = store_.insertFirm(in);
@@ -151,9 +151,9 @@ void FirmsTab::BitBtn3Click() {
         return;
     const FirmRow firm = firms_->row(row);
 
-    TAddFirme dialog(ui_, this);
+    FirmDialog dialog(ui_, this);
     dialog.setWindowTitle(QStringLiteral("Korekcija podataka firme"));
-    dialog.setMode(TAddFirme::Mode::Firm);
+    dialog.setMode(FirmDialog::Mode::Firm);
     dialog.setTexts(firm.naziv, firm.adresa, firm.mesto);
     if (const auto accounts = store_.accountsOf(firm.id))
         dialog.setAccounts(accounts->first, accounts->second);
@@ -194,9 +194,9 @@ void FirmsTab::BitBtn4Click() {
     }
     const int firmId = firms_->row(firmRow).id;
 
-    TAddFirme dialog(ui_, this);
+    FirmDialog dialog(ui_, this);
     dialog.setWindowTitle(QStringLiteral("Unos nove poslovne jedinice"));
-    dialog.setMode(TAddFirme::Mode::Unit);
+    dialog.setMode(FirmDialog::Mode::Unit);
     dialog.setSave([this, &dialog, firmId] {
         Unit u{0, dialog.naziv(), dialog.adresa(), dialog.mesto(), dialog.oznaka(),
                dialog.oznWings()};
@@ -212,9 +212,9 @@ void FirmsTab::BitBtn6Click() {
         return;
     const UnitRow unit = units_->row(row);
 
-    TAddFirme dialog(ui_, this);
+    FirmDialog dialog(ui_, this);
     dialog.setWindowTitle(QStringLiteral("Korekcija podataka posl.jedinice"));
-    dialog.setMode(TAddFirme::Mode::Unit);
+    dialog.setMode(FirmDialog::Mode::Unit);
     dialog.setTexts(unit.naziv, unit.adresa, unit.mesto, unit.oznaka, unit.oznWings);
     dialog.setSave([this, &dialog, &unit, row] {
         const Unit u{unit.id, dialog.naziv(), dialog.adresa(), dialog.mesto(), dialog.oznaka(),

@@ -86,8 +86,8 @@ QString recipientReference(const QString& oznaka, const QString& br, bool oznaka
     return out;
 }
 
-TNalogVirman matrixOrder(const OrderRow& row, const MatrixOrderOptions& options) {
-    TNalogVirman o;
+MatrixOrder matrixOrder(const OrderRow& row, const MatrixOrderOptions& options) {
+    MatrixOrder o;
     o.printerName = options.printer;
     o.left = wholeColumns(options.levaMarigina);
     o.right = wholeColumns(options.desnaMarigina);
@@ -110,7 +110,7 @@ TNalogVirman matrixOrder(const OrderRow& row, const MatrixOrderOptions& options)
     return o;
 }
 
-QByteArray orderPage(const TNalogVirman& o) {
+QByteArray orderPage(const MatrixOrder& o) {
     const int L = o.left;
     const int R = o.right;
     QByteArray page;
@@ -152,7 +152,7 @@ QByteArray orderPage(const TNalogVirman& o) {
     return page;
 }
 
-void TNalogVirman::print(RawPrinter& printer, const QString& title) const {
+void MatrixOrder::print(RawPrinter& printer, const QString& title) const {
     printer.printRaw(printerName, title, orderPage(*this));
 }
 
@@ -166,7 +166,7 @@ int printOrders(RawPrinter& printer, const std::vector<OrderRow>& rows,
     for (const OrderRow& row : rows) {
         if (copies <= 0)
             break;
-        const TNalogVirman order = matrixOrder(row, options);
+        const MatrixOrder order = matrixOrder(row, options);
         const QByteArray page = orderPage(order);
         const QString title = orderJobTitle(row);
         for (int copy = 0; copy < copies; ++copy) {

@@ -43,7 +43,7 @@ struct MatrixOrderOptions {
 };
 
 // One payment order for the matrix printer.
-class TNalogVirman {
+class MatrixOrder {
 public:
     QString payer1, payer2, payer3;
     QString purpose1, purpose2, purpose3;
@@ -78,12 +78,12 @@ QString recipientReference(const QString& oznaka, const QString& br, bool oznaka
                            bool brSpecUPozivu);
 
 // The order of one specification as the matrix printer gets it.
-TNalogVirman matrixOrder(const OrderRow& row, const MatrixOrderOptions& options);
+MatrixOrder matrixOrder(const OrderRow& row, const MatrixOrderOptions& options);
 
 // The bytes of one printed order: the printer's set-up, twelve lines at
 // fixed columns and a form feed. Every field is written in code page 850
 // (toCp850); columns count the characters as printed.
-QByteArray orderPage(const TNalogVirman& order);
+QByteArray orderPage(const MatrixOrder& order);
 
 // The title of the print job of a specification's order.
 QString orderJobTitle(const OrderRow& row);

@@ -10,7 +10,7 @@ class Interaction;
 class Printers;
 class Query;
 class RawPrinter;
-class Tucitavanje;
+class WaitWindow;
 
 namespace report {
 class DataSet;
@@ -44,7 +44,7 @@ struct PaymentOrderContext {
     QString programDir;         // where nalog_prenos.lrf lies
     Query& upit;                // the order query runs on Upit
     report::Report& mainReport; // the laser orders' report object
-    Tucitavanje& wait;          // "MOLIMO PRIČEKAJTE..." for the whole run
+    WaitWindow& wait;          // "MOLIMO PRIČEKAJTE..." for the whole run
     RawPrinter& rawPrinter;     // the matrix printer's raw jobs
 };
 

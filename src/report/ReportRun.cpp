@@ -5,7 +5,7 @@
 #include "Printers.h"
 #include "ReportFonts.h"
 #include "ReportPrinting.h"
-#include "TPrintPreview.h"
+#include "PrintPreviewDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -153,7 +153,7 @@ ReportRun::Outcome ReportRun::exec(Report& report, const RunRequest& request, co
     const int pages = report.pageCount();
     qCInfo(lcReport) << "prepared pages:" << pages;
 
-    TPrintPreview preview(ui_, clock_, ui_.parentWindow());
+    PrintPreviewDialog preview(ui_, clock_, ui_.parentWindow());
     preview.setReport(report.prepared(), request.title);
     preview.setPageRangeText(QStringLiteral("1-%1").arg(pages));
     preview.setCopies(request.copies);

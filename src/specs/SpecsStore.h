@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SpecCreation.h"
-#include "TSpec.h"
+#include "SpecRows.h"
 
 #include <QDate>
 #include <optional>

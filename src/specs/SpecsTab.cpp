@@ -15,8 +15,8 @@
 #include "PaymentOrders.h"
 #include "Printers.h"
 #include "RegisterView.h"
-#include "TAddSpec.h"
-#include "TFindObj.h"
+#include "SpecCreationDialog.h"
+#include "LookupDialog.h"
 #include "WaitWindow.h"
 
 #include <QAction>
@@ -495,7 +495,7 @@ void SpecsTab::SpeedButton9Click() {
 }
 
 void SpecsTab::BitBtn13Click() {
-    TAddSpec dialog(cbFirmaSpec_->entries(), cbBankeSpec_->entries(), s_.remembered.firm,
+    SpecCreationDialog dialog(cbFirmaSpec_->entries(), cbBankeSpec_->entries(), s_.remembered.firm,
                     s_.remembered.receivingBank, s_.clock.today(), s_.ui.ui, window());
     if (s_.ui.ui.runDialog(dialog) != QDialog::Accepted)
         return;

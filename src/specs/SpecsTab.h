@@ -3,7 +3,7 @@
 #include "RowModel.h"
 #include "Settings.h"
 #include "SpecsStore.h"
-#include "TSpec.h"
+#include "SpecRows.h"
 #include "TabPage.h"
 #include "UiServices.h"
 

@@ -111,7 +111,7 @@ void RegisterView::sortByHeader(int column) {
     model()->sort(column, sortOrder_);
 }
 
-void RegisterView::setCommands(ErrorBoundary& boundary, Tucitavanje& wait, Commands commands) {
+void RegisterView::setCommands(ErrorBoundary& boundary, WaitWindow& wait, Commands commands) {
     boundary_ = &boundary;
     wait_ = &wait;
     commands_ = std::move(commands);

@@ -6,7 +6,7 @@
 
 class ErrorBoundary;
 class QKeyEvent;
-class Tucitavanje;
+class WaitWindow;
 
 // A register list of the main window: report style with grid lines,
 // read-only, whole rows selected, the hint in the status bar, and the shared
@@ -52,7 +52,7 @@ public:
         std::function<void()> clicked = {};       // a mouse press on the list
         std::function<void()> mouseReleased = {}; // after a press
     };
-    void setCommands(ErrorBoundary& boundary, Tucitavanje& wait, Commands commands);
+    void setCommands(ErrorBoundary& boundary, WaitWindow& wait, Commands commands);
 
 signals:
     void selectionChangedByAnyMeans();
@@ -68,7 +68,7 @@ private:
     void run(const std::function<void()>& command);
 
     ErrorBoundary* boundary_ = nullptr;
-    Tucitavanje* wait_ = nullptr;
+    WaitWindow* wait_ = nullptr;
     Commands commands_;
     int sortColumn_ = 0;
     Qt::SortOrder sortOrder_ = Qt::DescendingOrder;

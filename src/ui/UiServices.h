@@ -2,7 +2,7 @@
 
 class ErrorBoundary;
 class Interaction;
-class Tucitavanje;
+class WaitWindow;
 
 // What every tab and dialog of the main window talks to the user through:
 // the boxes and dialogs, the error boundary its handlers run in and the
@@ -11,5 +11,5 @@ class Tucitavanje;
 struct UiServices {
     Interaction& ui;
     ErrorBoundary& boundary;
-    Tucitavanje& wait;
+    WaitWindow& wait;
 };

@@ -7,7 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-Tucitavanje::Tucitavanje(QWidget* mainWindow)
+WaitWindow::WaitWindow(QWidget* mainWindow)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mainWindow_(mainWindow) {
@@ -17,7 +17,7 @@ Tucitavanje::Tucitavanje(QWidget* mainWindow)
 }
 
 // The label is made when the window is first needed.
-void Tucitavanje::build() {
+void WaitWindow::build() {
     built_ = true;
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -38,7 +38,7 @@ void Tucitavanje::build() {
     lay->addWidget(label, 0, Qt::AlignCenter);
 }
 
-void Tucitavanje::showWait() {
+void WaitWindow::showWait() {
     if (depth_++ > 0)
         return;
     ++shown_;
@@ -53,7 +53,7 @@ void Tucitavanje::showWait() {
     }
 }
 
-void Tucitavanje::closeWait() {
+void WaitWindow::closeWait() {
     if (depth_ == 0 || --depth_ > 0)
         return;
     hide();

@@ -5,10 +5,10 @@
 // "MOLIMO PRIČEKAJTE..." shown while a list loads. Calls may nest (filling
 // the filters also loads the list); the window goes away with the outermost
 // close. While it is up the whole application shows the hourglass.
-class Tucitavanje : public QWidget {
+class WaitWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Tucitavanje(QWidget* mainWindow = nullptr);
+    explicit WaitWindow(QWidget* mainWindow = nullptr);
     void showWait();
     void closeWait();
     int depth() const { return depth_; }
@@ -28,11 +28,11 @@ private:
 // inside ends with an error.
 class WaitScope {
 public:
-    explicit WaitScope(Tucitavanje& w) : w_(w) { w_.showWait(); }
+    explicit WaitScope(WaitWindow& w) : w_(w) { w_.showWait(); }
     ~WaitScope() { w_.closeWait(); }
     WaitScope(const WaitScope&) = delete;
     WaitScope& operator=(const WaitScope&) = delete;
 
 private:
-    Tucitavanje& w_;
+    WaitWindow& w_;
 };

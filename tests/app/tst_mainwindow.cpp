@@ -6,7 +6,7 @@
 #include "TestMain.h"
 #include "IniFile.h"
 #include "OptionsTab.h"
-#include "TPocetna.h"
+#include "MainWindow.h"
 #include "ChequesTab.h"
 #include "FilterBox.h"
 #include "SpecsTab.h"
@@ -39,14 +39,14 @@ struct Harness {
     explicit Harness(const QString& dir, const QDate& today = QDate(2025, 3, 15)) : clock(today) {
         printers.names = {"Laser A", "Matrix B"};
         printers.papers = {{"A4", "Letter"}, {"A4"}};
-        window = std::make_unique<TPocetna>(
-            TPocetna::Services{ui, clock, printers, shell, dir});
+        window = std::make_unique<MainWindow>(
+            MainWindow::Services{ui, clock, printers, shell, dir});
     }
     FakeInteraction ui;
     FixedClock clock;
     ListPrinters printers;
     RecordingShell shell;
-    std::unique_ptr<TPocetna> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 // Writes Opcije.ini into the program directory; false when it could not.
@@ -55,7 +55,7 @@ bool writeIni(const QString& dir, const QByteArray& text) {
     return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
 }
 
-QList<int> activations(TPocetna& w) {
+QList<int> activations(MainWindow& w) {
     QList<int> out;
     for (int i = 0; i < w.pages()->count(); ++i)
         out << w.page(i)->activations();
@@ -81,7 +81,7 @@ private slots:
     void firstStartDefaults() {
         TestDb db;
         Harness h(db.dir());
-        TPocetna& w = *h.window;
+        MainWindow& w = *h.window;
         QVERIFY(w.started());
         QVERIFY(w.windowTitle().startsWith(QStringLiteral("TALIRO APP - v." TALIRO_FILE_VERSION "  ")));
         QVERIFY(w.windowTitle().endsWith(']'));
@@ -167,7 +167,7 @@ private slots:
     void filterDatesFollowTheDay() {
         TestDb db;
         Harness h(db.dir(), QDate(2025, 3, 15));
-        TPocetna& w = *h.window;
+        MainWindow& w = *h.window;
         w.chequesTab();
         w.specsTab();
         const QList<std::pair<const char*, QDate>> expected{
@@ -185,7 +185,7 @@ private slots:
         TestDb db;
         QVERIFY(writeIni(db.dir(), "[Program]\r\nActivePage=3\r\nHeight=700\r\nWidth=900\r\n"));
         Harness h(db.dir());
-        TPocetna& w = *h.window;
+        MainWindow& w = *h.window;
         w.show();
         QTRY_COMPARE(activations(w), (QList<int>{0, 0, 0, 1, 0, 0}));
         QCOMPARE(w.pages()->currentIndex(), 3);
@@ -198,7 +198,7 @@ private slots:
         TestDb db;
         QVERIFY(writeIni(db.dir(), "[Opcije]\nPrinter=5\nPrinterVir=1\nPapir=1\n"));
         Harness h(db.dir());
-        TPocetna& w = *h.window;
+        MainWindow& w = *h.window;
         w.show();
         QTRY_VERIFY(w.optionsTab()->printersLoaded());
         QCOMPARE(w.findChild<QComboBox*>("Stampac")->currentIndex(), 0);
@@ -242,7 +242,7 @@ private slots:
         ListPrinters none;
         RecordingShell shell;
         {
-            TPocetna w({ui, clock, none, shell, db.dir()});
+            MainWindow w({ui, clock, none, shell, db.dir()});
             w.optionsTab()->loadPrinters();
             QCOMPARE(w.findChild<QComboBox*>("Stampac")->count(), 0);
             QCOMPARE(w.findChild<QComboBox*>("Stampac")->currentIndex(), -1);
@@ -428,7 +428,7 @@ private slots:
         QVERIFY(
             writeIni(db.dir(), "[Program]\nActivePage=" + QByteArray::number(startPage) + "\n"));
         Harness h(db.dir());
-        TPocetna& w = *h.window;
+        MainWindow& w = *h.window;
         if (ending) {
             if (yes)
                 h.ui.answerYes();
@@ -597,7 +597,7 @@ private slots:
         QFETCH(QString, field);
         TestDb db;
         Harness h(db.dir());
-        TPocetna& w = *h.window;
+        MainWindow& w = *h.window;
         w.show();
         QTRY_VERIFY(w.optionsTab()->printersLoaded()); // the start's own work is done
         w.pages()->setCurrentIndex(tab);
@@ -622,7 +622,7 @@ private slots:
     void everyColumnVisibleAtDefaultSize() {
         TestDb db;
         Harness h(db.dir());
-        TPocetna& w = *h.window;
+        MainWindow& w = *h.window;
         w.show();
         QTRY_VERIFY(w.optionsTab()->printersLoaded());
         QCOMPARE(w.size(), QSize(840, 600));

@@ -13,7 +13,7 @@
 #include "Printers.h"
 #include "RecordingShell.h"
 #include "SpecsTab.h"
-#include "TPocetna.h"
+#include "MainWindow.h"
 #include "TestMain.h"
 
 #include <QAction>
@@ -42,7 +42,7 @@ class TstOrderPrinter : public QObject {
 
     // "Virmani" > "Štampaj sve" for Alfa's specifications of 2025 (four of
     // them), one copy each.
-    static void printAlfasOrders(TPocetna& w, FakeInteraction& ui, const DocumentDb& data) {
+    static void printAlfasOrders(MainWindow& w, FakeInteraction& ui, const DocumentDb& data) {
         SpecsTab* tab = w.specsTab();
         tab->activate();
         tab->findChild<FilterBox*>("cbFirmaSpec")->selectById(data.alfa);
@@ -71,7 +71,7 @@ private slots:
         SystemPrinters printers;
         RecordingShell shell;
         {
-            TPocetna w({ui, clock, printers, shell, data.db.dir()});
+            MainWindow w({ui, clock, printers, shell, data.db.dir()});
             w.optionsTab()->loadPrinters();
             QCOMPARE(w.findChild<QComboBox*>("StampacVir")->currentText(),
                      QStringLiteral("Matrica"));
@@ -101,7 +101,7 @@ private slots:
         SystemPrinters printers;
         RecordingShell shell;
         {
-            TPocetna w({ui, clock, printers, shell, data.db.dir()});
+            MainWindow w({ui, clock, printers, shell, data.db.dir()});
             w.optionsTab()->loadPrinters();
             QCOMPARE(w.findChild<QComboBox*>("StampacVir")->currentIndex(), -1);
 

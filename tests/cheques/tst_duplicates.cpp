@@ -5,7 +5,7 @@
 #include "JulianDate.h"
 #include "NumberEdit.h"
 #include "RegisterView.h"
-#include "TAddCek.h"
+#include "ChequeDialog.h"
 #include "TestApp.h"
 #include "TestMain.h"
 
@@ -292,7 +292,7 @@ private slots:
         QFETCH(bool, realised);
         QFETCH(int, count);
         QFETCH(QString, expected);
-        TCekovi cheque;
+        Cheque cheque;
         cheque.ser_br = "j0099998";
         cheque.br_rn = kAccount;
         EarlierCheque e;

@@ -1,7 +1,7 @@
 #include "FilterBox.h"
 #include "NumberEdit.h"
 #include "OptionsTab.h"
-#include "TAddCek.h"
+#include "ChequeDialog.h"
 #include "TestApp.h"
 #include "TestMain.h"
 
@@ -14,7 +14,7 @@
 namespace {
 // A new cheque of firm "Alfa" on "Banka 160" with every field but the
 // amount filled in.
-void fillAllButAmount(TAddCek& d, int firm, int bank) {
+void fillAllButAmount(ChequeDialog& d, int firm, int bank) {
     d.presetNew({{FilterBox::kAll, -1}, {"Alfa", firm}},
                 {{FilterBox::kAll, -1}, {"Banka 160", bank}}, firm, -1, false);
     d.findChild<FilterBox*>("cbBanke")->selectById(bank);
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(limitMax);
         QCOMPARE(typeInto(*limitMax, maximum), 7500.5);
 
-        TAddCek d(app.addCekServices());
+        ChequeDialog d(app.addCekServices());
         fillAllButAmount(d, firm, bank);
         auto* amount = d.findChild<NumberEdit*>("iznos");
         amount->setValue(7600);
@@ -162,7 +162,7 @@ private slots:
         TestApp app;
         const int firm = app.db.addFirm("Alfa");
         const int bank = app.db.addBank("Banka 160", "908-16001-87");
-        TAddCek d(app.addCekServices());
+        ChequeDialog d(app.addCekServices());
         fillAllButAmount(d, firm, bank);
         auto* amount = d.findChild<NumberEdit*>("iznos");
         amount->setValue(1000);

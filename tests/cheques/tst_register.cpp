@@ -4,10 +4,10 @@
 #include "RegisterView.h"
 #include "RowModel.h"
 #include "ChequesTab.h"
-#include "TAddCek.h"
+#include "ChequeDialog.h"
 #include "JulianDate.h"
 #include "FilterBox.h"
-#include "TFindObj.h"
+#include "LookupDialog.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -429,7 +429,7 @@ private slots:
         QStringList titles;
         t.app.ui.answerDialog([&](QDialog& d) {
             titles << d.windowTitle();
-            offered << static_cast<TFindObj&>(d).shownEntries();
+            offered << static_cast<LookupDialog&>(d).shownEntries();
             d.findChild<QListWidget*>("Lista")->setCurrentRow(1);
             d.findChild<QPushButton*>("BitBtn1")->click();
         });
@@ -458,7 +458,7 @@ private slots:
         const QStringList listBefore = t.serials();
         t.app.ui.answerDialog([&](QDialog& d) {
             titles << d.windowTitle();
-            offered << static_cast<TFindObj&>(d).shownEntries();
+            offered << static_cast<LookupDialog&>(d).shownEntries();
             d.findChild<QListWidget*>("Lista")->setCurrentRow(1);
             d.findChild<QPushButton*>("BitBtn1")->click();
         });
@@ -758,8 +758,8 @@ private slots:
             d.findChild<FilterBox*>("cbJedinica")->selectById(t.b1);
             d.findChild<QCheckBox*>("pPonovo")->setChecked(false);
             d.findChild<QLineEdit*>("ser_br")->setText("DRUGI");
-            QCOMPARE(static_cast<TAddCek&>(d).firmId(), t.beta);
-            QCOMPARE(static_cast<TAddCek&>(d).unitId(), t.b1);
+            QCOMPARE(static_cast<ChequeDialog&>(d).firmId(), t.beta);
+            QCOMPARE(static_cast<ChequeDialog&>(d).unitId(), t.b1);
             if (byEsc)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             else

@@ -26,8 +26,8 @@ QStringList previewRows(QDialog& d) {
     return out;
 }
 
-TCekovi firstCheque(double amount = 1200) {
-    TCekovi c;
+Cheque firstCheque(double amount = 1200) {
+    Cheque c;
     c.id_firme = 1;
     c.id_radnje = 2;
     c.id_banke = 3;
@@ -101,13 +101,13 @@ private slots:
     // Every cheque of a series is the first one but for its serial number
     // and due date.
     void seriesOfCheques() {
-        const TCekovi first = firstCheque();
+        const Cheque first = firstCheque();
         const auto series = chequeSeries(first, 3);
         QVERIFY(series);
         QCOMPARE(series->size(), size_t(3));
         QStringList serials;
         QList<QDate> dues;
-        for (const TCekovi& c : *series) {
+        for (const Cheque& c : *series) {
             serials << c.ser_br;
             dues << c.d_dospeca;
             QCOMPARE(c.id_firme, first.id_firme);
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(serials, QStringList({"J0099998", "J0099999", "J0100000"}));
         QCOMPARE(dues, (QList<QDate>{QDate(2025, 1, 31), QDate(2025, 2, 28), QDate(2025, 3, 31)}));
 
-        TCekovi letters = first;
+        Cheque letters = first;
         letters.ser_br = "ABC";
         QVERIFY(!chequeSeries(letters, 3));
     }
@@ -184,7 +184,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         TestApp app;
-        TCekovi first = firstCheque(amount);
+        Cheque first = firstCheque(amount);
         first.ser_br = serial;
         ChequeSeriesDialog d({app.uiServices(), app.options}, first, {});
         bool saved = false;

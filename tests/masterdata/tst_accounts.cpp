@@ -3,7 +3,7 @@
 #include "MasterdataHelpers.h"
 #include "TestMain.h"
 #include "AccountList.h"
-#include "TAddFirme.h"
+#include "FirmDialog.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,8 +13,8 @@
 class TstAccounts : public QObject {
     Q_OBJECT
 
-    static QComboBox* box(TAddFirme& d) { return d.findChild<QComboBox*>("br_racuna"); }
-    static void press(TAddFirme& d, const char* speedButton) {
+    static QComboBox* box(FirmDialog& d) { return d.findChild<QComboBox*>("br_racuna"); }
+    static void press(FirmDialog& d, const char* speedButton) {
         d.findChild<QToolButton*>(QLatin1String(speedButton))->click();
     }
 
@@ -67,9 +67,9 @@ private slots:
     void modesEnableTheirControls() {
         QFETCH(bool, firmMode);
         TestApp app;
-        TAddFirme d(app.uiServices());
-        QCOMPARE(d.mode(), TAddFirme::Mode::Firm); // the initial state
-        d.setMode(firmMode ? TAddFirme::Mode::Firm : TAddFirme::Mode::Unit);
+        FirmDialog d(app.uiServices());
+        QCOMPARE(d.mode(), FirmDialog::Mode::Firm); // the initial state
+        d.setMode(firmMode ? FirmDialog::Mode::Firm : FirmDialog::Mode::Unit);
         for (const char* name : {"naziv", "adresa", "mesto", "ozn_wings"})
             QVERIFY2(md::edit(d, name)->isEnabled(), name);
         QCOMPARE(md::edit(d, "oznaka")->isEnabled(), !firmMode);
@@ -86,7 +86,7 @@ private slots:
     void addAndCorrectAccounts() {
         TestApp app;
         FakeInteraction& ui = app.ui;
-        TAddFirme d(app.uiServices());
+        FirmDialog d(app.uiServices());
         ui.answerInput("P");
         press(d, "SpeedButton1");
         QCOMPARE(d.accounts(), QStringList{"P"});
@@ -145,7 +145,7 @@ private slots:
         QFETCH(int, chosenAfter);
         TestApp app;
         FakeInteraction& ui = app.ui;
-        TAddFirme d(app.uiServices());
+        FirmDialog d(app.uiServices());
         d.setAccounts(accounts, chosen);
         confirm ? ui.answerYes() : ui.answerNo();
         press(d, "SpeedButton3");
@@ -160,7 +160,7 @@ private slots:
     void accountButtonsWithoutChoiceDoNothing() {
         TestApp app;
         FakeInteraction& ui = app.ui;
-        TAddFirme d(app.uiServices());
+        FirmDialog d(app.uiServices());
         // A stored position outside the list leaves nothing chosen.
         d.setAccounts({"A", "B"}, 5);
         QCOMPARE(d.chosenAccount(), -1);
@@ -189,8 +189,8 @@ private slots:
         QFETCH(QStringList, path);
         TestApp app;
         FakeInteraction& ui = app.ui;
-        TAddFirme d(app.uiServices());
-        d.setMode(firmMode ? TAddFirme::Mode::Firm : TAddFirme::Mode::Unit);
+        FirmDialog d(app.uiServices());
+        d.setMode(firmMode ? FirmDialog::Mode::Firm : FirmDialog::Mode::Unit);
         QVERIFY(md::activate(d));
         auto* first = d.findChild<QWidget*>(path.first());
         first->setFocus();
@@ -213,7 +213,7 @@ private slots:
 
     void closeAndEscapeReject() {
         TestApp app;
-        TAddFirme d(app.uiServices());
+        FirmDialog d(app.uiServices());
         md::setText(d, "naziv", "Alfa");
         QVERIFY(md::activate(d));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -2,7 +2,7 @@
 #include "TestApp.h"
 #include "TestMain.h"
 #include "BanksTab.h"
-#include "TAddBanke.h"
+#include "BankDialog.h"
 
 #include <QAbstractItemModelTester>
 
@@ -83,7 +83,7 @@ private slots:
         QFETCH(QString, message);
         TestApp app;
         FakeInteraction& ui = app.ui;
-        TAddBanke d(app.uiServices());
+        BankDialog d(app.uiServices());
         fillBank(d, naziv, "", racun);
         d.BitBtn1Click();
         QCOMPARE(ui.texts("message"), message.isEmpty() ? QStringList{} : QStringList{message});
@@ -121,7 +121,7 @@ private slots:
         f.select("Banka 3");
         QStringList seen;
         f.ui().answerDialog([&](QDialog& d) {
-            auto& dlg = static_cast<TAddBanke&>(d);
+            auto& dlg = static_cast<BankDialog&>(d);
             seen = {d.windowTitle(), dlg.naziv(), dlg.mesto(), dlg.brRacuna()};
             fillBank(d, "Banka Tri", "Subotica", "310-3-33");
             md::clickOk(d);
@@ -214,7 +214,7 @@ private slots:
     void enterMovesOn() {
         TestApp app;
         FakeInteraction& ui = app.ui;
-        TAddBanke d(app.uiServices());
+        BankDialog d(app.uiServices());
         QVERIFY(md::activate(d));
         md::edit(d, "naziv")->setFocus();
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("naziv"));

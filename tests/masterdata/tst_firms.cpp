@@ -2,7 +2,7 @@
 #include "TestApp.h"
 #include "TestMain.h"
 #include "FirmsTab.h"
-#include "TAddFirme.h"
+#include "FirmDialog.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -197,7 +197,7 @@ private slots:
         int seenChosen = -2;
         QString title, naziv, adresa, mesto;
         f.ui().answerDialog([&](QDialog& d) {
-            auto& dlg = static_cast<TAddFirme&>(d);
+            auto& dlg = static_cast<FirmDialog&>(d);
             title = d.windowTitle();
             seenAccounts = dlg.accounts();
             seenChosen = dlg.chosenAccount();
@@ -496,7 +496,7 @@ private slots:
         f.units()->selectOnly(1);
         QStringList seen;
         f.ui().answerDialog([&](QDialog& d) {
-            auto& dlg = static_cast<TAddFirme&>(d);
+            auto& dlg = static_cast<FirmDialog&>(d);
             seen = {d.windowTitle(), dlg.naziv(),  dlg.adresa(),
                     dlg.mesto(),     dlg.oznaka(), dlg.oznWings()};
             md::setText(d, "naziv", "A2 nova");

@@ -2,7 +2,7 @@
 #include "MasterdataHelpers.h"
 #include "TestMain.h"
 #include "FilterBox.h"
-#include "TFindObj.h"
+#include "LookupDialog.h"
 
 #include <QAbstractItemModelTester>
 #include <QListWidget>
@@ -51,7 +51,7 @@ private slots:
     void searchNarrowsTheList() {
         QFETCH(QString, typed);
         QFETCH(Entries, shown);
-        TFindObj d("PRETRAGA FIRMI");
+        LookupDialog d("PRETRAGA FIRMI");
         QAbstractItemModelTester tester(lista(d)->model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         d.setEntries(kFirms);
@@ -67,7 +67,7 @@ private slots:
     }
 
     void showingClearsSearchAndFocusesIt() {
-        TFindObj d("PRETRAGA BANAKA");
+        LookupDialog d("PRETRAGA BANAKA");
         d.setEntries(kFirms);
         filterText(d)->setText("Beta");
         QVERIFY(md::activate(d));
@@ -83,7 +83,7 @@ private slots:
         Entries many;
         for (int i = 0; i < 40; ++i)
             many.push_back({QStringLiteral("Firma %1").arg(i, 2, 10, QLatin1Char('0')), i + 1});
-        TFindObj d("PRETRAGA FIRMI");
+        LookupDialog d("PRETRAGA FIRMI");
         d.setEntries(many);
         QVERIFY(md::activate(d));
         QLineEdit* search = filterText(d);
@@ -125,7 +125,7 @@ private slots:
     }
 
     void okNeedsASelectedEntry() {
-        TFindObj d("PRETRAGA FIRMI");
+        LookupDialog d("PRETRAGA FIRMI");
         d.setEntries(kFirms + Entries{{"Bez id", 0}});
         QVERIFY(md::activate(d));
         md::clickOk(d);
@@ -150,7 +150,7 @@ private slots:
     }
 
     void cancelAndEscapeReject() {
-        TFindObj d("PRETRAGA FIRMI");
+        LookupDialog d("PRETRAGA FIRMI");
         d.setEntries(kFirms);
         QVERIFY(md::activate(d));
         lista(d)->setCurrentRow(0);
@@ -167,7 +167,7 @@ private slots:
         FakeInteraction ui;
         Entries offered;
         ui.answerDialog([&](QDialog& d) {
-            offered = static_cast<TFindObj&>(d).shownEntries();
+            offered = static_cast<LookupDialog&>(d).shownEntries();
             lista(d)->setCurrentRow(2); // the second "Alfa"
             md::clickOk(d);
         });
@@ -196,7 +196,7 @@ private slots:
         FakeInteraction ui;
         Entries offered;
         ui.answerDialog([&](QDialog& d) {
-            offered = static_cast<TFindObj&>(d).shownEntries();
+            offered = static_cast<LookupDialog&>(d).shownEntries();
             lista(d)->setCurrentRow(0);
             md::clickOk(d);
         });

@@ -37,8 +37,8 @@ enum Row {
     RowCount = 18
 };
 
-TNalogVirman sampleOrder(int left, int right) {
-    TNalogVirman o;
+MatrixOrder sampleOrder(int left, int right) {
+    MatrixOrder o;
     o.left = left;
     o.right = right;
     o.payer1 = QStringLiteral("Banka");
@@ -119,7 +119,7 @@ private slots:
         QFETCH(int, left);
         QFETCH(int, right);
         QFETCH(QString, bmesto);
-        TNalogVirman o = sampleOrder(left, right);
+        MatrixOrder o = sampleOrder(left, right);
         o.payer2 = bmesto;
         const QList<QByteArray> rows = rowsOf(orderPage(o));
         QCOMPARE(rows.size(), int(RowCount));
@@ -148,7 +148,7 @@ private slots:
     // The payer's model and reference on the last purpose row, at the same
     // columns as the code and the recipient's reference.
     void payerModelAndReference() {
-        TNalogVirman o = sampleOrder(4, 1);
+        MatrixOrder o = sampleOrder(4, 1);
         o.purpose3 = QString::fromUtf8("Treći red");
         o.payerModel = QStringLiteral("97");
         o.payerReference = QStringLiteral("11-22");
@@ -175,7 +175,7 @@ private slots:
     void valueDate() {
         QFETCH(QDate, valueDate);
         QFETCH(QByteArray, tail);
-        TNalogVirman o = sampleOrder(0, 0);
+        MatrixOrder o = sampleOrder(0, 0);
         o.valueDate = valueDate;
         const QList<QByteArray> rows = rowsOf(orderPage(o));
         QCOMPARE(rows[Place],
@@ -203,7 +203,7 @@ private slots:
         MatrixOrderOptions options = defaultOptions();
         options.oznakaUPozivu = unitMark;
         options.brSpecUPozivu = specNumber;
-        const TNalogVirman o = matrixOrder(row, options);
+        const MatrixOrder o = matrixOrder(row, options);
         QCOMPARE(o.recipientReference, reference);
         QCOMPARE(rowsOf(orderPage(o))[Reference], QByteArray(50, ' ') + reference.toLatin1());
     }
@@ -229,7 +229,7 @@ private slots:
     void fieldsFromTheRow() {
         const LocaleScope scope(serbian());
         const OrderRow row = shiftedRow();
-        const TNalogVirman o = matrixOrder(row, shiftedOptions());
+        const MatrixOrder o = matrixOrder(row, shiftedOptions());
         QCOMPARE(o.payer1, row.trasat);
         QCOMPARE(o.payer2, row.bmesto);
         QCOMPARE(o.payer3, QString());
@@ -274,7 +274,7 @@ private slots:
         const LocaleScope scope(locale);
         OrderRow row = defaultRows().front();
         row.vrednost = value;
-        const TNalogVirman o = matrixOrder(row, defaultOptions());
+        const MatrixOrder o = matrixOrder(row, defaultOptions());
         QCOMPARE(o.amount, amount);
         QVERIFY(orderPage(o).contains("RSD     =" + amount.toLatin1() + "\n"));
     }
@@ -351,7 +351,7 @@ private slots:
     // One order printed on its own goes to its printer whole.
     void printOneOrder() {
         RecordingRawPrinter printer;
-        TNalogVirman o = sampleOrder(0, 0);
+        MatrixOrder o = sampleOrder(0, 0);
         o.printerName = QStringLiteral("Epson_LX");
         o.print(printer, QStringLiteral("Virman 5"));
         QCOMPARE(printer.jobs.size(), 1);

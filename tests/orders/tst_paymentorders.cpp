@@ -42,7 +42,7 @@ class TstPaymentOrders : public QObject {
     Database database_{data_.db.path()};
     Query upit_{database_};
     report::Report mainReport_;
-    Tucitavanje wait_;
+    WaitWindow wait_;
     SystemRawPrinter rawPrinter_;
     QList<bool> othersCouldWrite_; // at every wait for the user
 

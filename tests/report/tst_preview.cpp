@@ -2,7 +2,7 @@
 #include "FakeInteraction.h"
 #include "GuiFixture.h"
 #include "ReportPreview.h"
-#include "TPrintPreview.h"
+#include "PrintPreviewDialog.h"
 #include "TestMain.h"
 #include "Clock.h"
 
@@ -27,9 +27,9 @@ class TstPreview : public QObject {
     FixedClock clock_{QDate(2026, 12, 15)};
     std::unique_ptr<PreparedPages> three_;
 
-    std::unique_ptr<TPrintPreview> shown(const report::PreparedReport& pages,
+    std::unique_ptr<PrintPreviewDialog> shown(const report::PreparedReport& pages,
                                          const QString& title = "Specifikacija čekova") {
-        auto w = std::make_unique<TPrintPreview>(ui_, clock_);
+        auto w = std::make_unique<PrintPreviewDialog>(ui_, clock_);
         w->setReport(pages, title);
         w->setPageRangeText(QStringLiteral("1-%1").arg(pages.pageCount()));
         w->show();
@@ -165,7 +165,7 @@ private slots:
     void paintsOnlyThePagesInView() {
         PreparedPages many(1000);
         QCOMPARE(many.report.pageCount(), 1000);
-        TPrintPreview w(ui_, clock_);
+        PrintPreviewDialog w(ui_, clock_);
         QSet<int> painted;
         connect(view(&w), &report::ReportPreview::pagePainted, this,
                 [&painted](int page) { painted.insert(page); });
@@ -290,7 +290,7 @@ private slots:
     void pdfNameFromTitleAndDay() {
         QFETCH(QString, title);
         QFETCH(QString, name);
-        QCOMPARE(TPrintPreview::pdfFileName(title, QDate(2026, 12, 15)), name);
+        QCOMPARE(PrintPreviewDialog::pdfFileName(title, QDate(2026, 12, 15)), name);
     }
 
     void aPdfThatCannotBeWrittenIsTold() {

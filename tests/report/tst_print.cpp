@@ -3,7 +3,7 @@
 #include "GuiFixture.h"
 #include "ReportPrinting.h"
 #include "ReportRun.h"
-#include "TPrintPreview.h"
+#include "PrintPreviewDialog.h"
 #include "TestMain.h"
 #include "Clock.h"
 #include "Printers.h"

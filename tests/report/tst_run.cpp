@@ -3,7 +3,7 @@
 #include "FakeInteraction.h"
 #include "GuiFixture.h"
 #include "ReportRun.h"
-#include "TPrintPreview.h"
+#include "PrintPreviewDialog.h"
 #include "TestMain.h"
 #include "Clock.h"
 #include "Printers.h"
@@ -224,7 +224,7 @@ private slots:
         ListPrinters none;
         report::Report report;
         bind(report, 1);
-        ui_.answerDialog([](QDialog& d) { static_cast<TPrintPreview&>(d).bipClick(); });
+        ui_.answerDialog([](QDialog& d) { static_cast<PrintPreviewDialog&>(d).bipClick(); });
         report::ReportRun run(ui_, none, clock_, programDir_.path());
         QCOMPARE(run.exec(report, request()), report::ReportRun::Outcome::Failed);
         QCOMPARE(ui_.texts("error").size(), 1);

@@ -19,7 +19,7 @@
 #include "Settings.h"
 #include "SpecsStore.h"
 #include "SpecsTab.h"
-#include "TAddCek.h"
+#include "ChequeDialog.h"
 #include "TestDb.h"
 #include "UiServices.h"
 #include "WaitWindow.h"
@@ -54,7 +54,7 @@ public:
     SpecsStore specs{database, upit, upit1};
     // Copies of baza.db go to the folder "backup" of the program directory.
     DatabaseBackup backup;
-    Tucitavanje wait;
+    WaitWindow wait;
     ErrorBoundary boundary{database, ui};
     QStringList statusTexts;
     // The program directory is the database's folder (templates are copied
@@ -63,7 +63,7 @@ public:
     PaymentOrderContext orders{ui, printers, clock, db.dir(), upit, mainReport, wait, rawPrinter};
 
     UiServices uiServices() { return {ui, boundary, wait}; }
-    TAddCek::Services addCekServices() { return {uiServices(), firms, banks, clock, options}; }
+    ChequeDialog::Services addCekServices() { return {uiServices(), firms, banks, clock, options}; }
     ChequesTab::Services chequesServices();
     SpecsTab::Services specsServices();
 };

@@ -4,7 +4,7 @@
 #include "EntryDialog.h"
 #include "FilterBox.h"
 #include "Settings.h"
-#include "TCekovi.h"
+#include "Cheque.h"
 #include "UiServices.h"
 
 #include <functional>
@@ -25,7 +25,7 @@ class QToolButton;
 // reads the units of the chosen firm and, for the account check, the chosen
 // bank's own account; the limits and the bank check are the options' at the
 // moment they are used.
-class TAddCek : public EntryDialog {
+class ChequeDialog : public EntryDialog {
     Q_OBJECT
 public:
     struct Services {
@@ -35,8 +35,8 @@ public:
         const Clock& clock;
         const SettingsValues& options;
     };
-    explicit TAddCek(const Services& services, QWidget* parent = nullptr);
-    ~TAddCek() override;
+    explicit ChequeDialog(const Services& services, QWidget* parent = nullptr);
+    ~ChequeDialog() override;
 
     // A new cheque: the firm and unit remembered from the last one, the bank
     // chosen anew, today's dates, "Pokreni ponovo" as it was left.
@@ -44,7 +44,7 @@ public:
                    int firmId, int unitId, bool again);
     // A correction: the cheque's own values; never asks for another cheque.
     void presetCorrection(const QVector<FilterBox::Entry>& firms,
-                          const QVector<FilterBox::Entry>& banks, const TCekovi& cek);
+                          const QVector<FilterBox::Entry>& banks, const Cheque& cek);
 
     // Where OK looks for the cheque in the register before it is saved; a
     // cheque found there is saved only when the user says so. Without it
@@ -52,7 +52,7 @@ public:
     void setDuplicateLookup(DuplicateLookup lookup) { lookup_ = std::move(lookup); }
     // Offers "Serija čekova..." (new cheques only): the register's step that
     // stores a whole series at once. The dialog closes with OK once it has.
-    void setSaveSeries(std::function<void(std::vector<TCekovi>&)> save);
+    void setSaveSeries(std::function<void(std::vector<Cheque>&)> save);
 
     // What the dialog yields when it ends with OK.
     int firmId() const;
@@ -64,7 +64,7 @@ public:
     QString serial() const;
     QString account() const;
     // Copies the values a cheque takes from the dialog into `c`.
-    void fill(TCekovi& c) const;
+    void fill(Cheque& c) const;
     bool again() const;
 
     // Handlers.
@@ -118,5 +118,5 @@ private:
     int unitsFirmIndex_ = -2; // the firm entry the unit list was built for
     qint32 ownId_ = 0;        // the cheque being corrected; 0 for a new one
     DuplicateLookup lookup_;
-    std::function<void(std::vector<TCekovi>&)> saveSeries_;
+    std::function<void(std::vector<Cheque>&)> saveSeries_;
 };

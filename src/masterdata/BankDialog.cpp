@@ -1,4 +1,4 @@
-#include "TAddBanke.h"
+#include "BankDialog.h"
 
 #include "Controls.h"
 #include "ErrorBoundary.h"
@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TAddBanke::TAddBanke(const UiServices& ui, QWidget* parent) : EntryDialog(parent), ui_(ui) {
+BankDialog::BankDialog(const UiServices& ui, QWidget* parent) : EntryDialog(parent), ui_(ui) {
     setObjectName(QStringLiteral("AddBanke"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -59,23 +59,23 @@ TAddBanke::TAddBanke(const UiServices& ui, QWidget* parent) : EntryDialog(parent
     naziv_->setFocus();
 }
 
-QString TAddBanke::naziv() const {
+QString BankDialog::naziv() const {
     return naziv_->text();
 }
-QString TAddBanke::mesto() const {
+QString BankDialog::mesto() const {
     return mesto_->text();
 }
-QString TAddBanke::brRacuna() const {
+QString BankDialog::brRacuna() const {
     return brRacuna_->text();
 }
 
-void TAddBanke::setTexts(const QString& naziv, const QString& mesto, const QString& brRacuna) {
+void BankDialog::setTexts(const QString& naziv, const QString& mesto, const QString& brRacuna) {
     naziv_->setText(naziv);
     mesto_->setText(mesto);
     brRacuna_->setText(brRacuna);
 }
 
-void TAddBanke::BitBtn1Click() {
+void BankDialog::BitBtn1Click() {
     if (naziv_->text().isEmpty()) {
         ui_.ui.message(QStringLiteral("Niste uneli naziv!"));
         naziv_->setFocus();

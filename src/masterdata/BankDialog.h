@@ -8,10 +8,10 @@ class QPushButton;
 
 // Entry and correction of a bank. OK stores through the register's save
 // step (EntryDialog).
-class TAddBanke : public EntryDialog {
+class BankDialog : public EntryDialog {
     Q_OBJECT
 public:
-    explicit TAddBanke(const UiServices& ui, QWidget* parent = nullptr);
+    explicit BankDialog(const UiServices& ui, QWidget* parent = nullptr);
 
     QString naziv() const;
     QString mesto() const;

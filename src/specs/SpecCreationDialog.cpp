@@ -1,7 +1,7 @@
-#include "TAddSpec.h"
+#include "SpecCreationDialog.h"
 #include "Controls.h"
 
-#include "TFindObj.h"
+#include "LookupDialog.h"
 #include "Interaction.h"
 
 #include <QDateEdit>
@@ -24,7 +24,7 @@ QDateEdit* datePicker(const QString& name, const QDate& date, QWidget* parent) {
 
 } // namespace
 
-TAddSpec::TAddSpec(const QVector<FilterBox::Entry>& firms, const QVector<FilterBox::Entry>& banks,
+SpecCreationDialog::SpecCreationDialog(const QVector<FilterBox::Entry>& firms, const QVector<FilterBox::Entry>& banks,
                    int firmId, int bankId, const QDate& today, Interaction& ui, QWidget* parent)
     : QDialog(parent), ui_(ui) {
     setObjectName(QStringLiteral("AddSpec"));
@@ -91,33 +91,33 @@ TAddSpec::TAddSpec(const QVector<FilterBox::Entry>& firms, const QVector<FilterB
     setTabOrder(valutaNaloga_, ok);
     setTabOrder(ok, close);
 
-    connect(ok, &QPushButton::clicked, this, &TAddSpec::BitBtn1Click);
+    connect(ok, &QPushButton::clicked, this, &SpecCreationDialog::BitBtn1Click);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(pickFirm, &QToolButton::clicked, this, &TAddSpec::SpeedButton6Click);
-    connect(pickBank, &QToolButton::clicked, this, &TAddSpec::SpeedButton8Click);
+    connect(pickFirm, &QToolButton::clicked, this, &SpecCreationDialog::SpeedButton6Click);
+    connect(pickBank, &QToolButton::clicked, this, &SpecCreationDialog::SpeedButton8Click);
     resize(393, 328);
 }
 
-int TAddSpec::firmId() const {
+int SpecCreationDialog::firmId() const {
     return cbFirmaSpec_->selectedId();
 }
-int TAddSpec::receivingBankId() const {
+int SpecCreationDialog::receivingBankId() const {
     return cbBankeSpec_->selectedId();
 }
-QDate TAddSpec::dueFrom() const {
+QDate SpecCreationDialog::dueFrom() const {
     return dODSpec_->date();
 }
-QDate TAddSpec::dueTo() const {
+QDate SpecCreationDialog::dueTo() const {
     return dDOSpec_->date();
 }
-QDate TAddSpec::created() const {
+QDate SpecCreationDialog::created() const {
     return dDOSpec1_->date();
 }
-QDate TAddSpec::orderDue() const {
+QDate SpecCreationDialog::orderDue() const {
     return valutaNaloga_->date();
 }
 
-void TAddSpec::BitBtn1Click() {
+void SpecCreationDialog::BitBtn1Click() {
     if (cbBankeSpec_->selectedIndex() > 0) {
         accept();
         return;
@@ -127,10 +127,10 @@ void TAddSpec::BitBtn1Click() {
 }
 
 // Both pickers offer "<sve>" as well.
-void TAddSpec::SpeedButton6Click() {
+void SpecCreationDialog::SpeedButton6Click() {
     pickInto(*cbFirmaSpec_, QStringLiteral("PRETRAGA FIRMI"), false, ui_, this);
 }
 
-void TAddSpec::SpeedButton8Click() {
+void SpecCreationDialog::SpeedButton8Click() {
     pickInto(*cbBankeSpec_, QStringLiteral("PRETRAGA BANAKA"), false, ui_, this);
 }

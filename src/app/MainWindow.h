@@ -33,7 +33,7 @@ class QTabWidget;
 class Shell;
 class SpecsTab;
 class TabPage;
-class Tucitavanje;
+class WaitWindow;
 
 // The main window: header, the six tabs, the status bar. It owns for the
 // whole run what the tabs share: the database with its statement objects and
@@ -41,7 +41,7 @@ class Tucitavanje;
 // among them), the error boundary and the wait window. Each tab gets the few
 // of them it uses; the tabs go first when the window goes, so everything a
 // tab refers to outlives it.
-class TPocetna : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // What the window needs from the platform.
@@ -53,8 +53,8 @@ public:
         QString programDir;
     };
 
-    explicit TPocetna(const Services& services, QWidget* parent = nullptr);
-    ~TPocetna() override;
+    explicit MainWindow(const Services& services, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // False when baza.db was missing: the user has been told and the program
     // is to end without showing the window.
@@ -75,7 +75,7 @@ public:
     // The daily copies of baza.db in the folder "backup" beside the program.
     const DatabaseBackup& backup() const { return backup_; }
     ErrorBoundary& boundary() { return boundary_; }
-    Tucitavanje& waitWindow() { return *wait_; }
+    WaitWindow& waitWindow() { return *wait_; }
     // The live settings, the remembered ids among them.
     const SettingsValues& settings() const { return settings_; }
     QTabWidget* pages() const { return stranice_; }
@@ -119,7 +119,7 @@ private:
     ChequesStore chequesStore_{db_, upit_};
     SpecsStore specsStore_{db_, upit_, upit1_};
     ErrorBoundary boundary_{db_, services_.ui};
-    std::unique_ptr<Tucitavanje> wait_;
+    std::unique_ptr<WaitWindow> wait_;
     std::unique_ptr<PaymentOrderContext> orders_;
 
     QTabWidget* stranice_ = nullptr;

@@ -1,4 +1,4 @@
-#include "TFindObj.h"
+#include "LookupDialog.h"
 
 #include <limits>
 #include "Controls.h"
@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFindObj::TFindObj(const QString& title, QWidget* parent) : QDialog(parent) {
+LookupDialog::LookupDialog(const QString& title, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FindObj"));
     setWindowTitle(title);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -48,19 +48,19 @@ TFindObj::TFindObj(const QString& title, QWidget* parent) : QDialog(parent) {
     setTabOrder(lista_, ok_);
     setTabOrder(ok_, cancel_);
 
-    connect(filterText_, &QLineEdit::textChanged, this, &TFindObj::applyFilter);
-    connect(ok_, &QPushButton::clicked, this, &TFindObj::BitBtn1Click);
+    connect(filterText_, &QLineEdit::textChanged, this, &LookupDialog::applyFilter);
+    connect(ok_, &QPushButton::clicked, this, &LookupDialog::BitBtn1Click);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(lista_, &QListWidget::itemDoubleClicked, this, &TFindObj::BitBtn1Click);
+    connect(lista_, &QListWidget::itemDoubleClicked, this, &LookupDialog::BitBtn1Click);
     resize(321, 290);
 }
 
-void TFindObj::setEntries(const QVector<FilterBox::Entry>& entries) {
+void LookupDialog::setEntries(const QVector<FilterBox::Entry>& entries) {
     all_ = entries;
     applyFilter();
 }
 
-void TFindObj::applyFilter() {
+void LookupDialog::applyFilter() {
     const QString needle = filterText_->text();
     const auto keep = selectedEntry();
     lista_->clear();
@@ -79,33 +79,33 @@ void TFindObj::applyFilter() {
         lista_->setCurrentRow(reselect);
 }
 
-QVector<FilterBox::Entry> TFindObj::shownEntries() const {
+QVector<FilterBox::Entry> LookupDialog::shownEntries() const {
     QVector<FilterBox::Entry> out;
     for (int i = 0; i < lista_->count(); ++i)
         out.push_back({lista_->item(i)->text(), lista_->item(i)->data(Qt::UserRole).toInt()});
     return out;
 }
 
-std::optional<FilterBox::Entry> TFindObj::selectedEntry() const {
+std::optional<FilterBox::Entry> LookupDialog::selectedEntry() const {
     const auto items = lista_->selectedItems();
     if (items.isEmpty())
         return std::nullopt;
     return FilterBox::Entry{items.first()->text(), items.first()->data(Qt::UserRole).toInt()};
 }
 
-void TFindObj::BitBtn1Click() {
+void LookupDialog::BitBtn1Click() {
     const auto e = selectedEntry();
     if (e && e->id != 0)
         accept();
 }
 
-void TFindObj::showEvent(QShowEvent* e) {
+void LookupDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     filterText_->clear();
     filterText_->setFocus();
 }
 
-void TFindObj::moveSelection(int key, Qt::KeyboardModifiers mods) {
+void LookupDialog::moveSelection(int key, Qt::KeyboardModifiers mods) {
     const int n = lista_->count();
     if (n == 0)
         return;
@@ -145,7 +145,7 @@ void TFindObj::moveSelection(int key, Qt::KeyboardModifiers mods) {
     lista_->scrollToItem(lista_->item(next));
 }
 
-bool TFindObj::eventFilter(QObject* watched, QEvent* e) {
+bool LookupDialog::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, e);
     auto* k = static_cast<QKeyEvent*>(e);
@@ -179,7 +179,7 @@ bool TFindObj::eventFilter(QObject* watched, QEvent* e) {
 
 bool pickInto(FilterBox& box, const QString& title, bool leaveOutFirst, Interaction& ui,
               QWidget* parent) {
-    TFindObj dialog(title, parent);
+    LookupDialog dialog(title, parent);
     auto entries = box.entries();
     if (leaveOutFirst && !entries.isEmpty())
         entries.removeFirst();

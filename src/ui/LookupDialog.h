@@ -13,10 +13,10 @@ class Interaction;
 // The lookup dialog: a list of entries to pick from and a search box that
 // narrows it to the entries containing the typed text (without regard to
 // case), keeping their ids and order.
-class TFindObj : public QDialog {
+class LookupDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFindObj(const QString& title, QWidget* parent = nullptr);
+    explicit LookupDialog(const QString& title, QWidget* parent = nullptr);
 
     void setEntries(const QVector<FilterBox::Entry>& entries);
     QVector<FilterBox::Entry> shownEntries() const;

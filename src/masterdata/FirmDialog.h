@@ -14,12 +14,12 @@ class QToolButton;
 // Entry and correction of a firm or of a business unit. The caller picks the
 // mode before showing it; the mode only decides which controls are enabled.
 // OK stores through the register's save step (EntryDialog).
-class TAddFirme : public EntryDialog {
+class FirmDialog : public EntryDialog {
     Q_OBJECT
 public:
     enum class Mode { Firm, Unit };
 
-    explicit TAddFirme(const UiServices& ui, QWidget* parent = nullptr);
+    explicit FirmDialog(const UiServices& ui, QWidget* parent = nullptr);
 
     void setMode(Mode mode);
     Mode mode() const { return mode_; }

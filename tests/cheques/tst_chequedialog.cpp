@@ -1,9 +1,9 @@
 #include "TestApp.h"
 #include "TestMain.h"
 #include "NumberEdit.h"
-#include "TAddCek.h"
+#include "ChequeDialog.h"
 #include "FilterBox.h"
-#include "TFindObj.h"
+#include "LookupDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,7 +46,7 @@ template <class W> W* child(QWidget& d, const char* name) {
 }
 
 // A new-cheque dialog for Alfa / Alfa centar with every value valid.
-void fillValid(TAddCek& d, const Fixture& f) {
+void fillValid(ChequeDialog& d, const Fixture& f) {
     child<FilterBox>(d, "cbBanke")->selectById(f.b160);
     child<NumberEdit>(d, "iznos")->setValue(1000);
     child<QLineEdit>(d, "ser_br")->setText("AB123");
@@ -76,7 +76,7 @@ class TstAddCek : public QObject {
 private slots:
     void presetsOfNewCheque() {
         Fixture f;
-        TAddCek d(f.app.addCekServices());
+        ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaJug, true);
         auto* units = child<FilterBox>(d, "cbJedinica");
         QVERIFY(units->isEnabled());
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(amount->text(), QStringLiteral("12,345.50"));
 
         // A remembered firm that is gone: nothing chosen, no units to choose.
-        TAddCek gone(f.app.addCekServices());
+        ChequeDialog gone(f.app.addCekServices());
         gone.presetNew(f.firms, f.banks, 999, f.alfaJug, false);
         QCOMPARE(child<FilterBox>(gone, "cbFirma")->selectedIndex(), -1);
         QVERIFY(!child<FilterBox>(gone, "cbJedinica")->isEnabled());
@@ -109,7 +109,7 @@ private slots:
     // preset or chosen by the user (no firm at all disables it: above).
     void unitsOfFirmAll() {
         Fixture f;
-        TAddCek d(f.app.addCekServices());
+        ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, -1, f.alfaJug, false);
         auto* firm = child<FilterBox>(d, "cbFirma");
         auto* units = child<FilterBox>(d, "cbJedinica");
@@ -133,7 +133,7 @@ private slots:
     // empty and the cheque goes without one.
     void rememberedUnitOfAnotherFirm() {
         Fixture f;
-        TAddCek d(f.app.addCekServices());
+        ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.betaJedan, false);
         QCOMPARE(child<FilterBox>(d, "cbJedinica")->selectedIndex(), -1);
         QCOMPARE(child<FilterBox>(d, "cbJedinica")->currentText(), QString());
@@ -189,7 +189,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         Fixture f;
-        TAddCek d(f.app.addCekServices());
+        ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         fillValid(d, f);
         breaks(d);
@@ -209,7 +209,7 @@ private slots:
     void okCheckOrder() {
         Fixture f;
         f.app.options.cekLimitMin = 0; // 0 is still refused before the range is looked at
-        TAddCek d(f.app.addCekServices());
+        ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, -1, 0, false);
         child<FilterBox>(d, "cbFirma")->selectIndex(0);
         child<NumberEdit>(d, "iznos")->setValue(0);
@@ -253,7 +253,7 @@ private slots:
         QFETCH(double, amount);
         QFETCH(bool, accepted);
         Fixture f;
-        TAddCek d(f.app.addCekServices());
+        ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         fillValid(d, f);
         child<NumberEdit>(d, "iznos")->setValue(amount);
@@ -269,7 +269,7 @@ private slots:
         const QLocale before;
         QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
         auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
-        TAddCek d(f.app.addCekServices());
+        ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         fillValid(d, f);
         child<NumberEdit>(d, "iznos")->setValue(7500);
@@ -290,7 +290,7 @@ private slots:
 
     void correctionPresets() {
         Fixture f;
-        TCekovi c;
+        Cheque c;
         c.id = 7;
         c.id_firme = f.alfa;
         c.id_radnje = f.alfaJug;
@@ -300,7 +300,7 @@ private slots:
         c.d_dospeca = QDate(2025, 2, 3);
         c.ser_br = "S-1";
         c.br_rn = "205-0009876543210-61";
-        TAddCek d(f.app.addCekServices());
+        ChequeDialog d(f.app.addCekServices());
         d.presetCorrection(f.firms, f.banks, c);
         QCOMPARE(d.firmId(), f.alfa);
         QCOMPARE(d.unitId(), f.alfaJug);
@@ -316,7 +316,7 @@ private slots:
 
         // A unit that is gone falls back to "<sve>".
         c.id_radnje = f.betaJedan;
-        TAddCek other(f.app.addCekServices());
+        ChequeDialog other(f.app.addCekServices());
         other.presetCorrection(f.firms, f.banks, c);
         QCOMPARE(child<FilterBox>(other, "cbJedinica")->selectedIndex(), 0);
         QCOMPARE(other.unitId(), -1);
@@ -332,14 +332,14 @@ private slots:
         QFETCH(bool, firmGone);
         QFETCH(QString, message);
         Fixture f;
-        TCekovi c;
+        Cheque c;
         c.id_firme = firmGone ? 99 : f.beta;
         c.id_radnje = f.betaJedan;
         c.id_banke = firmGone ? f.b160 : 98;
         c.iznos = 1000;
         c.ser_br = "S";
         c.br_rn = "R";
-        TAddCek d(f.app.addCekServices());
+        ChequeDialog d(f.app.addCekServices());
         d.presetCorrection(f.firms, f.banks, c);
         const char* box = firmGone ? "cbFirma" : "cbBanke";
         QCOMPARE(child<FilterBox>(d, box)->selectedIndex(), -1);
@@ -361,7 +361,7 @@ private slots:
     // never closes the dialog; a typed amount is kept.
     void enterMovesOn() {
         Fixture f;
-        TAddCek d(f.app.addCekServices());
+        ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         QVERIFY(showActive(d));
         child<FilterBox>(d, "cbFirma")->setFocus();
@@ -401,7 +401,7 @@ private slots:
     // entered from the keyboard alone.
     void keyboardOnlyEntry() {
         Fixture f;
-        TAddCek d(f.app.addCekServices());
+        ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         QVERIFY(showActive(d));
         child<FilterBox>(d, "cbJedinica")->setFocus();
@@ -430,7 +430,7 @@ private slots:
     // A firm typed into the box is chosen as it completes, and its units follow.
     void typedFirmRebuildsUnits() {
         Fixture f;
-        TAddCek d(f.app.addCekServices());
+        ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         QVERIFY(showActive(d));
         auto* firm = child<FilterBox>(d, "cbFirma");
@@ -447,14 +447,14 @@ private slots:
     // units, which keep the firm chosen before.
     void pickers() {
         Fixture f;
-        TAddCek d(f.app.addCekServices());
+        ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         QStringList titles;
         QList<QVector<FilterBox::Entry>> offered;
         auto pick = [&](int row) {
             f.app.ui.answerDialog([&, row](QDialog& dlg) {
                 titles << dlg.windowTitle();
-                offered << static_cast<TFindObj&>(dlg).shownEntries();
+                offered << static_cast<LookupDialog&>(dlg).shownEntries();
                 dlg.findChild<QListWidget*>("Lista")->setCurrentRow(row);
                 dlg.findChild<QPushButton*>("BitBtn1")->click();
             });
@@ -513,7 +513,7 @@ private slots:
         QFETCH(QString, message);
         Fixture f;
         f.app.options.proveraBanke = checkOn;
-        TAddCek d(f.app.addCekServices());
+        ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         auto* banks = child<FilterBox>(d, "cbBanke");
         banks->selectIndex(banks->findText(bank));
@@ -537,4 +537,4 @@ private slots:
 };
 
 TALIRO_TEST(TstAddCek)
-#include "tst_addcek.moc"
+#include "tst_chequedialog.moc"

@@ -1,4 +1,4 @@
-#include "TAddFirme.h"
+#include "FirmDialog.h"
 
 #include "Controls.h"
 #include "ErrorBoundary.h"
@@ -34,7 +34,7 @@ QToolButton* glyphButton(const char* name, Glyph icon, QWidget* parent) {
 
 } // namespace
 
-TAddFirme::TAddFirme(const UiServices& ui, QWidget* parent) : EntryDialog(parent), ui_(ui) {
+FirmDialog::FirmDialog(const UiServices& ui, QWidget* parent) : EntryDialog(parent), ui_(ui) {
     setObjectName(QStringLiteral("AddFirme"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -117,7 +117,7 @@ TAddFirme::TAddFirme(const UiServices& ui, QWidget* parent) : EntryDialog(parent
     naziv_->setFocus();
 }
 
-void TAddFirme::setMode(Mode mode) {
+void FirmDialog::setMode(Mode mode) {
     mode_ = mode;
     const bool firm = mode == Mode::Firm;
     for (QWidget* w : std::initializer_list<QWidget*>{brRacuna_, label4_, speedButton1_,
@@ -127,23 +127,23 @@ void TAddFirme::setMode(Mode mode) {
     label7_->setEnabled(!firm);
 }
 
-QString TAddFirme::naziv() const {
+QString FirmDialog::naziv() const {
     return naziv_->text();
 }
-QString TAddFirme::adresa() const {
+QString FirmDialog::adresa() const {
     return adresa_->text();
 }
-QString TAddFirme::mesto() const {
+QString FirmDialog::mesto() const {
     return mesto_->text();
 }
-QString TAddFirme::oznaka() const {
+QString FirmDialog::oznaka() const {
     return oznaka_->text();
 }
-QString TAddFirme::oznWings() const {
+QString FirmDialog::oznWings() const {
     return oznWings_->text();
 }
 
-void TAddFirme::setTexts(const QString& naziv, const QString& adresa, const QString& mesto,
+void FirmDialog::setTexts(const QString& naziv, const QString& adresa, const QString& mesto,
                          const QString& oznaka, const QString& oznWings) {
     naziv_->setText(naziv);
     adresa_->setText(adresa);
@@ -152,29 +152,29 @@ void TAddFirme::setTexts(const QString& naziv, const QString& adresa, const QStr
     oznWings_->setText(oznWings);
 }
 
-QStringList TAddFirme::accounts() const {
+QStringList FirmDialog::accounts() const {
     QStringList out;
     for (int i = 0; i < brRacuna_->count(); ++i)
         out << brRacuna_->itemText(i);
     return out;
 }
 
-int TAddFirme::chosenAccount() const {
+int FirmDialog::chosenAccount() const {
     return brRacuna_->currentIndex();
 }
 
-QString TAddFirme::chosenAccountText() const {
+QString FirmDialog::chosenAccountText() const {
     const int i = brRacuna_->currentIndex();
     return i >= 0 ? brRacuna_->itemText(i) : QString();
 }
 
-void TAddFirme::setAccounts(const QStringList& accounts, int chosen) {
+void FirmDialog::setAccounts(const QStringList& accounts, int chosen) {
     brRacuna_->clear();
     brRacuna_->addItems(accounts);
     brRacuna_->setCurrentIndex(chosen >= 0 && chosen < accounts.size() ? chosen : -1);
 }
 
-void TAddFirme::SpeedButton1Click() {
+void FirmDialog::SpeedButton1Click() {
     const auto text = ui_.ui.inputBox(QStringLiteral("Upit"),
                                    QStringLiteral("Unesite broj tekućeg računa:"), QString());
     if (!text)
@@ -185,7 +185,7 @@ void TAddFirme::SpeedButton1Click() {
         brRacuna_->setCurrentIndex(0);
 }
 
-void TAddFirme::SpeedButton2Click() {
+void FirmDialog::SpeedButton2Click() {
     const int i = brRacuna_->currentIndex();
     if (i < 0)
         return;
@@ -198,7 +198,7 @@ void TAddFirme::SpeedButton2Click() {
     brRacuna_->setCurrentIndex(i);
 }
 
-void TAddFirme::SpeedButton3Click() {
+void FirmDialog::SpeedButton3Click() {
     const int p = brRacuna_->currentIndex();
     if (p < 0)
         return;
@@ -210,7 +210,7 @@ void TAddFirme::SpeedButton3Click() {
     brRacuna_->setCurrentIndex(p < n ? p : p - 1); // -1 once the box is empty
 }
 
-void TAddFirme::BitBtn1Click() {
+void FirmDialog::BitBtn1Click() {
     if (naziv_->text().isEmpty()) {
         ui_.ui.message(QStringLiteral("Niste uneli naziv!"));
         naziv_->setFocus();

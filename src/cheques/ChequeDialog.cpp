@@ -1,4 +1,4 @@
-#include "TAddCek.h"
+#include "ChequeDialog.h"
 
 #include "AccountNumber.h"
 #include "BanksStore.h"
@@ -12,7 +12,7 @@
 #include "Glyphs.h"
 #include "Interaction.h"
 #include "NumberEdit.h"
-#include "TFindObj.h"
+#include "LookupDialog.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -38,7 +38,7 @@ bool isEnter(const QKeyEvent* k) {
 
 } // namespace
 
-TAddCek::TAddCek(const Services& services, QWidget* parent) : EntryDialog(parent), s_(services) {
+ChequeDialog::ChequeDialog(const Services& services, QWidget* parent) : EntryDialog(parent), s_(services) {
     setObjectName(QStringLiteral("AddCek"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -148,7 +148,7 @@ TAddCek::TAddCek(const Services& services, QWidget* parent) : EntryDialog(parent
     });
 }
 
-TAddCek::~TAddCek() {
+ChequeDialog::~ChequeDialog() {
     // The controls outlive this part of the dialog by a moment; the focus
     // they lose as they go is no leaving of a field, and the firm box,
     // emptied as it goes, reports no edit.
@@ -157,7 +157,7 @@ TAddCek::~TAddCek() {
     cbFirma_->blockSignals(true);
 }
 
-void TAddCek::presetNew(const QVector<FilterBox::Entry>& firms,
+void ChequeDialog::presetNew(const QVector<FilterBox::Entry>& firms,
                         const QVector<FilterBox::Entry>& banks, int firmId, int unitId,
                         bool again) {
     {
@@ -179,8 +179,8 @@ void TAddCek::presetNew(const QVector<FilterBox::Entry>& firms,
     brRn_->clear();
 }
 
-void TAddCek::presetCorrection(const QVector<FilterBox::Entry>& firms,
-                               const QVector<FilterBox::Entry>& banks, const TCekovi& cek) {
+void ChequeDialog::presetCorrection(const QVector<FilterBox::Entry>& firms,
+                               const QVector<FilterBox::Entry>& banks, const Cheque& cek) {
     cbBanke_->setEntries(banks);
     cbBanke_->selectById(cek.id_banke);
     {
@@ -202,32 +202,32 @@ void TAddCek::presetCorrection(const QVector<FilterBox::Entry>& firms,
     pPonovo_->setEnabled(false);
 }
 
-int TAddCek::firmId() const {
+int ChequeDialog::firmId() const {
     return cbFirma_->selectedId();
 }
-int TAddCek::unitId() const {
+int ChequeDialog::unitId() const {
     return cbJedinica_->selectedId();
 }
-int TAddCek::bankId() const {
+int ChequeDialog::bankId() const {
     return cbBanke_->selectedId();
 }
-double TAddCek::amount() const {
+double ChequeDialog::amount() const {
     return iznos_->value();
 }
-QDate TAddCek::received() const {
+QDate ChequeDialog::received() const {
     return dPrijema_->date();
 }
-QDate TAddCek::due() const {
+QDate ChequeDialog::due() const {
     return dDospeca_->date();
 }
-QString TAddCek::serial() const {
+QString ChequeDialog::serial() const {
     return serBr_->text();
 }
-QString TAddCek::account() const {
+QString ChequeDialog::account() const {
     return brRn_->text();
 }
 
-void TAddCek::fill(TCekovi& c) const {
+void ChequeDialog::fill(Cheque& c) const {
     c.id_firme = firmId();
     c.id_radnje = unitId();
     c.id_banke = bankId();
@@ -237,16 +237,16 @@ void TAddCek::fill(TCekovi& c) const {
     c.ser_br = serial();
     c.br_rn = account();
 }
-bool TAddCek::again() const {
+bool ChequeDialog::again() const {
     return pPonovo_->isChecked();
 }
 
-void TAddCek::refuse(const QString& text, QWidget* focus) {
+void ChequeDialog::refuse(const QString& text, QWidget* focus) {
     s_.ui.ui.warning(text);
     focus->setFocus(Qt::OtherFocusReason);
 }
 
-bool TAddCek::fieldsPass() {
+bool ChequeDialog::fieldsPass() {
     // A typed amount counts even before the field is left; text that is no
     // number is refused rather than read as the amount shown before.
     const bool amountTyped = iznos_->textIsNumber();
@@ -280,13 +280,13 @@ bool TAddCek::fieldsPass() {
     return true;
 }
 
-void TAddCek::BitBtn1Click() {
+void ChequeDialog::BitBtn1Click() {
     if (!fieldsPass())
         return;
     if (lookup_) {
         // The same cheque already in the register (the one corrected aside):
         // saved only when the user says so, else the dialog stays as it is.
-        TCekovi c;
+        Cheque c;
         fill(c);
         if (!acceptDuplicates(s_.ui.ui, {c}, false, lookup_(c.br_rn, {c.ser_br}, ownId_))) {
             serBr_->setFocus(Qt::OtherFocusReason);
@@ -296,12 +296,12 @@ void TAddCek::BitBtn1Click() {
     saveAndAccept();
 }
 
-void TAddCek::setSaveSeries(std::function<void(std::vector<TCekovi>&)> save) {
+void ChequeDialog::setSaveSeries(std::function<void(std::vector<Cheque>&)> save) {
     saveSeries_ = std::move(save);
     bitBtnSerija_->setVisible(bool(saveSeries_));
 }
 
-QString TAddCek::seriesCommon() const {
+QString ChequeDialog::seriesCommon() const {
     QString text = QStringLiteral("Firma: ") + cbFirma_->currentText();
     if (cbJedinica_->restricts())
         text += QStringLiteral(", jedinica: ") + cbJedinica_->currentText();
@@ -312,7 +312,7 @@ QString TAddCek::seriesCommon() const {
     return text;
 }
 
-void TAddCek::BitBtnSerijaClick() {
+void ChequeDialog::BitBtnSerijaClick() {
     if (!saveSeries_ || !fieldsPass())
         return;
     // Every cheque of the series has this account: it passes the bank's
@@ -325,24 +325,24 @@ void TAddCek::BitBtnSerijaClick() {
             return;
         }
     }
-    TCekovi first;
+    Cheque first;
     fill(first);
     ChequeSeriesDialog series({s_.ui, s_.options}, first, seriesCommon(), this);
     series.setDuplicateLookup(lookup_);
     series.setSave([this, &series] {
-        std::vector<TCekovi> cheques = series.cheques();
+        std::vector<Cheque> cheques = series.cheques();
         saveSeries_(cheques);
     });
     if (s_.ui.ui.runDialog(series) == QDialog::Accepted)
         accept(); // stored: the cheque dialog is done as after OK
 }
 
-void TAddCek::firmEdited() {
+void ChequeDialog::firmEdited() {
     if (cbFirma_->selectedIndex() != unitsFirmIndex_)
         cbFirmaChange();
 }
 
-void TAddCek::cbFirmaChange() {
+void ChequeDialog::cbFirmaChange() {
     unitsFirmIndex_ = cbFirma_->selectedIndex();
     cbJedinica_->clearEntries();
     cbJedinica_->addAllEntry();
@@ -356,13 +356,13 @@ void TAddCek::cbFirmaChange() {
     cbJedinica_->selectIndex(0);
 }
 
-void TAddCek::br_rnExit() {
+void ChequeDialog::br_rnExit() {
     if (!s_.options.proveraBanke)
         return;
     brRn_->setText(CheckAccountOfBank(brRn_->text()));
 }
 
-QString TAddCek::CheckAccountOfBank(const QString& account) {
+QString ChequeDialog::CheckAccountOfBank(const QString& account) {
     if (cbBanke_->selectedIndex() <= 0)
         return account; // no bank to check against; OK asks for one first
     const QString bankAccount = s_.banks.accountOf(cbBanke_->selectedId());
@@ -373,29 +373,29 @@ QString TAddCek::CheckAccountOfBank(const QString& account) {
     return NormalizeAccountNumber(account);
 }
 
-QString TAddCek::NormalizeAccountNumber(const QString& account) {
+QString ChequeDialog::NormalizeAccountNumber(const QString& account) {
     if (auto canonical = canonicalAccount(account))
         return *canonical;
     s_.ui.ui.error(kErrorTitle, QStringLiteral("Neispravan tekući račun!!!"));
     return QString();
 }
 
-void TAddCek::SpeedButton2Click() {
+void ChequeDialog::SpeedButton2Click() {
     const QScopedValueRollback guard(settingFirm_, true);
     pickInto(*cbFirma_, QStringLiteral("PRETRAGA FIRMI"), true, s_.ui.ui, this);
 }
 
-void TAddCek::SpeedButton3Click() {
+void ChequeDialog::SpeedButton3Click() {
     if (!cbJedinica_->isEnabled())
         return;
     pickInto(*cbJedinica_, QStringLiteral("PRETRAGA POSL.JEDINICE"), true, s_.ui.ui, this);
 }
 
-void TAddCek::SpeedButton4Click() {
+void ChequeDialog::SpeedButton4Click() {
     pickInto(*cbBanke_, QStringLiteral("PRETRAGA BANAKA"), true, s_.ui.ui, this);
 }
 
-void TAddCek::moveOn(QWidget* from) {
+void ChequeDialog::moveOn(QWidget* from) {
     const int at = int(tabOrder_.indexOf(from));
     for (int step = 1; step <= tabOrder_.size(); ++step) {
         QWidget* w = tabOrder_[(at + step) % tabOrder_.size()];
@@ -406,7 +406,7 @@ void TAddCek::moveOn(QWidget* from) {
     }
 }
 
-void TAddCek::showEvent(QShowEvent* e) {
+void ChequeDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // The dialog opens in the firm box with its text selected, so typing
     // replaces "<sve>" or the remembered firm.
@@ -415,7 +415,7 @@ void TAddCek::showEvent(QShowEvent* e) {
         edit->selectAll();
 }
 
-bool TAddCek::eventFilter(QObject* watched, QEvent* event) {
+bool ChequeDialog::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !tabOrder_.contains(w))
         return QDialog::eventFilter(watched, event);

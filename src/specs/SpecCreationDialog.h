@@ -12,12 +12,12 @@ class QPushButton;
 // "Automatsko kreiranje specifikacija": the firm, the due-date range of the
 // cheques, the receiving bank, the creation date and the payment order's
 // due date of one run of the automatic creation.
-class TAddSpec : public QDialog {
+class SpecCreationDialog : public QDialog {
     Q_OBJECT
 public:
     // `firms` and `banks` are copies of the register's filter entries, with
     // "<sve>" first; the remembered ids are preselected (nothing when absent).
-    TAddSpec(const QVector<FilterBox::Entry>& firms, const QVector<FilterBox::Entry>& banks,
+    SpecCreationDialog(const QVector<FilterBox::Entry>& firms, const QVector<FilterBox::Entry>& banks,
              int firmId, int bankId, const QDate& today, Interaction& ui,
              QWidget* parent = nullptr);
 

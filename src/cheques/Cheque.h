@@ -5,7 +5,7 @@
 
 // One cheque as a list row holds it. The cheque register fills every field;
 // the cheque list of a specification fills id, iznos and id_spec.
-struct TCekovi {
+struct Cheque {
     qint32 id = 0;
     qint32 id_firme = 0;
     qint32 id_radnje = -1;
@@ -25,7 +25,7 @@ struct TCekovi {
 // A row of the cheque list: the cheque, the number it got when it was added
 // (kept when other rows go) and its check mark.
 struct ChequeRow {
-    TCekovi cek;
+    Cheque cek;
     int number = 0;
     bool checked = false;
 };

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "TCekovi.h"
+#include "Cheque.h"
 
 #include <QDate>
 #include <QString>
 
 // The record of a row of the specification list.
-struct TSpec {
+struct SpecRecord {
     double value = 0; // vrednost as stored, with its fraction
     qint32 id = 0;
 };
 
 // A row of the specification list: the record and what the row shows.
 struct SpecRow {
-    TSpec spec;
+    SpecRecord spec;
     int number = 0; // position in the query result, from 1
     QDate datum;
     QString br;
@@ -24,6 +24,6 @@ struct SpecRow {
 
 // A row of the cheque list of one specification.
 struct SpecChequeRow {
-    TCekovi cek;
+    Cheque cek;
     int number = 0;
 };

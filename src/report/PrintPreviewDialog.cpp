@@ -1,4 +1,4 @@
-#include "TPrintPreview.h"
+#include "PrintPreviewDialog.h"
 
 #include "Clock.h"
 #include "Glyphs.h"
@@ -36,7 +36,7 @@ QString& lastPdfFolder() {
 
 } // namespace
 
-TPrintPreview::TPrintPreview(Interaction& ui, const Clock& clock, QWidget* parent)
+PrintPreviewDialog::PrintPreviewDialog(Interaction& ui, const Clock& clock, QWidget* parent)
     : QDialog(parent), ui_(ui), clock_(clock) {
     setObjectName(QStringLiteral("PrintPreview"));
     setWindowTitle(QStringLiteral("Pregled štampe"));
@@ -125,39 +125,39 @@ TPrintPreview::TPrintPreview(Interaction& ui, const Clock& clock, QWidget* paren
     lay->addWidget(Panel1);
     lay->addWidget(frPreview1, 1);
 
-    connect(bip, &QPushButton::clicked, this, &TPrintPreview::bipClick);
-    connect(SacuvajPdf, &QPushButton::clicked, this, &TPrintPreview::SacuvajPdfClick);
-    connect(TrackBar1, &QSlider::valueChanged, this, &TPrintPreview::TrackBar1Change);
-    connect(frPreview1, &report::ReportPreview::resized, this, &TPrintPreview::frPreview1Resize);
+    connect(bip, &QPushButton::clicked, this, &PrintPreviewDialog::bipClick);
+    connect(SacuvajPdf, &QPushButton::clicked, this, &PrintPreviewDialog::SacuvajPdfClick);
+    connect(TrackBar1, &QSlider::valueChanged, this, &PrintPreviewDialog::TrackBar1Change);
+    connect(frPreview1, &report::ReportPreview::resized, this, &PrintPreviewDialog::frPreview1Resize);
 
     setMinimumSize(896, 662);
     resize(896, 662);
 }
 
-void TPrintPreview::setReport(const report::PreparedReport& pages, const QString& title) {
+void PrintPreviewDialog::setReport(const report::PreparedReport& pages, const QString& title) {
     pages_ = pages;
     title_ = title;
     frPreview1->setReport(pages);
     frPreview1->setZoom(TrackBar1->value() / 100.0);
 }
 
-void TPrintPreview::setPageRangeText(const QString& text) {
+void PrintPreviewDialog::setPageRangeText(const QString& text) {
     PageNumber->setText(text);
 }
 
-QString TPrintPreview::pageRangeText() const {
+QString PrintPreviewDialog::pageRangeText() const {
     return PageNumber->text();
 }
 
-void TPrintPreview::setCopies(int copies) {
+void PrintPreviewDialog::setCopies(int copies) {
     Copies->setValue(std::clamp(copies, 1, 1000));
 }
 
-int TPrintPreview::copies() const {
+int PrintPreviewDialog::copies() const {
     return Copies->value();
 }
 
-void TPrintPreview::bipClick() {
+void PrintPreviewDialog::bipClick() {
     // A range that names no page is told here, while the user can still correct it.
     QString error;
     if (!report::parsePageRange(PageNumber->text(), pages_.pageCount(), &error)) {
@@ -169,13 +169,13 @@ void TPrintPreview::bipClick() {
     accept();
 }
 
-void TPrintPreview::FormShow() {
+void PrintPreviewDialog::FormShow() {
     TrackBar1->setValue(100);
     // TrackBar1Change runs only on a change; the zoom must be 100% all the same.
     TrackBar1Change();
 }
 
-void TPrintPreview::TrackBar1Change() {
+void PrintPreviewDialog::TrackBar1Change() {
     // Dragging may stop between two marks; the zoom goes in steps of 25%.
     const int value = TrackBar1->value();
     const int snapped = TrackBar1->minimum() +
@@ -189,12 +189,12 @@ void TPrintPreview::TrackBar1Change() {
     frPreview1->viewport()->update();
 }
 
-void TPrintPreview::frPreview1Resize() {
+void PrintPreviewDialog::frPreview1Resize() {
     frPreview1->setZoom(TrackBar1->value() / 100.0);
     frPreview1->viewport()->update();
 }
 
-QString TPrintPreview::pdfFileName(const QString& title, const QDate& day) {
+QString PrintPreviewDialog::pdfFileName(const QString& title, const QDate& day) {
     QString name = title.trimmed();
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
     for (QChar& c : name)
@@ -206,7 +206,7 @@ QString TPrintPreview::pdfFileName(const QString& title, const QDate& day) {
            QStringLiteral(".pdf");
 }
 
-void TPrintPreview::SacuvajPdfClick() {
+void PrintPreviewDialog::SacuvajPdfClick() {
     QString folder = lastPdfFolder();
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -231,7 +231,7 @@ void TPrintPreview::SacuvajPdfClick() {
     lastPdfFolder() = QFileInfo(path).absolutePath();
 }
 
-void TPrintPreview::showEvent(QShowEvent* event) {
+void PrintPreviewDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;

@@ -1,4 +1,4 @@
-#include "TPocetna.h"
+#include "MainWindow.h"
 
 #include "Glyphs.h"
 #include "InfoTab.h"
@@ -41,7 +41,7 @@ const QString kMissingDatabase =
     QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!");
 }
 
-TPocetna::TPocetna(const Services& services, QWidget* parent)
+MainWindow::MainWindow(const Services& services, QWidget* parent)
     : QMainWindow(parent), services_(services),
       backup_(db_, QDir(services.programDir).filePath(QStringLiteral("backup"))) {
     setObjectName(QStringLiteral("Pocetna"));
@@ -49,7 +49,7 @@ TPocetna::TPocetna(const Services& services, QWidget* parent)
     // Waiting for the user (a box, a dialog) holds no lock on the file: a
     // transaction that has written nothing is ended first.
     services_.ui.setBeforeWaiting([this] { db_.endIdleTransaction(); });
-    wait_ = std::make_unique<Tucitavanje>(this);
+    wait_ = std::make_unique<WaitWindow>(this);
     report_.setTitle(QStringLiteral("Cekovi gradjana"));
     orders_ = std::make_unique<PaymentOrderContext>(
         PaymentOrderContext{services_.ui, services_.printers, services_.clock, services_.programDir,
@@ -107,7 +107,7 @@ TPocetna::TPocetna(const Services& services, QWidget* parent)
             [this] { boundary_.run([this] { StraniceChange(); }); });
 }
 
-TPocetna::~TPocetna() {
+MainWindow::~MainWindow() {
     if (started_) {
         writeSettingsFile();
         backupOnExit();
@@ -163,7 +163,7 @@ void whiteText(QWidget* w) {
 
 } // namespace
 
-QWidget* TPocetna::buildHeader() {
+QWidget* MainWindow::buildHeader() {
     auto* panel = new HeaderPanel(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFixedHeight(50);
@@ -210,7 +210,7 @@ QWidget* TPocetna::buildHeader() {
     return panel;
 }
 
-void TPocetna::buildTabs() {
+void MainWindow::buildTabs() {
     options_ = new OptionsTab(services_.printers, settings_, stranice_);
     // The registers' widgets are made when their tab is first shown, so a
     // start builds only what it shows.
@@ -246,26 +246,26 @@ void TPocetna::buildTabs() {
                          stranice_);
 }
 
-QString TPocetna::settingsPath() const {
+QString MainWindow::settingsPath() const {
     return QDir(services_.programDir).filePath(QStringLiteral("Opcije.ini"));
 }
 
-QString TPocetna::databasePath() const {
+QString MainWindow::databasePath() const {
     return QDir(services_.programDir).filePath(QStringLiteral("baza.db"));
 }
 
-FirmsTab* TPocetna::firmsTab() const { return static_cast<FirmsTab*>(firms_->realize()); }
-BanksTab* TPocetna::banksTab() const { return static_cast<BanksTab*>(banks_->realize()); }
-ChequesTab* TPocetna::chequesTab() const {
+FirmsTab* MainWindow::firmsTab() const { return static_cast<FirmsTab*>(firms_->realize()); }
+BanksTab* MainWindow::banksTab() const { return static_cast<BanksTab*>(banks_->realize()); }
+ChequesTab* MainWindow::chequesTab() const {
     return static_cast<ChequesTab*>(cheques_->realize());
 }
-SpecsTab* TPocetna::specsTab() const { return static_cast<SpecsTab*>(specs_->realize()); }
+SpecsTab* MainWindow::specsTab() const { return static_cast<SpecsTab*>(specs_->realize()); }
 
-TabPage* TPocetna::page(int index) const {
+TabPage* MainWindow::page(int index) const {
     return qobject_cast<TabPage*>(stranice_->widget(index));
 }
 
-void TPocetna::readSettingsFile() {
+void MainWindow::readSettingsFile() {
     settings_ = readSettings(IniFile::load(settingsPath()));
     const SettingsValues& v = settings_;
     stranice_->setCurrentIndex(v.activePage >= 0 && v.activePage < stranice_->count()
@@ -277,7 +277,7 @@ void TPocetna::readSettingsFile() {
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void TPocetna::writeSettingsFile() {
+void MainWindow::writeSettingsFile() {
     settings_.activePage = stranice_->currentIndex();
     settings_.width = width();
     settings_.height = height();
@@ -296,7 +296,7 @@ void TPocetna::writeSettingsFile() {
     }
 }
 
-void TPocetna::showEvent(QShowEvent* e) {
+void MainWindow::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (!shownOnce_ && started_) {
         shownOnce_ = true;
@@ -306,22 +306,22 @@ void TPocetna::showEvent(QShowEvent* e) {
             boundary_.run([lazy] { lazy->realize(); });
         // Should no paint come (a window that is never exposed), the work
         // that waits for it starts anyway.
-        QTimer::singleShot(1000, this, &TPocetna::afterFirstPaint);
+        QTimer::singleShot(1000, this, &MainWindow::afterFirstPaint);
     }
 }
 
-bool TPocetna::event(QEvent* e) {
+bool MainWindow::event(QEvent* e) {
     const bool result = QMainWindow::event(e);
     if (e->type() == QEvent::Paint && shownOnce_ && !afterPaintQueued_) {
         afterPaintQueued_ = true;
         // The children are painted in the same pass; what is queued now runs
         // once the whole window is on the screen.
-        QTimer::singleShot(0, this, &TPocetna::afterFirstPaint);
+        QTimer::singleShot(0, this, &MainWindow::afterFirstPaint);
     }
     return result;
 }
 
-void TPocetna::afterFirstPaint() {
+void MainWindow::afterFirstPaint() {
     if (afterPaintDone_)
         return;
     afterPaintDone_ = true;
@@ -336,7 +336,7 @@ void TPocetna::afterFirstPaint() {
 
 // Once a run: the unrealised cheques of the whole register whose
 // presentation period ends within two days, with the offer to show them.
-void TPocetna::noticeDeadlines() {
+void MainWindow::noticeDeadlines() {
     const DepositRule rule{services_.clock.today(), settings_.rokPrezentacije};
     DeadlineNotice n;
     try {
@@ -366,7 +366,7 @@ void TPocetna::noticeDeadlines() {
 
 // A copy of the database as the run leaves it. It never keeps the program
 // from ending: a failure is told, and the end goes on.
-void TPocetna::backupOnExit() {
+void MainWindow::backupOnExit() {
     db_.releaseIdle();
     const DatabaseBackup::Result r =
         backup_.make(services_.clock.today(), settings_.brojRezervnihKopija);
@@ -378,7 +378,7 @@ void TPocetna::backupOnExit() {
     services_.ui.warning(message);
 }
 
-void TPocetna::StraniceChange() {
+void MainWindow::StraniceChange() {
     TabPage* p = page(stranice_->currentIndex());
     if (!p)
         return;
@@ -389,8 +389,8 @@ void TPocetna::StraniceChange() {
         list->setFocus();
 }
 
-void TPocetna::SpeedButton7Click() {
+void MainWindow::SpeedButton7Click() {
     services_.shell.openFile(QDir(services_.programDir).filePath(QStringLiteral("help.pdf")));
 }
 
-void TPocetna::Label2Click() { services_.shell.openUrl(InfoTab::kWeb); }
+void MainWindow::Label2Click() { services_.shell.openUrl(InfoTab::kWeb); }

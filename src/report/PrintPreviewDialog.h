@@ -22,10 +22,10 @@ class ReportPreview;
 // and the number of copies to print. "Štampaj" closes it with OK (the caller
 // prints); any other way of closing prints nothing. "Sačuvaj PDF" writes the
 // pages to a PDF file and leaves the window open.
-class TPrintPreview : public QDialog {
+class PrintPreviewDialog : public QDialog {
     Q_OBJECT
 public:
-    TPrintPreview(Interaction& ui, const Clock& clock, QWidget* parent = nullptr);
+    PrintPreviewDialog(Interaction& ui, const Clock& clock, QWidget* parent = nullptr);
 
     // The pages shown and saved, and the document's title (the PDF's name).
     void setReport(const report::PreparedReport& pages, const QString& title);
