@@ -43,17 +43,17 @@ const QString kMissingDatabase =
 
 MainWindow::MainWindow(const Services& services, QWidget* parent)
     : QMainWindow(parent), services_(services),
-      backup_(db_, QDir(services.programDir).filePath(QStringLiteral("backup"))) {
+      session_({services.ui, services.clock, services.printers, rawPrinter_, services.shell,
+                services.programDir}) {
     setObjectName(QStringLiteral("Pocetna"));
     services_.ui.setParentWindow(this);
     // Waiting for the user (a box, a dialog) holds no lock on the file: a
     // transaction that has written nothing is ended first.
-    services_.ui.setBeforeWaiting([this] { db_.endIdleTransaction(); });
+    services_.ui.setBeforeWaiting([this] { session_.database().endIdleTransaction(); });
     wait_ = std::make_unique<WaitWindow>(this);
-    report_.setTitle(QStringLiteral("Cekovi gradjana"));
     orders_ = std::make_unique<PaymentOrderContext>(
         PaymentOrderContext{services_.ui, services_.printers, services_.clock, services_.programDir,
-                            upit_, report_, *wait_, rawPrinter_});
+                            upitR_, session_.mainReport(), *wait_, rawPrinter_});
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -74,15 +74,14 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     stranice_->addTab(cheques_, QStringLiteral("Čekovi građana"));
     stranice_->addTab(specs_, QStringLiteral("Specifikacije"));
     stranice_->addTab(options_, QStringLiteral("Opcije"));
-    version_ = readVersionRecord();
-    const VersionRecord version = version_;
+    const VersionRecord version = session_.version();
     stranice_->addTab(new LazyTab("TabSheet6",
                                   [version](QWidget* p) { return new InfoTab(version, p); },
                                   stranice_),
                       QStringLiteral("Info"));
 
     // The caption names the product, its version and the system.
-    setWindowTitle(windowCaption(version_, operatingSystemName()));
+    setWindowTitle(windowCaption(version, operatingSystemName()));
     setMinimumSize(840, 600);
     resize(840, 600);
     boundary_.setQuitAction([this] { close(); });
@@ -91,16 +90,15 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     // printer lists are filled right after the first paint (asking the print
     // system takes time), and each register sets its filter dates from the
     // same day when it is built.
-    readSettingsFile();
+    session_.loadSettings();
+    applySettings();
 
     // The database must be beside the program; it is opened by the first
     // statement and never created.
-    const QString dbPath = databasePath();
-    if (!QFileInfo(dbPath).isFile()) {
+    if (!session_.openRegister()) {
         services_.ui.message(kMissingDatabase);
         return;
     }
-    db_.setPath(dbPath);
     started_ = true;
 
     connect(stranice_, &QTabWidget::currentChanged, this,
@@ -211,21 +209,23 @@ QWidget* MainWindow::buildHeader() {
 }
 
 void MainWindow::buildTabs() {
-    options_ = new OptionsTab(services_.printers, settings_, stranice_);
+    SettingsValues& settings = session_.settings();
+    options_ = new OptionsTab(services_.printers, settings, stranice_);
     // The registers' widgets are made when their tab is first shown, so a
     // start builds only what it shows.
     const QDate today = services_.clock.today();
     firms_ = new LazyTab(
-        "TabSheet1", [this](QWidget* p) { return new FirmsTab(uiServices(), firmsStore_, p); },
+        "TabSheet1", [this](QWidget* p) { return new FirmsTab(uiServices(), session_.firms(), p); },
         stranice_);
     banks_ = new LazyTab(
-        "TabSheet2", [this](QWidget* p) { return new BanksTab(uiServices(), banksStore_, p); },
+        "TabSheet2", [this](QWidget* p) { return new BanksTab(uiServices(), session_.banks(), p); },
         stranice_);
     cheques_ = new LazyTab("TabSheet3",
                            [this, today](QWidget* p) {
                                auto* t = new ChequesTab(
-                                   {uiServices(), chequesStore_, firmsStore_, banksStore_,
-                                    services_.clock, settings_, settings_.remembered,
+                                   {uiServices(), session_.cheques(), session_.firms(),
+                                    session_.banks(), services_.clock, session_.settings(),
+                                    session_.settings().remembered,
                                     [this](const QString& text) { statusBar()->showMessage(text); },
                                     documents_},
                                    p);
@@ -235,23 +235,17 @@ void MainWindow::buildTabs() {
                            stranice_);
     specs_ = new LazyTab("TabSheet4",
                          [this, today](QWidget* p) {
-                             auto* t = new SpecsTab({uiServices(), specsStore_, firmsStore_,
-                                                     banksStore_, services_.clock, settings_,
-                                                     settings_.remembered, documents_, report_,
-                                                     *orders_, services_.printers, &backup_},
+                             auto* t = new SpecsTab({uiServices(), session_.specs(),
+                                                     session_.firms(), session_.banks(),
+                                                     services_.clock, session_.settings(),
+                                                     session_.settings().remembered, documents_,
+                                                     session_.mainReport(), *orders_,
+                                                     services_.printers, &session_.backup()},
                                                     p);
                              t->setInitialDates(today);
                              return t;
                          },
                          stranice_);
-}
-
-QString MainWindow::settingsPath() const {
-    return QDir(services_.programDir).filePath(QStringLiteral("Opcije.ini"));
-}
-
-QString MainWindow::databasePath() const {
-    return QDir(services_.programDir).filePath(QStringLiteral("baza.db"));
 }
 
 FirmsTab* MainWindow::firmsTab() const { return static_cast<FirmsTab*>(firms_->realize()); }
@@ -265,9 +259,8 @@ TabPage* MainWindow::page(int index) const {
     return qobject_cast<TabPage*>(stranice_->widget(index));
 }
 
-void MainWindow::readSettingsFile() {
-    settings_ = readSettings(IniFile::load(settingsPath()));
-    const SettingsValues& v = settings_;
+void MainWindow::applySettings() {
+    const SettingsValues& v = session_.settings();
     stranice_->setCurrentIndex(v.activePage >= 0 && v.activePage < stranice_->count()
                                    ? v.activePage
                                    : 0);
@@ -278,14 +271,13 @@ void MainWindow::readSettingsFile() {
 }
 
 void MainWindow::writeSettingsFile() {
-    settings_.activePage = stranice_->currentIndex();
-    settings_.width = width();
-    settings_.height = height();
-    settings_.maximized = isMaximized();
-    IniFile ini = IniFile::load(settingsPath());
-    writeSettings(ini, settings_);
+    SettingsValues& v = session_.settings();
+    v.activePage = stranice_->currentIndex();
+    v.width = width();
+    v.height = height();
+    v.maximized = isMaximized();
     QString reason;
-    if (!ini.save(settingsPath(), &reason)) {
+    if (!session_.saveSettings(&reason)) {
         // A read-only folder or file: the settings of this run are lost, and
         // the user hears of it once, now.
         qCWarning(lcSettings).noquote() << "Opcije.ini not written:" << reason;
@@ -337,10 +329,9 @@ void MainWindow::afterFirstPaint() {
 // Once a run: the unrealised cheques of the whole register whose
 // presentation period ends within two days, with the offer to show them.
 void MainWindow::noticeDeadlines() {
-    const DepositRule rule{services_.clock.today(), settings_.rokPrezentacije};
     DeadlineNotice n;
     try {
-        n = chequesStore_.endingDeadlines(rule);
+        n = session_.endingDeadlines();
     } catch (const DbError& e) {
         // A reminder only: a database that cannot be read has been reported
         // by the start's own load, or will be by the first that needs it.
@@ -367,9 +358,7 @@ void MainWindow::noticeDeadlines() {
 // A copy of the database as the run leaves it. It never keeps the program
 // from ending: a failure is told, and the end goes on.
 void MainWindow::backupOnExit() {
-    db_.releaseIdle();
-    const DatabaseBackup::Result r =
-        backup_.make(services_.clock.today(), settings_.brojRezervnihKopija);
+    const DatabaseBackup::Result r = session_.backupOnExit();
     const QString message = r.message();
     if (message.isEmpty())
         return;
@@ -390,7 +379,7 @@ void MainWindow::StraniceChange() {
 }
 
 void MainWindow::SpeedButton7Click() {
-    services_.shell.openFile(QDir(services_.programDir).filePath(QStringLiteral("help.pdf")));
+    services_.shell.openFile(session_.helpPath());
 }
 
 void MainWindow::Label2Click() { services_.shell.openUrl(InfoTab::kWeb); }

@@ -1,20 +1,11 @@
 #pragma once
 
-#include "BanksStore.h"
-#include "ChequesStore.h"
-#include "Database.h"
 #include "Documents.h"
-#include "DatabaseBackup.h"
 #include "ErrorBoundary.h"
-#include "FirmsStore.h"
 #include "PaymentOrders.h"
-#include "Query.h"
 #include "RawPrinter.h"
-#include "Report.h"
-#include "Settings.h"
-#include "SpecsStore.h"
+#include "Session.h"
 #include "UiServices.h"
-#include "Version.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -35,12 +26,11 @@ class SpecsTab;
 class TabPage;
 class WaitWindow;
 
-// The main window: header, the six tabs, the status bar. It owns for the
-// whole run what the tabs share: the database with its statement objects and
-// the stores that run the statements, the live settings (the remembered ids
-// among them), the error boundary and the wait window. Each tab gets the few
-// of them it uses; the tabs go first when the window goes, so everything a
-// tab refers to outlives it.
+// The main window: header, the six tabs, the status bar. It builds the
+// run's Session (the register, its stores, the settings, the backups) and
+// owns beside it what only windows need: the error boundary and the wait
+// window. Each tab gets the few objects it uses; the tabs go first when the
+// window goes, so everything a tab refers to outlives it.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -68,16 +58,14 @@ public:
     void SpeedButton7Click();
     void Label2Click();
 
-    QString settingsPath() const;
-    QString databasePath() const;
-
-    Database& database() { return db_; }
+    Session& session() { return session_; }
+    Database& database() { return session_.database(); }
     // The daily copies of baza.db in the folder "backup" beside the program.
-    const DatabaseBackup& backup() const { return backup_; }
+    const DatabaseBackup& backup() { return session_.backup(); }
     ErrorBoundary& boundary() { return boundary_; }
     WaitWindow& waitWindow() { return *wait_; }
     // The live settings, the remembered ids among them.
-    const SettingsValues& settings() const { return settings_; }
+    const SettingsValues& settings() const { return session_.settings(); }
     QTabWidget* pages() const { return stranice_; }
     TabPage* page(int index) const;
     OptionsTab* optionsTab() const { return options_; }
@@ -97,28 +85,18 @@ private:
     void afterFirstPaint();
     void noticeDeadlines();
     void backupOnExit();
-    void readSettingsFile();
+    void applySettings();
     void writeSettingsFile();
     UiServices uiServices() { return {services_.ui, boundary_, *wait_}; }
 
     Services services_;
-    VersionRecord version_;
-    SettingsValues settings_;
-    Database db_;
-    DatabaseBackup backup_;
-    Query upit_{db_};
-    Query upit1_{db_};
-    Query upitR_{db_};  // the reports' master rows
-    Query upitR1_{db_}; // the reports' detail rows
-    report::Report report_; // the report object of the specifications and laser orders
     SystemRawPrinter rawPrinter_;
+    Session session_;
+    Query upitR_{session_.database()};  // the reports' master rows
+    Query upitR1_{session_.database()}; // the reports' detail rows
     report::DocumentContext documents_{services_.ui, services_.printers, services_.clock,
                                        services_.programDir, upitR_, upitR1_};
-    FirmsStore firmsStore_{db_, upit_};
-    BanksStore banksStore_{db_, upit_};
-    ChequesStore chequesStore_{db_, upit_};
-    SpecsStore specsStore_{db_, upit_, upit1_};
-    ErrorBoundary boundary_{db_, services_.ui};
+    ErrorBoundary boundary_{session_.database(), services_.ui};
     std::unique_ptr<WaitWindow> wait_;
     std::unique_ptr<PaymentOrderContext> orders_;
 

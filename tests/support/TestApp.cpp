@@ -3,8 +3,11 @@
 #include <QDir>
 
 TestApp::TestApp(const QDate& today)
-    : clock(today), backup(database, QDir(db.dir()).filePath(QStringLiteral("backup"))) {
-    database.setPath(db.path());
+    : clock(today), session({ui, clock, printers, rawPrinter, shell, db.dir()}),
+      database(session.database()), options(session.settings()),
+      mainReport(session.mainReport()), firms(session.firms()), banks(session.banks()),
+      cheques(session.cheques()), specs(session.specs()), backup(session.backup()) {
+    session.openRegister();
     ui.setBeforeWaiting([this] { database.endIdleTransaction(); });
 }
 

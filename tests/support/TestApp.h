@@ -1,35 +1,29 @@
 #pragma once
 
-#include "BanksStore.h"
-#include "ChequesStore.h"
+#include "ChequeDialog.h"
 #include "ChequesTab.h"
-#include "Database.h"
 #include "Documents.h"
-#include "DatabaseBackup.h"
 #include "ErrorBoundary.h"
 #include "FakeInteraction.h"
-#include "FirmsStore.h"
 #include "FixedClock.h"
 #include "ListPrinters.h"
 #include "PaymentOrders.h"
 #include "Query.h"
 #include "RecordingRawPrinter.h"
 #include "RecordingShell.h"
-#include "Report.h"
-#include "Settings.h"
-#include "SpecsStore.h"
+#include "Session.h"
 #include "SpecsTab.h"
-#include "ChequeDialog.h"
 #include "TestDb.h"
 #include "UiServices.h"
 #include "WaitWindow.h"
 
 #include <QStringList>
 
-// Everything a tab or dialog gets from the main window, with test doubles:
-// a fresh database with the stores over it, scripted answers, a fixed day
-// (15 March 2025 unless given), the settings of a first start, a fixed
-// printer list and the daily copies of the database.
+// The program's Session over a fresh register, built as the main window
+// builds it but with test doubles for the platform: scripted answers, a fixed
+// day (15 March 2025 unless given), a fixed printer list, a recording shell
+// and raw printer. The settings are those of a first start. The members
+// below the session name its parts, for the tests' convenience.
 class TestApp {
 public:
     explicit TestApp(const QDate& today = QDate(2025, 3, 15));
@@ -38,22 +32,24 @@ public:
     TestDb db;
     FakeInteraction ui;
     FixedClock clock;
-    SettingsValues options;
     ListPrinters printers;
     RecordingShell shell;
-    Database database;
+    RecordingRawPrinter rawPrinter;
+    Session session;
+    Database& database;
+    SettingsValues& options;
+    report::Report& mainReport;
+    FirmsStore& firms;
+    BanksStore& banks;
+    ChequesStore& cheques;
+    SpecsStore& specs;
+    // Copies of baza.db go to the folder "backup" of the program directory.
+    DatabaseBackup& backup;
+    // Statements of the tests' own, on the same connection.
     Query upit{database};
     Query upit1{database};
     Query upitR{database};
     Query upitR1{database};
-    report::Report mainReport;
-    RecordingRawPrinter rawPrinter;
-    FirmsStore firms{database, upit};
-    BanksStore banks{database, upit};
-    ChequesStore cheques{database, upit};
-    SpecsStore specs{database, upit, upit1};
-    // Copies of baza.db go to the folder "backup" of the program directory.
-    DatabaseBackup backup;
     WaitWindow wait;
     ErrorBoundary boundary{database, ui};
     QStringList statusTexts;

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "BanksStore.h"
+#include "ChequesStore.h"
+#include "Database.h"
+#include "DatabaseBackup.h"
+#include "FirmsStore.h"
+#include "Query.h"
+#include "Report.h"
+#include "Settings.h"
+#include "SpecsStore.h"
+#include "Version.h"
+
+#include <QString>
+#include <optional>
+
+class Clock;
+class Interaction;
+class Printers;
+class RawPrinter;
+class Shell;
+
+// One run of the program over one register, without a widget: the
+// connection, the stores that run its statements, the settings of
+// Opcije.ini, the backups, and the platform's seams (the user's boxes, the
+// day, the printers, the shell). The program, the tests and the benchmarks
+// build it alike; the main window builds one and hands each tab what it
+// uses. Everything here outlives the windows that refer to it.
+class Session {
+public:
+    struct Platform {
+        Interaction& ui;
+        const Clock& clock;
+        Printers& printers;
+        RawPrinter& rawPrinter;
+        Shell& shell;
+        QString programDir; // where baza.db, Opcije.ini, the templates and help.pdf lie
+    };
+
+    explicit Session(const Platform& platform);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Points the connection at baza.db beside the program. False when the
+    // file is missing: the register is never created here, and the caller
+    // tells the user. Nothing is opened until the first statement.
+    bool openRegister();
+    bool isOpen() const { return open_; }
+
+    QString programDir() const { return platform_.programDir; }
+    QString databasePath() const;
+    QString settingsPath() const;
+    QString helpPath() const;
+
+    // Opcije.ini: read at the start (a missing or unreadable file gives the
+    // defaults), written at the end over the file as it then stands, so the
+    // keys and sections of others are kept. False with the reason when the
+    // file cannot be written.
+    void loadSettings();
+    bool saveSettings(QString* reason = nullptr);
+    SettingsValues& settings() { return settings_; }
+    const SettingsValues& settings() const { return settings_; }
+
+    // The version record of the program file, read once.
+    const VersionRecord& version();
+
+    // The unrealised cheques of the whole register whose presentation period
+    // ends within the warning days, by today's date and the set period.
+    DeadlineNotice endingDeadlines();
+    // The copy of baza.db as the run leaves it (BrojRezervnihKopija kept);
+    // every statement is closed first.
+    DatabaseBackup::Result backupOnExit();
+
+    Interaction& ui() const { return platform_.ui; }
+    const Clock& clock() const { return platform_.clock; }
+    Printers& printers() const { return platform_.printers; }
+    RawPrinter& rawPrinter() const { return platform_.rawPrinter; }
+    Shell& shell() const { return platform_.shell; }
+
+    Database& database() { return db_; }
+    FirmsStore& firms() { return firms_; }
+    BanksStore& banks() { return banks_; }
+    ChequesStore& cheques() { return cheques_; }
+    SpecsStore& specs() { return specs_; }
+    // The daily copies and the copies before a creation run, in "backup".
+    DatabaseBackup& backup() { return backup_; }
+    // The report object of the specifications and the laser orders.
+    report::Report& mainReport() { return mainReport_; }
+
+private:
+    Platform platform_;
+    SettingsValues settings_;
+    std::optional<VersionRecord> version_;
+    bool open_ = false;
+    Database db_;
+    DatabaseBackup backup_;
+    Query upit_{db_};
+    Query upit1_{db_};
+    FirmsStore firms_{db_, upit_};
+    BanksStore banks_{db_, upit_};
+    ChequesStore cheques_{db_, upit_};
+    SpecsStore specs_{db_, upit_, upit1_};
+    report::Report mainReport_;
+};
