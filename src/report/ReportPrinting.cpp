@@ -7,7 +7,7 @@
 #include <QPrinterInfo>
 
 #if defined(TALIRO_HAVE_CUPS) && !defined(_WIN32) // libcups is the print system on Linux only
-#include <cups/cups.h>
+#include "CupsLibrary.h"
 #endif
 
 namespace report {
@@ -72,9 +72,11 @@ bool paintPages(const PreparedReport& report, const QList<int>& pages, int round
 #if defined(TALIRO_HAVE_CUPS) && !defined(_WIN32) // libcups is the print system on Linux only
     // Qt hands the finished job to CUPS last thing in end() and does not look
     // at the answer; the answer stays with libcups as this thread's last error.
-    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+    // Qt's print plugin has loaded libcups by now.
+    if (const CupsLibrary* cups = CupsLibrary::get();
+        cups != nullptr && cups->lastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
         return fail(error, QStringLiteral("Štampač \"%1\" nije prihvatio posao štampe: %2")
-                               .arg(name, QString::fromUtf8(cupsLastErrorString())));
+                               .arg(name, QString::fromUtf8(cups->lastErrorString())));
 #endif
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
         return fail(error, QStringLiteral("Štampač \"%1\" nije prihvatio posao štampe: %2")
