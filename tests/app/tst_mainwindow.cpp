@@ -539,7 +539,7 @@ private slots:
                 d.findChild<FilterBox*>("cbBankeSpec")->selectById(receiving);
                 d.findChild<QDateEdit*>("dODSpec")->setDate(QDate(2025, 3, 1));
                 d.findChild<QDateEdit*>("dDOSpec")->setDate(QDate(2025, 3, 15));
-                d.findChild<QPushButton*>("BitBtn1")->click();
+                d.findChild<QPushButton*>("okButton")->click();
             });
             h.window->specsTab()->findChild<QPushButton*>("BitBtn13")->click();
             QCOMPARE(h.ui.texts("information"),

@@ -385,7 +385,7 @@ private:
                         run.waitForFocus("br_rn") && run.type("205-9876543210-61") &&
                         run.keys({"Return"});
         // OK has the keyboard after the last field.
-        return ok && run.waitForFocus("BitBtn1") && run.keys({"Return"});
+        return ok && run.waitForFocus("okButton") && run.keys({"Return"});
     }
 };
 
