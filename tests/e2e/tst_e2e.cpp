@@ -410,7 +410,7 @@ private slots:
         bool onPrint = false;
         for (int i = 0; i < 12 && !onPrint; ++i) {
             QVERIFY(run.keys({"Tab"}));
-            onPrint = run.waitForFocus("bip", 1500);
+            onPrint = run.waitForFocus("printButton", 1500);
         }
         QVERIFY2(onPrint, qPrintable(run.log()));
         QVERIFY(run.keys({"space"}));

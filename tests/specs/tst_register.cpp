@@ -658,7 +658,7 @@ private slots:
 
         QStringList previews;
         auto closePreview = [&previews](QDialog& d) {
-            auto* range = d.findChild<QLineEdit*>("PageNumber");
+            auto* range = d.findChild<QLineEdit*>("pageRangeEdit");
             previews << d.windowTitle() + " | " + (range ? range->text() : "?");
             d.reject();
         };

@@ -220,7 +220,7 @@ private slots:
         bool onPrint = false;
         for (int i = 0; i < 12 && !onPrint; ++i) {
             QVERIFY(run->keys({"Tab"}));
-            onPrint = run->waitForFocus("bip", 2000);
+            onPrint = run->waitForFocus("printButton", 2000);
         }
         QVERIFY2(onPrint, qPrintable(run->log()));
         QVERIFY(run->keys({"space"}));
