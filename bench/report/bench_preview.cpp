@@ -122,9 +122,9 @@ public:
 
     int runDialog(QDialog& dialog) override {
         windowNs = clock->nsecsElapsed();
-        auto* preview = dialog.findChild<report::ReportPreview*>("frPreview1");
+        auto* preview = dialog.findChild<report::ReportPreview*>("preview");
         if (!preview)
-            die("no frPreview1");
+            die("no preview");
         QEventLoop loop;
         QObject::connect(preview, &report::ReportPreview::pagePainted, &loop, [&](int) {
             if (firstPaintNs < 0)
@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
             // The view's size and resolution as the preview had them.
             PrintPreviewDialog probe(ui, clock);
             probe.show();
-            auto* preview = probe.findChild<report::ReportPreview*>("frPreview1");
+            auto* preview = probe.findChild<report::ReportPreview*>("preview");
             view = preview->viewport()->size();
             dpiX = preview->logicalDpiX();
             dpiY = preview->logicalDpiY();

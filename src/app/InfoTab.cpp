@@ -24,9 +24,9 @@ QLabel* value(const QString& name, const QString& text, const QString& color, QW
 } // namespace
 
 InfoTab::InfoTab(const VersionRecord& version, QWidget* parent) : TabPage(parent) {
-    setObjectName(QStringLiteral("TabSheet6"));
+    setObjectName(QStringLiteral("infoTab"));
     auto* group = new QGroupBox(QStringLiteral("O programu "), this);
-    group->setObjectName(QStringLiteral("GroupBox1"));
+    group->setObjectName(QStringLiteral("aboutGroup"));
     group->setFont(namedFont(QStringLiteral("Tahoma"), 15, true));
     group->setFixedWidth(314);
 
@@ -35,16 +35,16 @@ InfoTab::InfoTab(const VersionRecord& version, QWidget* parent) : TabPage(parent
     grid->setHorizontalSpacing(16);
     int row = 0;
     grid->addWidget(caption(QStringLiteral("Company: "), group), row, 0);
-    grid->addWidget(value("Company", version.companyName, {}, group), row++, 1);
+    grid->addWidget(value("companyLabel", version.companyName, {}, group), row++, 1);
     grid->addWidget(caption(QStringLiteral("E-mail:"), group), row, 0);
-    grid->addWidget(value("Email", kEmail, "blue", group), row++, 1);
+    grid->addWidget(value("emailLabel", kEmail, "blue", group), row++, 1);
     grid->addWidget(caption(QStringLiteral("Phone:"), group), row, 0);
-    grid->addWidget(value("Phone", kPhone, "teal", group), row++, 1);
+    grid->addWidget(value("phoneLabel", kPhone, "teal", group), row++, 1);
     grid->setRowMinimumHeight(row++, 12);
     grid->addWidget(caption(QStringLiteral("Product name:"), group), row, 0);
-    grid->addWidget(value("ProductName", version.productName, {}, group), row++, 1);
+    grid->addWidget(value("productNameLabel", version.productName, {}, group), row++, 1);
     grid->addWidget(caption(QStringLiteral("Product version:"), group), row, 0);
-    grid->addWidget(value("ProductVersion", version.fileVersion, {}, group), row++, 1);
+    grid->addWidget(value("productVersionLabel", version.fileVersion, {}, group), row++, 1);
 
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 40, 0, 0);

@@ -45,7 +45,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     : QMainWindow(parent), services_(services),
       session_({services.ui, services.clock, services.printers, rawPrinter_, services.shell,
                 services.programDir}) {
-    setObjectName(QStringLiteral("Pocetna"));
+    setObjectName(QStringLiteral("mainWindow"));
     services_.ui.setParentWindow(this);
     // Waiting for the user (a box, a dialog) holds no lock on the file: a
     // transaction that has written nothing is ended first.
@@ -61,23 +61,23 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     column->setSpacing(14);
     column->addWidget(buildHeader());
 
-    stranice_ = new QTabWidget(central);
-    stranice_->setObjectName(QStringLiteral("Stranice"));
-    column->addWidget(stranice_, 1);
+    pages_ = new QTabWidget(central);
+    pages_->setObjectName(QStringLiteral("pages"));
+    column->addWidget(pages_, 1);
     setCentralWidget(central);
-    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
     statusBar()->setSizeGripEnabled(true);
 
     buildTabs();
-    stranice_->addTab(firms_, QStringLiteral("Firme/poslovne jedinice"));
-    stranice_->addTab(banks_, QStringLiteral("Banke"));
-    stranice_->addTab(cheques_, QStringLiteral("Čekovi građana"));
-    stranice_->addTab(specs_, QStringLiteral("Specifikacije"));
-    stranice_->addTab(options_, QStringLiteral("Opcije"));
+    pages_->addTab(firms_, QStringLiteral("Firme/poslovne jedinice"));
+    pages_->addTab(banks_, QStringLiteral("Banke"));
+    pages_->addTab(cheques_, QStringLiteral("Čekovi građana"));
+    pages_->addTab(specs_, QStringLiteral("Specifikacije"));
+    pages_->addTab(options_, QStringLiteral("Opcije"));
     const VersionRecord version = session_.version();
-    stranice_->addTab(new LazyTab("TabSheet6",
+    pages_->addTab(new LazyTab("infoPage",
                                   [version](QWidget* p) { return new InfoTab(version, p); },
-                                  stranice_),
+                                  pages_),
                       QStringLiteral("Info"));
 
     // The caption names the product, its version and the system.
@@ -101,8 +101,8 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     }
     started_ = true;
 
-    connect(stranice_, &QTabWidget::currentChanged, this,
-            [this] { boundary_.run([this] { StraniceChange(); }); });
+    connect(pages_, &QTabWidget::currentChanged, this,
+            [this] { boundary_.run([this] { activateCurrentTab(); }); });
 }
 
 MainWindow::~MainWindow() {
@@ -163,30 +163,30 @@ void whiteText(QWidget* w) {
 
 QWidget* MainWindow::buildHeader() {
     auto* panel = new HeaderPanel(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setObjectName(QStringLiteral("header"));
     panel->setFixedHeight(50);
 
     auto* title = new QLabel(QStringLiteral("EVIDENCIJA ČEKOVA GRAĐANA"), panel);
-    title->setObjectName(QStringLiteral("Label3"));
+    title->setObjectName(QStringLiteral("titleLabel"));
     title->setFont(namedFont(QStringLiteral("Tahoma"), 20, true));
     whiteText(title);
 
     auto* help = new QToolButton(panel);
-    help->setObjectName(QStringLiteral("SpeedButton7"));
+    help->setObjectName(QStringLiteral("helpButton"));
     help->setAutoRaise(true);
     help->setIcon(glyphIcon(Glyph::Help));
     help->setFixedSize(23, 22);
     help->setToolTip(QStringLiteral("Pomoć"));
-    connect(help, &QToolButton::clicked, this, [this] { boundary_.run([this] { SpeedButton7Click(); }); });
+    connect(help, &QToolButton::clicked, this, [this] { boundary_.run([this] { openHelp(); }); });
 
     auto* maker = new QLabel(QStringLiteral("Vandrel"), panel);
-    maker->setObjectName(QStringLiteral("JLabel1"));
+    maker->setObjectName(QStringLiteral("makerLabel"));
     maker->setFont(title->font());
     whiteText(maker);
 
     auto* web = new LinkLabel(QString(InfoTab::kWeb).remove(QStringLiteral("https://")),
-                              [this] { boundary_.run([this] { Label2Click(); }); }, panel);
-    web->setObjectName(QStringLiteral("Label2"));
+                              [this] { boundary_.run([this] { openWebsite(); }); }, panel);
+    web->setObjectName(QStringLiteral("webLink"));
     web->setFont(namedFont(QStringLiteral("Tahoma"), 12, true));
     whiteText(web);
 
@@ -210,17 +210,17 @@ QWidget* MainWindow::buildHeader() {
 
 void MainWindow::buildTabs() {
     SettingsValues& settings = session_.settings();
-    options_ = new OptionsTab(services_.printers, settings, stranice_);
+    options_ = new OptionsTab(services_.printers, settings, pages_);
     // The registers' widgets are made when their tab is first shown, so a
     // start builds only what it shows.
     const QDate today = services_.clock.today();
     firms_ = new LazyTab(
-        "TabSheet1", [this](QWidget* p) { return new FirmsTab(uiServices(), session_.firms(), p); },
-        stranice_);
+        "firmsPage", [this](QWidget* p) { return new FirmsTab(uiServices(), session_.firms(), p); },
+        pages_);
     banks_ = new LazyTab(
-        "TabSheet2", [this](QWidget* p) { return new BanksTab(uiServices(), session_.banks(), p); },
-        stranice_);
-    cheques_ = new LazyTab("TabSheet3",
+        "banksPage", [this](QWidget* p) { return new BanksTab(uiServices(), session_.banks(), p); },
+        pages_);
+    cheques_ = new LazyTab("chequesPage",
                            [this, today](QWidget* p) {
                                auto* t = new ChequesTab(
                                    {uiServices(), session_.cheques(), session_.firms(),
@@ -232,8 +232,8 @@ void MainWindow::buildTabs() {
                                t->setInitialDates(today);
                                return t;
                            },
-                           stranice_);
-    specs_ = new LazyTab("TabSheet4",
+                           pages_);
+    specs_ = new LazyTab("specsPage",
                          [this, today](QWidget* p) {
                              auto* t = new SpecsTab({uiServices(), session_.specs(),
                                                      session_.firms(), session_.banks(),
@@ -245,7 +245,7 @@ void MainWindow::buildTabs() {
                              t->setInitialDates(today);
                              return t;
                          },
-                         stranice_);
+                         pages_);
 }
 
 FirmsTab* MainWindow::firmsTab() const { return static_cast<FirmsTab*>(firms_->realize()); }
@@ -256,12 +256,12 @@ ChequesTab* MainWindow::chequesTab() const {
 SpecsTab* MainWindow::specsTab() const { return static_cast<SpecsTab*>(specs_->realize()); }
 
 TabPage* MainWindow::page(int index) const {
-    return qobject_cast<TabPage*>(stranice_->widget(index));
+    return qobject_cast<TabPage*>(pages_->widget(index));
 }
 
 void MainWindow::applySettings() {
     const SettingsValues& v = session_.settings();
-    stranice_->setCurrentIndex(v.activePage >= 0 && v.activePage < stranice_->count()
+    pages_->setCurrentIndex(v.activePage >= 0 && v.activePage < pages_->count()
                                    ? v.activePage
                                    : 0);
     resize(width(), v.height);
@@ -272,7 +272,7 @@ void MainWindow::applySettings() {
 
 void MainWindow::writeSettingsFile() {
     SettingsValues& v = session_.settings();
-    v.activePage = stranice_->currentIndex();
+    v.activePage = pages_->currentIndex();
     v.width = width();
     v.height = height();
     v.maximized = isMaximized();
@@ -294,7 +294,7 @@ void MainWindow::showEvent(QShowEvent* e) {
         shownOnce_ = true;
         // The shown tab's controls are part of the first picture; its list
         // is filled right after it.
-        if (auto* lazy = qobject_cast<LazyTab*>(stranice_->currentWidget()))
+        if (auto* lazy = qobject_cast<LazyTab*>(pages_->currentWidget()))
             boundary_.run([lazy] { lazy->realize(); });
         // Should no paint come (a window that is never exposed), the work
         // that waits for it starts anyway.
@@ -320,7 +320,7 @@ void MainWindow::afterFirstPaint() {
     // The window is on the screen first; then the shown tab loads, with the
     // wait window over it when the list is long, and the printers are asked
     // for.
-    boundary_.run([this] { StraniceChange(); });
+    boundary_.run([this] { activateCurrentTab(); });
     boundary_.run([this] { options_->loadPrinters(); });
     if (startupNotices_)
         boundary_.run([this] { noticeDeadlines(); });
@@ -349,10 +349,10 @@ void MainWindow::noticeDeadlines() {
         return;
     // The cheque tab's filters are set first; showing the tab loads its list.
     chequesTab()->showDeadlines(n);
-    if (stranice_->currentIndex() == kChequesPage)
-        StraniceChange();
+    if (pages_->currentIndex() == kChequesPage)
+        activateCurrentTab();
     else
-        stranice_->setCurrentIndex(kChequesPage);
+        pages_->setCurrentIndex(kChequesPage);
 }
 
 // A copy of the database as the run leaves it. It never keeps the program
@@ -367,8 +367,8 @@ void MainWindow::backupOnExit() {
     services_.ui.warning(message);
 }
 
-void MainWindow::StraniceChange() {
-    TabPage* p = page(stranice_->currentIndex());
+void MainWindow::activateCurrentTab() {
+    TabPage* p = page(pages_->currentIndex());
     if (!p)
         return;
     p->activate();
@@ -378,8 +378,8 @@ void MainWindow::StraniceChange() {
         list->setFocus();
 }
 
-void MainWindow::SpeedButton7Click() {
+void MainWindow::openHelp() {
     services_.shell.openFile(session_.helpPath());
 }
 
-void MainWindow::Label2Click() { services_.shell.openUrl(InfoTab::kWeb); }
+void MainWindow::openWebsite() { services_.shell.openUrl(InfoTab::kWeb); }

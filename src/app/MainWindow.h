@@ -54,9 +54,11 @@ public:
     // run without a user (a picture of the window, a timing) does not.
     void setStartupNotices(bool on) { startupNotices_ = on; }
 
-    void StraniceChange();
-    void SpeedButton7Click();
-    void Label2Click();
+    // The shown tab loads its list, which then takes the keyboard.
+    void activateCurrentTab();
+    // The help button opens help.pdf; the web address opens the maker's site.
+    void openHelp();
+    void openWebsite();
 
     Session& session() { return session_; }
     Database& database() { return session_.database(); }
@@ -66,7 +68,7 @@ public:
     WaitWindow& waitWindow() { return *wait_; }
     // The live settings, the remembered ids among them.
     const SettingsValues& settings() const { return session_.settings(); }
-    QTabWidget* pages() const { return stranice_; }
+    QTabWidget* pages() const { return pages_; }
     TabPage* page(int index) const;
     OptionsTab* optionsTab() const { return options_; }
     // The register tabs are built when first shown; these build them now.
@@ -100,7 +102,7 @@ private:
     std::unique_ptr<WaitWindow> wait_;
     std::unique_ptr<PaymentOrderContext> orders_;
 
-    QTabWidget* stranice_ = nullptr;
+    QTabWidget* pages_ = nullptr;
     OptionsTab* options_ = nullptr;
     LazyTab* firms_ = nullptr;
     LazyTab* banks_ = nullptr;

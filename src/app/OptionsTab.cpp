@@ -36,7 +36,7 @@ QComboBox* list(const QString& name, QWidget* parent) {
 
 OptionsTab::OptionsTab(Printers& printers, SettingsValues& settings, QWidget* parent)
     : TabPage(parent), printers_(printers), settings_(settings) {
-    setObjectName(QStringLiteral("TabSheet5"));
+    setObjectName(QStringLiteral("optionsTab"));
 }
 
 void OptionsTab::build() {
@@ -67,11 +67,12 @@ void OptionsTab::build() {
     leva->setMaximumWidth(48);
     desna->setMaximumWidth(48);
 
-    stampac_ = list("Stampac", this);
-    papir_ = list("Papir", this);
-    stampacVirTip_ = list("StampacVirTip", this);
-    stampacVirTip_->addItems({QStringLiteral("Matrični štampač"), QStringLiteral("Laserski štampač")});
-    stampacVir_ = list("StampacVir", this);
+    reportPrinterBox_ = list("Stampac", this);
+    paperBox_ = list("Papir", this);
+    orderPrinterKindBox_ = list("StampacVirTip", this);
+    orderPrinterKindBox_->addItems(
+        {QStringLiteral("Matrični štampač"), QStringLiteral("Laserski štampač")});
+    orderPrinterBox_ = list("StampacVir", this);
     auto* brKopija = new QSpinBox(this);
     brKopija->setObjectName("BrKopijaVir");
     // Any whole number the settings hold is kept as it is.
@@ -88,18 +89,18 @@ void OptionsTab::build() {
         left->addWidget(c);
 
     auto* spec = new QGroupBox(QStringLiteral("Specifikacija: "), this);
-    spec->setObjectName("GroupBox10");
+    spec->setObjectName("reportPrinterGroup");
     auto* specForm = new QFormLayout(spec);
-    specForm->addRow(QStringLiteral("Štampač:"), stampac_);
-    specForm->addRow(QStringLiteral("Papir za štampu:"), papir_);
+    specForm->addRow(QStringLiteral("Štampač:"), reportPrinterBox_);
+    specForm->addRow(QStringLiteral("Papir za štampu:"), paperBox_);
     left->addSpacing(8);
     left->addWidget(spec);
 
     auto* vir = new QGroupBox(QStringLiteral("Virmana: "), this);
-    vir->setObjectName("GroupBox9");
+    vir->setObjectName("orderPrinterGroup");
     auto* virForm = new QFormLayout(vir);
-    virForm->addRow(QStringLiteral("Vrsta štampača"), stampacVirTip_);
-    virForm->addRow(QStringLiteral("Štampač:"), stampacVir_);
+    virForm->addRow(QStringLiteral("Vrsta štampača"), orderPrinterKindBox_);
+    virForm->addRow(QStringLiteral("Štampač:"), orderPrinterBox_);
     auto* copies = new QHBoxLayout;
     copies->addStretch();
     copies->addWidget(new QLabel(QStringLiteral("Broj kopija: "), vir));
@@ -116,7 +117,7 @@ void OptionsTab::build() {
     right->addRow(QStringLiteral("Limit čeka - maksimum:"), limitMax);
     right->addRow(QStringLiteral("Limit  čeka - minimum:"), limitMin);
     auto* margins = new QGroupBox(QStringLiteral("Pozicije teksta naloga (matrični štampač)"), this);
-    margins->setObjectName("GroupBox11");
+    margins->setObjectName("orderMarginsGroup");
     auto* marginForm = new QFormLayout(margins);
     marginForm->addRow(QStringLiteral("Pozicija leve strane naloga"), leva);
     marginForm->addRow(QStringLiteral("Pozicija desne strane naloga"), desna);
@@ -132,7 +133,7 @@ void OptionsTab::build() {
     kopije->setAlignment(Qt::AlignRight);
     kopije->setMaximumWidth(64);
     auto* extra = new QGroupBox(QStringLiteral("Rokovi i rezervne kopije"), this);
-    extra->setObjectName("GroupBoxDodatno");
+    extra->setObjectName("deadlinesAndBackupsGroup");
     auto* extraForm = new QFormLayout(extra);
     extraForm->addRow(QStringLiteral("Rok za deponovanje (dana od dospeća):"), rok);
     extraForm->addRow(QStringLiteral("Broj rezervnih kopija baze (0 - bez kopija):"), kopije);
@@ -151,9 +152,9 @@ void OptionsTab::build() {
     lay->addSpacing(16);
     lay->addLayout(rightBox, 1);
 
-    for (QComboBox* box : {stampac_, stampacVir_, stampacVirTip_})
-        connect(box, &QComboBox::activated, this, &OptionsTab::StampacChange);
-    connect(papir_, &QComboBox::activated, this, &OptionsTab::PapirChange);
+    for (QComboBox* box : {reportPrinterBox_, orderPrinterBox_, orderPrinterKindBox_})
+        connect(box, &QComboBox::activated, this, &OptionsTab::listPapers);
+    connect(paperBox_, &QComboBox::activated, this, &OptionsTab::usePaper);
 }
 
 namespace {
@@ -239,35 +240,35 @@ void OptionsTab::loadPrinters() {
     showSettings();
 
     const QStringList names = printers_.printerNames();
-    for (QComboBox* box : {stampac_, stampacVir_}) {
+    for (QComboBox* box : {reportPrinterBox_, orderPrinterBox_}) {
         box->clear();
         box->addItems(names);
         box->setCurrentIndex(names.isEmpty() ? -1 : 0);
     }
-    selectIfInRange(stampac_, saved.printer);
-    selectIfInRange(stampacVir_, saved.printerVir);
-    StampacChange();
-    selectIfInRange(papir_, saved.papir);
-    PapirChange();
+    selectIfInRange(reportPrinterBox_, saved.printer);
+    selectIfInRange(orderPrinterBox_, saved.printerVir);
+    listPapers();
+    selectIfInRange(paperBox_, saved.papir);
+    usePaper();
     followControls();
     // The orders' printer is kept by the name the list shows.
     const auto followOrderPrinter = [this] {
         settings_.printerVirName =
-            stampacVir_->currentIndex() >= 0 ? stampacVir_->currentText() : QString();
+            orderPrinterBox_->currentIndex() >= 0 ? orderPrinterBox_->currentText() : QString();
     };
     followOrderPrinter();
-    connect(stampacVir_, &QComboBox::currentIndexChanged, this, followOrderPrinter);
+    connect(orderPrinterBox_, &QComboBox::currentIndexChanged, this, followOrderPrinter);
 }
 
-void OptionsTab::StampacChange() {
-    printers_.setCurrentPrinter(stampac_->currentIndex() >= 0 ? stampac_->currentText()
-                                                               : QString());
-    papir_->clear();
-    papir_->addItems(printers_.paperNames(printers_.currentPrinter()));
-    papir_->setCurrentIndex(-1);
+void OptionsTab::listPapers() {
+    printers_.setCurrentPrinter(
+        reportPrinterBox_->currentIndex() >= 0 ? reportPrinterBox_->currentText() : QString());
+    paperBox_->clear();
+    paperBox_->addItems(printers_.paperNames(printers_.currentPrinter()));
+    paperBox_->setCurrentIndex(-1);
 }
 
-void OptionsTab::PapirChange() {
-    if (papir_->currentIndex() >= 0)
-        printers_.setCurrentPaper(papir_->currentText());
+void OptionsTab::usePaper() {
+    if (paperBox_->currentIndex() >= 0)
+        printers_.setCurrentPaper(paperBox_->currentText());
 }

@@ -30,8 +30,11 @@ public:
     void loadPrinters();
     bool printersLoaded() const { return built_; }
 
-    void StampacChange();
-    void PapirChange();
+    // A printer chosen: it becomes the current printer and the paper list
+    // shows its papers, none chosen.
+    void listPapers();
+    // A paper chosen: it becomes the current paper.
+    void usePaper();
 
 protected:
     void load() override { loadPrinters(); }
@@ -44,8 +47,8 @@ private:
     Printers& printers_;
     SettingsValues& settings_;
     bool built_ = false;
-    QComboBox* stampac_;
-    QComboBox* papir_;
-    QComboBox* stampacVirTip_;
-    QComboBox* stampacVir_;
+    QComboBox* reportPrinterBox_;
+    QComboBox* paperBox_;
+    QComboBox* orderPrinterKindBox_;
+    QComboBox* orderPrinterBox_;
 };

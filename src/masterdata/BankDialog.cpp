@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 BankDialog::BankDialog(const UiServices& ui, QWidget* parent) : EntryDialog(parent), ui_(ui) {
-    setObjectName(QStringLiteral("AddBanke"));
+    setObjectName(QStringLiteral("bankDialog"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     naziv_ = controls::textField("naziv", this);
@@ -52,7 +52,7 @@ BankDialog::BankDialog(const UiServices& ui, QWidget* parent) : EntryDialog(pare
 
     new controls::EnterMovesFocus(this, {naziv_, mesto_, brRacuna_});
 
-    connect(ok_, &QPushButton::clicked, this, ui_.boundary.guard([this] { BitBtn1Click(); }));
+    connect(ok_, &QPushButton::clicked, this, ui_.boundary.guard([this] { checkAndSave(); }));
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(380, 158);
@@ -75,7 +75,7 @@ void BankDialog::setTexts(const QString& naziv, const QString& mesto, const QStr
     brRacuna_->setText(brRacuna);
 }
 
-void BankDialog::BitBtn1Click() {
+void BankDialog::checkAndSave() {
     if (naziv_->text().isEmpty()) {
         ui_.ui.message(QStringLiteral("Niste uneli naziv!"));
         naziv_->setFocus();

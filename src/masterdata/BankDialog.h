@@ -18,7 +18,8 @@ public:
     QString brRacuna() const;
     void setTexts(const QString& naziv, const QString& mesto, const QString& brRacuna);
 
-    void BitBtn1Click();
+    // OK: name and account are required; then the register's save step.
+    void checkAndSave();
 
 private:
     UiServices ui_;

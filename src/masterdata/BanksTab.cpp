@@ -23,9 +23,9 @@ const QString kListHint =
 
 BanksTab::BanksTab(const UiServices& ui, BanksStore& store, QWidget* parent)
     : TabPage(parent), ui_(ui), store_(store) {
-    setObjectName(QStringLiteral("TabSheet2"));
+    setObjectName(QStringLiteral("banksTab"));
 
-    listaBanke_ = new RegisterView(QStringLiteral("ListaBanke"), this);
+    bankList_ = new RegisterView(QStringLiteral("bankList"), this);
     banks_ = new BankModel(
         {
             {QStringLiteral("Br."), [](const BankRow& r) { return fmt::rowNumber(r.number); }},
@@ -33,33 +33,36 @@ BanksTab::BanksTab(const UiServices& ui, BanksStore& store, QWidget* parent)
             {QStringLiteral("MESTO"), [](const BankRow& r) { return r.mesto; }},
             {QStringLiteral("BR.RAČUNA"), [](const BankRow& r) { return r.brRn; }},
         },
-        listaBanke_);
-    listaBanke_->setModel(banks_);
-    listaBanke_->setColumnWidths({40, 0, 120, 200});
-    listaBanke_->setStretchColumn(1);
-    listaBanke_->setHint(kListHint);
+        bankList_);
+    bankList_->setModel(banks_);
+    bankList_->setColumnWidths({40, 0, 120, 200});
+    bankList_->setStretchColumn(1);
+    bankList_->setHint(kListHint);
 
-    auto* b7 = controls::sideButton(QStringLiteral("BitBtn7"), Glyph::Add,
-                                    QStringLiteral("Unos nove banke"), this);
-    auto* b9 = controls::sideButton(QStringLiteral("BitBtn9"), Glyph::Edit,
-                                    QStringLiteral("Korekcija podataka banke"), this);
-    auto* b8 = controls::sideButton(QStringLiteral("BitBtn8"), Glyph::Delete,
-                                    QStringLiteral("Brisanje banke sa liste"), this);
+    auto* addBankButton = controls::sideButton(QStringLiteral("addBankButton"), Glyph::Add,
+                                               QStringLiteral("Unos nove banke"), this);
+    auto* correctBankButton =
+        controls::sideButton(QStringLiteral("correctBankButton"), Glyph::Edit,
+                             QStringLiteral("Korekcija podataka banke"), this);
+    auto* deleteBankButton = controls::sideButton(QStringLiteral("deleteBankButton"), Glyph::Delete,
+                                                  QStringLiteral("Brisanje banke sa liste"), this);
     auto* lay = new QVBoxLayout(this);
-    lay->addWidget(
-        controls::listGroup(QStringLiteral("Evidencija banaka:  "), listaBanke_, {b7, b9, b8}, this));
+    lay->addWidget(controls::listGroup(QStringLiteral("Evidencija banaka:  "), bankList_,
+                                       {addBankButton, correctBankButton, deleteBankButton}, this));
 
     auto& b = ui_.boundary;
-    connect(b7, &QPushButton::clicked, this, b.guard([this] { BitBtn7Click(); }));
-    connect(b9, &QPushButton::clicked, this, b.guard([this] { BitBtn9Click(); }));
-    connect(b8, &QPushButton::clicked, this, b.guard([this] { BitBtn8Click(); }));
-    listaBanke_->setCommands(b, ui_.wait,
-                             {.insert = [this] { BitBtn7Click(); },
-                              .correct = [this] { BitBtn9Click(); },
-                              .remove = [this] { BitBtn8Click(); }});
+    connect(addBankButton, &QPushButton::clicked, this, b.guard([this] { addBank(); }));
+    connect(correctBankButton, &QPushButton::clicked, this,
+            b.guard([this] { correctSelectedBank(); }));
+    connect(deleteBankButton, &QPushButton::clicked, this,
+            b.guard([this] { deleteSelectedBank(); }));
+    bankList_->setCommands(b, ui_.wait,
+                           {.insert = [this] { addBank(); },
+                            .correct = [this] { correctSelectedBank(); },
+                            .remove = [this] { deleteSelectedBank(); }});
 }
 
-void BanksTab::ListaBankeLoad() {
+void BanksTab::loadBanks() {
     WaitScope wait(ui_.wait);
     std::vector<BankRow> rows;
     for (Bank& bank : store_.banks())
@@ -67,7 +70,7 @@ void BanksTab::ListaBankeLoad() {
     banks_->setRows(std::move(rows));
 }
 
-void BanksTab::BitBtn7Click() {
+void BanksTab::addBank() {
     BankDialog dialog(ui_, this);
     dialog.setWindowTitle(QStringLiteral("Unos nove banke"));
     dialog.setSave([this, &dialog] {
@@ -78,8 +81,8 @@ void BanksTab::BitBtn7Click() {
     ui_.ui.runDialog(dialog);
 }
 
-void BanksTab::BitBtn9Click() {
-    const int row = listaBanke_->firstSelectedRow();
+void BanksTab::correctSelectedBank() {
+    const int row = bankList_->firstSelectedRow();
     if (row < 0)
         return;
     const BankRow bank = banks_->row(row);
@@ -95,8 +98,8 @@ void BanksTab::BitBtn9Click() {
     ui_.ui.runDialog(dialog);
 }
 
-void BanksTab::BitBtn8Click() {
-    const int row = listaBanke_->firstSelectedRow();
+void BanksTab::deleteSelectedBank() {
+    const int row = bankList_->firstSelectedRow();
     if (row < 0)
         return;
     const int id = banks_->row(row).id;
@@ -105,6 +108,6 @@ void BanksTab::BitBtn8Click() {
         return;
     store_.deleteBank(id);
     // Without this the view would select the next bank in the removed one's place.
-    listaBanke_->selectionModel()->clear();
+    bankList_->selectionModel()->clear();
     banks_->removeRowsAt({row});
 }

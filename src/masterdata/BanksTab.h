@@ -18,21 +18,21 @@ public:
     using BankModel = RowModel<BankRow>;
 
     BanksTab(const UiServices& ui, BanksStore& store, QWidget* parent = nullptr);
-    void ListaBankeLoad();
+    void loadBanks();
 
-    void BitBtn7Click(); // new bank
-    void BitBtn9Click(); // correct the selected bank
-    void BitBtn8Click(); // delete the selected bank
+    void addBank();
+    void correctSelectedBank();
+    void deleteSelectedBank();
 
-    RegisterView* listaBanke() const { return listaBanke_; }
+    RegisterView* bankList() const { return bankList_; }
     BankModel* bankModel() const { return banks_; }
 
 protected:
-    void load() override { ListaBankeLoad(); }
+    void load() override { loadBanks(); }
 
 private:
     UiServices ui_;
     BanksStore& store_;
-    RegisterView* listaBanke_;
+    RegisterView* bankList_;
     BankModel* banks_;
 };

@@ -35,7 +35,7 @@ QToolButton* glyphButton(const char* name, Glyph icon, QWidget* parent) {
 } // namespace
 
 FirmDialog::FirmDialog(const UiServices& ui, QWidget* parent) : EntryDialog(parent), ui_(ui) {
-    setObjectName(QStringLiteral("AddFirme"));
+    setObjectName(QStringLiteral("firmDialog"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     naziv_ = controls::textField("naziv", this);
@@ -47,9 +47,9 @@ FirmDialog::FirmDialog(const UiServices& ui, QWidget* parent) : EntryDialog(pare
     brRacuna_->setObjectName(QStringLiteral("br_racuna"));
     brRacuna_->setEditable(false);
     brRacuna_->setMinimumWidth(212);
-    speedButton1_ = glyphButton("SpeedButton1", Glyph::Add, this);
-    speedButton2_ = glyphButton("SpeedButton2", Glyph::Edit, this);
-    speedButton3_ = glyphButton("SpeedButton3", Glyph::Delete, this);
+    addAccountButton_ = glyphButton("addAccountButton", Glyph::Add, this);
+    correctAccountButton_ = glyphButton("correctAccountButton", Glyph::Edit, this);
+    deleteAccountButton_ = glyphButton("deleteAccountButton", Glyph::Delete, this);
 
     oznaka_ = controls::textField("oznaka", this);
     oznWings_ = controls::textField("ozn_wings", this);
@@ -58,10 +58,10 @@ FirmDialog::FirmDialog(const UiServices& ui, QWidget* parent) : EntryDialog(pare
     oznWings_->setToolTip(kWingsHint);
     oznWings_->setStatusTip(kWingsHint);
 
-    label4_ = controls::boldLabel(QStringLiteral("Br.računa:"), this);
-    label4_->setObjectName(QStringLiteral("Label4"));
-    label7_ = controls::boldLabel(QStringLiteral("Oznaka:"), this);
-    label7_->setObjectName(QStringLiteral("Label7"));
+    accountLabel_ = controls::boldLabel(QStringLiteral("Br.računa:"), this);
+    accountLabel_->setObjectName(QStringLiteral("accountLabel"));
+    unitCodeLabel_ = controls::boldLabel(QStringLiteral("Oznaka:"), this);
+    unitCodeLabel_->setObjectName(QStringLiteral("unitCodeLabel"));
 
     auto* grid = new QGridLayout;
     grid->addWidget(controls::boldLabel(QStringLiteral("Naziv:"), this), 0, 0);
@@ -71,15 +71,15 @@ FirmDialog::FirmDialog(const UiServices& ui, QWidget* parent) : EntryDialog(pare
     grid->addWidget(adresa_, 1, 1);
     grid->addWidget(controls::boldLabel(QStringLiteral("Mesto:"), this), 2, 0);
     grid->addWidget(mesto_, 2, 1);
-    grid->addWidget(label4_, 3, 0);
+    grid->addWidget(accountLabel_, 3, 0);
     auto* accountRow = new QHBoxLayout;
     accountRow->setSpacing(2);
     accountRow->addWidget(brRacuna_, 1);
-    accountRow->addWidget(speedButton1_);
-    accountRow->addWidget(speedButton2_);
-    accountRow->addWidget(speedButton3_);
+    accountRow->addWidget(addAccountButton_);
+    accountRow->addWidget(correctAccountButton_);
+    accountRow->addWidget(deleteAccountButton_);
     grid->addLayout(accountRow, 3, 1);
-    grid->addWidget(label7_, 4, 0);
+    grid->addWidget(unitCodeLabel_, 4, 0);
     grid->addWidget(oznaka_, 4, 1);
     grid->addWidget(controls::boldLabel(QStringLiteral("Ozn.Wings:"), this), 5, 0);
     grid->addWidget(oznWings_, 5, 1);
@@ -106,10 +106,12 @@ FirmDialog::FirmDialog(const UiServices& ui, QWidget* parent) : EntryDialog(pare
     new controls::EnterMovesFocus(this, {naziv_, adresa_, mesto_, oznaka_, oznWings_});
 
     auto& b = ui_.boundary;
-    connect(speedButton1_, &QToolButton::clicked, this, b.guard([this] { SpeedButton1Click(); }));
-    connect(speedButton2_, &QToolButton::clicked, this, b.guard([this] { SpeedButton2Click(); }));
-    connect(speedButton3_, &QToolButton::clicked, this, b.guard([this] { SpeedButton3Click(); }));
-    connect(ok_, &QPushButton::clicked, this, b.guard([this] { BitBtn1Click(); }));
+    connect(addAccountButton_, &QToolButton::clicked, this, b.guard([this] { addAccount(); }));
+    connect(correctAccountButton_, &QToolButton::clicked, this,
+            b.guard([this] { correctAccount(); }));
+    connect(deleteAccountButton_, &QToolButton::clicked, this,
+            b.guard([this] { deleteAccount(); }));
+    connect(ok_, &QPushButton::clicked, this, b.guard([this] { checkAndSave(); }));
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(395, 225);
@@ -120,11 +122,11 @@ FirmDialog::FirmDialog(const UiServices& ui, QWidget* parent) : EntryDialog(pare
 void FirmDialog::setMode(Mode mode) {
     mode_ = mode;
     const bool firm = mode == Mode::Firm;
-    for (QWidget* w : std::initializer_list<QWidget*>{brRacuna_, label4_, speedButton1_,
-                                                      speedButton2_, speedButton3_})
+    for (QWidget* w : std::initializer_list<QWidget*>{brRacuna_, accountLabel_, addAccountButton_,
+                                                      correctAccountButton_, deleteAccountButton_})
         w->setEnabled(firm);
     oznaka_->setEnabled(!firm);
-    label7_->setEnabled(!firm);
+    unitCodeLabel_->setEnabled(!firm);
 }
 
 QString FirmDialog::naziv() const {
@@ -174,7 +176,7 @@ void FirmDialog::setAccounts(const QStringList& accounts, int chosen) {
     brRacuna_->setCurrentIndex(chosen >= 0 && chosen < accounts.size() ? chosen : -1);
 }
 
-void FirmDialog::SpeedButton1Click() {
+void FirmDialog::addAccount() {
     const auto text = ui_.ui.inputBox(QStringLiteral("Upit"),
                                    QStringLiteral("Unesite broj tekućeg računa:"), QString());
     if (!text)
@@ -185,7 +187,7 @@ void FirmDialog::SpeedButton1Click() {
         brRacuna_->setCurrentIndex(0);
 }
 
-void FirmDialog::SpeedButton2Click() {
+void FirmDialog::correctAccount() {
     const int i = brRacuna_->currentIndex();
     if (i < 0)
         return;
@@ -198,7 +200,7 @@ void FirmDialog::SpeedButton2Click() {
     brRacuna_->setCurrentIndex(i);
 }
 
-void FirmDialog::SpeedButton3Click() {
+void FirmDialog::deleteAccount() {
     const int p = brRacuna_->currentIndex();
     if (p < 0)
         return;
@@ -210,7 +212,7 @@ void FirmDialog::SpeedButton3Click() {
     brRacuna_->setCurrentIndex(p < n ? p : p - 1); // -1 once the box is empty
 }
 
-void FirmDialog::BitBtn1Click() {
+void FirmDialog::checkAndSave() {
     if (naziv_->text().isEmpty()) {
         ui_.ui.message(QStringLiteral("Niste uneli naziv!"));
         naziv_->setFocus();

@@ -39,10 +39,13 @@ public:
     // Fills the box; a position outside the entries leaves none chosen.
     void setAccounts(const QStringList& accounts, int chosen);
 
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void BitBtn1Click();
+    // The account box's buttons: add one typed, correct the chosen one, delete
+    // it (after asking).
+    void addAccount();
+    void correctAccount();
+    void deleteAccount();
+    // OK: a name is required; then the register's save step.
+    void checkAndSave();
 
 private:
     UiServices ui_;
@@ -51,11 +54,11 @@ private:
     QLineEdit* adresa_;
     QLineEdit* mesto_;
     QComboBox* brRacuna_;
-    QLabel* label4_;
-    QToolButton* speedButton1_;
-    QToolButton* speedButton2_;
-    QToolButton* speedButton3_;
-    QLabel* label7_;
+    QLabel* accountLabel_;
+    QToolButton* addAccountButton_;
+    QToolButton* correctAccountButton_;
+    QToolButton* deleteAccountButton_;
+    QLabel* unitCodeLabel_;
     QLineEdit* oznaka_;
     QLineEdit* oznWings_;
     QPushButton* ok_;

@@ -31,9 +31,9 @@ FirmInput inputOf(const FirmDialog& d) {
 
 FirmsTab::FirmsTab(const UiServices& ui, FirmsStore& store, QWidget* parent)
     : TabPage(parent), ui_(ui), store_(store) {
-    setObjectName(QStringLiteral("TabSheet1"));
+    setObjectName(QStringLiteral("firmsTab"));
 
-    listaFirme_ = new RegisterView(QStringLiteral("ListaFirme"), this);
+    firmList_ = new RegisterView(QStringLiteral("firmList"), this);
     firms_ = new FirmModel(
         {
             {QStringLiteral("Br."), [](const FirmRow& r) { return fmt::rowNumber(r.number); }},
@@ -42,13 +42,13 @@ FirmsTab::FirmsTab(const UiServices& ui, FirmsStore& store, QWidget* parent)
             {QStringLiteral("MESTO"), [](const FirmRow& r) { return r.mesto; }},
             {QStringLiteral("BR.RAČUNA"), [](const FirmRow& r) { return r.brRn; }},
         },
-        listaFirme_);
-    listaFirme_->setModel(firms_);
-    listaFirme_->setColumnWidths({40, 0, 150, 120, 160});
-    listaFirme_->setStretchColumn(1);
-    listaFirme_->setHint(kListHint);
+        firmList_);
+    firmList_->setModel(firms_);
+    firmList_->setColumnWidths({40, 0, 150, 120, 160});
+    firmList_->setStretchColumn(1);
+    firmList_->setHint(kListHint);
 
-    listaJedinice_ = new RegisterView(QStringLiteral("ListaJedinice"), this);
+    unitList_ = new RegisterView(QStringLiteral("unitList"), this);
     units_ = new UnitModel(
         {
             {QStringLiteral("Br."), [](const UnitRow& r) { return fmt::rowNumber(r.number); }},
@@ -58,55 +58,64 @@ FirmsTab::FirmsTab(const UiServices& ui, FirmsStore& store, QWidget* parent)
             {QStringLiteral("OZNAKA"), [](const UnitRow& r) { return r.oznaka; }},
             {QStringLiteral("OZNAKA WWINGS"), [](const UnitRow& r) { return r.oznWings; }},
         },
-        listaJedinice_);
-    listaJedinice_->setModel(units_);
-    listaJedinice_->setColumnWidths({40, 0, 150, 120, 80, 100});
-    listaJedinice_->setStretchColumn(1);
-    listaJedinice_->setColumnHidden(5, true); // kept for the correction dialog
-    listaJedinice_->setHint(kListHint);
+        unitList_);
+    unitList_->setModel(units_);
+    unitList_->setColumnWidths({40, 0, 150, 120, 80, 100});
+    unitList_->setStretchColumn(1);
+    unitList_->setColumnHidden(5, true); // kept for the correction dialog
+    unitList_->setHint(kListHint);
 
-    auto* b1 = controls::sideButton(QStringLiteral("BitBtn1"), Glyph::Add,
-                                    QStringLiteral("Unos nove firme"), this);
-    auto* b3 = controls::sideButton(QStringLiteral("BitBtn3"), Glyph::Edit,
-                                    QStringLiteral("Korekcija podataka firme"), this);
-    auto* b2 = controls::sideButton(QStringLiteral("BitBtn2"), Glyph::Delete,
-                                    QStringLiteral("Brisanje firme sa liste"), this);
-    auto* b4 = controls::sideButton(QStringLiteral("BitBtn4"), Glyph::Add,
-                                    QStringLiteral("Unos nove poslovne jedinice"), this);
-    auto* b6 = controls::sideButton(QStringLiteral("BitBtn6"), Glyph::Edit,
-                                    QStringLiteral("Korekcija podataka poslovne jedinice"), this);
-    auto* b5 = controls::sideButton(QStringLiteral("BitBtn5"), Glyph::Delete,
-                                    QStringLiteral("Brisanje poslovne jedinice sa liste"), this);
+    auto* addFirmButton = controls::sideButton(QStringLiteral("addFirmButton"), Glyph::Add,
+                                               QStringLiteral("Unos nove firme"), this);
+    auto* correctFirmButton =
+        controls::sideButton(QStringLiteral("correctFirmButton"), Glyph::Edit,
+                             QStringLiteral("Korekcija podataka firme"), this);
+    auto* deleteFirmButton = controls::sideButton(QStringLiteral("deleteFirmButton"), Glyph::Delete,
+                                                  QStringLiteral("Brisanje firme sa liste"), this);
+    auto* addUnitButton = controls::sideButton(QStringLiteral("addUnitButton"), Glyph::Add,
+                                               QStringLiteral("Unos nove poslovne jedinice"), this);
+    auto* correctUnitButton =
+        controls::sideButton(QStringLiteral("correctUnitButton"), Glyph::Edit,
+                             QStringLiteral("Korekcija podataka poslovne jedinice"), this);
+    auto* deleteUnitButton =
+        controls::sideButton(QStringLiteral("deleteUnitButton"), Glyph::Delete,
+                             QStringLiteral("Brisanje poslovne jedinice sa liste"), this);
 
     auto* firmsBox =
-        controls::listGroup(QStringLiteral("Evidencija firmi: "), listaFirme_, {b1, b3, b2}, this);
+        controls::listGroup(QStringLiteral("Evidencija firmi: "), firmList_,
+                            {addFirmButton, correctFirmButton, deleteFirmButton}, this);
     firmsBox->setFixedHeight(220);
-    auto* unitsBox = controls::listGroup(QStringLiteral("Evidencija poslovnih jedinica:  "),
-                                         listaJedinice_, {b4, b6, b5}, this);
+    auto* unitsBox =
+        controls::listGroup(QStringLiteral("Evidencija poslovnih jedinica:  "), unitList_,
+                            {addUnitButton, correctUnitButton, deleteUnitButton}, this);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(firmsBox);
     lay->addWidget(unitsBox, 1);
 
     auto& b = ui_.boundary;
-    connect(b1, &QPushButton::clicked, this, b.guard([this] { BitBtn1Click(); }));
-    connect(b3, &QPushButton::clicked, this, b.guard([this] { BitBtn3Click(); }));
-    connect(b2, &QPushButton::clicked, this, b.guard([this] { BitBtn2Click(); }));
-    connect(b4, &QPushButton::clicked, this, b.guard([this] { BitBtn4Click(); }));
-    connect(b6, &QPushButton::clicked, this, b.guard([this] { BitBtn6Click(); }));
-    connect(b5, &QPushButton::clicked, this, b.guard([this] { BitBtn5Click(); }));
-    connect(listaFirme_, &RegisterView::selectionChangedByAnyMeans, this,
-            b.guard([this] { ListaFirmeSelectItem(); }));
-    listaFirme_->setCommands(b, ui_.wait,
-                             {.insert = [this] { BitBtn1Click(); },
-                              .correct = [this] { BitBtn3Click(); },
-                              .remove = [this] { BitBtn2Click(); }});
-    listaJedinice_->setCommands(b, ui_.wait,
-                                {.insert = [this] { BitBtn4Click(); },
-                                 .correct = [this] { BitBtn6Click(); },
-                                 .remove = [this] { BitBtn5Click(); }});
+    connect(addFirmButton, &QPushButton::clicked, this, b.guard([this] { addFirm(); }));
+    connect(correctFirmButton, &QPushButton::clicked, this,
+            b.guard([this] { correctSelectedFirm(); }));
+    connect(deleteFirmButton, &QPushButton::clicked, this,
+            b.guard([this] { deleteSelectedFirm(); }));
+    connect(addUnitButton, &QPushButton::clicked, this, b.guard([this] { addUnit(); }));
+    connect(correctUnitButton, &QPushButton::clicked, this,
+            b.guard([this] { correctSelectedUnit(); }));
+    connect(deleteUnitButton, &QPushButton::clicked, this,
+            b.guard([this] { deleteSelectedUnit(); }));
+    connect(firmList_, &RegisterView::selectionChangedByAnyMeans, this,
+            b.guard([this] { showUnitsOfSelectedFirm(); }));
+    firmList_->setCommands(b, ui_.wait,
+                           {.insert = [this] { addFirm(); },
+                            .correct = [this] { correctSelectedFirm(); },
+                            .remove = [this] { deleteSelectedFirm(); }});
+    unitList_->setCommands(b, ui_.wait,
+                           {.insert = [this] { addUnit(); },
+                            .correct = [this] { correctSelectedUnit(); },
+                            .remove = [this] { deleteSelectedUnit(); }});
 }
 
-void FirmsTab::ListaFirmeLoad() {
+void FirmsTab::loadFirms() {
     WaitScope wait(ui_.wait);
     std::vector<FirmRow> rows;
     for (Firm& f : store_.firms())
@@ -116,7 +125,7 @@ void FirmsTab::ListaFirmeLoad() {
     units_->clear();
 }
 
-void FirmsTab::ListaJediniceLoad(int firmId) {
+void FirmsTab::loadUnits(int firmId) {
     WaitScope wait(ui_.wait);
     std::vector<UnitRow> rows;
     for (Unit& u : store_.units(firmId))
@@ -124,15 +133,15 @@ void FirmsTab::ListaJediniceLoad(int firmId) {
     units_->setRows(std::move(rows));
 }
 
-void FirmsTab::ListaFirmeSelectItem() {
-    const int row = listaFirme_->firstSelectedRow();
+void FirmsTab::showUnitsOfSelectedFirm() {
+    const int row = firmList_->firstSelectedRow();
     if (row < 0)
         units_->clear();
     else
-        ListaJediniceLoad(firms_->row(row).id);
+        loadUnits(firms_->row(row).id);
 }
 
-void FirmsTab::BitBtn1Click() {
+void FirmsTab::addFirm() {
     FirmDialog dialog(ui_, this);
     dialog.setWindowTitle(QStringLiteral("Unos nove firme"));
     dialog.setMode(FirmDialog::Mode::Firm);
@@ -145,8 +154,8 @@ void FirmsTab::BitBtn1Click() {
     ui_.ui.runDialog(dialog);
 }
 
-void FirmsTab::BitBtn3Click() {
-    const int row = listaFirme_->firstSelectedRow();
+void FirmsTab::correctSelectedFirm() {
+    const int row = firmList_->firstSelectedRow();
     if (row < 0)
         return;
     const FirmRow firm = firms_->row(row);
@@ -170,8 +179,8 @@ void FirmsTab::BitBtn3Click() {
     ui_.ui.runDialog(dialog);
 }
 
-void FirmsTab::BitBtn2Click() {
-    const int row = listaFirme_->firstSelectedRow();
+void FirmsTab::deleteSelectedFirm() {
+    const int row = firmList_->firstSelectedRow();
     if (row < 0)
         return;
     const int id = firms_->row(row).id;
@@ -180,13 +189,13 @@ void FirmsTab::BitBtn2Click() {
     store_.deleteFirm(id);
     // Dropping the selection first keeps the view from selecting the next
     // firm in its place; the units list empties with it.
-    listaFirme_->selectionModel()->clear();
+    firmList_->selectionModel()->clear();
     firms_->removeRowsAt({row});
     units_->clear();
 }
 
-void FirmsTab::BitBtn4Click() {
-    const int firmRow = listaFirme_->firstSelectedRow();
+void FirmsTab::addUnit() {
+    const int firmRow = firmList_->firstSelectedRow();
     if (firmRow < 0) {
         ui_.ui.message(
             QStringLiteral("Niste selektovali firmu za koju želite dodati poslovnu jedinicu!"));
@@ -206,8 +215,8 @@ void FirmsTab::BitBtn4Click() {
     ui_.ui.runDialog(dialog);
 }
 
-void FirmsTab::BitBtn6Click() {
-    const int row = listaJedinice_->firstSelectedRow();
+void FirmsTab::correctSelectedUnit() {
+    const int row = unitList_->firstSelectedRow();
     if (row < 0)
         return;
     const UnitRow unit = units_->row(row);
@@ -225,14 +234,14 @@ void FirmsTab::BitBtn6Click() {
     ui_.ui.runDialog(dialog);
 }
 
-void FirmsTab::BitBtn5Click() {
-    const int row = listaJedinice_->firstSelectedRow();
+void FirmsTab::deleteSelectedUnit() {
+    const int row = unitList_->firstSelectedRow();
     if (row < 0)
         return;
     const int id = units_->row(row).id;
     if (!ui_.ui.askYesNo(kDeleteTitle, kDeleteQuestion))
         return;
     store_.deleteUnit(id);
-    listaJedinice_->selectionModel()->clear();
+    unitList_->selectionModel()->clear();
     units_->removeRowsAt({row});
 }

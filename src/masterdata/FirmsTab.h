@@ -22,30 +22,30 @@ public:
     using UnitModel = RowModel<UnitRow>;
 
     FirmsTab(const UiServices& ui, FirmsStore& store, QWidget* parent = nullptr);
-    void ListaFirmeLoad();
-    void ListaJediniceLoad(int firmId);
-    void ListaFirmeSelectItem();
+    void loadFirms();
+    void loadUnits(int firmId);
+    void showUnitsOfSelectedFirm();
 
-    void BitBtn1Click(); // new firm
-    void BitBtn3Click(); // correct the selected firm
-    void BitBtn2Click(); // delete the selected firm with its units
-    void BitBtn4Click(); // new unit of the selected firm
-    void BitBtn6Click(); // correct the selected unit
-    void BitBtn5Click(); // delete the selected unit
+    void addFirm();
+    void correctSelectedFirm();
+    void deleteSelectedFirm(); // with its units
+    void addUnit();            // to the selected firm
+    void correctSelectedUnit();
+    void deleteSelectedUnit();
 
-    RegisterView* listaFirme() const { return listaFirme_; }
-    RegisterView* listaJedinice() const { return listaJedinice_; }
+    RegisterView* firmList() const { return firmList_; }
+    RegisterView* unitList() const { return unitList_; }
     FirmModel* firmModel() const { return firms_; }
     UnitModel* unitModel() const { return units_; }
 
 protected:
-    void load() override { ListaFirmeLoad(); }
+    void load() override { loadFirms(); }
 
 private:
     UiServices ui_;
     FirmsStore& store_;
-    RegisterView* listaFirme_;
-    RegisterView* listaJedinice_;
+    RegisterView* firmList_;
+    RegisterView* unitList_;
     FirmModel* firms_;
     UnitModel* units_;
 };

@@ -38,58 +38,59 @@ QString& lastPdfFolder() {
 
 PrintPreviewDialog::PrintPreviewDialog(Interaction& ui, const Clock& clock, QWidget* parent)
     : QDialog(parent), ui_(ui), clock_(clock) {
-    setObjectName(QStringLiteral("PrintPreview"));
+    setObjectName(QStringLiteral("printPreviewDialog"));
     setWindowTitle(QStringLiteral("Pregled štampe"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(40);
-    Panel1->setFrameShape(QFrame::NoFrame);
+    toolbar_ = new QFrame(this);
+    toolbar_->setObjectName(QStringLiteral("toolbar"));
+    toolbar_->setFixedHeight(40);
+    toolbar_->setFrameShape(QFrame::NoFrame);
 
-    Label1 = new QLabel(QStringLiteral("Zadate stranice:"), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    PageNumber = new QLineEdit(QStringLiteral("1-1"), Panel1);
-    PageNumber->setObjectName(QStringLiteral("PageNumber"));
-    PageNumber->setFixedWidth(120);
-    PageNumber->setToolTip(QStringLiteral("Na primer 1-3, 2 ili 1,3,5-7"));
-    Label1->setBuddy(PageNumber);
+    pageRangeLabel_ = new QLabel(QStringLiteral("Zadate stranice:"), toolbar_);
+    pageRangeLabel_->setObjectName(QStringLiteral("pageRangeLabel"));
+    pageRangeEdit_ = new QLineEdit(QStringLiteral("1-1"), toolbar_);
+    pageRangeEdit_->setObjectName(QStringLiteral("pageRangeEdit"));
+    pageRangeEdit_->setFixedWidth(120);
+    pageRangeEdit_->setToolTip(QStringLiteral("Na primer 1-3, 2 ili 1,3,5-7"));
+    pageRangeLabel_->setBuddy(pageRangeEdit_);
 
-    Label2 = new QLabel(QStringLiteral("Broj kopija:"), Panel1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Copies = new QSpinBox(Panel1);
-    Copies->setObjectName(QStringLiteral("Copies"));
-    Copies->setRange(1, 1000);
-    Copies->setValue(1);
-    Copies->setFixedWidth(70);
-    Label2->setBuddy(Copies);
+    copiesLabel_ = new QLabel(QStringLiteral("Broj kopija:"), toolbar_);
+    copiesLabel_->setObjectName(QStringLiteral("copiesLabel"));
+    copiesSpin_ = new QSpinBox(toolbar_);
+    copiesSpin_->setObjectName(QStringLiteral("copiesSpin"));
+    copiesSpin_->setRange(1, 1000);
+    copiesSpin_->setValue(1);
+    copiesSpin_->setFixedWidth(70);
+    copiesLabel_->setBuddy(copiesSpin_);
 
-    Label3 = new QLabel(QStringLiteral("Zumiranje:"), Panel1);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label4 = new QLabel(QStringLiteral("100%"), Panel1);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    QPalette purple = Label4->palette();
+    zoomLabel_ = new QLabel(QStringLiteral("Zumiranje:"), toolbar_);
+    zoomLabel_->setObjectName(QStringLiteral("zoomLabel"));
+    zoomValueLabel_ = new QLabel(QStringLiteral("100%"), toolbar_);
+    zoomValueLabel_->setObjectName(QStringLiteral("zoomValueLabel"));
+    QPalette purple = zoomValueLabel_->palette();
     purple.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x80));
-    Label4->setPalette(purple);
-    TrackBar1 = new QSlider(Qt::Horizontal, Panel1);
-    TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
-    TrackBar1->setRange(25, 500);
-    TrackBar1->setSingleStep(kZoomStep);
-    TrackBar1->setPageStep(kZoomStep);
-    TrackBar1->setTickInterval(kZoomStep);
-    TrackBar1->setTickPosition(QSlider::TicksBelow);
-    TrackBar1->setValue(100);
-    TrackBar1->setFixedWidth(240);
-    Label3->setBuddy(TrackBar1);
+    zoomValueLabel_->setPalette(purple);
+    zoomSlider_ = new QSlider(Qt::Horizontal, toolbar_);
+    zoomSlider_->setObjectName(QStringLiteral("zoomSlider"));
+    zoomSlider_->setRange(25, 500);
+    zoomSlider_->setSingleStep(kZoomStep);
+    zoomSlider_->setPageStep(kZoomStep);
+    zoomSlider_->setTickInterval(kZoomStep);
+    zoomSlider_->setTickPosition(QSlider::TicksBelow);
+    zoomSlider_->setValue(100);
+    zoomSlider_->setFixedWidth(240);
+    zoomLabel_->setBuddy(zoomSlider_);
 
-    SacuvajPdf = new QPushButton(glyphIcon(Glyph::Save), QStringLiteral("Sačuvaj PDF"), Panel1);
-    SacuvajPdf->setObjectName(QStringLiteral("SacuvajPdf"));
-    bip = new QPushButton(glyphIcon(Glyph::Printer), QStringLiteral("Štampaj"), Panel1);
-    bip->setObjectName(QStringLiteral("bip"));
+    savePdfButton_ =
+        new QPushButton(glyphIcon(Glyph::Save), QStringLiteral("Sačuvaj PDF"), toolbar_);
+    savePdfButton_->setObjectName(QStringLiteral("savePdfButton"));
+    printButton_ = new QPushButton(glyphIcon(Glyph::Printer), QStringLiteral("Štampaj"), toolbar_);
+    printButton_->setObjectName(QStringLiteral("printButton"));
     // Enter in the page range or the copies must not print by itself.
-    for (QPushButton* b : {SacuvajPdf, bip}) {
+    for (QPushButton* b : {savePdfButton_, printButton_}) {
         b->setAutoDefault(false);
         b->setDefault(false);
         b->setMinimumWidth(110);
@@ -98,37 +99,37 @@ PrintPreviewDialog::PrintPreviewDialog(Interaction& ui, const Clock& clock, QWid
     auto* zoomCaption = new QVBoxLayout;
     zoomCaption->setContentsMargins(0, 0, 0, 0);
     zoomCaption->setSpacing(0);
-    zoomCaption->addWidget(Label3);
-    zoomCaption->addWidget(Label4);
+    zoomCaption->addWidget(zoomLabel_);
+    zoomCaption->addWidget(zoomValueLabel_);
 
-    auto* bar = new QHBoxLayout(Panel1);
+    auto* bar = new QHBoxLayout(toolbar_);
     bar->setContentsMargins(8, 4, 8, 4);
     bar->setSpacing(6);
-    bar->addWidget(Label1);
-    bar->addWidget(PageNumber);
+    bar->addWidget(pageRangeLabel_);
+    bar->addWidget(pageRangeEdit_);
     bar->addSpacing(18);
-    bar->addWidget(Label2);
-    bar->addWidget(Copies);
+    bar->addWidget(copiesLabel_);
+    bar->addWidget(copiesSpin_);
     bar->addSpacing(18);
     bar->addLayout(zoomCaption);
-    bar->addWidget(TrackBar1);
+    bar->addWidget(zoomSlider_);
     bar->addStretch(1);
-    bar->addWidget(SacuvajPdf);
-    bar->addWidget(bip);
+    bar->addWidget(savePdfButton_);
+    bar->addWidget(printButton_);
 
-    frPreview1 = new report::ReportPreview(this);
-    frPreview1->setObjectName(QStringLiteral("frPreview1"));
+    preview_ = new report::ReportPreview(this);
+    preview_->setObjectName(QStringLiteral("preview"));
 
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    lay->addWidget(Panel1);
-    lay->addWidget(frPreview1, 1);
+    lay->addWidget(toolbar_);
+    lay->addWidget(preview_, 1);
 
-    connect(bip, &QPushButton::clicked, this, &PrintPreviewDialog::bipClick);
-    connect(SacuvajPdf, &QPushButton::clicked, this, &PrintPreviewDialog::SacuvajPdfClick);
-    connect(TrackBar1, &QSlider::valueChanged, this, &PrintPreviewDialog::TrackBar1Change);
-    connect(frPreview1, &report::ReportPreview::resized, this, &PrintPreviewDialog::frPreview1Resize);
+    connect(printButton_, &QPushButton::clicked, this, &PrintPreviewDialog::confirmPrint);
+    connect(savePdfButton_, &QPushButton::clicked, this, &PrintPreviewDialog::savePdf);
+    connect(zoomSlider_, &QSlider::valueChanged, this, &PrintPreviewDialog::applyZoom);
+    connect(preview_, &report::ReportPreview::resized, this, &PrintPreviewDialog::refreshZoom);
 
     setMinimumSize(896, 662);
     resize(896, 662);
@@ -137,61 +138,61 @@ PrintPreviewDialog::PrintPreviewDialog(Interaction& ui, const Clock& clock, QWid
 void PrintPreviewDialog::setReport(const report::PreparedReport& pages, const QString& title) {
     pages_ = pages;
     title_ = title;
-    frPreview1->setReport(pages);
-    frPreview1->setZoom(TrackBar1->value() / 100.0);
+    preview_->setReport(pages);
+    preview_->setZoom(zoomSlider_->value() / 100.0);
 }
 
 void PrintPreviewDialog::setPageRangeText(const QString& text) {
-    PageNumber->setText(text);
+    pageRangeEdit_->setText(text);
 }
 
 QString PrintPreviewDialog::pageRangeText() const {
-    return PageNumber->text();
+    return pageRangeEdit_->text();
 }
 
 void PrintPreviewDialog::setCopies(int copies) {
-    Copies->setValue(std::clamp(copies, 1, 1000));
+    copiesSpin_->setValue(std::clamp(copies, 1, 1000));
 }
 
 int PrintPreviewDialog::copies() const {
-    return Copies->value();
+    return copiesSpin_->value();
 }
 
-void PrintPreviewDialog::bipClick() {
+void PrintPreviewDialog::confirmPrint() {
     // A range that names no page is told here, while the user can still correct it.
     QString error;
-    if (!report::parsePageRange(PageNumber->text(), pages_.pageCount(), &error)) {
+    if (!report::parsePageRange(pageRangeEdit_->text(), pages_.pageCount(), &error)) {
         ui_.warning(error);
-        PageNumber->setFocus();
-        PageNumber->selectAll();
+        pageRangeEdit_->setFocus();
+        pageRangeEdit_->selectAll();
         return;
     }
     accept();
 }
 
-void PrintPreviewDialog::FormShow() {
-    TrackBar1->setValue(100);
-    // TrackBar1Change runs only on a change; the zoom must be 100% all the same.
-    TrackBar1Change();
+void PrintPreviewDialog::resetZoom() {
+    zoomSlider_->setValue(100);
+    // applyZoom runs only on a change; the zoom must be 100% all the same.
+    applyZoom();
 }
 
-void PrintPreviewDialog::TrackBar1Change() {
+void PrintPreviewDialog::applyZoom() {
     // Dragging may stop between two marks; the zoom goes in steps of 25%.
-    const int value = TrackBar1->value();
-    const int snapped = TrackBar1->minimum() +
-                        (value - TrackBar1->minimum() + kZoomStep / 2) / kZoomStep * kZoomStep;
+    const int value = zoomSlider_->value();
+    const int snapped = zoomSlider_->minimum() +
+                        (value - zoomSlider_->minimum() + kZoomStep / 2) / kZoomStep * kZoomStep;
     if (snapped != value) {
-        TrackBar1->setValue(snapped);
+        zoomSlider_->setValue(snapped);
         return;
     }
-    frPreview1->setZoom(value / 100.0);
-    Label4->setText(QString::number(value) + QLatin1Char('%'));
-    frPreview1->viewport()->update();
+    preview_->setZoom(value / 100.0);
+    zoomValueLabel_->setText(QString::number(value) + QLatin1Char('%'));
+    preview_->viewport()->update();
 }
 
-void PrintPreviewDialog::frPreview1Resize() {
-    frPreview1->setZoom(TrackBar1->value() / 100.0);
-    frPreview1->viewport()->update();
+void PrintPreviewDialog::refreshZoom() {
+    preview_->setZoom(zoomSlider_->value() / 100.0);
+    preview_->viewport()->update();
 }
 
 QString PrintPreviewDialog::pdfFileName(const QString& title, const QDate& day) {
@@ -206,7 +207,7 @@ QString PrintPreviewDialog::pdfFileName(const QString& title, const QDate& day) 
            QStringLiteral(".pdf");
 }
 
-void PrintPreviewDialog::SacuvajPdfClick() {
+void PrintPreviewDialog::savePdf() {
     QString folder = lastPdfFolder();
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -241,5 +242,5 @@ void PrintPreviewDialog::showEvent(QShowEvent* event) {
         const QRect area = screen->availableGeometry();
         move(area.center() - rect().center());
     }
-    FormShow();
+    resetZoom();
 }

@@ -37,11 +37,16 @@ public:
     void setCopies(int copies);
     int copies() const;
 
-    void bipClick();
-    void FormShow();
-    void TrackBar1Change();
-    void frPreview1Resize();
-    void SacuvajPdfClick();
+    // "Štampaj": closes with OK when the page range names a page.
+    void confirmPrint();
+    // The zoom at 100%, as every opening starts.
+    void resetZoom();
+    // The slider's value, in steps of 25%, as the pages' zoom.
+    void applyZoom();
+    // The pages laid out again at the same zoom (after a resize).
+    void refreshZoom();
+    // "Sačuvaj PDF": asks for a file and writes the pages to it.
+    void savePdf();
 
     // The file name offered for the PDF: the title and the day, e.g.
     // "Specifikacija čekova 2026-12-15.pdf" (signs that no file name may hold
@@ -57,15 +62,15 @@ private:
     report::PreparedReport pages_;
     QString title_;
 
-    QFrame* Panel1;
-    QLabel* Label1;
-    QLineEdit* PageNumber;
-    QLabel* Label2;
-    QSpinBox* Copies;
-    QLabel* Label3;
-    QSlider* TrackBar1;
-    QLabel* Label4;
-    QPushButton* SacuvajPdf;
-    QPushButton* bip;
-    report::ReportPreview* frPreview1;
+    QFrame* toolbar_;
+    QLabel* pageRangeLabel_;
+    QLineEdit* pageRangeEdit_;
+    QLabel* copiesLabel_;
+    QSpinBox* copiesSpin_;
+    QLabel* zoomLabel_;
+    QSlider* zoomSlider_;
+    QLabel* zoomValueLabel_;
+    QPushButton* savePdfButton_;
+    QPushButton* printButton_;
+    report::ReportPreview* preview_;
 };

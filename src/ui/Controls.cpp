@@ -62,14 +62,14 @@ QPushButton* sideButton(const QString& name, Glyph glyph, const QString& hint, Q
 
 QPushButton* okButton(QWidget* parent) {
     auto* b = new QPushButton(glyphIcon(Glyph::Ok), stockCaption("OK"), parent);
-    b->setObjectName(QStringLiteral("BitBtn1"));
+    b->setObjectName(QStringLiteral("okButton"));
     return b;
 }
 
 QPushButton* closeButton(QWidget* parent, bool cancel) {
     auto* b = new QPushButton(glyphIcon(cancel ? Glyph::Cancel : Glyph::Close),
                               stockCaption(cancel ? "Cancel" : "Close"), parent);
-    b->setObjectName(QStringLiteral("BitBtn2"));
+    b->setObjectName(QStringLiteral("closeButton"));
     b->setAutoDefault(false);
     return b;
 }

@@ -36,8 +36,8 @@ QDateEdit* filterDate(const QString& name, QWidget* parent);
 // its hint in the tool tip and the status bar.
 QPushButton* sideButton(const QString& name, Glyph glyph, const QString& hint, QWidget* parent);
 
-// The two buttons at the foot of an entry dialog: "BitBtn1" (OK) and
-// "BitBtn2" (Close or Cancel, which also answers Esc), with the toolkit's
+// The two buttons at the foot of an entry dialog: "okButton" and
+// "closeButton" (Close or Cancel, which also answers Esc), with the toolkit's
 // stock captions ("U redu", "Zatvori", "Otkaži" in the program).
 QPushButton* okButton(QWidget* parent);
 QPushButton* closeButton(QWidget* parent, bool cancel = false);

@@ -220,7 +220,7 @@ QAction* addMenuItem(QMenu& menu, const RegisterView& view, const UiServices& ui
     if (!menu.actions().isEmpty())
         menu.addSeparator();
     auto* action = menu.addAction(kMenuCaption);
-    action->setObjectName(QStringLiteral("IzveziCsv"));
+    action->setObjectName(QStringLiteral("exportCsvAction"));
     const RegisterView* list = &view;
     QObject::connect(action, &QAction::triggered, &menu,
                      ui.boundary.guard([list, ui, fileName = std::move(fileName)] {

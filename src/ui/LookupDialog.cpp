@@ -14,22 +14,22 @@
 #include <QVBoxLayout>
 
 LookupDialog::LookupDialog(const QString& title, QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FindObj"));
+    setObjectName(QStringLiteral("lookupDialog"));
     setWindowTitle(title);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    filterText_ = new QLineEdit(this);
-    filterText_->setObjectName(QStringLiteral("FilterText"));
-    filterText_->setMaxLength(std::numeric_limits<int>::max()); // no length limit
-    filterText_->setPlaceholderText(QStringLiteral("(Tekst pretrage)"));
-    filterText_->setClearButtonEnabled(true);
-    filterText_->installEventFilter(this);
+    searchEdit_ = new QLineEdit(this);
+    searchEdit_->setObjectName(QStringLiteral("searchEdit"));
+    searchEdit_->setMaxLength(std::numeric_limits<int>::max()); // no length limit
+    searchEdit_->setPlaceholderText(QStringLiteral("(Tekst pretrage)"));
+    searchEdit_->setClearButtonEnabled(true);
+    searchEdit_->installEventFilter(this);
 
-    lista_ = new QListWidget(this);
-    lista_->setObjectName(QStringLiteral("Lista"));
-    lista_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lista_->installEventFilter(this);
-    lista_->setMinimumSize(304, 208);
+    entryList_ = new QListWidget(this);
+    entryList_->setObjectName(QStringLiteral("entryList"));
+    entryList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    entryList_->installEventFilter(this);
+    entryList_->setMinimumSize(304, 208);
 
     ok_ = controls::okButton(this);
     ok_->setDefault(true);
@@ -40,18 +40,18 @@ LookupDialog::LookupDialog(const QString& title, QWidget* parent) : QDialog(pare
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
     auto* lay = new QVBoxLayout(this);
-    lay->addWidget(filterText_);
-    lay->addWidget(lista_, 1);
+    lay->addWidget(searchEdit_);
+    lay->addWidget(entryList_, 1);
     lay->addLayout(buttons);
 
-    setTabOrder(filterText_, lista_);
-    setTabOrder(lista_, ok_);
+    setTabOrder(searchEdit_, entryList_);
+    setTabOrder(entryList_, ok_);
     setTabOrder(ok_, cancel_);
 
-    connect(filterText_, &QLineEdit::textChanged, this, &LookupDialog::applyFilter);
-    connect(ok_, &QPushButton::clicked, this, &LookupDialog::BitBtn1Click);
+    connect(searchEdit_, &QLineEdit::textChanged, this, &LookupDialog::applyFilter);
+    connect(ok_, &QPushButton::clicked, this, &LookupDialog::acceptSelection);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(lista_, &QListWidget::itemDoubleClicked, this, &LookupDialog::BitBtn1Click);
+    connect(entryList_, &QListWidget::itemDoubleClicked, this, &LookupDialog::acceptSelection);
     resize(321, 290);
 }
 
@@ -61,39 +61,40 @@ void LookupDialog::setEntries(const QVector<FilterBox::Entry>& entries) {
 }
 
 void LookupDialog::applyFilter() {
-    const QString needle = filterText_->text();
+    const QString needle = searchEdit_->text();
     const auto keep = selectedEntry();
-    lista_->clear();
+    entryList_->clear();
     int reselect = -1;
     int shownIndex = 0;
     for (const auto& e : all_) {
         if (!needle.isEmpty() && !e.text.contains(needle, Qt::CaseInsensitive))
             continue;
-        auto* item = new QListWidgetItem(e.text, lista_);
+        auto* item = new QListWidgetItem(e.text, entryList_);
         item->setData(Qt::UserRole, e.id);
         if (keep && reselect < 0 && *keep == e)
             reselect = shownIndex;
         ++shownIndex;
     }
     if (reselect >= 0)
-        lista_->setCurrentRow(reselect);
+        entryList_->setCurrentRow(reselect);
 }
 
 QVector<FilterBox::Entry> LookupDialog::shownEntries() const {
     QVector<FilterBox::Entry> out;
-    for (int i = 0; i < lista_->count(); ++i)
-        out.push_back({lista_->item(i)->text(), lista_->item(i)->data(Qt::UserRole).toInt()});
+    for (int i = 0; i < entryList_->count(); ++i)
+        out.push_back(
+            {entryList_->item(i)->text(), entryList_->item(i)->data(Qt::UserRole).toInt()});
     return out;
 }
 
 std::optional<FilterBox::Entry> LookupDialog::selectedEntry() const {
-    const auto items = lista_->selectedItems();
+    const auto items = entryList_->selectedItems();
     if (items.isEmpty())
         return std::nullopt;
     return FilterBox::Entry{items.first()->text(), items.first()->data(Qt::UserRole).toInt()};
 }
 
-void LookupDialog::BitBtn1Click() {
+void LookupDialog::acceptSelection() {
     const auto e = selectedEntry();
     if (e && e->id != 0)
         accept();
@@ -101,19 +102,19 @@ void LookupDialog::BitBtn1Click() {
 
 void LookupDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    filterText_->clear();
-    filterText_->setFocus();
+    searchEdit_->clear();
+    searchEdit_->setFocus();
 }
 
 void LookupDialog::moveSelection(int key, Qt::KeyboardModifiers mods) {
-    const int n = lista_->count();
+    const int n = entryList_->count();
     if (n == 0)
         return;
-    const int cur = lista_->selectedItems().isEmpty() ? -1 : lista_->currentRow();
+    const int cur = entryList_->selectedItems().isEmpty() ? -1 : entryList_->currentRow();
     int page = 1;
-    if (lista_->count() > 0) {
-        const int h = lista_->sizeHintForRow(0);
-        page = std::max(1, h > 0 ? lista_->viewport()->height() / h - 1 : 1);
+    if (entryList_->count() > 0) {
+        const int h = entryList_->sizeHintForRow(0);
+        page = std::max(1, h > 0 ? entryList_->viewport()->height() / h - 1 : 1);
     }
     int next = cur;
     switch (key) {
@@ -141,15 +142,15 @@ void LookupDialog::moveSelection(int key, Qt::KeyboardModifiers mods) {
         break;
     }
     next = std::clamp(next, 0, n - 1);
-    lista_->setCurrentRow(next);
-    lista_->scrollToItem(lista_->item(next));
+    entryList_->setCurrentRow(next);
+    entryList_->scrollToItem(entryList_->item(next));
 }
 
 bool LookupDialog::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, e);
     auto* k = static_cast<QKeyEvent*>(e);
-    if (watched == filterText_) {
+    if (watched == searchEdit_) {
         switch (k->key()) {
         case Qt::Key_Up:
         case Qt::Key_Down:
@@ -167,10 +168,10 @@ bool LookupDialog::eventFilter(QObject* watched, QEvent* e) {
         default:
             break;
         }
-    } else if (watched == lista_) {
+    } else if (watched == entryList_) {
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (selectedEntry())
-                BitBtn1Click();
+                acceptSelection();
             return true;
         }
     }

@@ -23,7 +23,8 @@ public:
     // The entry selected in the list, if any.
     std::optional<FilterBox::Entry> selectedEntry() const;
 
-    void BitBtn1Click();
+    // OK: closes with the selected entry; an entry with id 0 is no pick.
+    void acceptSelection();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -33,8 +34,8 @@ private:
     void applyFilter();
     void moveSelection(int key, Qt::KeyboardModifiers mods);
 
-    QLineEdit* filterText_;
-    QListWidget* lista_;
+    QLineEdit* searchEdit_;
+    QListWidget* entryList_;
     QPushButton* ok_;
     QPushButton* cancel_;
     QVector<FilterBox::Entry> all_;

@@ -11,7 +11,7 @@ WaitWindow::WaitWindow(QWidget* mainWindow)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mainWindow_(mainWindow) {
-    setObjectName(QStringLiteral("ucitavanje"));
+    setObjectName(QStringLiteral("waitWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     resize(320, 62);
 }
@@ -24,7 +24,7 @@ void WaitWindow::build() {
     setPalette(pal);
     setAutoFillBackground(true);
     auto* label = new QLabel(QStringLiteral("MOLIMO PRIČEKAJTE..."), this);
-    label->setObjectName(QStringLiteral("Label1"));
+    label->setObjectName(QStringLiteral("waitLabel"));
     label->setFont(namedFont(QStringLiteral("Segoe UI"), 20, true));
     QPalette red = label->palette();
     red.setColor(QPalette::WindowText, Qt::red);

@@ -74,7 +74,7 @@ private slots:
             for (const QString& n : names)
                 banks->app.db.addBank(n);
             banks->tab.activate();
-            return ShownNames{banks, banks->tab.listaBanke()};
+            return ShownNames{banks, banks->tab.bankList()};
         });
     }
     void sortsByTextWithoutRegardToCase() {

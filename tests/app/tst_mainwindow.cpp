@@ -189,7 +189,7 @@ private slots:
         w.show();
         QTRY_COMPARE(activations(w), (QList<int>{0, 0, 0, 1, 0, 0}));
         QCOMPARE(w.pages()->currentIndex(), 3);
-        QCOMPARE(w.pages()->currentWidget()->objectName(), QStringLiteral("TabSheet4"));
+        QCOMPARE(w.pages()->currentWidget()->objectName(), QStringLiteral("specsPage"));
         QCOMPARE(activations(w), (QList<int>{0, 0, 0, 1, 0, 0}));
         QCOMPARE(w.size(), QSize(900, 700));
     }
@@ -288,8 +288,8 @@ private slots:
     void helpAndWebAddressGoToTheShell() {
         TestDb db;
         Harness h(db.dir());
-        h.window->SpeedButton7Click();
-        h.window->Label2Click();
+        h.window->openHelp();
+        h.window->openWebsite();
         QCOMPARE(h.shell.opened.size(), 2);
         QCOMPARE(h.shell.opened[0], QDir(db.dir()).filePath("help.pdf"));
         QVERIFY(h.shell.opened[1].startsWith("http"));
@@ -539,7 +539,7 @@ private slots:
                 d.findChild<FilterBox*>("cbBankeSpec")->selectById(receiving);
                 d.findChild<QDateEdit*>("dODSpec")->setDate(QDate(2025, 3, 1));
                 d.findChild<QDateEdit*>("dDOSpec")->setDate(QDate(2025, 3, 15));
-                d.findChild<QPushButton*>("BitBtn1")->click();
+                d.findChild<QPushButton*>("okButton")->click();
             });
             h.window->specsTab()->findChild<QPushButton*>("BitBtn13")->click();
             QCOMPARE(h.ui.texts("information"),

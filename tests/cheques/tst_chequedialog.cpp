@@ -196,7 +196,7 @@ private slots:
         QVERIFY(showActive(d));
         child<QLineEdit>(d, "ser_br")->setFocus();
 
-        child<QPushButton>(d, "BitBtn1")->click();
+        child<QPushButton>(d, "okButton")->click();
         QCOMPARE(f.app.ui.shown.size(), 1);
         QCOMPARE(f.app.ui.shown[0].kind, QStringLiteral("warning"));
         QCOMPARE(f.app.ui.shown[0].text, message);
@@ -372,7 +372,7 @@ private slots:
             visited << focusName();
         }
         QCOMPARE(visited, QStringList({"cbJedinica", "cbBanke", "iznos", "dPrijema", "dDospeca",
-                                       "ser_br", "br_rn", "BitBtn1"}));
+                                       "ser_br", "br_rn", "okButton"}));
         QVERIFY(d.isVisible());
         QVERIFY(f.app.ui.shown.isEmpty());
 
@@ -416,7 +416,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::keyClicks(QApplication::focusWidget(), "205-9876543210-61");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(focusName(), QStringLiteral("BitBtn1"));
+        QCOMPARE(focusName(), QStringLiteral("okButton"));
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(f.app.ui.texts(), QStringList());
@@ -455,8 +455,8 @@ private slots:
             f.app.ui.answerDialog([&, row](QDialog& dlg) {
                 titles << dlg.windowTitle();
                 offered << static_cast<LookupDialog&>(dlg).shownEntries();
-                dlg.findChild<QListWidget*>("Lista")->setCurrentRow(row);
-                dlg.findChild<QPushButton*>("BitBtn1")->click();
+                dlg.findChild<QListWidget*>("entryList")->setCurrentRow(row);
+                dlg.findChild<QPushButton*>("okButton")->click();
             });
         };
         pick(1);

@@ -77,14 +77,14 @@ void fill(QDialog& d, int bank, double amount, const QString& serial,
 void pressOk(QDialog& d, bool closes) {
     const QString serial = d.findChild<QLineEdit*>("ser_br")->text();
     const double amount = d.findChild<NumberEdit*>("iznos")->value();
-    d.findChild<QPushButton*>("BitBtn1")->click();
+    d.findChild<QPushButton*>("okButton")->click();
     if (closes != (d.result() == QDialog::Accepted))
         FakeInteraction::answerProblem(closes ? "the dialog stayed open" : "the dialog closed");
     if (!closes) {
         if (d.findChild<QLineEdit*>("ser_br")->text() != serial ||
             d.findChild<NumberEdit*>("iznos")->value() != amount)
             FakeInteraction::answerProblem("the dialog lost what was typed");
-        d.findChild<QPushButton*>("BitBtn2")->click();
+        d.findChild<QPushButton*>("closeButton")->click();
     }
 }
 
@@ -115,11 +115,11 @@ FakeInteraction::DialogAnswer series(int count, const QString& serial, const QDa
         d.findChild<QLineEdit*>("ser_br")->setText(serial);
         if (look)
             look(d);
-        d.findChild<QPushButton*>("BitBtn1")->click();
+        d.findChild<QPushButton*>("okButton")->click();
         if (closes != (d.result() == QDialog::Accepted))
             FakeInteraction::answerProblem(closes ? "the series stayed open" : "the series closed");
         if (!closes)
-            d.findChild<QPushButton*>("BitBtn2")->click();
+            d.findChild<QPushButton*>("closeButton")->click();
     };
 }
 
@@ -134,7 +134,7 @@ FakeInteraction::DialogAnswer chequeWithSeries(int bank, double amount, const QS
             FakeInteraction::answerProblem(stored ? "the cheque dialog stayed open"
                                                   : "the cheque dialog closed");
         if (!stored)
-            d.findChild<QPushButton*>("BitBtn2")->click();
+            d.findChild<QPushButton*>("closeButton")->click();
     };
 }
 
@@ -500,7 +500,7 @@ private slots:
                 FakeInteraction::answerProblem("Enter did not reach the serial number");
             key(Qt::Key_Return); // to the preview
             key(Qt::Key_Return); // to OK
-            if (!at("BitBtn1"))
+            if (!at("okButton"))
                 FakeInteraction::answerProblem("Enter did not reach OK");
             key(Qt::Key_Return);
         });
@@ -538,7 +538,7 @@ private slots:
             d.findChild<QPushButton*>("BitBtnSerija")->click();
             if (d.result() == QDialog::Accepted)
                 FakeInteraction::answerProblem("the cheque dialog closed");
-            d.findChild<QPushButton*>("BitBtn2")->click();
+            d.findChild<QPushButton*>("closeButton")->click();
         });
         o.button("BitBtn10")->click();
         QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join('\n')));
@@ -630,7 +630,8 @@ private slots:
                 FakeInteraction::answerProblem("the cheque dialog did not stay as it was");
             pressOk(d, true); // and saved as a single cheque
         });
-        o.app.ui.answerDialog([](QDialog& d) { d.findChild<QPushButton*>("BitBtn2")->click(); });
+        o.app.ui.answerDialog(
+            [](QDialog& d) { d.findChild<QPushButton*>("closeButton")->click(); });
         o.button("BitBtn10")->click();
         QVERIFY(o.app.ui.unexpected.isEmpty());
         QCOMPARE(o.fileSerials(), QStringList({"J0099998", "Z7"}));

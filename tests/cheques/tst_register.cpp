@@ -138,7 +138,7 @@ FakeInteraction::DialogAnswer fillCheque(int bank, double amount, const QString&
         if (due.isValid())
             d.findChild<QDateEdit*>("dDospeca")->setDate(due);
         d.findChild<QCheckBox*>("pPonovo")->setChecked(again);
-        d.findChild<QPushButton*>("BitBtn1")->click();
+        d.findChild<QPushButton*>("okButton")->click();
         if (d.result() != QDialog::Accepted)
             FakeInteraction::answerProblem("the dialog refused its values");
     };
@@ -152,13 +152,13 @@ FakeInteraction::DialogAnswer fillChequeNotStored(int bank, double amount, const
         d.findChild<NumberEdit*>("iznos")->setValue(amount);
         d.findChild<QLineEdit*>("ser_br")->setText(serial);
         d.findChild<QLineEdit*>("br_rn")->setText("160-0000000123456-54");
-        d.findChild<QPushButton*>("BitBtn1")->click();
+        d.findChild<QPushButton*>("okButton")->click();
         if (d.result() == QDialog::Accepted)
             FakeInteraction::answerProblem("the dialog closed");
         if (d.findChild<QLineEdit*>("ser_br")->text() != serial ||
             d.findChild<NumberEdit*>("iznos")->value() != amount)
             FakeInteraction::answerProblem("the dialog lost what was typed");
-        d.findChild<QPushButton*>("BitBtn2")->click();
+        d.findChild<QPushButton*>("closeButton")->click();
     };
 }
 
@@ -166,7 +166,7 @@ FakeInteraction::DialogAnswer closeDialog(std::function<void(QDialog&)> look = {
     return [=](QDialog& d) {
         if (look)
             look(d);
-        d.findChild<QPushButton*>("BitBtn2")->click();
+        d.findChild<QPushButton*>("closeButton")->click();
     };
 }
 
@@ -430,14 +430,14 @@ private slots:
         t.app.ui.answerDialog([&](QDialog& d) {
             titles << d.windowTitle();
             offered << static_cast<LookupDialog&>(d).shownEntries();
-            d.findChild<QListWidget*>("Lista")->setCurrentRow(1);
-            d.findChild<QPushButton*>("BitBtn1")->click();
+            d.findChild<QListWidget*>("entryList")->setCurrentRow(1);
+            d.findChild<QPushButton*>("okButton")->click();
         });
         t.find<QToolButton>("SpeedButton2")->click();
         t.find<QToolButton>("SpeedButton3")->click(); // disabled units: nothing
         t.app.ui.answerDialog([&](QDialog& d) {
             titles << d.windowTitle();
-            d.findChild<QPushButton*>("BitBtn2")->click();
+            d.findChild<QPushButton*>("closeButton")->click();
         });
         t.find<QToolButton>("SpeedButton4")->click();
         QCOMPARE(titles, QStringList({"PRETRAGA FIRMI", "PRETRAGA BANAKA"}));
@@ -459,8 +459,8 @@ private slots:
         t.app.ui.answerDialog([&](QDialog& d) {
             titles << d.windowTitle();
             offered << static_cast<LookupDialog&>(d).shownEntries();
-            d.findChild<QListWidget*>("Lista")->setCurrentRow(1);
-            d.findChild<QPushButton*>("BitBtn1")->click();
+            d.findChild<QListWidget*>("entryList")->setCurrentRow(1);
+            d.findChild<QPushButton*>("okButton")->click();
         });
         t.find<QToolButton>("SpeedButton3")->click();
         QCOMPARE(titles.last(), QStringLiteral("PRETRAGA POSL.JEDINICE"));
@@ -570,7 +570,7 @@ private slots:
             serial = d.findChild<QLineEdit*>("ser_br")->text();
             d.findChild<NumberEdit*>("iznos")->setValue(4321);
             d.findChild<FilterBox*>("cbBanke")->selectById(t.b160);
-            d.findChild<QPushButton*>("BitBtn1")->click();
+            d.findChild<QPushButton*>("okButton")->click();
         });
         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {},
                            list.visualRect(t.model().index(row, 1)).center());
@@ -763,7 +763,7 @@ private slots:
             if (byEsc)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             else
-                d.findChild<QPushButton*>("BitBtn2")->click();
+                d.findChild<QPushButton*>("closeButton")->click();
             QVERIFY(!d.isVisible());
         });
         t.tab->BitBtn10Click();
@@ -810,7 +810,7 @@ private slots:
             d.findChild<NumberEdit*>("iznos")->setValue(2500);
             d.findChild<QLineEdit*>("ser_br")->setText("O'Brien-2b");
             d.findChild<QDateEdit*>("dPrijema")->setDate(QDate(2025, 1, 11));
-            d.findChild<QPushButton*>("BitBtn1")->click();
+            d.findChild<QPushButton*>("okButton")->click();
         });
         t.find<QPushButton>("BitBtn12")->click();
         QCOMPARE(caption, QStringLiteral("Korekcija podataka"));

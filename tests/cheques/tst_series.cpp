@@ -192,7 +192,7 @@ private slots:
         d.show();
         QApplication::setActiveWindow(&d);
         QVERIFY(QTest::qWaitForWindowActive(&d));
-        d.findChild<QPushButton*>("BitBtn1")->click();
+        d.findChild<QPushButton*>("okButton")->click();
         QVERIFY(!saved);
         QCOMPARE(app.ui.texts("warning"), QStringList{message});
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);

@@ -121,7 +121,7 @@ private slots:
 
         o.app.ui.answerDialog([&](QDialog& d) {
             fill(d, o.bank, "OVDE1");
-            d.findChild<QPushButton*>("BitBtn1")->click();
+            d.findChild<QPushButton*>("okButton")->click();
         });
         o.button("BitBtn10")->click();
         QCOMPARE(peer.run(o.peerCheque("TAMO1")), QStringLiteral("ok"));
@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(peer.run(o.peerCheque("TAMO2")), QStringLiteral("ok"));
         o.app.ui.answerDialog([&](QDialog& d) {
             fill(d, o.bank, "OVDE2");
-            d.findChild<QPushButton*>("BitBtn1")->click();
+            d.findChild<QPushButton*>("okButton")->click();
         });
         o.button("BitBtn10")->click();
 
@@ -157,7 +157,7 @@ private slots:
         bool accepted = false;
         o.app.ui.answerDialog([&](QDialog& d) {
             fill(d, o.bank, "OVDE");
-            d.findChild<QPushButton*>("BitBtn1")->click();
+            d.findChild<QPushButton*>("okButton")->click();
             accepted = d.result() == QDialog::Accepted;
         });
         o.button("BitBtn10")->click();
@@ -183,14 +183,14 @@ private slots:
             if (peer.answer() != "ok" || peer.answer() != "ok")
                 FakeInteraction::answerProblem("the other program did not lock the file");
             fill(d, o.bank, "OVDE");
-            d.findChild<QPushButton*>("BitBtn1")->click();
+            d.findChild<QPushButton*>("okButton")->click();
             refusedFirst = d.result() != QDialog::Accepted &&
                            d.findChild<QLineEdit*>("ser_br")->text() == "OVDE" &&
                            d.findChild<NumberEdit*>("iznos")->value() == 1500;
             // Only now the other program commits and lets go of the file.
             if (peer.run("COMMIT") != "ok")
                 FakeInteraction::answerProblem("the other program did not commit");
-            d.findChild<QPushButton*>("BitBtn1")->click();
+            d.findChild<QPushButton*>("okButton")->click();
             acceptedThen = d.result() == QDialog::Accepted;
         });
         o.button("BitBtn10")->click();

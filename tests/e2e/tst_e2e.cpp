@@ -134,7 +134,7 @@ private slots:
         QVERIFY(run.focus(main));
 
         // The firm list has the keyboard when its tab is shown.
-        QVERIFY2(run.waitForFocus("ListaFirme"), qPrintable(run.log()));
+        QVERIFY2(run.waitForFocus("firmList"), qPrintable(run.log()));
         QVERIFY(run.keys({"Insert"}));
         QString dialog = run.waitForWindow("Unos nove firme");
         QVERIFY2(!dialog.isEmpty(), qPrintable(run.log()));
@@ -148,11 +148,11 @@ private slots:
         QVERIFY(run.keys({"Return", "Tab", "Tab", "space"})); // account box, Ozn.Wings, OK
         QTRY_VERIFY_WITH_TIMEOUT(count("firme") == 1, 10000);
         QVERIFY(run.focus(main)); // back to the main window, as a window manager does
-        QVERIFY2(run.waitForFocus("ListaFirme"), qPrintable(run.log()));
+        QVERIFY2(run.waitForFocus("firmList"), qPrintable(run.log()));
 
         // Select the new firm, go to the units list and add a unit.
         QVERIFY(run.keys({"Down", "Tab"}));
-        QVERIFY2(run.waitForFocus("ListaJedinice"), qPrintable(run.log()));
+        QVERIFY2(run.waitForFocus("unitList"), qPrintable(run.log()));
         QVERIFY(run.keys({"Insert"}));
         dialog = run.waitForWindow("Unos nove poslovne jedinice");
         QVERIFY2(!dialog.isEmpty(), qPrintable(run.log()));
@@ -170,11 +170,11 @@ private slots:
         QVERIFY(run.keys({"Return", "space"})); // Enter leads to OK
         QTRY_VERIFY_WITH_TIMEOUT(count("radnje") == 1, 10000);
         QVERIFY(run.focus(main));
-        QVERIFY2(run.waitForFocus("ListaJedinice"), qPrintable(run.log()));
+        QVERIFY2(run.waitForFocus("unitList"), qPrintable(run.log()));
 
         // The next tab: banks.
         QVERIFY(run.keys({"ctrl+Tab"}));
-        QVERIFY2(run.waitForFocus("ListaBanke"), qPrintable(run.log()));
+        QVERIFY2(run.waitForFocus("bankList"), qPrintable(run.log()));
         QVERIFY(run.keys({"Insert"}));
         dialog = run.waitForWindow("Unos nove banke");
         QVERIFY2(!dialog.isEmpty(), qPrintable(run.log()));
@@ -248,7 +248,7 @@ private slots:
         QVERIFY2(run.waitForFocus("br_rn"), qPrintable(run.log()));
         QVERIFY(run.type("205-9876543210-61"));
         QVERIFY(run.keys({"Return"}));
-        QVERIFY2(run.waitForFocus("BitBtn1"), qPrintable(run.log()));
+        QVERIFY2(run.waitForFocus("okButton"), qPrintable(run.log()));
         QVERIFY(run.keys({"Return"}));
         QTRY_VERIFY_WITH_TIMEOUT(
             TestDb::rowsIn(db, "select count(*) from cekovi").value(0).value(0).toInt() ==
@@ -410,7 +410,7 @@ private slots:
         bool onPrint = false;
         for (int i = 0; i < 12 && !onPrint; ++i) {
             QVERIFY(run.keys({"Tab"}));
-            onPrint = run.waitForFocus("bip", 1500);
+            onPrint = run.waitForFocus("printButton", 1500);
         }
         QVERIFY2(onPrint, qPrintable(run.log()));
         QVERIFY(run.keys({"space"}));

@@ -34,7 +34,7 @@ inline QPushButton* button(QWidget& w, const char* name) {
 }
 
 inline void clickOk(QDialog& d) {
-    button(d, "BitBtn1")->click();
+    button(d, "okButton")->click();
 }
 
 // The texts of one column, top to bottom.

@@ -73,10 +73,10 @@ private slots:
         for (const char* name : {"naziv", "adresa", "mesto", "ozn_wings"})
             QVERIFY2(md::edit(d, name)->isEnabled(), name);
         QCOMPARE(md::edit(d, "oznaka")->isEnabled(), !firmMode);
-        QCOMPARE(d.findChild<QLabel*>("Label7")->isEnabled(), !firmMode);
+        QCOMPARE(d.findChild<QLabel*>("unitCodeLabel")->isEnabled(), !firmMode);
         QCOMPARE(box(d)->isEnabled(), firmMode);
-        QCOMPARE(d.findChild<QLabel*>("Label4")->isEnabled(), firmMode);
-        for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3"})
+        QCOMPARE(d.findChild<QLabel*>("accountLabel")->isEnabled(), firmMode);
+        for (const char* name : {"addAccountButton", "correctAccountButton", "deleteAccountButton"})
             QCOMPARE(d.findChild<QToolButton*>(QLatin1String(name))->isEnabled(), firmMode);
         // Both boxes carry the Wings hint.
         QVERIFY(md::edit(d, "ozn_wings")->toolTip().startsWith("U ovo polje upisujete naziv"));
@@ -88,11 +88,11 @@ private slots:
         FakeInteraction& ui = app.ui;
         FirmDialog d(app.uiServices());
         ui.answerInput("P");
-        press(d, "SpeedButton1");
+        press(d, "addAccountButton");
         QCOMPARE(d.accounts(), QStringList{"P"});
         QCOMPARE(d.chosenAccount(), 0); // the first entry becomes the chosen one
         ui.answerInput("Q");
-        press(d, "SpeedButton1");
+        press(d, "addAccountButton");
         QCOMPARE(d.accounts(), (QStringList{"P", "Q"}));
         QCOMPARE(d.chosenAccount(), 0); // adding does not move the choice
         QCOMPARE(ui.prompts, (QStringList{"Upit | Unesite broj tekućeg računa: | ",
@@ -100,7 +100,7 @@ private slots:
 
         box(d)->setCurrentIndex(1);
         ui.answerInput("R");
-        press(d, "SpeedButton2");
+        press(d, "correctAccountButton");
         QCOMPARE(ui.prompts.last(), QStringLiteral("Upit | Korekcija tekućeg računa: | Q"));
         QCOMPARE(d.accounts(), (QStringList{"P", "R"}));
         QCOMPARE(d.chosenAccount(), 1);
@@ -108,15 +108,15 @@ private slots:
 
         // Cancelled input boxes change nothing.
         ui.cancelInput();
-        press(d, "SpeedButton1");
+        press(d, "addAccountButton");
         ui.cancelInput();
-        press(d, "SpeedButton2");
+        press(d, "correctAccountButton");
         QCOMPARE(d.accounts(), (QStringList{"P", "R"}));
         QCOMPARE(d.chosenAccount(), 1);
 
         // An empty text is an entry too.
         ui.answerInput("");
-        press(d, "SpeedButton1");
+        press(d, "addAccountButton");
         QCOMPARE(d.accounts(), (QStringList{"P", "R", ""}));
         QVERIFY(ui.unexpected.isEmpty());
     }
@@ -148,7 +148,7 @@ private slots:
         FirmDialog d(app.uiServices());
         d.setAccounts(accounts, chosen);
         confirm ? ui.answerYes() : ui.answerNo();
-        press(d, "SpeedButton3");
+        press(d, "deleteAccountButton");
         QCOMPARE(ui.shown.size(), 1);
         QCOMPARE(ui.shown[0].title, QStringLiteral("Provera"));
         QCOMPARE(ui.shown[0].text, QStringLiteral("Sigurno želite izbrisati selektovanu stavku?"));
@@ -165,14 +165,14 @@ private slots:
         d.setAccounts({"A", "B"}, 5);
         QCOMPARE(d.chosenAccount(), -1);
         QCOMPARE(d.chosenAccountText(), QString());
-        press(d, "SpeedButton2");
-        press(d, "SpeedButton3");
+        press(d, "correctAccountButton");
+        press(d, "deleteAccountButton");
         QVERIFY(ui.shown.isEmpty());
         QVERIFY(ui.unexpected.isEmpty());
         QCOMPARE(d.accounts(), (QStringList{"A", "B"}));
         // Adding then chooses the first entry, not the new one.
         ui.answerInput("C");
-        press(d, "SpeedButton1");
+        press(d, "addAccountButton");
         QCOMPARE(d.chosenAccount(), 0);
     }
 
@@ -180,9 +180,9 @@ private slots:
         QTest::addColumn<bool>("firmMode");
         QTest::addColumn<QStringList>("path");
         QTest::newRow("firm") << true << QStringList{"naziv", "adresa", "mesto", "br_racuna"};
-        QTest::newRow("firm, wings") << true << QStringList{"ozn_wings", "BitBtn1"};
+        QTest::newRow("firm, wings") << true << QStringList{"ozn_wings", "okButton"};
         QTest::newRow("unit") << false << QStringList{"naziv",  "adresa",    "mesto",
-                                                      "oznaka", "ozn_wings", "BitBtn1"};
+                                                      "oznaka", "ozn_wings", "okButton"};
     }
     void enterMovesToNextEnabledControl() {
         QFETCH(bool, firmMode);
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QVERIFY(md::activate(d));
-        md::button(d, "BitBtn2")->click();
+        md::button(d, "closeButton")->click();
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
     }

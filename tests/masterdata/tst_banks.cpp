@@ -15,7 +15,7 @@ struct Fixture {
                                     QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     FakeInteraction& ui() { return app.ui; }
-    RegisterView* list() { return tab.listaBanke(); }
+    RegisterView* list() { return tab.bankList(); }
     QStringList column(int c) { return md::column(*tab.bankModel(), c); }
     void select(const QString& name) { list()->selectOnly(column(1).indexOf(name)); }
     void click(const char* name) { md::button(tab, name)->click(); }
@@ -54,7 +54,7 @@ private slots:
             md::setText(d, "br_racuna", "160-0000000000001-23"); // the town may stay empty
             okAndNote();
         });
-        f.click("BitBtn7");
+        f.click("addBankButton");
         QCOMPARE(f.ui().texts("message"),
                  (QStringList{"Niste uneli naziv!", "Niste uneli broj računa!"}));
         QCOMPARE(acceptedAfter, (QList<bool>{false, false, true}));
@@ -85,7 +85,7 @@ private slots:
         FakeInteraction& ui = app.ui;
         BankDialog d(app.uiServices());
         fillBank(d, naziv, "", racun);
-        d.BitBtn1Click();
+        d.checkAndSave();
         QCOMPARE(ui.texts("message"), message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(d.result() == QDialog::Accepted, message.isEmpty());
     }
@@ -139,9 +139,9 @@ private slots:
         // Closing the correction writes nothing.
         f.ui().answerDialog([](QDialog& d) {
             md::setText(d, "naziv", "Ne");
-            md::button(d, "BitBtn2")->click();
+            md::button(d, "closeButton")->click();
         });
-        f.click("BitBtn9");
+        f.click("correctBankButton");
         QCOMPARE(f.app.db.scalar("select naziv from banke where id=3"), QVariant("Banka Tri"));
 
         // A bank that cheques refer to may be deleted; the cheques keep its id.
@@ -152,7 +152,7 @@ private slots:
         QTest::keyClick(f.list(), Qt::Key_Delete);
         QCOMPARE(f.app.db.scalar("select count(*) from banke"), QVariant(6));
         f.ui().answerYes();
-        f.click("BitBtn8");
+        f.click("deleteBankButton");
         QCOMPARE(f.ui().texts("question"),
                  QStringList(2, "Sigurno želite obrisati selektovanu stavku?"));
         for (const auto& s : f.ui().shown) {
@@ -165,8 +165,8 @@ private slots:
         QVERIFY(f.list()->selectedRowNumbers().empty());
 
         // Without a selection nothing happens; a reload numbers 1 to n.
-        f.click("BitBtn9");
-        f.click("BitBtn8");
+        f.click("correctBankButton");
+        f.click("deleteBankButton");
         QCOMPARE(f.ui().shown.size(), 2);
         QVERIFY(f.ui().unexpected.isEmpty());
         f.tab.activate();
@@ -189,7 +189,7 @@ private slots:
             open = d.isVisible();
             result = d.result();
         });
-        f.click("BitBtn7");
+        f.click("addBankButton");
         QVERIFY(!open);
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(f.app.db.rows("select naziv from banke"), (QList<QVariantList>{{"Banka"}}));
@@ -218,7 +218,7 @@ private slots:
         QVERIFY(md::activate(d));
         md::edit(d, "naziv")->setFocus();
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("naziv"));
-        for (const char* next : {"mesto", "br_racuna", "BitBtn1"}) {
+        for (const char* next : {"mesto", "br_racuna", "okButton"}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QVERIFY(d.isVisible()); // Enter pressed no button
             QVERIFY(QApplication::focusWidget());
@@ -237,7 +237,7 @@ private slots:
             fillBank(d, text, text, text);
             md::clickOk(d);
         });
-        f.click("BitBtn7");
+        f.click("addBankButton");
         QVERIFY(f.ui().texts("failure").isEmpty());
         QCOMPARE(f.app.db.rows("select naziv,mesto,br_rn from banke"),
                  (QList<QVariantList>{{text, text, text}}));
@@ -255,7 +255,7 @@ private slots:
         f.app.db.exec("CREATE TRIGGER t BEFORE DELETE ON banke BEGIN "
                       "SELECT RAISE(ABORT,'brisanje odbijeno'); END");
         f.ui().answerYes();
-        f.click("BitBtn8");
+        f.click("deleteBankButton");
         QCOMPARE(f.ui().texts("failure").size(), 1);
         QVERIFY(f.ui().texts("failure").first().contains("brisanje odbijeno"));
         QCOMPARE(f.column(1), QStringList{"Banka"});

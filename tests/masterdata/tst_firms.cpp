@@ -20,8 +20,8 @@ struct Fixture {
     Tester unitsTester{tab.unitModel(), Tester::FailureReportingMode::QtTest};
 
     FakeInteraction& ui() { return app.ui; }
-    RegisterView* firms() { return tab.listaFirme(); }
-    RegisterView* units() { return tab.listaJedinice(); }
+    RegisterView* firms() { return tab.firmList(); }
+    RegisterView* units() { return tab.unitList(); }
     QStringList firmColumn(int c) { return md::column(*tab.firmModel(), c); }
     QStringList unitColumn(int c) { return md::column(*tab.unitModel(), c); }
     int rowOfFirm(const QString& name) { return firmColumn(1).indexOf(name); }
@@ -72,7 +72,7 @@ private slots:
             md::setText(d, "ozn_wings", "SAMO-JEDINICE"); // not stored in firm mode
             md::clickOk(d);
         });
-        f.click("BitBtn1");
+        f.click("addFirmButton");
         QCOMPARE(title, QStringLiteral("Unos nove firme"));
         QVERIFY(!oznakaEnabled);
         QVERIFY(f.ui().unexpected.isEmpty());
@@ -101,9 +101,9 @@ private slots:
         // Closing the dialog writes nothing.
         f.ui().answerDialog([](QDialog& d) {
             fillFirm(d, "Epsilon", "", "");
-            md::button(d, "BitBtn2")->click();
+            md::button(d, "closeButton")->click();
         });
-        f.click("BitBtn1");
+        f.click("addFirmButton");
         QCOMPARE(f.app.db.scalar("select count(*) from firme"), QVariant(4));
         QCOMPARE(f.tab.firmModel()->rowCount(), 4);
     }
@@ -139,17 +139,17 @@ private slots:
             fillFirm(d, "Alfa", "", "");
             for (const QString& a : typed) {
                 f.ui().answerInput(a);
-                speed(d, "SpeedButton1")->click();
+                speed(d, "addAccountButton")->click();
             }
             if (choose >= 0)
                 d.findChild<QComboBox*>("br_racuna")->setCurrentIndex(choose);
             if (deleteChosen) {
                 f.ui().answerYes();
-                speed(d, "SpeedButton3")->click();
+                speed(d, "deleteAccountButton")->click();
             }
             md::clickOk(d);
         });
-        f.click("BitBtn1");
+        f.click("addFirmButton");
         QVERIFY(f.ui().unexpected.isEmpty());
         const auto rows = f.app.db.rows("select lista_rn,id_rn,br_rn from firme");
         QCOMPARE(rows.size(), 1);
@@ -204,9 +204,9 @@ private slots:
             naziv = dlg.naziv();
             adresa = dlg.adresa();
             mesto = dlg.mesto();
-            md::button(d, "BitBtn2")->click();
+            md::button(d, "closeButton")->click();
         });
-        f.click("BitBtn3");
+        f.click("correctFirmButton");
         QCOMPARE(title, QStringLiteral("Korekcija podataka firme"));
         QCOMPARE(seenAccounts, accounts);
         QCOMPARE(seenChosen, chosen);
@@ -233,10 +233,10 @@ private slots:
             QCOMPARE(md::edit(d, "naziv")->text(), QStringLiteral("Beta"));
             fillFirm(d, "Beta Nova", "B 2", "Subotica");
             f.ui().answerInput("R");
-            speed(d, "SpeedButton2")->click(); // Q -> R, stays chosen
+            speed(d, "correctAccountButton")->click(); // Q -> R, stays chosen
             md::clickOk(d);
         });
-        f.click("BitBtn3");
+        f.click("correctFirmButton");
         QVERIFY(f.ui().unexpected.isEmpty());
         QCOMPARE(f.app.db.rows(QStringLiteral("select naziv,adresa,mesto,br_rn,lista_rn,id_rn "
                                               "from firme where id=%1")
@@ -301,12 +301,12 @@ private slots:
                 md::setText(d, "naziv", name);
                 md::clickOk(d);
             });
-            f.click("BitBtn1");
+            f.click("addFirmButton");
         };
         add("D");
         f.selectFirm("B");
         f.ui().answerYes();
-        f.click("BitBtn2");
+        f.click("deleteFirmButton");
         add("E");
         QCOMPARE(f.firmColumn(0), (QStringList{"1.", "3.", "4.", "4."}));
         QCOMPARE(f.firmColumn(1), (QStringList{"A", "C", "D", "E"}));
@@ -415,7 +415,7 @@ private slots:
             md::setText(d, "naziv", "Alfa");
             md::clickOk(d);
         });
-        f.click("BitBtn1");
+        f.click("addFirmButton");
         QVERIFY(!acceptedEmpty);
         QVERIFY(visibleAfter);
         QCOMPARE(focusAfter, QStringLiteral("naziv"));
@@ -429,7 +429,7 @@ private slots:
         f.app.db.addFirm("Alfa");
         f.tab.activate();
         QTest::keyClick(f.units(), Qt::Key_Insert);
-        f.click("BitBtn4");
+        f.click("addUnitButton");
         QCOMPARE(f.ui().texts("message"),
                  QStringList(2, "Niste selektovali firmu za koju želite dodati poslovnu "
                                 "jedinicu!"));
@@ -503,7 +503,7 @@ private slots:
             md::setText(d, "ozn_wings", "Partner 2");
             md::clickOk(d);
         });
-        f.click("BitBtn6");
+        f.click("correctUnitButton");
         QCOMPARE(seen, (QStringList{"Korekcija podataka posl.jedinice", "A2", "Ulica 3",
                                     "Kragujevac", "KG", "Partner KG"}));
         QCOMPARE(f.app.db.rows(QStringLiteral("select naziv,oznaka,id_firme,ozn_wings from radnje "
@@ -515,10 +515,10 @@ private slots:
 
         // Delete, declined and then confirmed.
         f.ui().answerNo();
-        f.click("BitBtn5");
+        f.click("deleteUnitButton");
         QCOMPARE(f.app.db.scalar("select count(*) from radnje"), QVariant(3));
         f.ui().answerYes();
-        f.click("BitBtn5");
+        f.click("deleteUnitButton");
         QCOMPARE(f.app.db.rows("select naziv from radnje order by id"),
                  (QList<QVariantList>{{"A1"}, {"B1"}}));
         QCOMPARE(f.unitColumn(1), QStringList{"A1"});
@@ -531,8 +531,8 @@ private slots:
         }
 
         // Without a selected unit, correct and delete do nothing.
-        f.click("BitBtn6");
-        f.click("BitBtn5");
+        f.click("correctUnitButton");
+        f.click("deleteUnitButton");
         QCOMPARE(f.ui().shown.size(), 2);
         QVERIFY(f.ui().unexpected.isEmpty());
     }
@@ -546,10 +546,10 @@ private slots:
         f.ui().answerDialog([&](QDialog& d) {
             fillFirm(d, text, text, text);
             f.ui().answerInput(text);
-            speed(d, "SpeedButton1")->click();
+            speed(d, "addAccountButton")->click();
             md::clickOk(d);
         });
-        f.click("BitBtn1");
+        f.click("addFirmButton");
         QVERIFY(f.ui().texts("failure").isEmpty());
         const auto rows = f.app.db.rows("select naziv,adresa,mesto,br_rn,lista_rn from firme "
                                         "order by id");
@@ -568,7 +568,7 @@ private slots:
             md::setText(d, "ozn_wings", text);
             md::clickOk(d);
         });
-        f.click("BitBtn4");
+        f.click("addUnitButton");
         QCOMPARE(f.app.db.rows("select naziv,adresa,mesto,oznaka,ozn_wings from radnje"),
                  (QList<QVariantList>{{text, text, text, text, text}}));
         f.selectFirm("Postojeća");
@@ -609,7 +609,7 @@ private slots:
         clickHeader(1);
         f.selectFirm("Alfa");
         f.ui().answerYes();
-        f.click("BitBtn2");
+        f.click("deleteFirmButton");
         QCOMPARE(f.app.db.rows("select naziv from firme order by id"),
                  (QList<QVariantList>{{"beta"}, {"gama"}}));
         QCOMPARE(f.firmColumn(1), (QStringList{"gama", "beta"}));
@@ -620,21 +620,21 @@ private slots:
     void failedStatementChangesNothing_data() {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("breakage");
-        QTest::newRow("delete firm") << "BitBtn2"
+        QTest::newRow("delete firm") << "deleteFirmButton"
                                      << "DROP TABLE radnje";
-        QTest::newRow("new firm") << "BitBtn1"
+        QTest::newRow("new firm") << "addFirmButton"
                                   << "CREATE TRIGGER t BEFORE INSERT ON firme BEGIN "
                                      "SELECT RAISE(ABORT,'upis odbijen'); END";
-        QTest::newRow("correct firm") << "BitBtn3"
+        QTest::newRow("correct firm") << "correctFirmButton"
                                       << "CREATE TRIGGER t BEFORE UPDATE ON firme BEGIN "
                                          "SELECT RAISE(ABORT,'izmena odbijena'); END";
-        QTest::newRow("new unit") << "BitBtn4"
+        QTest::newRow("new unit") << "addUnitButton"
                                   << "CREATE TRIGGER t BEFORE INSERT ON radnje BEGIN "
                                      "SELECT RAISE(ABORT,'upis odbijen'); END";
-        QTest::newRow("correct unit") << "BitBtn6"
+        QTest::newRow("correct unit") << "correctUnitButton"
                                       << "CREATE TRIGGER t BEFORE UPDATE ON radnje BEGIN "
                                          "SELECT RAISE(ABORT,'izmena odbijena'); END";
-        QTest::newRow("delete unit") << "BitBtn5"
+        QTest::newRow("delete unit") << "deleteUnitButton"
                                      << "CREATE TRIGGER t BEFORE DELETE ON radnje BEGIN "
                                         "SELECT RAISE(ABORT,'brisanje odbijeno'); END";
     }
@@ -674,7 +674,7 @@ private slots:
             md::setText(d, "naziv", "Posle");
             md::clickOk(d);
         });
-        f.click("BitBtn1");
+        f.click("addFirmButton");
         QVERIFY(f.ui().texts("failure").isEmpty());
         QCOMPARE(f.app.db.rows("select naziv from firme order by id"),
                  (QList<QVariantList>{{"Alfa"}, {"Beta"}, {"Posle"}}));

@@ -15,11 +15,11 @@ namespace {
 
 const Entries kFirms{{"Alfa", 1}, {"Beta", 2}, {"Gama d.o.o.", 3}};
 
-QListWidget* lista(QDialog& d) {
-    return d.findChild<QListWidget*>("Lista");
+QListWidget* entryList(QDialog& d) {
+    return d.findChild<QListWidget*>("entryList");
 }
-QLineEdit* filterText(QDialog& d) {
-    return d.findChild<QLineEdit*>("FilterText");
+QLineEdit* searchEdit(QDialog& d) {
+    return d.findChild<QLineEdit*>("searchEdit");
 }
 
 // A filter box as the main window fills it: "<sve>" first, then the records.
@@ -52,30 +52,30 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(Entries, shown);
         LookupDialog d("PRETRAGA FIRMI");
-        QAbstractItemModelTester tester(lista(d)->model(),
+        QAbstractItemModelTester tester(entryList(d)->model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         d.setEntries(kFirms);
-        filterText(d)->setText("Gam");
-        filterText(d)->setText(typed);
-        QCOMPARE(filterText(d)->text(), typed);
+        searchEdit(d)->setText("Gam");
+        searchEdit(d)->setText(typed);
+        QCOMPARE(searchEdit(d)->text(), typed);
         QCOMPARE(d.shownEntries(), shown);
         QCOMPARE(d.windowTitle(), QStringLiteral("PRETRAGA FIRMI"));
-        QCOMPARE(filterText(d)->placeholderText(), QStringLiteral("(Tekst pretrage)"));
+        QCOMPARE(searchEdit(d)->placeholderText(), QStringLiteral("(Tekst pretrage)"));
         // Emptying the search shows every entry again, ids and order kept.
-        filterText(d)->clear();
+        searchEdit(d)->clear();
         QCOMPARE(d.shownEntries(), kFirms);
     }
 
     void showingClearsSearchAndFocusesIt() {
         LookupDialog d("PRETRAGA BANAKA");
         d.setEntries(kFirms);
-        filterText(d)->setText("Beta");
+        searchEdit(d)->setText("Beta");
         QVERIFY(md::activate(d));
-        QCOMPARE(filterText(d)->text(), QString());
+        QCOMPARE(searchEdit(d)->text(), QString());
         QCOMPARE(d.shownEntries(), kFirms);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(filterText(d)));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(searchEdit(d)));
         // Typing goes into the search box.
-        QTest::keyClicks(filterText(d), "bet");
+        QTest::keyClicks(searchEdit(d), "bet");
         QCOMPARE(d.shownEntries(), (Entries{{"Beta", 2}}));
     }
 
@@ -86,7 +86,7 @@ private slots:
         LookupDialog d("PRETRAGA FIRMI");
         d.setEntries(many);
         QVERIFY(md::activate(d));
-        QLineEdit* search = filterText(d);
+        QLineEdit* search = searchEdit(d);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(search));
         auto selectedRow = [&] {
             const auto e = d.selectedEntry();
@@ -132,18 +132,18 @@ private slots:
         QVERIFY(d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
         // Enter in the list without a selection does nothing either.
-        lista(d)->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lista(d)));
-        lista(d)->clearSelection();
-        QTest::keyClick(lista(d), Qt::Key_Return);
+        entryList(d)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(entryList(d)));
+        entryList(d)->clearSelection();
+        QTest::keyClick(entryList(d), Qt::Key_Return);
         QVERIFY(d.isVisible());
         // An entry with the id 0 is not accepted.
-        lista(d)->setCurrentRow(3);
+        entryList(d)->setCurrentRow(3);
         md::clickOk(d);
         QVERIFY(d.isVisible());
         // Enter in the list with a selection accepts.
-        lista(d)->setCurrentRow(1);
-        QTest::keyClick(lista(d), Qt::Key_Return);
+        entryList(d)->setCurrentRow(1);
+        QTest::keyClick(entryList(d), Qt::Key_Return);
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(d.selectedEntry(), (FilterBox::Entry{"Beta", 2}));
@@ -153,7 +153,7 @@ private slots:
         LookupDialog d("PRETRAGA FIRMI");
         d.setEntries(kFirms);
         QVERIFY(md::activate(d));
-        lista(d)->setCurrentRow(0);
+        entryList(d)->setCurrentRow(0);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
@@ -168,7 +168,7 @@ private slots:
         Entries offered;
         ui.answerDialog([&](QDialog& d) {
             offered = static_cast<LookupDialog&>(d).shownEntries();
-            lista(d)->setCurrentRow(2); // the second "Alfa"
+            entryList(d)->setCurrentRow(2); // the second "Alfa"
             md::clickOk(d);
         });
         QVERIFY(pickInto(box, "PRETRAGA FIRMI", true, ui, nullptr));
@@ -180,8 +180,8 @@ private slots:
 
         // Cancelled: the box is unchanged.
         ui.answerDialog([](QDialog& d) {
-            lista(d)->setCurrentRow(1);
-            md::button(d, "BitBtn2")->click();
+            entryList(d)->setCurrentRow(1);
+            md::button(d, "closeButton")->click();
         });
         QVERIFY(!pickInto(box, "PRETRAGA FIRMI", true, ui, nullptr));
         QCOMPARE(box.selectedIndex(), 3);
@@ -197,7 +197,7 @@ private slots:
         Entries offered;
         ui.answerDialog([&](QDialog& d) {
             offered = static_cast<LookupDialog&>(d).shownEntries();
-            lista(d)->setCurrentRow(0);
+            entryList(d)->setCurrentRow(0);
             md::clickOk(d);
         });
         QVERIFY(pickInto(box, "PRETRAGA FIRMI", false, ui, nullptr));

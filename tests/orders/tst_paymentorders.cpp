@@ -308,9 +308,9 @@ private slots:
         int waitDepth = 0;
         ui_.answerInput("2");
         ui_.answerDialog([&](QDialog& d) {
-            copiesShown = d.findChild<QSpinBox*>("Copies")->value();
+            copiesShown = d.findChild<QSpinBox*>("copiesSpin")->value();
             waitDepth = wait_.depth();
-            d.findChild<QPushButton*>("bip")->click();
+            d.findChild<QPushButton*>("printButton")->click();
         });
         QCOMPARE(print(alfa2025({data_.s1, data_.s2, data_.s3}), laserOptions(brSpec)),
                  PaymentOrderOutcome::Printed);
@@ -339,7 +339,7 @@ private slots:
         ui_.answerInput("1");
         ui_.answerDialog([&](QDialog& d) {
             ui_.answerSaveFile(pdf);
-            d.findChild<QPushButton*>("SacuvajPdf")->click();
+            d.findChild<QPushButton*>("savePdfButton")->click();
             d.reject();
         });
         QCOMPARE(print(alfa2025({data_.s1, data_.s2}), laserOptions(true)),
@@ -376,7 +376,7 @@ private slots:
             before << cups_->jobsCreated(q);
         ui_.answerInput("1");
         if (kind == 1)
-            ui_.answerDialog([](QDialog& d) { d.findChild<QPushButton*>("bip")->click(); });
+            ui_.answerDialog([](QDialog& d) { d.findChild<QPushButton*>("printButton")->click(); });
         QCOMPARE(print(alfa2025({data_.s1}), o), PaymentOrderOutcome::Printed);
         QVERIFY2(ui_.texts("error").isEmpty(), qPrintable(ui_.texts().join("; ")));
         QTRY_COMPARE_WITH_TIMEOUT(cups_->jobsCreated(queue), before[queues.indexOf(queue)] + 1,

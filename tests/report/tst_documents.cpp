@@ -168,10 +168,10 @@ FakeInteraction::DialogAnswer saveAndClose(DocumentBench& b, Shown* shown, const
     return [&b, shown, pdf](QDialog& d) {
         shown->opened = true;
         shown->othersCouldWrite = b.data.othersCanWrite();
-        shown->pageNumber = d.findChild<QLineEdit*>("PageNumber")->text();
-        shown->copies = d.findChild<QSpinBox*>("Copies")->value();
+        shown->pageNumber = d.findChild<QLineEdit*>("pageRangeEdit")->text();
+        shown->copies = d.findChild<QSpinBox*>("copiesSpin")->value();
         b.ui.answerSaveFile(pdf);
-        d.findChild<QPushButton*>("SacuvajPdf")->click();
+        d.findChild<QPushButton*>("savePdfButton")->click();
         shown->pdf = pdf;
         d.reject();
     };
@@ -874,9 +874,9 @@ private slots:
     // "Štampaj": the chosen queue receives every page once.
     void printedOnTheChosenPrinter() {
         const int alfaBefore = cups_->jobsCreated("Alfa_Laser");
-        QCOMPARE(
-            printSpecifications(1, [](QDialog& d) { d.findChild<QPushButton*>("bip")->click(); }),
-            DocumentOutcome::Printed);
+        QCOMPARE(printSpecifications(
+                     1, [](QDialog& d) { d.findChild<QPushButton*>("printButton")->click(); }),
+                 DocumentOutcome::Printed);
         QVERIFY2(ui_.shown.isEmpty(), qPrintable(ui_.texts().join("; ")));
         QTRY_COMPARE_WITH_TIMEOUT(cups_->jobs("Beta_Laser").size(), 1, 30000);
         QVERIFY(cups_->jobs("Beta_Laser").first().contains("Specifikacija čekova"));
@@ -889,9 +889,9 @@ private slots:
     // A printer that refuses the job: the system's message, nothing left
     // open.
     void refusingPrinter() {
-        QCOMPARE(
-            printSpecifications(2, [](QDialog& d) { d.findChild<QPushButton*>("bip")->click(); }),
-            DocumentOutcome::Failed);
+        QCOMPARE(printSpecifications(
+                     2, [](QDialog& d) { d.findChild<QPushButton*>("printButton")->click(); }),
+                 DocumentOutcome::Failed);
         const QStringList errors = ui_.texts("error");
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains("Odbija"), qPrintable(errors.first()));

@@ -38,9 +38,9 @@ class TstPreview : public QObject {
         return w;
     }
     static report::ReportPreview* view(QWidget* w) {
-        return w->findChild<report::ReportPreview*>("frPreview1");
+        return w->findChild<report::ReportPreview*>("preview");
     }
-    static QSlider* slider(QWidget* w) { return w->findChild<QSlider*>("TrackBar1"); }
+    static QSlider* slider(QWidget* w) { return w->findChild<QSlider*>("zoomSlider"); }
 
 private slots:
     void initTestCase() { three_ = std::make_unique<PreparedPages>(3); }
@@ -54,29 +54,29 @@ private slots:
         QCOMPARE(w->minimumSize(), QSize(896, 662));
         QCOMPARE(w->size(), QSize(896, 662));
 
-        auto* panel = w->findChild<QFrame*>("Panel1");
+        auto* panel = w->findChild<QFrame*>("toolbar");
         QVERIFY(panel);
         QCOMPARE(panel->geometry(), QRect(0, 0, 896, 40));
         const struct {
             const char* name;
             const char* text;
-        } labels[] = {{"Label1", "Zadate stranice:"},
-                      {"Label2", "Broj kopija:"},
-                      {"Label3", "Zumiranje:"},
-                      {"Label4", "100%"}};
+        } labels[] = {{"pageRangeLabel", "Zadate stranice:"},
+                      {"copiesLabel", "Broj kopija:"},
+                      {"zoomLabel", "Zumiranje:"},
+                      {"zoomValueLabel", "100%"}};
         for (const auto& l : labels) {
             auto* label = panel->findChild<QLabel*>(l.name);
             QVERIFY2(label, l.name);
             QCOMPARE(label->text(), QString::fromUtf8(l.text));
         }
-        QCOMPARE(panel->findChild<QLabel*>("Label4")->palette().color(QPalette::WindowText),
+        QCOMPARE(panel->findChild<QLabel*>("zoomValueLabel")->palette().color(QPalette::WindowText),
                  QColor(0x80, 0x00, 0x80));
-        // Label4 stands under the slider's caption.
-        QVERIFY(panel->findChild<QLabel*>("Label4")->y() >
-                panel->findChild<QLabel*>("Label3")->y());
+        // The zoom value stands under the slider's caption.
+        QVERIFY(panel->findChild<QLabel*>("zoomValueLabel")->y() >
+                panel->findChild<QLabel*>("zoomLabel")->y());
 
-        QCOMPARE(panel->findChild<QLineEdit*>("PageNumber")->text(), QStringLiteral("1-3"));
-        auto* copies = panel->findChild<QSpinBox*>("Copies");
+        QCOMPARE(panel->findChild<QLineEdit*>("pageRangeEdit")->text(), QStringLiteral("1-3"));
+        auto* copies = panel->findChild<QSpinBox*>("copiesSpin");
         QCOMPARE(copies->minimum(), 1);
         QCOMPARE(copies->maximum(), 1000);
         QCOMPARE(copies->value(), 1);
@@ -86,14 +86,14 @@ private slots:
         QCOMPARE(zoom->singleStep(), 25);
         QCOMPARE(zoom->value(), 100);
 
-        auto* bip = panel->findChild<QPushButton*>("bip");
-        auto* pdf = panel->findChild<QPushButton*>("SacuvajPdf");
-        QCOMPARE(bip->text(), QStringLiteral("Štampaj"));
+        auto* print = panel->findChild<QPushButton*>("printButton");
+        auto* pdf = panel->findChild<QPushButton*>("savePdfButton");
+        QCOMPARE(print->text(), QStringLiteral("Štampaj"));
         QCOMPARE(pdf->text(), QStringLiteral("Sačuvaj PDF"));
-        QVERIFY(!bip->icon().isNull());
+        QVERIFY(!print->icon().isNull());
         // Štampaj keeps to the right edge, Sačuvaj PDF beside it.
-        QVERIFY(w->width() - bip->geometry().right() < 16);
-        QVERIFY(pdf->geometry().right() < bip->x());
+        QVERIFY(w->width() - print->geometry().right() < 16);
+        QVERIFY(pdf->geometry().right() < print->x());
 
         auto* preview = view(w.get());
         QVERIFY(preview);
@@ -127,7 +127,7 @@ private slots:
 
         slider(w.get())->setValue(value);
         QCOMPARE(slider(w.get())->value(), expected);
-        QCOMPARE(w->findChild<QLabel*>("Label4")->text(), QString::number(expected) + "%");
+        QCOMPARE(w->findChild<QLabel*>("zoomValueLabel")->text(), QString::number(expected) + "%");
         QCOMPARE(preview->zoom(), expected / 100.0);
         const QRect zoomed = preview->pageRect(0);
         QVERIFY2(near(zoomed, expected / 100.0),
@@ -147,7 +147,7 @@ private slots:
         QTRY_COMPARE(preview->height(), 900 - 40);
         QCOMPARE(preview->zoom(), 2.5);
         QCOMPARE(preview->pageRect(0).width(), width);
-        QCOMPARE(w->findChild<QLabel*>("Label4")->text(), QStringLiteral("250%"));
+        QCOMPARE(w->findChild<QLabel*>("zoomValueLabel")->text(), QStringLiteral("250%"));
     }
 
     void showingStartsAt100() {
@@ -159,7 +159,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QCOMPARE(slider(w.get())->value(), 100);
         QCOMPARE(view(w.get())->zoom(), 1.0);
-        QCOMPARE(w->findChild<QLabel*>("Label4")->text(), QStringLiteral("100%"));
+        QCOMPARE(w->findChild<QLabel*>("zoomValueLabel")->text(), QStringLiteral("100%"));
     }
 
     void paintsOnlyThePagesInView() {
@@ -190,7 +190,7 @@ private slots:
     void closesWithOkOnlyThroughStampaj_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("result");
-        QTest::newRow("Štampaj") << "bip" << int(QDialog::Accepted);
+        QTest::newRow("Štampaj") << "printButton" << int(QDialog::Accepted);
         QTest::newRow("title bar") << "close" << int(QDialog::Rejected);
         QTest::newRow("Esc") << "esc" << int(QDialog::Rejected);
     }
@@ -200,8 +200,8 @@ private slots:
         auto w = shown(three_->report.prepared());
         QVERIFY(w);
         w->setResult(-1);
-        if (how == "bip")
-            QTest::mouseClick(w->findChild<QPushButton*>("bip"), Qt::LeftButton);
+        if (how == "printButton")
+            QTest::mouseClick(w->findChild<QPushButton*>("printButton"), Qt::LeftButton);
         else if (how == "close")
             w->close();
         else
@@ -226,12 +226,12 @@ private slots:
         auto w = shown(three_->report.prepared());
         QVERIFY(w);
         w->setResult(-1);
-        auto* pageNumber = w->findChild<QLineEdit*>("PageNumber");
+        auto* pageNumber = w->findChild<QLineEdit*>("pageRangeEdit");
         pageNumber->setText(range);
         // Enter in the box does not print by itself.
         QTest::keyClick(pageNumber, Qt::Key_Return);
         QVERIFY(w->isVisible());
-        QTest::mouseClick(w->findChild<QPushButton*>("bip"), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton*>("printButton"), Qt::LeftButton);
         if (accepted) {
             QCOMPARE(w->result(), int(QDialog::Accepted));
             QVERIFY(ui_.shown.isEmpty());
@@ -258,7 +258,7 @@ private slots:
         auto w = shown(three_->report.prepared());
         QVERIFY(w);
         ui_.answerSaveFile(QDir(dir.path()).filePath(answer));
-        QTest::mouseClick(w->findChild<QPushButton*>("SacuvajPdf"), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton*>("savePdfButton"), Qt::LeftButton);
 
         QCOMPARE(ui_.shown.size(), 1);
         QCOMPARE(ui_.shown.first().kind, QStringLiteral("save"));
@@ -299,7 +299,7 @@ private slots:
         QVERIFY(w);
         const QString path = QDir(dir.path()).filePath("nema/takve/fascikle.pdf");
         ui_.answerSaveFile(path);
-        QTest::mouseClick(w->findChild<QPushButton*>("SacuvajPdf"), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton*>("savePdfButton"), Qt::LeftButton);
         const QStringList errors = ui_.texts("error");
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().startsWith("PDF datoteka \"" + QDir::toNativeSeparators(path) +
@@ -313,7 +313,7 @@ private slots:
         auto w = shown(three_->report.prepared());
         QVERIFY(w);
         ui_.cancelSaveFile();
-        QTest::mouseClick(w->findChild<QPushButton*>("SacuvajPdf"), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton*>("savePdfButton"), Qt::LeftButton);
         QCOMPARE(ui_.shown.size(), 1); // the question, nothing after it
         QVERIFY(w->isVisible());
     }

@@ -35,10 +35,10 @@ class TstPrint : public QObject {
     static FakeInteraction::DialogAnswer print(const QString& range = {}, int copies = 0) {
         return [range, copies](QDialog& d) {
             if (!range.isEmpty())
-                d.findChild<QLineEdit*>("PageNumber")->setText(range);
+                d.findChild<QLineEdit*>("pageRangeEdit")->setText(range);
             if (copies > 0)
-                d.findChild<QSpinBox*>("Copies")->setValue(copies);
-            d.findChild<QPushButton*>("bip")->click();
+                d.findChild<QSpinBox*>("copiesSpin")->setValue(copies);
+            d.findChild<QPushButton*>("printButton")->click();
         };
     }
 

@@ -48,8 +48,8 @@ class TstReportRun : public QObject {
     // Closes the preview without printing, noting what it showed.
     FakeInteraction::DialogAnswer look(Preview* seen) {
         return [seen](QDialog& d) {
-            seen->pageNumber = d.findChild<QLineEdit*>("PageNumber")->text();
-            seen->copies = d.findChild<QSpinBox*>("Copies")->value();
+            seen->pageNumber = d.findChild<QLineEdit*>("pageRangeEdit")->text();
+            seen->copies = d.findChild<QSpinBox*>("copiesSpin")->value();
             seen->busyCursor = QApplication::overrideCursor() != nullptr;
             d.reject();
         };
@@ -224,7 +224,7 @@ private slots:
         ListPrinters none;
         report::Report report;
         bind(report, 1);
-        ui_.answerDialog([](QDialog& d) { static_cast<PrintPreviewDialog&>(d).bipClick(); });
+        ui_.answerDialog([](QDialog& d) { static_cast<PrintPreviewDialog&>(d).confirmPrint(); });
         report::ReportRun run(ui_, none, clock_, programDir_.path());
         QCOMPARE(run.exec(report, request()), report::ReportRun::Outcome::Failed);
         QCOMPARE(ui_.texts("error").size(), 1);

@@ -84,7 +84,7 @@ private slots:
             d.findChild<FilterBox*>("cbBankeSpec")->selectById(f.receiving);
             d.findChild<QDateEdit*>("dODSpec")->setDate(QDate(2025, 3, 1));
             d.findChild<QDateEdit*>("dDOSpec")->setDate(QDate(2025, 3, 31));
-            d.findChild<QPushButton*>("BitBtn1")->click();
+            d.findChild<QPushButton*>("okButton")->click();
         });
         f.button("BitBtn13")->click();
         QCOMPARE(f.app.ui.texts(), QStringList{"disk je pun"});

@@ -45,7 +45,7 @@ struct Creation : SpecFixture {
             d.findChild<QDateEdit*>("dDOSpec")->setDate(r.to);
             d.findChild<QDateEdit*>("dDOSpec1")->setDate(r.created);
             d.findChild<QDateEdit*>("ValutaNaloga")->setDate(r.due);
-            d.findChild<QPushButton*>("BitBtn1")->click();
+            d.findChild<QPushButton*>("okButton")->click();
         });
         button("BitBtn13")->click();
     }
@@ -360,11 +360,11 @@ private slots:
             bankBox = bank;
             d.findChild<FilterBox*>("cbFirmaSpec")->selectById(f.alfa);
             bank->selectIndex(index);
-            d.findChild<QPushButton*>("BitBtn1")->click();
+            d.findChild<QPushButton*>("okButton")->click();
             resultAfterFirstOk = d.result();
             focus = d.focusWidget();
             bank->selectById(f.nbs);
-            d.findChild<QPushButton*>("BitBtn1")->click();
+            d.findChild<QPushButton*>("okButton")->click();
         });
         f.button("BitBtn13")->click();
         QCOMPARE(resultAfterFirstOk, int(QDialog::Rejected));
@@ -396,7 +396,7 @@ private slots:
             to = d.findChild<QDateEdit*>("dDOSpec")->date();
             created = d.findChild<QDateEdit*>("dDOSpec1")->date();
             due = d.findChild<QDateEdit*>("ValutaNaloga")->date();
-            d.findChild<QPushButton*>("BitBtn2")->click();
+            d.findChild<QPushButton*>("closeButton")->click();
         });
         f.button("BitBtn13")->click();
         QCOMPARE(caption, QStringLiteral("Automatsko kreiranje specifikacija"));
@@ -430,10 +430,10 @@ private slots:
         auto pick = [&](int row) {
             return [&, row](QDialog& d) {
                 titles << d.windowTitle();
-                auto* lista = d.findChild<QListWidget*>("Lista");
+                auto* lista = d.findChild<QListWidget*>("entryList");
                 firstEntries << lista->item(0)->text();
                 lista->setCurrentRow(row);
-                d.findChild<QPushButton*>("BitBtn1")->click();
+                d.findChild<QPushButton*>("okButton")->click();
             };
         };
         f.app.ui.answerDialog([&](QDialog& d) {

@@ -520,10 +520,10 @@ private slots:
         QString shownTitle, firstEntry;
         f.app.ui.answerDialog([&](QDialog& d) {
             shownTitle = d.windowTitle();
-            auto* lista = d.findChild<QListWidget*>("Lista");
+            auto* lista = d.findChild<QListWidget*>("entryList");
             firstEntry = lista->item(0)->text();
             lista->setCurrentRow(0);
-            d.findChild<QPushButton*>("BitBtn1")->click();
+            d.findChild<QPushButton*>("okButton")->click();
         });
         f.tab->findChild<QToolButton*>(button)->click();
         QCOMPARE(shownTitle, title);
@@ -546,11 +546,11 @@ private slots:
         QCOMPARE(f.shownIds(), (QList<int>{f.s1, f.s2}));
         auto pick = [&](const char* button, const QString& text) {
             f.app.ui.answerDialog([text](QDialog& d) {
-                auto* lista = d.findChild<QListWidget*>("Lista");
+                auto* lista = d.findChild<QListWidget*>("entryList");
                 const auto found = lista->findItems(text, Qt::MatchExactly);
                 if (found.size() == 1)
                     lista->setCurrentItem(found.first());
-                d.findChild<QPushButton*>("BitBtn1")->click();
+                d.findChild<QPushButton*>("okButton")->click();
             });
             f.tab->findChild<QToolButton*>(button)->click();
         };
@@ -658,7 +658,7 @@ private slots:
 
         QStringList previews;
         auto closePreview = [&previews](QDialog& d) {
-            auto* range = d.findChild<QLineEdit*>("PageNumber");
+            auto* range = d.findChild<QLineEdit*>("pageRangeEdit");
             previews << d.windowTitle() + " | " + (range ? range->text() : "?");
             d.reject();
         };

@@ -220,7 +220,7 @@ private slots:
         bool onPrint = false;
         for (int i = 0; i < 12 && !onPrint; ++i) {
             QVERIFY(run->keys({"Tab"}));
-            onPrint = run->waitForFocus("bip", 2000);
+            onPrint = run->waitForFocus("printButton", 2000);
         }
         QVERIFY2(onPrint, qPrintable(run->log()));
         QVERIFY(run->keys({"space"}));
@@ -385,7 +385,7 @@ private:
                         run.waitForFocus("br_rn") && run.type("205-9876543210-61") &&
                         run.keys({"Return"});
         // OK has the keyboard after the last field.
-        return ok && run.waitForFocus("BitBtn1") && run.keys({"Return"});
+        return ok && run.waitForFocus("okButton") && run.keys({"Return"});
     }
 };
 
