@@ -227,7 +227,7 @@ void MainWindow::buildTabs() {
                                    {uiServices(), chequesStore_, firmsStore_, banksStore_,
                                     services_.clock, settings_, settings_.remembered,
                                     [this](const QString& text) { statusBar()->showMessage(text); },
-                                    documents_},
+                                    documents_, chequeListStore_},
                                    p);
                                t->setInitialDates(today);
                                return t;
@@ -237,7 +237,8 @@ void MainWindow::buildTabs() {
                          [this, today](QWidget* p) {
                              auto* t = new SpecsTab({uiServices(), specsStore_, firmsStore_,
                                                      banksStore_, services_.clock, settings_,
-                                                     settings_.remembered, documents_, report_,
+                                                     settings_.remembered, documents_,
+                                                     specDocumentsStore_, report_,
                                                      *orders_, services_.printers, &backup_},
                                                     p);
                              t->setInitialDates(today);

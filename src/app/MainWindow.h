@@ -1,9 +1,10 @@
 #pragma once
 
 #include "BanksStore.h"
+#include "ChequeListStore.h"
 #include "ChequesStore.h"
 #include "Database.h"
-#include "Documents.h"
+#include "DocumentRun.h"
 #include "DatabaseBackup.h"
 #include "ErrorBoundary.h"
 #include "FirmsStore.h"
@@ -12,6 +13,7 @@
 #include "RawPrinter.h"
 #include "Report.h"
 #include "Settings.h"
+#include "SpecDocumentsStore.h"
 #include "SpecsStore.h"
 #include "UiServices.h"
 #include "Version.h"
@@ -108,12 +110,12 @@ private:
     DatabaseBackup backup_;
     Query upit_{db_};
     Query upit1_{db_};
-    Query upitR_{db_};  // the reports' master rows
-    Query upitR1_{db_}; // the reports' detail rows
     report::Report report_; // the report object of the specifications and laser orders
     SystemRawPrinter rawPrinter_;
     report::DocumentContext documents_{services_.ui, services_.printers, services_.clock,
-                                       services_.programDir, upitR_, upitR1_};
+                                       services_.programDir};
+    SpecDocumentsStore specDocumentsStore_{db_};
+    ChequeListStore chequeListStore_{db_};
     FirmsStore firmsStore_{db_, upit_};
     BanksStore banksStore_{db_, upit_};
     ChequesStore chequesStore_{db_, upit_};

@@ -12,17 +12,19 @@ TestApp::~TestApp() {
     ui.setBeforeWaiting({});
     upit.close();
     upit1.close();
-    upitR.close();
-    upitR1.close();
+    specDocuments.rows().close();
+    specDocuments.details().close();
+    chequeLists.firmQuery().close();
+    chequeLists.rowsQuery().close();
     database.disconnect();
 }
 
 ChequesTab::Services TestApp::chequesServices() {
     return {uiServices(), cheques, firms,   banks, clock, options, options.remembered,
-            [this](const QString& t) { statusTexts << t; }, documents};
+            [this](const QString& t) { statusTexts << t; }, documents, chequeLists};
 }
 
 SpecsTab::Services TestApp::specsServices() {
     return {uiServices(), specs,  firms,     banks,  clock,   options, options.remembered,
-            documents,    mainReport, orders, printers, &backup};
+            documents,    specDocuments, mainReport, orders, printers, &backup};
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "BanksStore.h"
+#include "ChequeListStore.h"
 #include "ChequesStore.h"
 #include "ChequesTab.h"
 #include "Database.h"
-#include "Documents.h"
+#include "DocumentRun.h"
 #include "DatabaseBackup.h"
 #include "ErrorBoundary.h"
 #include "FakeInteraction.h"
@@ -17,6 +18,7 @@
 #include "RecordingShell.h"
 #include "Report.h"
 #include "Settings.h"
+#include "SpecDocumentsStore.h"
 #include "SpecsStore.h"
 #include "SpecsTab.h"
 #include "ChequeDialog.h"
@@ -44,8 +46,6 @@ public:
     Database database;
     Query upit{database};
     Query upit1{database};
-    Query upitR{database};
-    Query upitR1{database};
     report::Report mainReport;
     RecordingRawPrinter rawPrinter;
     FirmsStore firms{database, upit};
@@ -59,7 +59,9 @@ public:
     QStringList statusTexts;
     // The program directory is the database's folder (templates are copied
     // there by tests that print).
-    report::DocumentContext documents{ui, printers, clock, db.dir(), upitR, upitR1};
+    report::DocumentContext documents{ui, printers, clock, db.dir()};
+    SpecDocumentsStore specDocuments{database};
+    ChequeListStore chequeLists{database};
     PaymentOrderContext orders{ui, printers, clock, db.dir(), upit, mainReport, wait, rawPrinter};
 
     UiServices uiServices() { return {ui, boundary, wait}; }
