@@ -21,7 +21,8 @@
 #include "BanksStore.h"
 #include "ChequesTab.h"
 #include "Database.h"
-#include "Documents.h"
+#include "ChequeListStore.h"
+#include "DocumentRun.h"
 #include "ErrorBoundary.h"
 #include "FirmsStore.h"
 #include "FixedClock.h"
@@ -218,8 +219,8 @@ int main(int argc, char** argv) {
     ChequesStore cheques(database, upit);
 
     ListPrinters printers;
-    Query upitR(database), upitR1(database);
-    report::DocumentContext documents{ui, printers, clock, dir.path(), upitR, upitR1};
+    report::DocumentContext documents{ui, printers, clock, dir.path()};
+    ChequeListStore chequeLists(database);
     auto* tab = new ChequesTab({{ui, boundary, wait},
                                 cheques,
                                 firms,
@@ -228,7 +229,8 @@ int main(int argc, char** argv) {
                                 options,
                                 options.remembered,
                                 [](const QString&) {},
-                                documents});
+                                documents,
+                                chequeLists});
     tab->setInitialDates(clock.today());
     for (const char* name : {"dpOD", "ddOD"})
         tab->findChild<QDateEdit*>(name)->setDate(kFrom);

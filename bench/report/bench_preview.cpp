@@ -184,9 +184,9 @@ int main(int argc, char** argv) {
         QElapsedTimer t;
         ui.clock = &t;
         report::Report report;
-        report.setDataSet("frDBDataSet1", &specs);
-        report.setDataSet("frDBDataSet2", &cheques);
-        report.setMainDataSet("frDBDataSet1");
+        report.setDataSet("specifications", &specs);
+        report.setDataSet("cheques", &cheques);
+        report.setMainDataSet("specifications");
         report::RunRequest request;
         request.templateFile = "spec.lrf";
         request.title = "Specifikacija cekova";

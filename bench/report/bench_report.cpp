@@ -117,8 +117,8 @@ EngineRun runEngine(const Data& data, const QString& pdf) {
         std::fprintf(stderr, "%s\n", qPrintable(r.errorText()));
         std::exit(1);
     }
-    r.setDataSet("frDBDataSet1", &specs);
-    r.setDataSet("frDBDataSet2", &cheques);
+    r.setDataSet("specifications", &specs);
+    r.setDataSet("cheques", &cheques);
     if (!r.prepare()) {
         std::fprintf(stderr, "%s\n", qPrintable(r.errorText()));
         std::exit(1);

@@ -53,7 +53,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     wait_ = std::make_unique<WaitWindow>(this);
     orders_ = std::make_unique<PaymentOrderContext>(
         PaymentOrderContext{services_.ui, services_.printers, services_.clock, services_.programDir,
-                            upitR_, session_.mainReport(), *wait_, rawPrinter_});
+                            ordersQuery_, session_.mainReport(), *wait_, rawPrinter_});
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -227,7 +227,7 @@ void MainWindow::buildTabs() {
                                     session_.banks(), services_.clock, session_.settings(),
                                     session_.settings().remembered,
                                     [this](const QString& text) { statusBar()->showMessage(text); },
-                                    documents_},
+                                    documents_, session_.chequeLists()},
                                    p);
                                t->setInitialDates(today);
                                return t;
@@ -239,6 +239,7 @@ void MainWindow::buildTabs() {
                                                      session_.firms(), session_.banks(),
                                                      services_.clock, session_.settings(),
                                                      session_.settings().remembered, documents_,
+                                                     session_.specDocuments(),
                                                      session_.mainReport(), *orders_,
                                                      services_.printers, &session_.backup()},
                                                     p);

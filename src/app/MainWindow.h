@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Documents.h"
+#include "DocumentRun.h"
 #include "ErrorBoundary.h"
 #include "PaymentOrders.h"
 #include "RawPrinter.h"
@@ -94,10 +94,9 @@ private:
     Services services_;
     SystemRawPrinter rawPrinter_;
     Session session_;
-    Query upitR_{session_.database()};  // the reports' master rows
-    Query upitR1_{session_.database()}; // the reports' detail rows
     report::DocumentContext documents_{services_.ui, services_.printers, services_.clock,
-                                       services_.programDir, upitR_, upitR1_};
+                                       services_.programDir};
+    Query ordersQuery_{session_.database()};
     ErrorBoundary boundary_{session_.database(), services_.ui};
     std::unique_ptr<WaitWindow> wait_;
     std::unique_ptr<PaymentOrderContext> orders_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BanksStore.h"
+#include "ChequeListStore.h"
 #include "ChequesStore.h"
 #include "Database.h"
 #include "DatabaseBackup.h"
@@ -8,6 +9,7 @@
 #include "Query.h"
 #include "Report.h"
 #include "Settings.h"
+#include "SpecDocumentsStore.h"
 #include "SpecsStore.h"
 #include "Version.h"
 
@@ -83,6 +85,9 @@ public:
     BanksStore& banks() { return banks_; }
     ChequesStore& cheques() { return cheques_; }
     SpecsStore& specs() { return specs_; }
+    // The statements of the printed specifications and cheque lists.
+    SpecDocumentsStore& specDocuments() { return specDocuments_; }
+    ChequeListStore& chequeLists() { return chequeLists_; }
     // The daily copies and the copies before a creation run, in "backup".
     DatabaseBackup& backup() { return backup_; }
     // The report object of the specifications and the laser orders.
@@ -101,5 +106,7 @@ private:
     BanksStore banks_{db_, upit_};
     ChequesStore cheques_{db_, upit_};
     SpecsStore specs_{db_, upit_, upit1_};
+    SpecDocumentsStore specDocuments_{db_};
+    ChequeListStore chequeLists_{db_};
     report::Report mainReport_;
 };

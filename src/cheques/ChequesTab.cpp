@@ -3,7 +3,7 @@
 #include "BanksStore.h"
 #include "Clock.h"
 #include "Controls.h"
-#include "Documents.h"
+#include "ChequeLists.h"
 #include "CsvExport.h"
 #include "ErrorBoundary.h"
 #include "FilterBox.h"
@@ -336,14 +336,10 @@ void ChequesTab::buildPopupMenu() {
             [this](const QPoint& at) { popup_->popup(lista_->viewport()->mapToGlobal(at)); });
 }
 
-report::ChequeSelection ChequesTab::selection() const {
-    report::ChequeSelection sel;
+ChequeSelection ChequesTab::selection() const {
+    ChequeSelection sel{filter(), {}};
     for (int row : lista_->selectedRowNumbers())
         sel.ids << model_->row(row).cek.id;
-    if (cbFirma_->restricts())
-        sel.firm = cbFirma_->selectedId();
-    sel.from = dpOD_->date();
-    sel.to = dpDO_->date();
     return sel;
 }
 
@@ -353,8 +349,8 @@ void ChequesTab::selectAllForPrinting() {
 }
 
 void ChequesTab::MenuItem16Click() {
-    report::printChequeList(s_.documents, selection(),
-                            {s_.options.printer, s_.options.papir});
+    printChequeList(s_.documents, s_.listStore, selection(),
+                    {s_.options.printer, s_.options.papir});
 }
 
 void ChequesTab::MenuItem17Click() {
@@ -363,8 +359,8 @@ void ChequesTab::MenuItem17Click() {
 }
 
 void ChequesTab::MenuItem14Click() {
-    report::printChequeRecapitulation(s_.documents, selection(),
-                                      {s_.options.printer, s_.options.papir});
+    printChequeRecapitulation(s_.documents, s_.listStore, selection(),
+                              {s_.options.printer, s_.options.papir});
 }
 
 void ChequesTab::MenuItem15Click() {
@@ -428,8 +424,7 @@ void ChequesTab::SpeedButton4Click() {
     pickInto(*cbBanke_, QStringLiteral("PRETRAGA BANAKA"), true, s_.ui.ui, this);
 }
 
-void ChequesTab::ListaCekoviLoad() {
-    WaitScope wait(s_.ui.wait);
+ChequeFilter ChequesTab::filter() const {
     ChequeFilter f;
     f.serial = serBr_->text();
     if (cbFirma_->restricts())
@@ -443,9 +438,14 @@ void ChequesTab::ListaCekoviLoad() {
     f.receivedTo = dpDO_->date();
     f.dueFrom = ddOD_->date();
     f.dueTo = ddDO_->date();
+    return f;
+}
+
+void ChequesTab::ListaCekoviLoad() {
+    WaitScope wait(s_.ui.wait);
     // All rows are read before the list changes, so a failed load leaves it
     // as it was.
-    std::vector<ChequeRow> rows = s_.cheques.list(f, model_->rows().size());
+    std::vector<ChequeRow> rows = s_.cheques.list(filter(), model_->rows().size());
     // Every row of the load is judged by the same day and period.
     rule_ = currentRule();
     DepositTotals marked;

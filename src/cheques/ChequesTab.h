@@ -14,8 +14,9 @@
 #include <functional>
 
 class BanksStore;
-namespace report {
+class ChequeListStore;
 struct ChequeSelection;
+namespace report {
 struct DocumentContext;
 } // namespace report
 class Clock;
@@ -49,6 +50,7 @@ public:
         RememberedIds& remembered;
         std::function<void(const QString&)> showStatus; // the main window's status bar
         report::DocumentContext& documents;              // the list's printed reports
+        ChequeListStore& listStore;                      // and their statements
     };
 
     ChequesTab(const Services& services, QWidget* parent = nullptr);
@@ -108,7 +110,9 @@ private:
     void buildPopupMenu();
     void setStatusCekovi(const QString& text);
     ChequeDialog::Services dialogServices() const;
-    report::ChequeSelection selection() const;
+    // The filter as the panel shows it, and with it the selected rows.
+    ChequeFilter filter() const;
+    ChequeSelection selection() const;
     void selectAllForPrinting();
     DuplicateLookup duplicateLookup() const;
 

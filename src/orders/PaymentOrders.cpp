@@ -3,20 +3,20 @@
 #include "ReportTemplates.h"
 
 #include "Interaction.h"
+#include "PaymentOrderStatement.h"
 #include "Printers.h"
 #include "Query.h"
 #include "QueryDataSet.h"
 #include "RawPrinter.h"
 #include "Report.h"
 #include "ReportRun.h"
-#include "ReportStore.h"
 #include "WaitWindow.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-const QString kNalog = QStringLiteral("frDBDataSetNalog");
+const QString kNalog = report::templates::kOrdersData;
 
 // Counts the jobs the printer took, for the message when one is refused.
 class CountingPrinter : public RawPrinter {
@@ -140,12 +140,11 @@ OrderRow orderRow(const report::DataSet& orders) {
     return r;
 }
 
-PaymentOrderOutcome printPaymentOrders(PaymentOrderContext& c,
-                                       const report::SpecSelection& selection,
+PaymentOrderOutcome printPaymentOrders(PaymentOrderContext& c, const SpecSelection& selection,
                                        const PaymentOrderOptions& options) {
     // The menu that started the orders closes before the work begins.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (!selection.firm) {
+    if (!selection.filter.firm) {
         c.ui.warning(QStringLiteral("Ukoliko želite štampati virmane, morate izabrati firmu!"));
         return PaymentOrderOutcome::Warned;
     }
@@ -161,7 +160,7 @@ PaymentOrderOutcome printPaymentOrders(PaymentOrderContext& c,
     const WaitScope wait(c.wait);
     report::QueryDataSet orders(c.upit);
     const OrderData data(c.mainReport, orders, c.upit);
-    report::ReportStore::paymentOrders(c.upit, selection);
+    paymentOrderStatement(c.upit, selection);
     // Read whole and closed: nothing holds baza.db while the user answers.
     orders.open();
 

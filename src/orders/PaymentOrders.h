@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MatrixOrder.h"
-#include "ReportStore.h"
+#include "SpecFilter.h"
 
 #include <QString>
 
@@ -72,9 +72,8 @@ enum class PaymentOrderOutcome {
 // The rows are read once, before the question, and Upit is closed when the
 // call returns. A database error is thrown as DbError for the caller's error
 // boundary. "Štampaj sve" is the caller's: select every row first.
-PaymentOrderOutcome printPaymentOrders(PaymentOrderContext& context,
-                                       const report::SpecSelection& selection,
+PaymentOrderOutcome printPaymentOrders(PaymentOrderContext& context, const SpecSelection& selection,
                                        const PaymentOrderOptions& options);
 
-// One row of the order query (the current row of frDBDataSetNalog).
+// One row of the order query (the current row of the dataset "orders").
 OrderRow orderRow(const report::DataSet& orders);

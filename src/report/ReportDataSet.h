@@ -9,8 +9,8 @@
 
 namespace report {
 
-// A source of rows, as a template names it ("frDBDataSet1", "frDBDataSet2",
-// "frDBDataSetNalog"). The program adapts its query objects to it; tests and
+// A source of rows, as a template names it ("specifications", "cheques",
+// "orders"). The program adapts its query objects to it; tests and
 // benchmarks use ListDataSet.
 class DataSet {
 public:

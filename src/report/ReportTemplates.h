@@ -14,8 +14,17 @@ inline const QString kChequeList = QStringLiteral("spec-cekova-lista.lrf");
 inline const QString kPaymentOrder = QStringLiteral("nalog_prenos.lrf");
 
 inline QStringList all() {
-    return {kSpecification, kSummarySpecification, kUnitRecapitulation, kChequeList,
-            kPaymentOrder};
+    return {kSpecification, kSummarySpecification, kUnitRecapitulation, kChequeList, kPaymentOrder};
 }
+
+// The datasets the templates read and the memos the program fills, by what
+// they hold.
+inline const QString kSpecificationsData = QStringLiteral("specifications");
+inline const QString kChequesData = QStringLiteral("cheques");
+inline const QString kUnitsData = QStringLiteral("units");
+inline const QString kFirmData = QStringLiteral("firm");
+inline const QString kOrdersData = QStringLiteral("orders");
+inline const QString kHeadingMemo = QStringLiteral("heading");
+inline const QString kPeriodLineMemo = QStringLiteral("periodLine");
 
 } // namespace report::templates

@@ -481,7 +481,7 @@ private:
     qint64 m_line = 0;
 };
 
-// "frDBDataSet1."br"" or "frDBDataSet1.br" -> data set and column.
+// "specifications."br"" or "specifications.br" -> data set and column.
 bool splitField(const QString& text, QString* dataSet, QString* column) {
     static const QRegularExpression re(QStringLiteral(
         "^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\.\\s*(?:\"([^\"]+)\"|([A-Za-z_][A-Za-z0-9_]*))\\s*$"));

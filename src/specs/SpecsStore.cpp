@@ -6,13 +6,7 @@
 #include "WingsTransfer.h"
 
 std::vector<SpecRow> SpecsStore::list(const SpecFilter& f) {
-    QString filter;
-    if (f.firm)
-        filter += QStringLiteral(" and ID_FIRME=") + QString::number(*f.firm);
-    if (f.drawee)
-        filter += QStringLiteral(" and ID_TRASATA=") + QString::number(*f.drawee);
-    if (f.receiving)
-        filter += QStringLiteral(" and ID_PRIJEMNO=") + QString::number(*f.receiving);
+    const QString filter = f.conditions();
 
     Query& q = upit_;
     q.close();

@@ -1,22 +1,13 @@
 #pragma once
 
 #include "SpecCreation.h"
+#include "SpecFilter.h"
 #include "SpecRows.h"
 
-#include <QDate>
-#include <optional>
 #include <vector>
 
 class Database;
 class Query;
-
-// What the specification list is filtered by: the firm, drawee and receiving
-// bank only when chosen (ids from the program's own lists, written into the
-// statement), and the date range.
-struct SpecFilter {
-    std::optional<int> firm, drawee, receiving;
-    QDate from, to;
-};
 
 // The statements of the specification register. They run on the main
 // window's query objects; each change is one operation ended by one commit.

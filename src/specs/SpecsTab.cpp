@@ -4,7 +4,6 @@
 #include "Clock.h"
 #include "Controls.h"
 #include "CsvExport.h"
-#include "Documents.h"
 #include "DatabaseBackup.h"
 #include "ErrorBoundary.h"
 #include "FilterBox.h"
@@ -13,6 +12,8 @@
 #include "Glyphs.h"
 #include "Interaction.h"
 #include "PaymentOrders.h"
+#include "SpecDocuments.h"
+#include "SpecDocumentsStore.h"
 #include "Printers.h"
 #include "RegisterView.h"
 #include "SpecCreationDialog.h"
@@ -343,34 +344,39 @@ void SpecsTab::MenuItem8Click() { printSelected(Report::Zbirna); }
 void SpecsTab::MenuItem21Click() { printSelected(Report::Rekapitulacija); }
 void SpecsTab::MenuItem9Click() { printSelected(Report::Virmani); }
 
-report::SpecSelection SpecsTab::selection() const {
-    report::SpecSelection sel;
+SpecFilter SpecsTab::filter() const {
+    SpecFilter f;
+    if (cbFirmaSpec_->restricts())
+        f.firm = cbFirmaSpec_->selectedId();
+    if (cbBankeSpec_->restricts())
+        f.drawee = cbBankeSpec_->selectedId();
+    if (cbBankePM_->restricts())
+        f.receiving = cbBankePM_->selectedId();
+    f.from = dODSpec_->date();
+    f.to = dDOSpec_->date();
+    return f;
+}
+
+SpecSelection SpecsTab::selection() const {
+    SpecSelection sel{filter(), {}};
     for (int row : lista_->selectedRowNumbers())
         sel.ids << specModel_->row(row).spec.id;
-    if (cbFirmaSpec_->restricts())
-        sel.firm = cbFirmaSpec_->selectedId();
-    if (cbBankeSpec_->restricts())
-        sel.drawee = cbBankeSpec_->selectedId();
-    if (cbBankePM_->restricts())
-        sel.receivingBank = cbBankePM_->selectedId();
-    sel.from = dODSpec_->date();
-    sel.to = dDOSpec_->date();
     return sel;
 }
 
 void SpecsTab::printSelected(Report r) {
-    const report::SpecSelection sel = selection();
+    const SpecSelection sel = selection();
     const SettingsValues& o = s_.options;
     const report::ReportPrinter printer{o.printer, o.papir};
     switch (r) {
     case Report::Specifikacija:
-        report::printSpecifications(s_.documents, s_.mainReport, sel, printer);
+        specs::printSpecifications(s_.documents, s_.documentsStore, s_.mainReport, sel, printer);
         break;
     case Report::Zbirna:
-        report::printSummarySpecification(s_.documents, sel, printer);
+        specs::printSummarySpecification(s_.documents, s_.documentsStore, sel, printer);
         break;
     case Report::Rekapitulacija:
-        report::printSpecificationRecapitulation(s_.documents, sel, printer);
+        specs::printSpecificationRecapitulation(s_.documents, s_.documentsStore, sel, printer);
         break;
     case Report::Virmani: {
         PaymentOrderOptions orders;
@@ -419,16 +425,7 @@ void SpecsTab::FilterSpecifikacijaFill() {
 
 void SpecsTab::ListaSpecifikacijaLoad() {
     WaitScope wait(s_.ui.wait);
-    SpecFilter f;
-    if (cbFirmaSpec_->restricts())
-        f.firm = cbFirmaSpec_->selectedId();
-    if (cbBankeSpec_->restricts())
-        f.drawee = cbBankeSpec_->selectedId();
-    if (cbBankePM_->restricts())
-        f.receiving = cbBankePM_->selectedId();
-    f.from = dODSpec_->date();
-    f.to = dDOSpec_->date();
-    std::vector<SpecRow> rows = s_.specs.list(f);
+    std::vector<SpecRow> rows = s_.specs.list(filter());
 
     {
         const Holding hold(loading_);

@@ -14,11 +14,11 @@ class BanksStore;
 class DatabaseBackup;
 class Clock;
 class Printers;
+class SpecDocumentsStore;
 struct PaymentOrderContext;
 namespace report {
 class Report;
 struct DocumentContext;
-struct SpecSelection;
 } // namespace report
 class FilterBox;
 class FirmsStore;
@@ -46,9 +46,10 @@ public:
         const Clock& clock;
         const SettingsValues& options;
         RememberedIds& remembered;
-        // Printing: the documents' queries and seams, the main window's
+        // Printing: the documents' seams and statements, the main window's
         // report object, the payment orders' run, the system's printers.
         report::DocumentContext& documents;
+        SpecDocumentsStore& documentsStore;
         report::Report& mainReport;
         PaymentOrderContext& orders;
         Printers& printers;
@@ -100,7 +101,9 @@ private:
     void buildPopupMenu();
     void printAll(Report r);
     void printSelected(Report r);
-    report::SpecSelection selection() const;
+    // The filter as the panel shows it, and with it the selected rows.
+    SpecFilter filter() const;
+    SpecSelection selection() const;
     bool backupBeforeCreation();
     void setDates(const QDate& from, const QDate& to);
 

@@ -28,7 +28,6 @@
 #include <memory>
 
 using orderpages::LocaleScope;
-using report::SpecSelection;
 
 class TstPaymentOrders : public QObject {
     Q_OBJECT
@@ -60,9 +59,9 @@ class TstPaymentOrders : public QObject {
     SpecSelection alfa2025(const QList<int>& ids) const {
         SpecSelection s;
         s.ids = ids;
-        s.firm = data_.alfa;
-        s.from = DocumentDb::yearFrom();
-        s.to = DocumentDb::yearTo();
+        s.filter.firm = data_.alfa;
+        s.filter.from = DocumentDb::yearFrom();
+        s.filter.to = DocumentDb::yearTo();
         return s;
     }
 
@@ -278,8 +277,8 @@ private slots:
     void firstUnitsMark() {
         RecordingRawPrinter recorder;
         SpecSelection s = alfa2025({data_.s5, data_.s6, data_.s1});
-        s.from = QDate(2024, 1, 1);
-        s.to = QDate(2024, 12, 31);
+        s.filter.from = QDate(2024, 1, 1);
+        s.filter.to = QDate(2024, 12, 31);
         PaymentOrderOptions o = matrixOptions(matrix_);
         o.brSpecUPozivu = false;
         ui_.answerInput("1");
@@ -405,7 +404,7 @@ private slots:
 
     void noFirmNoOrders() {
         SpecSelection s = alfa2025({data_.s1});
-        s.firm.reset();
+        s.filter.firm.reset();
         const int shown = wait_.timesShown();
         QCOMPARE(print(s, matrixOptions(matrix_)), PaymentOrderOutcome::Warned);
         QCOMPARE(ui_.shown.size(), 1);

@@ -14,14 +14,15 @@ QByteArray pages(const QString& pageSize, const QString& column) {
                "<report font-family=\"DejaVu Sans\" font-size=\"10\">\n"
                "<page size=\"%1\" margin=\"15\">\n"
                "<band type=\"page-header\" height=\"20\">\n"
-               "  <memo name=\"Memo7\" x=\"0\" y=\"0\" width=\"110\" height=\"8\">period</memo>\n"
+               "  <memo name=\"periodLine\" x=\"0\" y=\"0\" width=\"110\" "
+               "height=\"8\">period</memo>\n"
                "  <memo name=\"poziv_o\" x=\"0\" y=\"8\" width=\"110\" height=\"8\">%2</memo>\n"
                "  <line name=\"Linija1\" x1=\"0\" y1=\"18\" x2=\"110\" y2=\"18\"/>\n"
                "</band>\n"
-               "<band type=\"master-data\" dataset=\"frDBDataSet1\" height=\"20\" "
+               "<band type=\"master-data\" dataset=\"pages\" height=\"20\" "
                "new-page=\"true\">\n"
                "  <memo x=\"0\" y=\"0\" width=\"110\" height=\"10\" font-size=\"14\" "
-               "bold=\"true\">[frDBDataSet1.\"%3\"]</memo>\n"
+               "bold=\"true\">[pages.\"%3\"]</memo>\n"
                "</band>\n"
                "<band type=\"page-footer\" height=\"10\">\n"
                "  <memo x=\"0\" y=\"0\" width=\"110\" height=\"8\" align=\"right\">"
@@ -65,8 +66,8 @@ PreparedPages::PreparedPages(int count, const QString& pageSize) {
     rows.setRows(pageRows(count), {"id", "naslov"});
     if (!report.loadFromData(pagesTemplate(pageSize), QStringLiteral("strane.lrf")))
         qFatal("template: %s", qPrintable(report.errorText()));
-    report.setDataSet(QStringLiteral("frDBDataSet1"), &rows);
-    report.setMainDataSet(QStringLiteral("frDBDataSet1"));
+    report.setDataSet(QStringLiteral("pages"), &rows);
+    report.setMainDataSet(QStringLiteral("pages"));
     report.setTitle(QStringLiteral("Specifikacija čekova"));
     if (!report.prepare())
         qFatal("prepare: %s", qPrintable(report.errorText()));

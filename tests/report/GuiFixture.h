@@ -22,8 +22,8 @@
 
 namespace guifixture {
 
-// One page per row of frDBDataSet1 (A4 unless given): a heading with the
-// row's "naslov", "Strana X od Y", the memos Memo7 and poziv_o (which shows
+// One page per row of the dataset "pages" (A4 unless given): a heading with the
+// row's "naslov", "Strana X od Y", the memos periodLine and poziv_o (which shows
 // pozivText()) and the line Linija1.
 QByteArray pagesTemplate(const QString& pageSize = QStringLiteral("A4"));
 // The same with a field naming a column "nepostojeca" that no row has.

@@ -393,7 +393,7 @@ private slots:
         ListDataSet data({QVariantMap{{"br", 7}}});
         const QByteArray xml =
             page("<band type=\"master-data\" dataset=\"M\" height=\"20\">"
-                 "<memo name=\"Memo7\" x=\"0\" y=\"0\" width=\"80\" height=\"5\">stari</memo>"
+                 "<memo name=\"periodLine\" x=\"0\" y=\"0\" width=\"80\" height=\"5\">stari</memo>"
                  "<memo name=\"poziv_o\" x=\"0\" y=\"5\" width=\"80\" height=\"5\"> spec.br. "
                  "[M.\"br\"]</memo>"
                  "<line name=\"Linija\" x1=\"0\" y1=\"12\" x2=\"80\" y2=\"12\"/>"
@@ -402,16 +402,16 @@ private slots:
         Report r;
         QVERIFY2(r.loadFromData(xml, "t.lrf"), qPrintable(r.errorText()));
         r.setDataSet("M", &data);
-        for (const char* name : {"Memo7", "memo7", "poziv_o", "Linija", "Okvir"})
+        for (const char* name : {"periodLine", "periodline", "poziv_o", "Linija", "Okvir"})
             QVERIFY2(r.hasObject(name), name);
-        QVERIFY(!r.hasObject("Memo8"));
+        QVERIFY(!r.hasObject("heading"));
         QVERIFY(r.prepare());
         QCOMPARE(pageTexts(r.prepared()).first(), QStringList({"stari", " spec.br. 7"}));
 
         // Brackets in text set by code are text, not fields.
-        QVERIFY(r.setMemoText("Memo7", "za čekove [od] 01.01.2018 do 31.12.2024"));
+        QVERIFY(r.setMemoText("periodLine", "za čekove [od] 01.01.2018 do 31.12.2024"));
         QVERIFY(!r.setMemoText("Linija", "x"));
-        QVERIFY(!r.setMemoText("Memo8", "x"));
+        QVERIFY(!r.setMemoText("heading", "x"));
         QVERIFY(r.setObjectVisible("poziv_o", false));
         QVERIFY(r.setObjectVisible("Linija", false));
         QVERIFY(r.setObjectVisible("Okvir", false));
@@ -482,8 +482,8 @@ private slots:
     void unknownDataSetOrColumn_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("column") << "[M.\"iznoss\"]" << QStringList{"iznoss", "M", "Memo1"};
-        QTest::newRow("dataset") << "[frDBDataSet9.\"t\"]" << QStringList{"frDBDataSet9", "Memo1"};
+        QTest::newRow("column") << "[M.\"iznoss\"]" << QStringList{"iznoss", "M", "total"};
+        QTest::newRow("dataset") << "[units.\"t\"]" << QStringList{"units", "total"};
         QTest::newRow("sum of a column") << "[SUM(M.\"nema\")]" << QStringList{"nema"};
     }
     void unknownDataSetOrColumn() {
@@ -491,7 +491,7 @@ private slots:
         QFETCH(QStringList, expected);
         ListDataSet data(numbered("x", 2), {"id", "t"});
         Report r;
-        const QString memo = QStringLiteral("<memo name=\"Memo1\" x=\"0\" y=\"0\" width=\"80\" "
+        const QString memo = QStringLiteral("<memo name=\"total\" x=\"0\" y=\"0\" width=\"80\" "
                                             "height=\"5\">%1</memo>")
                                  .arg(text.toHtmlEscaped());
         QVERIFY2(
@@ -511,14 +511,13 @@ private slots:
         QVERIFY(r.loadFromData(page(band("master-data", 5, "x")), "t.lrf"));
         QVERIFY(!r.prepare()); // neither the band nor the report names a dataset
         ListDataSet data(numbered("red ", 2), {"id", "t"});
-        r.setDataSet("frDBDataSet1", &data);
-        r.setMainDataSet("frDBDataSet1");
+        r.setDataSet("rows", &data);
+        r.setMainDataSet("rows");
         QVERIFY2(r.prepare(), qPrintable(r.errorText()));
         QCOMPARE(pageTexts(r.prepared()).first(), QStringList({"x", "x"}));
-        QVERIFY(
-            r.loadFromData(page(band("master-data", 5, "x", "dataset=\"frDBDataSet2\"")), "t.lrf"));
+        QVERIFY(r.loadFromData(page(band("master-data", 5, "x", "dataset=\"cheques\"")), "t.lrf"));
         QVERIFY(!r.prepare());
-        QVERIFY2(r.errorText().contains("frDBDataSet2"), qPrintable(r.errorText()));
+        QVERIFY2(r.errorText().contains("cheques"), qPrintable(r.errorText()));
     }
 
     void paperFromTheOptionsReplacesTheTemplates() {

@@ -46,8 +46,8 @@ class TstPrint : public QObject {
     report::ReportRun::Outcome runDocument(report::RunRequest request, int pages = 3) {
         rows_.setRows(guifixture::pageRows(pages), {"id", "naslov"});
         report::Report report;
-        report.setDataSet("frDBDataSet1", &rows_);
-        report.setMainDataSet("frDBDataSet1");
+        report.setDataSet("pages", &rows_);
+        report.setMainDataSet("pages");
         request.templateFile = "strane.lrf";
         request.title = "Specifikacija čekova";
         report::ReportRun run(ui_, printers_, clock_, programDir_.path());

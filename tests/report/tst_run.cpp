@@ -57,8 +57,8 @@ class TstReportRun : public QObject {
 
     void bind(report::Report& report, int rows) {
         rows_.setRows(guifixture::pageRows(rows), {"id", "naslov"});
-        report.setDataSet("frDBDataSet1", &rows_);
-        report.setMainDataSet("frDBDataSet1");
+        report.setDataSet("pages", &rows_);
+        report.setMainDataSet("pages");
     }
 
     report::RunRequest request(const QString& file = "strane.lrf") {
@@ -102,7 +102,7 @@ private slots:
         const auto outcome = run.exec(report, r, [&](report::NamedObjects& objects) {
             paperAtFill = report.templatePageSize(0);
             busyAtFill = QApplication::overrideCursor() != nullptr;
-            objects.setText("Memo7", "za primljene čekove od 01.12.2026 do 15.12.2026");
+            objects.setText("periodLine", "za primljene čekove od 01.12.2026 do 15.12.2026");
             objects.setVisible("poziv_o", false);
         });
         QCOMPARE(outcome, report::ReportRun::Outcome::Closed);
@@ -242,8 +242,8 @@ private slots:
                                           << "" << QStringList{"nema.lrf"};
         QTest::newRow("memo the template lacks")
             << "strane.lrf"
-            << "Memo16"
-            << "" << QStringList{"Šablon izveštaja \"" + strane + "\" nema objekat \"Memo16\"."};
+            << "heading"
+            << "" << QStringList{"Šablon izveštaja \"" + strane + "\" nema objekat \"heading\"."};
         QTest::newRow("object the template lacks")
             << "strane.lrf"
             << ""
@@ -284,8 +284,8 @@ private slots:
     void aDatabaseErrorGoesOnWithoutTheHourglass() {
         FailingDataSet failing;
         report::Report report;
-        report.setDataSet("frDBDataSet1", &failing);
-        report.setMainDataSet("frDBDataSet1");
+        report.setDataSet("pages", &failing);
+        report.setMainDataSet("pages");
         {
             report::ReportRun run(ui_, printers_, clock_, programDir_.path());
             QVERIFY_THROWS_EXCEPTION(std::runtime_error, run.exec(report, request()));

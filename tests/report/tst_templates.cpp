@@ -51,9 +51,9 @@ private slots:
         cheques.setRows(many);
         Report r;
         QVERIFY2(r.loadFromFile(templatePath("spec.lrf")), qPrintable(r.errorText()));
-        r.setDataSet("frDBDataSet1", &specs);
-        r.setDataSet("frDBDataSet2", &cheques);
-        r.setMainDataSet("frDBDataSet1");
+        r.setDataSet("specifications", &specs);
+        r.setDataSet("cheques", &cheques);
+        r.setMainDataSet("specifications");
         r.setTitle("Specifikacija čekova");
         QVERIFY2(r.prepare(), qPrintable(r.errorText()));
         QCOMPARE(cheques.firstCalls(), 3);
@@ -82,8 +82,8 @@ private slots:
         ListDataSet specs(fixtures::specifications(4));
         Report r;
         QVERIFY2(r.loadFromFile(templatePath("zbirna-spec.lrf")), qPrintable(r.errorText()));
-        r.setDataSet("frDBDataSet1", &specs);
-        r.setMainDataSet("frDBDataSet1");
+        r.setDataSet("specifications", &specs);
+        r.setMainDataSet("specifications");
         QVERIFY2(r.prepare(), qPrintable(r.errorText()));
         const QString text = allText(r.prepared());
         QCOMPARE(r.pageCount(), 1);
@@ -100,14 +100,15 @@ private slots:
         Report r;
         QVERIFY2(r.loadFromFile(templatePath("zbirna-spec-po-jedinicama.lrf")),
                  qPrintable(r.errorText()));
-        QVERIFY(r.hasObject("Memo16") && r.hasObject("Memo7"));
-        r.setDataSet("frDBDataSet1", &firm);
-        r.setDataSet("frDBDataSet2", &units);
-        r.setMainDataSet("frDBDataSet2");
+        QVERIFY(r.hasObject("heading") && r.hasObject("periodLine"));
+        r.setDataSet("firm", &firm);
+        r.setDataSet("units", &units);
+        r.setMainDataSet("units");
         QVERIFY(
-            r.setMemoText("Memo16", "REKAPITULACIJA REALIZOVANIH ČEKOVA PO POSLOVNIM JEDINICAMA"));
-        QVERIFY(r.setMemoText("Memo7", "za realizovane čekove - sa datumom prometa od 01.01.2025 "
-                                       "do 31.03.2025"));
+            r.setMemoText("heading", "REKAPITULACIJA REALIZOVANIH ČEKOVA PO POSLOVNIM JEDINICAMA"));
+        QVERIFY(r.setMemoText("periodLine",
+                              "za realizovane čekove - sa datumom prometa od 01.01.2025 "
+                              "do 31.03.2025"));
         QVERIFY2(r.prepare(), qPrintable(r.errorText()));
         const QString text = allText(r.prepared());
         for (const char* part :
@@ -124,11 +125,11 @@ private slots:
         ListDataSet rows(fixtures::chequeList());
         Report r;
         QVERIFY2(r.loadFromFile(templatePath("spec-cekova-lista.lrf")), qPrintable(r.errorText()));
-        QVERIFY(r.hasObject("Memo7"));
-        r.setDataSet("frDBDataSet1", &firm);
-        r.setDataSet("frDBDataSet2", &rows);
-        r.setMainDataSet("frDBDataSet2");
-        QVERIFY(r.setMemoText("Memo7",
+        QVERIFY(r.hasObject("periodLine"));
+        r.setDataSet("firm", &firm);
+        r.setDataSet("cheques", &rows);
+        r.setMainDataSet("cheques");
+        QVERIFY(r.setMemoText("periodLine",
                               "za primljene čekove (datum prijema) od 01.01.2018 do 31.12.2024"));
         QVERIFY2(r.prepare(), qPrintable(r.errorText()));
         const QString text = allText(r.prepared());
@@ -144,8 +145,8 @@ private slots:
         ListDataSet rows({}, fixtures::chequeList().first().keys());
         Report r;
         QVERIFY(r.loadFromFile(templatePath("spec-cekova-lista.lrf")));
-        r.setDataSet("frDBDataSet1", &firm);
-        r.setDataSet("frDBDataSet2", &rows);
+        r.setDataSet("firm", &firm);
+        r.setDataSet("cheques", &rows);
         QVERIFY2(r.prepare(), qPrintable(r.errorText()));
         QCOMPARE(r.pageCount(), 1);
         QVERIFY(allText(r.prepared()).contains("Broj čekova: 0"));
@@ -162,7 +163,7 @@ private slots:
         Report r;
         QVERIFY2(r.loadFromFile(templatePath("nalog_prenos.lrf")), qPrintable(r.errorText()));
         QVERIFY(r.hasObject("poziv_o") && r.hasObject("svrha"));
-        r.setDataSet("frDBDataSetNalog", &orders);
+        r.setDataSet("orders", &orders);
         QVERIFY(r.setObjectVisible("poziv_o", reference));
         QVERIFY(r.setMemoText("svrha", "Polog pazara - čekovi građana"));
         QVERIFY2(r.prepare(), qPrintable(r.errorText()));

@@ -6,7 +6,8 @@ TestApp::TestApp(const QDate& today)
     : clock(today), session({ui, clock, printers, rawPrinter, shell, db.dir()}),
       database(session.database()), options(session.settings()),
       mainReport(session.mainReport()), firms(session.firms()), banks(session.banks()),
-      cheques(session.cheques()), specs(session.specs()), backup(session.backup()) {
+      cheques(session.cheques()), specs(session.specs()), backup(session.backup()),
+      specDocuments(session.specDocuments()), chequeLists(session.chequeLists()) {
     session.openRegister();
     ui.setBeforeWaiting([this] { database.endIdleTransaction(); });
 }
@@ -15,17 +16,19 @@ TestApp::~TestApp() {
     ui.setBeforeWaiting({});
     upit.close();
     upit1.close();
-    upitR.close();
-    upitR1.close();
+    specDocuments.rows().close();
+    specDocuments.details().close();
+    chequeLists.firmQuery().close();
+    chequeLists.rowsQuery().close();
     database.disconnect();
 }
 
 ChequesTab::Services TestApp::chequesServices() {
     return {uiServices(), cheques, firms,   banks, clock, options, options.remembered,
-            [this](const QString& t) { statusTexts << t; }, documents};
+            [this](const QString& t) { statusTexts << t; }, documents, chequeLists};
 }
 
 SpecsTab::Services TestApp::specsServices() {
     return {uiServices(), specs,  firms,     banks,  clock,   options, options.remembered,
-            documents,    mainReport, orders, printers, &backup};
+            documents,    specDocuments, mainReport, orders, printers, &backup};
 }

@@ -2,7 +2,7 @@
 
 #include "ChequeDialog.h"
 #include "ChequesTab.h"
-#include "Documents.h"
+#include "DocumentRun.h"
 #include "ErrorBoundary.h"
 #include "FakeInteraction.h"
 #include "FixedClock.h"
@@ -48,14 +48,14 @@ public:
     // Statements of the tests' own, on the same connection.
     Query upit{database};
     Query upit1{database};
-    Query upitR{database};
-    Query upitR1{database};
     WaitWindow wait;
     ErrorBoundary boundary{database, ui};
     QStringList statusTexts;
     // The program directory is the database's folder (templates are copied
     // there by tests that print).
-    report::DocumentContext documents{ui, printers, clock, db.dir(), upitR, upitR1};
+    report::DocumentContext documents{ui, printers, clock, db.dir()};
+    SpecDocumentsStore& specDocuments;
+    ChequeListStore& chequeLists;
     PaymentOrderContext orders{ui, printers, clock, db.dir(), upit, mainReport, wait, rawPrinter};
 
     UiServices uiServices() { return {ui, boundary, wait}; }

@@ -1,186 +1,80 @@
-// The printed documents of the specification and cheque registers on a small
-// register (DocumentDb): their rows, totals, texts and warnings, the datasets
-// over the report queries, and printing through a private print server.
+// The printed documents of the specification register on a small register
+// (DocumentDb): their rows, totals, texts and warnings, the datasets over the
+// documents' queries, and printing through a private print server.
 //
 // Each document's text is saved from the preview as a PDF, read back with
-// pdftotext and compared with tests/report/golden/<template>.txt. With
+// pdftotext and compared with tests/specs/golden/<template>.txt. With
 // TALIRO_UPDATE_GOLDEN=1 set, the golden texts are written instead.
 
 #include "Clock.h"
 #include "Database.h"
 #include "DbError.h"
 #include "DocumentDb.h"
-#include "Documents.h"
+#include "DocumentFixture.h"
 #include "FakeInteraction.h"
 #include "FixedClock.h"
 #include "GuiFixture.h"
-#include "ListPrinters.h"
 #include "Printers.h"
 #include "Query.h"
 #include "QueryDataSet.h"
 #include "Report.h"
-#include "ReportStore.h"
+#include "SpecDocuments.h"
+#include "SpecDocumentsStore.h"
 #include "TestMain.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSpinBox>
 #include <QTest>
 #include <memory>
 
-using report::ChequeSelection;
+using docfixture::money;
+using docfixture::Shown;
 using report::DocumentOutcome;
-using report::SpecSelection;
 
 namespace {
 
-const QStringList kTemplates{"spec.lrf", "zbirna-spec.lrf", "zbirna-spec-po-jedinicama.lrf",
-                             "spec-cekova-lista.lrf", "nalog_prenos.lrf"};
-
-bool copyTemplates(const QString& dir) {
-    for (const QString& name : kTemplates) {
-        QFile::remove(QDir(dir).filePath(name));
-        if (!QFile::copy(QStringLiteral(TALIRO_REPORTS_DIR "/") + name, QDir(dir).filePath(name)))
-            return false;
-    }
-    return true;
-}
-
-// The text of a PDF in the order it was drawn, one text line a line, blank
-// lines left out, pages separated by a line "---".
-QString pdfLines(const QString& path) {
-    QByteArray out;
-    if (!guifixture::run(QStringLiteral("pdftotext"), {"-raw", "-enc", "UTF-8", path, "-"}, &out))
-        return {};
-    QString text = QString::fromUtf8(out);
-    QStringList pages;
-    const QStringList raw = text.split(QChar('\f'));
-    for (const QString& page : raw) {
-        QStringList lines;
-        for (const QString& line : page.split(QChar('\n'))) {
-            if (!line.trimmed().isEmpty())
-                lines << line.trimmed();
-        }
-        if (!lines.isEmpty())
-            pages << lines.join(QChar('\n'));
-    }
-    return pages.join(QStringLiteral("\n---\n")) + QChar('\n');
-}
-
-QString money(double v) {
-    return QLocale().toString(v, 'f', 2);
-}
-
-// The five documents, as the registers' menus start them.
-enum class Doc { Specification, Summary, SpecRecap, ChequeList, ChequeRecap };
+// The three documents, as the register's menu starts them.
+enum class Doc { Specification, Summary, SpecRecap };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Doc)
 
-// The database, the report queries and the seams of one test class.
-class DocumentBench {
+// The database, the documents' store and the seams of one test class.
+class DocumentBench : public docfixture::DocumentSeams {
 public:
-    explicit DocumentBench(const QDate& today = QDate(2025, 3, 15))
-        : clock(today), database(data.db.path()), upitR(database),
-          upitR1(database), context{ui, printers, clock, data.db.dir(), upitR, upitR1} {
-        printers.names = {"Alfa", "Beta"};
-        printers.papers = {{"A4", "A5"}, {"A4"}};
-        printers.setCurrentPrinter("Alfa");
-        // As the main window does: nothing holds baza.db while the user looks.
-        ui.setBeforeWaiting([this] { database.endIdleTransaction(); });
-        templatesCopied = copyTemplates(data.db.dir());
-    }
+    explicit DocumentBench(const QDate& today = QDate(2025, 3, 15)) : DocumentSeams(today) {}
 
-    DocumentDb data;
-    FakeInteraction ui;
-    FixedClock clock;
-    ListPrinters printers;
-    Database database;
-    Query upitR;
-    Query upitR1;
+    SpecDocumentsStore store{database};
     report::Report mainReport;
-    report::DocumentContext context;
-    bool templatesCopied = false;
 
     SpecSelection specs(const QList<int>& ids) const {
         SpecSelection s;
         s.ids = ids;
-        s.firm = data.alfa;
-        s.from = DocumentDb::yearFrom();
-        s.to = DocumentDb::yearTo();
-        return s;
-    }
-    ChequeSelection cheques(const QList<int>& ids) const {
-        ChequeSelection s;
-        s.ids = ids;
-        s.firm = data.alfa;
-        s.from = DocumentDb::yearFrom();
-        s.to = DocumentDb::yearTo();
+        s.filter.firm = data.alfa;
+        s.filter.from = DocumentDb::yearFrom();
+        s.filter.to = DocumentDb::yearTo();
         return s;
     }
 
-    DocumentOutcome run(Doc doc, const SpecSelection& s, const ChequeSelection& c,
+    DocumentOutcome run(Doc doc, const SpecSelection& s,
                         const report::ReportPrinter& printer = {}) {
         switch (doc) {
         case Doc::Specification:
-            return report::printSpecifications(context, mainReport, s, printer);
+            return specs::printSpecifications(context, store, mainReport, s, printer);
         case Doc::Summary:
-            return report::printSummarySpecification(context, s, printer);
+            return specs::printSummarySpecification(context, store, s, printer);
         case Doc::SpecRecap:
-            return report::printSpecificationRecapitulation(context, s, printer);
-        case Doc::ChequeList:
-            return report::printChequeList(context, c, printer);
-        case Doc::ChequeRecap:
-            return report::printChequeRecapitulation(context, c, printer);
+            return specs::printSpecificationRecapitulation(context, store, s, printer);
         }
         return DocumentOutcome::Failed;
     }
-
-    // Ids of cheques by their serial numbers.
-    QList<int> chequeIds(const QStringList& serials) const {
-        QList<int> ids;
-        for (const QString& s : serials)
-            ids << data.db.scalar(QStringLiteral("SELECT id FROM cekovi WHERE ser_br='%1'").arg(s))
-                       .toInt();
-        return ids;
-    }
 };
-
-// What the preview showed, and its pages saved as a PDF.
-struct Shown {
-    bool opened = false;
-    QString pageNumber;
-    int copies = 0;
-    QString pdf;
-    QString text;
-    int pages = 0;
-    bool othersCouldWrite = false;
-};
-
-namespace {
-
-// Answers the preview as a user who saves the pages and closes it.
-FakeInteraction::DialogAnswer saveAndClose(DocumentBench& b, Shown* shown, const QString& pdf) {
-    return [&b, shown, pdf](QDialog& d) {
-        shown->opened = true;
-        shown->othersCouldWrite = b.data.othersCanWrite();
-        shown->pageNumber = d.findChild<QLineEdit*>("pageRangeEdit")->text();
-        shown->copies = d.findChild<QSpinBox*>("copiesSpin")->value();
-        b.ui.answerSaveFile(pdf);
-        d.findChild<QPushButton*>("savePdfButton")->click();
-        shown->pdf = pdf;
-        d.reject();
-    };
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
-// The datasets over the report queries.
+// The datasets over the documents' queries.
 class TstQueryDataSet : public QObject {
     Q_OBJECT
 
@@ -202,31 +96,30 @@ private slots:
     void initTestCase() { b_ = std::make_unique<DocumentBench>(); }
     void cleanupTestCase() { b_.reset(); }
     void cleanup() {
-        QVERIFY(!b_->upitR.isOpen());
-        QVERIFY(!b_->upitR1.isOpen());
+        QVERIFY(!b_->store.rows().isOpen());
+        QVERIFY(!b_->store.details().isOpen());
     }
 
     // The detail's :id is the master's id: each specification brings its own
     // cheques, read once for it, in their types.
     void detailReadPerMasterRow() {
-        report::QueryDataSet specs(b_->upitR);
-        report::QueryDataSet cheques(b_->upitR1);
+        report::QueryDataSet specs(b_->store.rows());
+        report::QueryDataSet cheques(b_->store.details());
         cheques.setMaster(&specs);
-        report::ReportStore::specifications(b_->upitR,
-                                            b_->specs({b_->data.s1, b_->data.s2, b_->data.s3}));
-        report::ReportStore::specificationCheques(b_->upitR1);
+        b_->store.specifications(b_->specs({b_->data.s1, b_->data.s2, b_->data.s3}));
+        b_->store.specificationCheques();
         // The engine asks for the columns before any row is read.
         QVERIFY(cheques.hasColumn("OZNAKA"));
         QVERIFY(cheques.hasColumn("iznos"));
         QVERIFY(!cheques.hasColumn("nema"));
         QCOMPARE(cheques.statementsRun(), 0);
         specs.open();
-        QVERIFY(!b_->upitR.isOpen());
+        QVERIFY(!b_->store.rows().isOpen());
         QCOMPARE(specs.rowCount(), 3);
 
         QCOMPARE(rowsPerMaster(specs, cheques), (QList<int>{2, 30, 0}));
         QCOMPARE(cheques.statementsRun(), 3);
-        QVERIFY(!b_->upitR1.isOpen());
+        QVERIFY(!b_->store.details().isOpen());
         // Prepared again (after the preview): the same rows, no statement.
         QCOMPARE(rowsPerMaster(specs, cheques), (QList<int>{2, 30, 0}));
         QCOMPARE(cheques.statementsRun(), 3);
@@ -251,16 +144,15 @@ private slots:
     // A parameter bound by the caller keeps its value; only the others come
     // from the master.
     void ownParametersAreKept() {
-        report::QueryDataSet specs(b_->upitR);
-        report::QueryDataSet cheques(b_->upitR1);
+        report::QueryDataSet specs(b_->store.rows());
+        report::QueryDataSet cheques(b_->store.details());
         cheques.setMaster(&specs);
-        report::ReportStore::specifications(b_->upitR,
-                                            b_->specs({b_->data.s1, b_->data.s2, b_->data.s3}));
+        b_->store.specifications(b_->specs({b_->data.s1, b_->data.s2, b_->data.s3}));
         specs.open();
-        b_->upitR1.close();
-        b_->upitR1.clear();
-        b_->upitR1.add("select * from cekovi where id_spec=:id and id_radnje=:unit");
-        b_->upitR1.bindInt("unit", b_->data.liman);
+        b_->store.details().close();
+        b_->store.details().clear();
+        b_->store.details().add("select * from cekovi where id_spec=:id and id_radnje=:unit");
+        b_->store.details().bindInt("unit", b_->data.liman);
         QCOMPARE(rowsPerMaster(specs, cheques), (QList<int>{1, 10, 0}));
     }
 
@@ -273,14 +165,14 @@ private slots:
     }
     void masterWithoutTheValue() {
         QFETCH(QString, masterStatement);
-        report::QueryDataSet master(b_->upitR);
-        report::QueryDataSet cheques(b_->upitR1);
+        report::QueryDataSet master(b_->store.rows());
+        report::QueryDataSet cheques(b_->store.details());
         cheques.setMaster(&master);
-        b_->upitR.close();
-        b_->upitR.clear();
-        b_->upitR.add(masterStatement);
+        b_->store.rows().close();
+        b_->store.rows().clear();
+        b_->store.rows().add(masterStatement);
         master.open();
-        report::ReportStore::specificationCheques(b_->upitR1);
+        b_->store.specificationCheques();
         QCOMPARE(rowsPerMaster(master, cheques), (QList<int>{0}));
         QCOMPARE(cheques.statementsRun(), 0);
     }
@@ -289,8 +181,8 @@ private slots:
     // not change what prints after the preview.
     void rowsReadAreKept() {
         DocumentBench b;
-        report::QueryDataSet specs(b.upitR);
-        report::ReportStore::specifications(b.upitR, b.specs({b.data.s1}));
+        report::QueryDataSet specs(b.store.rows());
+        b.store.specifications(b.specs({b.data.s1}));
         specs.open();
         b.database.endIdleTransaction();
         b.data.db.exec(QStringLiteral("UPDATE specifikacije SET br=99 WHERE id=%1").arg(b.data.s1));
@@ -304,8 +196,8 @@ private slots:
     // their own.
     void unitsOfSpecifications() {
         const DocumentDb& d = b_->data;
-        report::QueryDataSet units(b_->upitR1);
-        report::ReportStore::unitsOfSpecifications(b_->upitR1, {d.s2, d.s1});
+        report::QueryDataSet units(b_->store.details());
+        b_->store.unitsOfSpecifications({d.s2, d.s1});
         units.open();
         struct Unit {
             int id;
@@ -334,7 +226,7 @@ private slots:
 
 // ---------------------------------------------------------------------------
 // The documents, previewed and saved as PDF.
-class TstDocuments : public QObject {
+class TstSpecDocuments : public QObject {
     Q_OBJECT
 
     std::unique_ptr<DocumentBench> b_;
@@ -342,53 +234,15 @@ class TstDocuments : public QObject {
     int saved_ = 0;
 
     // Runs a document and closes its preview after saving its pages.
-    Shown show(Doc doc, const SpecSelection& s, const ChequeSelection& c,
+    Shown show(Doc doc, const SpecSelection& s,
                DocumentOutcome expected = DocumentOutcome::Closed) {
-        return show(*b_, doc, s, c, expected);
+        return show(*b_, doc, s, expected);
     }
-    Shown show(DocumentBench& b, Doc doc, const SpecSelection& s, const ChequeSelection& c,
+    Shown show(DocumentBench& b, Doc doc, const SpecSelection& s,
                DocumentOutcome expected = DocumentOutcome::Closed) {
-        Shown shown;
         const QString pdf = QDir(out_.path()).filePath(QStringLiteral("doc%1.pdf").arg(++saved_));
-        b.ui.answerDialog(saveAndClose(b, &shown, pdf));
-        const DocumentOutcome outcome = b.run(doc, s, c);
-        if (outcome != expected)
-            qWarning() << "outcome" << int(outcome) << b.ui.texts();
-        if (shown.opened) {
-            shown.text = pdfLines(pdf);
-            shown.pages = guifixture::pdfInfo(pdf).pages;
-        }
-        return shown;
-    }
-
-    QList<int> numbersShown(const QString& text, const QString& pattern) {
-        QList<int> out;
-        const QRegularExpression re(pattern);
-        for (auto it = re.globalMatch(text); it.hasNext();)
-            out << it.next().captured(1).toInt();
-        return out;
-    }
-
-    void compareWithGolden(const QString& text, const QString& name) {
-        const QString path = QStringLiteral(TALIRO_TESTS_DIR "/report/golden/") + name + ".txt";
-        if (qEnvironmentVariableIntValue("TALIRO_UPDATE_GOLDEN") == 1) {
-            QVERIFY(guifixture::writeFile(path, text.toUtf8()));
-            return;
-        }
-        QFile f(path);
-        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
-        const QString golden = QString::fromUtf8(f.readAll());
-        if (text != golden) {
-            const QStringList a = text.split('\n');
-            const QStringList g = golden.split('\n');
-            int i = 0;
-            while (i < a.size() && i < g.size() && a[i] == g[i])
-                ++i;
-            QFAIL(qPrintable(QStringLiteral("%1 differs at line %2:\n  got:    %3\n  golden: %4")
-                                 .arg(name)
-                                 .arg(i + 1)
-                                 .arg(a.value(i), g.value(i))));
-        }
+        return docfixture::show(
+            b, pdf, [&] { return b.run(doc, s); }, expected);
     }
 
 private slots:
@@ -409,8 +263,8 @@ private slots:
     void cleanup() {
         QLocale::setDefault(QLocale::c());
         QVERIFY2(b_->ui.unexpected.isEmpty(), qPrintable(b_->ui.unexpected.join("; ")));
-        QVERIFY(!b_->upitR.isOpen());
-        QVERIFY(!b_->upitR1.isOpen());
+        QVERIFY(!b_->store.rows().isOpen());
+        QVERIFY(!b_->store.details().isOpen());
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -419,17 +273,19 @@ private slots:
     void specificationPages() {
         const DocumentDb& d = b_->data;
         const Shown shown =
-            show(Doc::Specification, b_->specs({d.s1, d.s2, d.s3}), {}, DocumentOutcome::Closed);
+            show(Doc::Specification, b_->specs({d.s1, d.s2, d.s3}), DocumentOutcome::Closed);
         QVERIFY(shown.opened);
         QCOMPARE(shown.pageNumber, QStringLiteral("1-4"));
         QCOMPARE(shown.copies, 1);
         QCOMPARE(shown.pages, 4);
-        QCOMPARE(numbersShown(shown.text, QStringLiteral("Strana (\\d+) od 2")),
+        QCOMPARE(docfixture::numbersShown(shown.text, QStringLiteral("Strana (\\d+) od 2")),
                  (QList<int>{1, 2}));
         QCOMPARE(shown.text.count(QStringLiteral("Strana 1 od 1")), 2);
         // Every cheque once, the numbers of the list running on over the
         // page break.
-        QCOMPARE(numbersShown(shown.text, QStringLiteral("(?:^|\\n)(\\d+)\\.(?=\\s)")).size(), 32);
+        QCOMPARE(docfixture::numbersShown(shown.text, QStringLiteral("(?:^|\\n)(\\d+)\\.(?=\\s)"))
+                     .size(),
+                 32);
         QVERIFY(shown.text.contains(QStringLiteral("\n30. ")));
         QCOMPARE(b_->ui.saveQuestions.size(), 1);
         QVERIFY(b_->ui.saveQuestions.first().contains("Specifikacija čekova 2025-03-15.pdf"));
@@ -439,7 +295,7 @@ private slots:
     void totalsAreTheDatabasesSums() {
         const DocumentDb& d = b_->data;
         const QList<int> ids{d.s1, d.s2, d.s3};
-        const Shown spec = show(Doc::Specification, b_->specs(ids), {});
+        const Shown spec = show(Doc::Specification, b_->specs(ids));
         QStringList totals;
         const QRegularExpression total(QStringLiteral("UKUPNO:\\s*([\\d.,]+)"));
         for (auto it = total.globalMatch(spec.text); it.hasNext();)
@@ -454,8 +310,8 @@ private slots:
                                         .arg(id))))));
 
         SpecSelection summary = b_->specs(ids);
-        summary.receivingBank = d.postanska;
-        const Shown zbirna = show(Doc::Summary, summary, {});
+        summary.filter.receiving = d.postanska;
+        const Shown zbirna = show(Doc::Summary, summary);
         const QString in = QStringLiteral("(%1,%2,%3)").arg(d.s1).arg(d.s2).arg(d.s3);
         const QString expected =
             QStringLiteral("UKUPNO: %1 %2")
@@ -463,18 +319,12 @@ private slots:
                 .arg(money(d.sum("SELECT total(vrednost) FROM specifikacije WHERE id in " + in)));
         QVERIFY2(zbirna.text.simplified().contains(expected), qPrintable(zbirna.text));
 
-        const Shown recap = show(Doc::SpecRecap, b_->specs(ids), {});
+        const Shown recap = show(Doc::SpecRecap, b_->specs(ids));
         const QString recapTotal =
             QStringLiteral("UKUPNO: %1 %2")
                 .arg(d.db.scalar("SELECT count(*) FROM cekovi WHERE id_spec in " + in).toInt())
                 .arg(money(d.sum("SELECT total(iznos) FROM cekovi WHERE id_spec in " + in)));
         QVERIFY2(recap.text.simplified().contains(recapTotal), qPrintable(recap.text));
-
-        const QList<int> chequeIds = b_->chequeIds({"AA1001", "AA1002", "CC3001"});
-        const Shown list = show(Doc::ChequeList, {}, b_->cheques(chequeIds));
-        QVERIFY2(list.text.simplified().contains(
-                     QStringLiteral("UKUPNO: %1").arg(money(12345.67 + 2500 + 4000))),
-                 qPrintable(list.text));
     }
 
     // A selected row outside the register's filters or dates is left out of
@@ -506,17 +356,17 @@ private slots:
         for (const QChar c : selected)
             ids << all.at(c.digitValue() - 1);
         SpecSelection s = b_->specs(ids);
-        s.receivingBank = d.postanska; // the summary needs one
+        s.filter.receiving = d.postanska; // the summary needs one
         if (filter == "drawee")
-            s.drawee = d.intesa;
+            s.filter.drawee = d.intesa;
         if (filter != "receiving" && doc == Doc::Specification)
-            s.receivingBank.reset();
-        const Shown shown = show(doc, s, {});
+            s.filter.receiving.reset();
+        const Shown shown = show(doc, s);
         QVERIFY(shown.opened);
         const QString pattern = doc == Doc::Specification
                                     ? QStringLiteral("broj (\\d+)\\n")
                                     : QStringLiteral("\\n\\d+\\.\\s+(\\d+)\\s+\\d\\d\\.\\d\\d\\.");
-        QCOMPARE(numbersShown(shown.text, pattern), numbers);
+        QCOMPARE(docfixture::numbersShown(shown.text, pattern), numbers);
         QVERIFY(!shown.text.contains(QStringLiteral("Beta a.d.")));
     }
 
@@ -529,8 +379,8 @@ private slots:
         QFETCH(bool, nlb);
         const DocumentDb& d = b_->data;
         SpecSelection s = b_->specs({d.s1, d.s4, d.s3});
-        s.receivingBank = nlb ? d.nlb : d.postanska;
-        const Shown shown = show(Doc::Summary, s, {});
+        s.filter.receiving = nlb ? d.nlb : d.postanska;
+        const Shown shown = show(Doc::Summary, s);
         QCOMPARE(shown.text.contains("NLB banka"), nlb);
         QCOMPARE(shown.text.contains("Poštanska štedionica"), !nlb);
         QVERIFY(shown.text.contains(QStringLiteral("Broj specifikacija: %1").arg(nlb ? 1 : 2)));
@@ -557,8 +407,8 @@ private slots:
             ids << b.data.spec(b.data.alfa, 10 + i, b.data.komercijalna, b.data.postanska,
                                QDate(2025, 3, 1).addDays(i % 10).toString(Qt::ISODate));
         SpecSelection s = b.specs(ids);
-        s.receivingBank = b.data.postanska;
-        const Shown shown = show(b, Doc::Summary, s, {});
+        s.filter.receiving = b.data.postanska;
+        const Shown shown = show(b, Doc::Summary, s);
         QVERIFY2(b.ui.unexpected.isEmpty(), qPrintable(b.ui.unexpected.join("; ")));
         QVERIFY(shown.opened);
         const QStringList pages = shown.text.split(QStringLiteral("\n---\n"));
@@ -579,9 +429,9 @@ private slots:
     void recapitulationByUnit() {
         const DocumentDb& d = b_->data;
         SpecSelection s = b_->specs({d.s5, d.s1});
-        s.from = QDate(2025, 2, 1);
-        s.to = QDate(2025, 2, 28);
-        const Shown shown = show(Doc::SpecRecap, s, {});
+        s.filter.from = QDate(2025, 2, 1);
+        s.filter.to = QDate(2025, 2, 28);
+        const Shown shown = show(Doc::SpecRecap, s);
         // s5 is of 2024 and still counts: Liman has a cheque on each.
         QVERIFY2(
             shown.text.contains(QStringLiteral("2. L2 Prodavnica Liman 2 %1").arg(money(3200))),
@@ -590,7 +440,7 @@ private slots:
             QStringLiteral("1. C1 Prodavnica Centar 1 %1").arg(money(12345.67))));
         QVERIFY(shown.text.contains("Broj poslovnih jedinica: 2"));
 
-        const Shown both = show(Doc::SpecRecap, b_->specs({d.s1, d.s2}), {});
+        const Shown both = show(Doc::SpecRecap, b_->specs({d.s1, d.s2}));
         QVERIFY(both.text.contains("Broj poslovnih jedinica: 3"));
         QCOMPARE(both.text.count("Prodavnica Centar"), 1);
     }
@@ -605,14 +455,6 @@ private slots:
             << Doc::SpecRecap << "REKAPITULACIJA REALIZOVANIH ČEKOVA PO POSLOVNIM JEDINICAMA"
             << "za realizovane čekove - sa datumom prometa od 01.01.2018 do 31.12.2024"
             << "Rekapitulacija realizovanih čekova po prodavnicama";
-        QTest::newRow("cheque list") << Doc::ChequeList << "LISTA UNETIH ČEKOVA"
-                                     << "za primljene čekove (datum prijema) od 01.01.2018 do "
-                                        "31.12.2024"
-                                     << "Lista unetih čekova";
-        QTest::newRow("received cheques' recapitulation")
-            << Doc::ChequeRecap << "REKAPITULACIJA PRIMLJENIH ČEKOVA PO POSLOVNIM JEDINICAMA"
-            << "za primljene čekove (datum prijema) od 01.01.2018 do 31.12.2024"
-            << "Rekapitulacija čekova po prodavnicama";
     }
     void periodAndHeading() {
         QFETCH(Doc, doc);
@@ -620,31 +462,14 @@ private slots:
         QFETCH(QString, period);
         QFETCH(QString, title);
         SpecSelection s = b_->specs({b_->data.s1});
-        ChequeSelection c = b_->cheques(b_->chequeIds({"AA1001"}));
-        s.from = c.from = QDate(2018, 1, 1);
-        s.to = c.to = QDate(2024, 12, 31);
-        const Shown shown = show(doc, s, c);
+        s.filter.from = QDate(2018, 1, 1);
+        s.filter.to = QDate(2024, 12, 31);
+        const Shown shown = show(doc, s);
         const QStringList lines = shown.text.split('\n');
         QVERIFY2(lines.contains(period), qPrintable(shown.text));
         QVERIFY2(lines.contains(heading), qPrintable(shown.text));
         QVERIFY2(b_->ui.saveQuestions.value(0).contains("/" + title + " 2025-03-15.pdf"),
                  qPrintable(b_->ui.saveQuestions.value(0)));
-    }
-
-    // The cheque list: every selected cheque received in the range, whatever
-    // its firm, under the chosen firm's header, by unit.
-    void chequeListRows() {
-        ChequeSelection c = b_->cheques(b_->chequeIds({"EE5001", "BB2002", "AA1001", "DD4001"}));
-        const Shown shown = show(Doc::ChequeList, {}, c);
-        QVERIFY(shown.text.startsWith("Alfa d.o.o."));
-        // DD4001 was received in 2024.
-        QCOMPARE(numbersShown(shown.text, QStringLiteral("\\n\\d+\\. \\S* ?[A-Z]{2}(\\d+) ")),
-                 (QList<int>{1001, 2002, 5001}));
-        QVERIFY(shown.text.contains("Broj čekova: 3"));
-
-        const Shown recap = show(Doc::ChequeRecap, {}, c);
-        QVERIFY(recap.text.contains("Broj poslovnih jedinica: 3"));
-        QVERIFY(recap.text.contains(QStringLiteral("B1 Beta prodavnica 1 %1").arg(money(999.99))));
     }
 
     // Nothing selected ("Štampaj sve" on an empty register): the document
@@ -654,14 +479,12 @@ private slots:
         QTest::newRow("specification") << Doc::Specification;
         QTest::newRow("summary") << Doc::Summary;
         QTest::newRow("specifications' recapitulation") << Doc::SpecRecap;
-        QTest::newRow("cheque list") << Doc::ChequeList;
-        QTest::newRow("received cheques' recapitulation") << Doc::ChequeRecap;
     }
     void emptySelection() {
         QFETCH(Doc, doc);
         SpecSelection s = b_->specs({});
-        s.receivingBank = b_->data.postanska;
-        const Shown shown = show(doc, s, b_->cheques({}));
+        s.filter.receiving = b_->data.postanska;
+        const Shown shown = show(doc, s);
         QVERIFY(shown.opened);
         QCOMPARE(shown.pageNumber, QStringLiteral("1-1"));
         QCOMPARE(shown.pages, 1);
@@ -674,8 +497,8 @@ private slots:
         QFETCH(Doc, doc);
         const DocumentDb& d = b_->data;
         SpecSelection s = b_->specs({d.s1, d.s2});
-        s.receivingBank = d.postanska;
-        const Shown shown = show(doc, s, b_->cheques(b_->chequeIds({"AA1001"})));
+        s.filter.receiving = d.postanska;
+        const Shown shown = show(doc, s);
         QVERIFY(shown.opened);
         QVERIFY(shown.othersCouldWrite);
     }
@@ -698,24 +521,15 @@ private slots:
         QTest::newRow("specifications' recapitulation")
             << Doc::SpecRecap << false
             << "Ukoliko želite rekapitulaciju po jedinicama, morate izabrati firmu!";
-        QTest::newRow("cheque list") << Doc::ChequeList << false
-                                     << "Ukoliko želite specifikaciju čekova, morate izabrati "
-                                        "firmu!";
-        QTest::newRow("received cheques' recapitulation")
-            << Doc::ChequeRecap << false
-            << "Ukoliko želite rekapitulaciju po jedinicama, morate izabrati firmu!";
     }
     void warnings() {
         QFETCH(Doc, doc);
         QFETCH(bool, firm);
         QFETCH(QString, warning);
         SpecSelection s = b_->specs({b_->data.s1});
-        ChequeSelection c = b_->cheques(b_->chequeIds({"AA1001"}));
-        if (!firm) {
-            s.firm.reset();
-            c.firm.reset();
-        }
-        QCOMPARE(b_->run(doc, s, c), DocumentOutcome::Warned);
+        if (!firm)
+            s.filter.firm.reset();
+        QCOMPARE(b_->run(doc, s), DocumentOutcome::Warned);
         QCOMPARE(b_->ui.dialogsRun, 0);
         QCOMPARE(b_->ui.shown.size(), 1);
         QCOMPARE(b_->ui.shown.first().kind, QStringLiteral("warning"));
@@ -734,8 +548,6 @@ private slots:
         QTest::newRow("zbirna-spec-po-jedinicama")
             << Doc::SpecRecap << "zbirna-spec-po-jedinicama"
             << "Rekapitulacija realizovanih čekova po prodavnicama";
-        QTest::newRow("spec-cekova-lista") << Doc::ChequeList << "spec-cekova-lista"
-                                           << "Lista unetih čekova";
     }
     void goldenTexts() {
         QFETCH(Doc, doc);
@@ -744,11 +556,11 @@ private slots:
         const DocumentDb& d = b_->data;
         SpecSelection s = b_->specs({d.s1, d.s3, d.s4});
         if (doc == Doc::Summary)
-            s.receivingBank = d.postanska;
-        const Shown shown =
-            show(doc, s, b_->cheques(b_->chequeIds({"AA1001", "AA1002", "BB2003", "CC3001"})));
+            s.filter.receiving = d.postanska;
+        const Shown shown = show(doc, s);
         QVERIFY(shown.opened);
-        compareWithGolden(shown.text, name);
+        docfixture::compareWithGolden(
+            shown.text, QStringLiteral(TALIRO_TESTS_DIR "/specs/golden/") + name + ".txt");
         // The title names the PDF offered and the print job.
         QCOMPARE(b_->ui.saveQuestions.size(), 1);
         QVERIFY2(b_->ui.saveQuestions.first().contains("/" + title + " 2025-03-15.pdf"),
@@ -760,36 +572,13 @@ private slots:
     void missingTemplate() {
         QTemporaryDir empty;
         b_->context.programDir = empty.path();
-        const DocumentOutcome outcome = b_->run(Doc::Specification, b_->specs({b_->data.s1}), {});
+        const DocumentOutcome outcome = b_->run(Doc::Specification, b_->specs({b_->data.s1}));
         b_->context.programDir = b_->data.db.dir();
         QCOMPARE(outcome, DocumentOutcome::Failed);
         QCOMPARE(b_->ui.dialogsRun, 0);
         QCOMPARE(b_->ui.texts("error").size(), 1);
         QVERIFY2(b_->ui.texts("error").first().contains("spec.lrf"),
                  qPrintable(b_->ui.texts("error").first()));
-    }
-
-    // A template without a memo the document fills ends the run with a
-    // message naming the memo and the file.
-    void templateWithoutItsMemo() {
-        QTemporaryDir dir;
-        QVERIFY(copyTemplates(dir.path()));
-        const QString path = QDir(dir.path()).filePath("zbirna-spec-po-jedinicama.lrf");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QByteArray xml = f.readAll();
-        f.close();
-        QVERIFY(xml.contains("name=\"Memo16\" "));
-        xml.replace("name=\"Memo16\" ", "");
-        QVERIFY(guifixture::writeFile(path, xml));
-        b_->context.programDir = dir.path();
-        const DocumentOutcome outcome = b_->run(Doc::ChequeRecap, {}, b_->cheques({}));
-        b_->context.programDir = b_->data.db.dir();
-        QCOMPARE(outcome, DocumentOutcome::Failed);
-        QCOMPARE(b_->ui.dialogsRun, 0);
-        const QString error = b_->ui.texts("error").value(0);
-        QVERIFY2(error.contains("\"Memo16\"") && error.contains("zbirna-spec-po-jedinicama.lrf"),
-                 qPrintable(error));
     }
 
     // A statement the engine refuses goes to the caller's error boundary, at
@@ -802,7 +591,6 @@ private slots:
         QTest::newRow("specification: the specifications") << Doc::Specification << "banke";
         QTest::newRow("summary") << Doc::Summary << "banke";
         QTest::newRow("specifications' recapitulation") << Doc::SpecRecap << "radnje";
-        QTest::newRow("received cheques' recapitulation") << Doc::ChequeRecap << "firme";
     }
     void databaseErrorsGoToTheCaller() {
         QFETCH(Doc, doc);
@@ -811,10 +599,10 @@ private slots:
         QVERIFY(b.templatesCopied);
         b.data.db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1_x").arg(table));
         SpecSelection s = b.specs({b.data.s1});
-        s.receivingBank = b.data.postanska;
-        QVERIFY_THROWS_EXCEPTION(DbError, b.run(doc, s, b.cheques(b.chequeIds({"AA1001"}))));
-        QVERIFY(!b.upitR.isOpen());
-        QVERIFY(!b.upitR1.isOpen());
+        s.filter.receiving = b.data.postanska;
+        QVERIFY_THROWS_EXCEPTION(DbError, b.run(doc, s));
+        QVERIFY(!b.store.rows().isOpen());
+        QVERIFY(!b.store.details().isOpen());
         QCOMPARE(b.ui.dialogsRun, 0);
         QVERIFY(b.ui.shown.isEmpty());
         QVERIFY(!QApplication::overrideCursor());
@@ -832,28 +620,27 @@ class TstDocumentPrinting : public QObject {
     FixedClock clock_{QDate(2025, 3, 15)};
     SystemPrinters printers_;
     Database database_{data_.db.path()};
-    Query upitR_{database_};
-    Query upitR1_{database_};
+    SpecDocumentsStore store_{database_};
     report::Report report_;
     const QStringList queues_{"Alfa_Laser", "Beta_Laser", "Odbija"};
 
     DocumentOutcome printSpecifications(int printer, const FakeInteraction::DialogAnswer& a) {
-        report::DocumentContext context{ui_, printers_, clock_, data_.db.dir(), upitR_, upitR1_};
+        report::DocumentContext context{ui_, printers_, clock_, data_.db.dir()};
         SpecSelection s;
         s.ids = {data_.s1, data_.s2, data_.s3};
-        s.firm = data_.alfa;
-        s.from = DocumentDb::yearFrom();
-        s.to = DocumentDb::yearTo();
+        s.filter.firm = data_.alfa;
+        s.filter.from = DocumentDb::yearFrom();
+        s.filter.to = DocumentDb::yearTo();
         report::ReportPrinter p;
         p.printer = printer;
         ui_.answerDialog(a);
-        return report::printSpecifications(context, report_, s, p);
+        return specs::printSpecifications(context, store_, report_, s, p);
     }
 
 private slots:
     void initTestCase() {
         guifixture::quietRunLog(true);
-        QVERIFY(copyTemplates(data_.db.dir()));
+        QVERIFY(docfixture::copyTemplates(data_.db.dir()));
         cups_ = std::make_unique<guifixture::CupsSandbox>(queues_);
         QVERIFY(cups_->ok());
         QVERIFY(cups_->reject("Odbija"));
@@ -867,31 +654,31 @@ private slots:
     void cleanup() {
         QVERIFY2(ui_.unexpected.isEmpty(), qPrintable(ui_.unexpected.join("; ")));
         ui_.reset();
-        QVERIFY(!upitR_.isOpen());
-        QVERIFY(!upitR1_.isOpen());
+        QVERIFY(!store_.rows().isOpen());
+        QVERIFY(!store_.details().isOpen());
     }
 
     // "Štampaj": the chosen queue receives every page once.
     void printedOnTheChosenPrinter() {
         const int alfaBefore = cups_->jobsCreated("Alfa_Laser");
-        QCOMPARE(printSpecifications(
-                     1, [](QDialog& d) { d.findChild<QPushButton*>("printButton")->click(); }),
-                 DocumentOutcome::Printed);
+        QCOMPARE(
+            printSpecifications(1, [](QDialog& d) { d.findChild<QPushButton*>("printButton")->click(); }),
+            DocumentOutcome::Printed);
         QVERIFY2(ui_.shown.isEmpty(), qPrintable(ui_.texts().join("; ")));
         QTRY_COMPARE_WITH_TIMEOUT(cups_->jobs("Beta_Laser").size(), 1, 30000);
         QVERIFY(cups_->jobs("Beta_Laser").first().contains("Specifikacija čekova"));
         const QString pdf = QDir(cups_->dir()).filePath("Beta_Laser.out");
         QCOMPARE(guifixture::pdfInfo(pdf).pages, 4);
-        QVERIFY(pdfLines(pdf).contains("SPECIFIKACIJA ČEKOVA GRAĐANA"));
+        QVERIFY(docfixture::pdfLines(pdf).contains("SPECIFIKACIJA ČEKOVA GRAĐANA"));
         QCOMPARE(cups_->jobsCreated("Alfa_Laser"), alfaBefore);
     }
 
     // A printer that refuses the job: the system's message, nothing left
     // open.
     void refusingPrinter() {
-        QCOMPARE(printSpecifications(
-                     2, [](QDialog& d) { d.findChild<QPushButton*>("printButton")->click(); }),
-                 DocumentOutcome::Failed);
+        QCOMPARE(
+            printSpecifications(2, [](QDialog& d) { d.findChild<QPushButton*>("printButton")->click(); }),
+            DocumentOutcome::Failed);
         const QStringList errors = ui_.texts("error");
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains("Odbija"), qPrintable(errors.first()));
@@ -909,6 +696,6 @@ private slots:
 };
 
 TALIRO_TEST(TstQueryDataSet)
-TALIRO_TEST(TstDocuments)
+TALIRO_TEST(TstSpecDocuments)
 TALIRO_TEST(TstDocumentPrinting)
 #include "tst_documents.moc"
