@@ -4,6 +4,7 @@
 #include "ReportFixtures.h"
 #include "TestMain.h"
 
+#include <QFontMetricsF>
 #include <QTest>
 
 using namespace report;
