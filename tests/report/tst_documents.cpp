@@ -13,6 +13,7 @@
 #include "Documents.h"
 #include "FakeInteraction.h"
 #include "FixedClock.h"
+#include "Golden.h"
 #include "GuiFixture.h"
 #include "ListPrinters.h"
 #include "Printers.h"
@@ -370,25 +371,12 @@ class TstDocuments : public QObject {
     }
 
     void compareWithGolden(const QString& text, const QString& name) {
-        const QString path = QStringLiteral(TALIRO_TESTS_DIR "/report/golden/") + name + ".txt";
-        if (qEnvironmentVariableIntValue("TALIRO_UPDATE_GOLDEN") == 1) {
-            QVERIFY(guifixture::writeFile(path, text.toUtf8()));
+        const QString file = QStringLiteral("report/golden/") + name + ".txt";
+        if (golden::updating()) {
+            QVERIFY(golden::write(file, text.toUtf8()));
             return;
         }
-        QFile f(path);
-        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
-        const QString golden = QString::fromUtf8(f.readAll());
-        if (text != golden) {
-            const QStringList a = text.split('\n');
-            const QStringList g = golden.split('\n');
-            int i = 0;
-            while (i < a.size() && i < g.size() && a[i] == g[i])
-                ++i;
-            QFAIL(qPrintable(QStringLiteral("%1 differs at line %2:\n  got:    %3\n  golden: %4")
-                                 .arg(name)
-                                 .arg(i + 1)
-                                 .arg(a.value(i), g.value(i))));
-        }
+        COMPARE_GOLDEN(text.toUtf8(), file);
     }
 
 private slots:
