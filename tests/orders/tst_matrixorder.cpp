@@ -81,7 +81,7 @@ private slots:
         QFETCH(QString, file);
         const LocaleGuard scope(serbian());
         const QByteArray page = orderPage(matrixOrder(row, options));
-        COMPARE_BYTES(page, golden::read("orders/golden/" + file));
+        COMPARE_GOLDEN(page, "orders/golden/" + file);
         // Twelve printed rows and the blank ones between them.
         QCOMPARE(rowsOf(page).size(), int(RowCount));
     }
