@@ -1,3 +1,5 @@
+#include "Golden.h"
+#include "LocaleGuard.h"
 #include "TestMain.h"
 #include "IniFile.h"
 #include "Settings.h"
@@ -5,22 +7,8 @@
 
 #include "taliro_version.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QTest>
-
-namespace {
-QByteArray golden(const char* name) {
-    QFile f(QStringLiteral(TALIRO_TESTS_DIR "/app/golden/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing golden file %s", name);
-    return f.readAll();
-}
-struct LocaleScope {
-    explicit LocaleScope(const QLocale& l) { QLocale::setDefault(l); }
-    ~LocaleScope() { QLocale::setDefault(QLocale::c()); }
-};
-} // namespace
 
 class TstSettings : public QObject {
     Q_OBJECT
@@ -53,7 +41,7 @@ private slots:
         QCOMPARE(ini::toNumber(QStringLiteral("abc"), 500), 500.0);
         QCOMPARE(ini::fromNumber(5000), QStringLiteral("5000"));
         QCOMPARE(ini::fromNumber(1234.5), QStringLiteral("1234.5"));
-        LocaleScope comma(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+        const LocaleGuard comma(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
         QCOMPARE(ini::fromNumber(1234.5), QStringLiteral("1234,5"));
         QCOMPARE(ini::toNumber(QStringLiteral("7500,5"), 5000), 7500.5);
         QCOMPARE(ini::toNumber(QStringLiteral("7.500,5"), 5000), 5000.0);
@@ -102,7 +90,7 @@ private slots:
     void firstRunWritesEveryDefault() {
         IniFile f;
         writeSettings(f, readSettings(f));
-        QCOMPARE(f.toText(), golden("defaults.ini"));
+        COMPARE_GOLDEN(f.toText(), "app/golden/defaults.ini");
         QCOMPARE(f.toText().count('='), 25);
         QVERIFY(f.toText().endsWith("LevaMarigina=0\r\n\r\n[Dodatno]\r\nRokPrezentacije=8\r\n"
                                     "BrojRezervnihKopija=30\r\n"));
@@ -112,10 +100,10 @@ private slots:
     // Keys are replaced where they stand, new keys go to the end of their
     // section, and other keys, sections and comments stay.
     void existingFileKeepsItsShape() {
-        IniFile f = IniFile::fromText(golden("existing.ini"));
+        IniFile f = IniFile::fromText(golden::read("app/golden/existing.ini"));
         SettingsValues v; // defaults
         writeSettings(f, v);
-        QCOMPARE(f.toText(), golden("existing-after.ini"));
+        COMPARE_GOLDEN(f.toText(), "app/golden/existing-after.ini");
     }
 
     // A file edited by hand in an old code page (here Windows-1250: 0xC8 is

@@ -1,3 +1,4 @@
+#include "LocaleGuard.h"
 #include "TestApp.h"
 #include "TestMain.h"
 #include "NumberEdit.h"
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -266,9 +266,7 @@ private slots:
     // written with the separators of the user's locale.
     void limitsReadAtOk() {
         Fixture f;
-        const QLocale before;
-        QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
-        auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        const LocaleGuard serbian(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
         ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         fillValid(d, f);

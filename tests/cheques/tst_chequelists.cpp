@@ -203,7 +203,7 @@ private slots:
             Doc::ChequeList, b_->cheques(b_->chequeIds({"AA1001", "AA1002", "BB2003", "CC3001"})));
         QVERIFY(shown.opened);
         docfixture::compareWithGolden(
-            shown.text, QStringLiteral(TALIRO_TESTS_DIR "/cheques/golden/spec-cekova-lista.txt"));
+            shown.text, QStringLiteral("cheques/golden/spec-cekova-lista.txt"));
         // The title names the PDF offered and the print job.
         QCOMPARE(b_->ui.saveQuestions.size(), 1);
         QVERIFY2(b_->ui.saveQuestions.first().contains("/Lista unetih čekova 2025-03-15.pdf"),

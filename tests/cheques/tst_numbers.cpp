@@ -2,11 +2,11 @@
 #include "NumberEdit.h"
 #include "OptionsTab.h"
 #include "ChequeDialog.h"
+#include "LocaleGuard.h"
 #include "TestApp.h"
 #include "TestMain.h"
 
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTest>
 
 // Typed amounts and limits read under the user's locale, through the real
@@ -99,9 +99,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
         QFETCH(double, value);
-        const QLocale before;
-        QLocale::setDefault(localeNamed(locale));
-        auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        const LocaleGuard guard(localeNamed(locale));
 
         NumberEdit edit(QStringLiteral("iznos"), 2, true);
         edit.show();
@@ -131,9 +129,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QString, maximum);
         QFETCH(QString, rangeMessage);
-        const QLocale before;
-        QLocale::setDefault(localeNamed(locale));
-        auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        const LocaleGuard guard(localeNamed(locale));
 
         TestApp app;
         const int firm = app.db.addFirm("Alfa");

@@ -1,3 +1,4 @@
+#include "LocaleGuard.h"
 #include "TestApp.h"
 #include "TestMain.h"
 #include "NumberEdit.h"
@@ -498,11 +499,12 @@ private slots:
                      deposit);
 
         // Under the user's separators.
-        const QLocale before;
-        QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
-        t.selectRows({t.rowOf("O'Brien-2")});
-        QTest::keyRelease(&t.tab->list(), Qt::Key_Down);
-        QLocale::setDefault(before);
+        {
+            const LocaleGuard serbian(
+                QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+            t.selectRows({t.rowOf("O'Brien-2")});
+            QTest::keyRelease(&t.tab->list(), Qt::Key_Down);
+        }
         QCOMPARE(t.tab->statusCekoviText(),
                  QStringLiteral("Broj selektovanih čekova = [1/4]       vrednost = [ 2.000,00 / "
                                 "10.000,00 rsd ]       realizovano/nerealizovano = [ 0,00 / "

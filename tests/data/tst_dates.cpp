@@ -1,3 +1,4 @@
+#include "LocaleGuard.h"
 #include "TestMain.h"
 #include "Format.h"
 #include "JulianDate.h"
@@ -50,9 +51,8 @@ private slots:
         QCOMPARE(fmt::money(1234567.891), QStringLiteral("1,234,567.89"));
         QCOMPARE(fmt::money(-0.001), QStringLiteral("0.00"));
         QCOMPARE(fmt::money(0.125), QStringLiteral("0.13"));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(fmt::money(5000), QStringLiteral("5.000,00"));
-        QLocale::setDefault(QLocale::c());
     }
 };
 

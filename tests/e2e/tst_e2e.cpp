@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "DepositDeadline.h"
 #include "IniFile.h"
+#include "JulianDate.h"
 #include "ProgramRun.h"
 #include "ReportTemplates.h"
 #include "Query.h"
@@ -257,7 +258,7 @@ private slots:
         QVERIFY(run.terminate());
 
         const QDate today = QDate::currentDate();
-        const double julianToday = double(QDate(1899, 12, 30).daysTo(today)) + 2415018.5;
+        const double julianToday = julian::fromDate(today);
         const auto row = TestDb::rowsIn(
             db, "select (select naziv from firme where id=c.id_firme),"
                 "(select naziv from radnje where id=c.id_radnje),"

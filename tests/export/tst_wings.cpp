@@ -1,31 +1,15 @@
+#include "Golden.h"
+#include "LocaleGuard.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "Database.h"
 #include "Query.h"
 #include "WingsTransfer.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QTest>
 
 namespace {
-
-QByteArray golden(const QString& name) {
-    QFile f(QStringLiteral(TALIRO_TESTS_DIR "/export/golden/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("golden file %s is missing", qPrintable(name));
-    return f.readAll();
-}
-
-// Restores the default locale when a test ends, also when it fails.
-class LocaleScope {
-public:
-    explicit LocaleScope(const QLocale& l) : saved_(QLocale()) { QLocale::setDefault(l); }
-    ~LocaleScope() { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
-};
 
 // Two specifications of 2 and 3 cheques and a third one that is not asked
 // for; one cheque's unit was deleted and one unit has no partner name.
@@ -87,13 +71,12 @@ private slots:
         Database db(s.t.path());
         Query upit(db);
         const QByteArray bytes = wings::transferTextOf(upit, {s.first, s.second});
-        const QByteArray expected = golden("two-specifications.txt");
         QCOMPARE(bytes.count("\r\n"), 280);
         QCOMPARE(bytes.count('\n'), 280);
         QCOMPARE(bytes.count('\r'), 280);
         QVERIFY(bytes.startsWith("doc=PAR\r\ndoc=PAR\r\n"));
         QVERIFY(bytes.endsWith("\r\nends\r\n"));
-        QCOMPARE(bytes, expected);
+        COMPARE_GOLDEN(bytes, "export/golden/two-specifications.txt");
         QVERIFY(!upit.isOpen());
     }
 
@@ -193,9 +176,10 @@ private slots:
         TwoSpecs s;
         Database db(s.t.path());
         Query upit(db);
-        const LocaleScope scope(locale);
+        const LocaleGuard scope(locale);
         QCOMPARE(QLocale().decimalPoint(), locale.decimalPoint());
-        QCOMPARE(wings::transferTextOf(upit, {s.first, s.second}), golden("two-specifications.txt"));
+        COMPARE_GOLDEN(wings::transferTextOf(upit, {s.first, s.second}),
+                       "export/golden/two-specifications.txt");
         QCOMPARE(potLine(1234.5), QStringLiteral("pot=1234.50"));
     }
 };

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Golden.h"
 #include "MatrixOrder.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QLocale>
 #include <QString>
 #include <vector>
@@ -11,67 +11,11 @@
 // The orders whose pages are kept in golden/, and helpers to compare pages.
 namespace orderpages {
 
-inline QByteArray golden(const QString& name) {
-    QFile f(QStringLiteral(TALIRO_TESTS_DIR "/orders/golden/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("golden file %s is missing", qPrintable(name));
-    return f.readAll();
-}
-
-// Bytes as readable text: printable ASCII as it is, everything else as \xHH;
-// a line feed also ends the text line.
-inline QString escaped(const QByteArray& bytes) {
-    QString out;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == '\n')
-            out += QStringLiteral("\\n\n");
-        else if (b >= 0x20 && b < 0x7F && b != '\\')
-            out += QChar(b);
-        else
-            out += QStringLiteral("\\x%1").arg(b, 2, 16, QChar('0'));
-    }
-    return out;
-}
-
-// Empty when equal; otherwise where they part and both in full.
-inline QString difference(const QByteArray& actual, const QByteArray& expected) {
-    if (actual == expected)
-        return {};
-    qsizetype at = 0;
-    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
-        ++at;
-    return QStringLiteral("pages differ at byte %1 (actual %2 bytes, expected %3)\n"
-                          "--- actual:\n%4\n--- expected:\n%5")
-        .arg(at)
-        .arg(actual.size())
-        .arg(expected.size())
-        .arg(escaped(actual), escaped(expected));
-}
-
-#define COMPARE_BYTES(actual, expected)                                                            \
-    do {                                                                                           \
-        const QString diff_ = orderpages::difference((actual), (expected));                        \
-        QVERIFY2(diff_.isEmpty(), qPrintable(diff_));                                              \
-    } while (false)
-
 // The amounts of the golden pages are written under the Serbian (Latin)
 // regional settings: "." groups thousands, "," separates the decimals.
 inline QLocale serbian() {
     return QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia);
 }
-
-// Restores the default locale when a test ends, also when it fails.
-class LocaleScope {
-public:
-    explicit LocaleScope(const QLocale& l) : saved_(QLocale()) { QLocale::setDefault(l); }
-    ~LocaleScope() { QLocale::setDefault(saved_); }
-    LocaleScope(const LocaleScope&) = delete;
-    LocaleScope& operator=(const LocaleScope&) = delete;
-
-private:
-    QLocale saved_;
-};
 
 // The default purpose of payment: its seventh letter is the Cyrillic A.
 inline QString defaultPurpose() {
@@ -139,7 +83,7 @@ inline std::vector<OrderRow> defaultRows() {
 }
 
 inline QByteArray defaultPage(int i) {
-    return golden(QStringLiteral("default-%1.prn").arg(i));
+    return golden::read(QStringLiteral("orders/golden/default-%1.prn").arg(i));
 }
 
 // golden/shifted.prn: left position 5.9 and right position 2.5 (5 and 2

@@ -1,7 +1,7 @@
 #include "Cp850.h"
+#include "Golden.h"
 #include "TestMain.h"
 
-#include <QFile>
 #include <QHash>
 #include <QStringDecoder>
 #include <QTest>
@@ -12,10 +12,7 @@ namespace {
 // to code page 850 does not turn into "?".
 QHash<int, char> windowsTable() {
     QHash<int, char> out;
-    QFile f(QStringLiteral(TALIRO_TESTS_DIR "/orders/golden/cp850-windows.txt"));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("golden/cp850-windows.txt is missing");
-    for (const QByteArray& line : f.readAll().split('\n')) {
+    for (const QByteArray& line : golden::read("orders/golden/cp850-windows.txt").split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         if (line.startsWith('#') || fields.size() != 2)
             continue;

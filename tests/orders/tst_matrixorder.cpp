@@ -1,4 +1,6 @@
 #include "Cp850.h"
+#include "Golden.h"
+#include "LocaleGuard.h"
 #include "MatrixOrder.h"
 #include "OrderPages.h"
 #include "RecordingRawPrinter.h"
@@ -77,9 +79,9 @@ private slots:
         QFETCH(OrderRow, row);
         QFETCH(MatrixOrderOptions, options);
         QFETCH(QString, file);
-        const LocaleScope scope(serbian());
+        const LocaleGuard scope(serbian());
         const QByteArray page = orderPage(matrixOrder(row, options));
-        COMPARE_BYTES(page, golden(file));
+        COMPARE_GOLDEN(page, "orders/golden/" + file);
         // Twelve printed rows and the blank ones between them.
         QCOMPARE(rowsOf(page).size(), int(RowCount));
     }
@@ -227,7 +229,7 @@ private slots:
 
     // Every field as the order takes it from the row and the options.
     void fieldsFromTheRow() {
-        const LocaleScope scope(serbian());
+        const LocaleGuard scope(serbian());
         const OrderRow row = shiftedRow();
         const MatrixOrder o = matrixOrder(row, shiftedOptions());
         QCOMPARE(o.payer1, row.trasat);
@@ -271,7 +273,7 @@ private slots:
         QFETCH(QLocale, locale);
         QFETCH(double, value);
         QFETCH(QString, amount);
-        const LocaleScope scope(locale);
+        const LocaleGuard scope(locale);
         OrderRow row = defaultRows().front();
         row.vrednost = value;
         const MatrixOrder o = matrixOrder(row, defaultOptions());
@@ -288,7 +290,7 @@ private slots:
     void markAndAmountInCodePage850() {
         const QLocale czech(QLocale::Czech, QLocale::Czechia);
         QCOMPARE(czech.groupSeparator(), QString(QChar(0x00A0)));
-        const LocaleScope scope(czech);
+        const LocaleGuard scope(czech);
         OrderRow row = defaultRows().front();
         row.oznaka = QString::fromUtf8("Č1");
         const QList<QByteArray> rows = rowsOf(orderPage(matrixOrder(row, defaultOptions())));
@@ -313,7 +315,7 @@ private slots:
     void copiesAreJobsInOrder() {
         QFETCH(int, copies);
         QFETCH(QList<int>, pages);
-        const LocaleScope scope(serbian());
+        const LocaleGuard scope(serbian());
         RecordingRawPrinter printer;
         QCOMPARE(printOrders(printer, defaultRows(), defaultOptions(), copies), int(pages.size()));
         QCOMPARE(printer.jobs.size(), pages.size());
@@ -333,7 +335,7 @@ private slots:
 
     // The first refused job ends the printing with the printer's message.
     void refusedJobStopsThePrinting() {
-        const LocaleScope scope(serbian());
+        const LocaleGuard scope(serbian());
         RecordingRawPrinter printer;
         printer.failAtJob = 3;
         printer.failMessage = QStringLiteral("Printer is out of paper");

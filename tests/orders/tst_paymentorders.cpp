@@ -8,7 +8,9 @@
 #include "DocumentDb.h"
 #include "FakeInteraction.h"
 #include "FixedClock.h"
+#include "Golden.h"
 #include "GuiFixture.h"
+#include "LocaleGuard.h"
 #include "OrderPages.h"
 #include "PaymentOrders.h"
 #include "Printers.h"
@@ -27,7 +29,6 @@
 #include <QTest>
 #include <memory>
 
-using orderpages::LocaleScope;
 
 class TstPaymentOrders : public QObject {
     Q_OBJECT
@@ -180,7 +181,7 @@ private slots:
     // mark of the firm's first unit, also the one whose cheques come from
     // the second.
     void matrixJobsInOrder() {
-        const LocaleScope locale(orderpages::serbian());
+        const LocaleGuard locale(orderpages::serbian());
         cups_->clear(matrix_);
         const PaymentOrderOptions o = matrixOptions(matrix_);
         const int shownBefore = wait_.timesShown();
@@ -332,7 +333,7 @@ private slots:
     // The text of nalog_prenos.lrf with the fixture's orders, saved from the
     // preview; closing the preview prints nothing.
     void laserGoldenText() {
-        const LocaleScope locale(orderpages::serbian());
+        const LocaleGuard locale(orderpages::serbian());
         const int before = cups_->jobsCreated(laser_);
         const QString pdf = QDir(out_.path()).filePath("nalog.pdf");
         ui_.answerInput("1");
@@ -345,14 +346,12 @@ private slots:
                  PaymentOrderOutcome::Closed);
         QCOMPARE(cups_->jobsCreated(laser_), before);
         const QString text = pdfLines(pdf);
-        const QString golden = QStringLiteral(TALIRO_TESTS_DIR "/orders/golden/nalog_prenos.txt");
-        if (qEnvironmentVariableIntValue("TALIRO_UPDATE_GOLDEN") == 1) {
-            QVERIFY(guifixture::writeFile(golden, text.toUtf8()));
+        const QString file = QStringLiteral("orders/golden/nalog_prenos.txt");
+        if (golden::updating()) {
+            QVERIFY(golden::write(file, text.toUtf8()));
             return;
         }
-        QFile f(golden);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(text, QString::fromUtf8(f.readAll()));
+        COMPARE_GOLDEN(text.toUtf8(), file);
     }
 
     // No printer chosen on the options tab: the orders go to the system's

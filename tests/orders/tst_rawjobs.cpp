@@ -1,3 +1,5 @@
+#include "Golden.h"
+#include "LocaleGuard.h"
 #include "MatrixOrder.h"
 #include "OrderPages.h"
 #include "TestMain.h"
@@ -120,7 +122,7 @@ private slots:
     // Three orders and two copies: six jobs, each its order's page byte for
     // byte, in the order 1, 1, 2, 2, 3, 3.
     void sixJobsInOrder() {
-        const LocaleScope scope(serbian());
+        const LocaleGuard scope(serbian());
         MatrixOrderOptions options = defaultOptions();
         options.printer = QStringLiteral("Matrica");
         SystemRawPrinter printer;

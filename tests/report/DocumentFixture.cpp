@@ -1,5 +1,7 @@
 #include "DocumentFixture.h"
 
+#include "Golden.h"
+
 #include "GuiFixture.h"
 
 #include <QDialog>
@@ -62,25 +64,12 @@ QList<int> numbersShown(const QString& text, const QString& pattern) {
     return out;
 }
 
-void compareWithGolden(const QString& text, const QString& path) {
-    if (qEnvironmentVariableIntValue("TALIRO_UPDATE_GOLDEN") == 1) {
-        QVERIFY(guifixture::writeFile(path, text.toUtf8()));
+void compareWithGolden(const QString& text, const QString& name) {
+    if (golden::updating()) {
+        QVERIFY(golden::write(name, text.toUtf8()));
         return;
     }
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
-    const QString golden = QString::fromUtf8(f.readAll());
-    if (text != golden) {
-        const QStringList a = text.split('\n');
-        const QStringList g = golden.split('\n');
-        int i = 0;
-        while (i < a.size() && i < g.size() && a[i] == g[i])
-            ++i;
-        QFAIL(qPrintable(QStringLiteral("%1 differs at line %2:\n  got:    %3\n  golden: %4")
-                             .arg(QFileInfo(path).fileName())
-                             .arg(i + 1)
-                             .arg(a.value(i), g.value(i))));
-    }
+    COMPARE_GOLDEN(text.toUtf8(), name);
 }
 
 DocumentSeams::DocumentSeams(const QDate& today)

@@ -32,9 +32,9 @@ QString money(double v);
 // The numbers that the first group of `pattern` captures in the text.
 QList<int> numbersShown(const QString& text, const QString& pattern);
 
-// Compares a document's text with the golden text at `path`; with
+// Compares a document's text with the golden file `name` (under tests/); with
 // TALIRO_UPDATE_GOLDEN=1 set, writes it instead.
-void compareWithGolden(const QString& text, const QString& path);
+void compareWithGolden(const QString& text, const QString& name);
 
 // The database and the seams of a document's test, as the main window sets
 // them up: printers "Alfa" and "Beta", nothing holding baza.db while the user

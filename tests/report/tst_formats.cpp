@@ -1,9 +1,11 @@
 // Numbers and dates in memos under the user's locale: a decimal comma in
 // Serbian (and German), a decimal point in English and the C locale.
 
+#include "LocaleGuard.h"
 #include "ReportFixtures.h"
 #include "TestMain.h"
 
+#include <QFontMetricsF>
 #include <QTest>
 
 using namespace report;
@@ -11,8 +13,6 @@ using namespace report;
 class ReportFormatTest : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
-
     void values_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QVariant>("value");
@@ -56,7 +56,7 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QString, format);
         QFETCH(QString, expected);
-        QLocale::setDefault(QLocale(locale));
+        const LocaleGuard guard{QLocale(locale)};
         ListDataSet data({QVariantMap{{"v", value}, {"x", 1}}});
         // Once through the memo's format, once inline: the same text.
         const QByteArray xml = fixtures::page(
@@ -75,7 +75,7 @@ private slots:
     }
 
     void dateOfTheReport() {
-        QLocale::setDefault(QLocale("sr_Latn_RS"));
+        const LocaleGuard serbian(QLocale("sr_Latn_RS"));
         Report r;
         QVERIFY(r.loadFromData(fixtures::page("<band type=\"page-header\" height=\"5\">"
                                               "<memo width=\"80\" height=\"5\">[DATE] / "

@@ -13,6 +13,7 @@
 #include "DocumentFixture.h"
 #include "FakeInteraction.h"
 #include "FixedClock.h"
+#include "Golden.h"
 #include "GuiFixture.h"
 #include "Printers.h"
 #include "Query.h"
@@ -560,7 +561,7 @@ private slots:
         const Shown shown = show(doc, s);
         QVERIFY(shown.opened);
         docfixture::compareWithGolden(
-            shown.text, QStringLiteral(TALIRO_TESTS_DIR "/specs/golden/") + name + ".txt");
+            shown.text, QStringLiteral("specs/golden/") + name + ".txt");
         // The title names the PDF offered and the print job.
         QCOMPARE(b_->ui.saveQuestions.size(), 1);
         QVERIFY2(b_->ui.saveQuestions.first().contains("/" + title + " 2025-03-15.pdf"),

@@ -1,8 +1,16 @@
 #include "TestMain.h"
 
-#include <QApplication>
 #include <QLocale>
 #include <QTest>
+#ifdef TALIRO_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+// Tests of code without widgets run without them.
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -25,8 +33,8 @@ int main(int argc, char** argv) {
     });
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setApplicationName(QStringLiteral("TALIRO APP"));
-    QApplication app(argc, argv);
+    TestApplication::setApplicationName(QStringLiteral("TALIRO APP"));
+    TestApplication app(argc, argv);
     // Tests state their own locale where it matters; the rest run under the
     // C locale's decimal point.
     QLocale::setDefault(QLocale::c());

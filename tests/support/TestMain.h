@@ -6,7 +6,8 @@
 
 // Several QtTest classes in one executable: each test file registers its
 // class with TALIRO_TEST(Class); the shared main runs them all (or those
-// named in TALIRO_TEST_CLASS).
+// named in TALIRO_TEST_CLASS), under a QGuiApplication when the test links
+// taliro_testmain_core and under a QApplication when it links taliro_testmain.
 namespace testmain {
 using Factory = std::function<QObject*()>;
 struct Entry {

@@ -2,6 +2,7 @@
 #include "Format.h"
 #include "RegisterView.h"
 #include "RowModel.h"
+#include "LocaleGuard.h"
 #include "TestApp.h"
 #include "TestMain.h"
 
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -157,9 +157,7 @@ private slots:
         QFETCH(bool, dateMovedFirst);
         QFETCH(QByteArray, expected);
 
-        const QLocale before;
-        QLocale::setDefault(localeNamed(locale));
-        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        const LocaleGuard guard(localeNamed(locale));
         List l;
         if (hidden >= 0)
             l.view.setColumnHidden(hidden, true);

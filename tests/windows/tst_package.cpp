@@ -10,6 +10,7 @@
 
 #include "IniFile.h"
 #include "JulianDate.h"
+#include "LocaleGuard.h"
 #include "MatrixOrder.h"
 #include "OrderPages.h"
 #include "ProgramRun.h"
@@ -301,7 +302,7 @@ private slots:
         };
         QByteArray expected;
         {
-            const orderpages::LocaleScope serbian(orderpages::serbian());
+            const LocaleGuard serbian(orderpages::serbian());
             expected = order(1, "Banka Poštanska štedionica", "Čačak", "200-0000000000002-34",
                              1234567.891, today.addDays(4)) +
                        order(2, "Ђердап банка", "Зајечар", "325-0000000000003-45", 0.125,
