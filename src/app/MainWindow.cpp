@@ -53,7 +53,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     report_.setTitle(QStringLiteral("Cekovi gradjana"));
     orders_ = std::make_unique<PaymentOrderContext>(
         PaymentOrderContext{services_.ui, services_.printers, services_.clock, services_.programDir,
-                            upit_, report_, *wait_, rawPrinter_});
+                            db_, report_, *wait_, rawPrinter_});
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);

@@ -8,7 +8,6 @@
 #include "ErrorBoundary.h"
 #include "FirmsStore.h"
 #include "PaymentOrders.h"
-#include "Query.h"
 #include "RawPrinter.h"
 #include "Report.h"
 #include "Settings.h"
@@ -106,18 +105,14 @@ private:
     SettingsValues settings_;
     Database db_;
     DatabaseBackup backup_;
-    Query upit_{db_};
-    Query upit1_{db_};
-    Query upitR_{db_};  // the reports' master rows
-    Query upitR1_{db_}; // the reports' detail rows
     report::Report report_; // the report object of the specifications and laser orders
     SystemRawPrinter rawPrinter_;
     report::DocumentContext documents_{services_.ui, services_.printers, services_.clock,
-                                       services_.programDir, upitR_, upitR1_};
-    FirmsStore firmsStore_{db_, upit_};
-    BanksStore banksStore_{db_, upit_};
-    ChequesStore chequesStore_{db_, upit_};
-    SpecsStore specsStore_{db_, upit_, upit1_};
+                                       services_.programDir, db_};
+    FirmsStore firmsStore_{db_};
+    BanksStore banksStore_{db_};
+    ChequesStore chequesStore_{db_};
+    SpecsStore specsStore_{db_};
     ErrorBoundary boundary_{db_, services_.ui};
     std::unique_ptr<WaitWindow> wait_;
     std::unique_ptr<PaymentOrderContext> orders_;

@@ -91,16 +91,16 @@ struct FirmDocument {
 DocumentOutcome runFirmDocument(DocumentContext& c, int firmId, const FirmDocument& document,
                                 const ReportPrinter& printer,
                                 const std::function<void(Query&)>& rowsStatement) {
-    QueryDataSet firm(c.upitR);
-    QueryDataSet rows(c.upitR1);
+    QueryDataSet firm(c.master);
+    QueryDataSet rows(c.detail);
     Report report;
     report.setMainDataSet(kFrDBDataSet2);
     const DocumentData data(report, {{kFrDBDataSet1, &firm}, {kFrDBDataSet2, &rows}},
-                            {&c.upitR1, &c.upitR});
-    ReportStore::firm(c.upitR, firmId);
+                            {&c.detail, &c.master});
+    ReportStore::firm(c.master, firmId);
     firm.open();
     ReportRun run(c.ui, c.printers, c.clock, c.programDir); // the hourglass from here
-    rowsStatement(c.upitR1);
+    rowsStatement(c.detail);
     rows.open();
     return outcomeOf(run.exec(report, request(document.templateFile, document.title, printer),
                               [&document](NamedObjects& objects) {
@@ -120,17 +120,17 @@ DocumentOutcome printSpecifications(DocumentContext& c, Report& mainReport,
         return DocumentOutcome::Warned;
     }
     ReportRun run(c.ui, c.printers, c.clock, c.programDir);
-    QueryDataSet specifications(c.upitR);
-    QueryDataSet cheques(c.upitR1);
+    QueryDataSet specifications(c.master);
+    QueryDataSet cheques(c.detail);
     cheques.setMaster(&specifications);
     const DocumentData data(mainReport,
                             {{kFrDBDataSet1, &specifications}, {kFrDBDataSet2, &cheques}},
-                            {&c.upitR1, &c.upitR});
-    ReportStore::specifications(c.upitR, selection);
+                            {&c.detail, &c.master});
+    ReportStore::specifications(c.master, selection);
     specifications.open();
     // Each specification's cheques are read for it while the pages are
     // prepared.
-    ReportStore::specificationCheques(c.upitR1);
+    ReportStore::specificationCheques(c.detail);
     mainReport.setMainDataSet(kFrDBDataSet1);
     return outcomeOf(
         run.exec(mainReport, request(templates::kSpecification,
@@ -145,11 +145,11 @@ DocumentOutcome printSummarySpecification(DocumentContext& c, const SpecSelectio
         return DocumentOutcome::Warned;
     }
     ReportRun run(c.ui, c.printers, c.clock, c.programDir);
-    QueryDataSet specifications(c.upitR);
+    QueryDataSet specifications(c.master);
     Report report;
     report.setMainDataSet(kFrDBDataSet1);
-    const DocumentData data(report, {{kFrDBDataSet1, &specifications}}, {&c.upitR});
-    ReportStore::summarySpecifications(c.upitR, selection);
+    const DocumentData data(report, {{kFrDBDataSet1, &specifications}}, {&c.master});
+    ReportStore::summarySpecifications(c.master, selection);
     specifications.open();
     return outcomeOf(
         run.exec(report, request(templates::kSummarySpecification,

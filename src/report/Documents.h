@@ -1,28 +1,34 @@
 #pragma once
 
+#include "Query.h"
 #include "ReportStore.h"
 
 #include <QString>
 
 class Clock;
+class Database;
 class Interaction;
 class Printers;
-class Query;
 
 namespace report {
 
 class Report;
 
 // What the printed documents use of the main window: the seams, the program
-// directory (where the templates lie) and the two report queries, UpitR and
-// UpitR1. Everything referred to must outlive the call.
+// directory (where the templates lie) and the documents' own two statement
+// objects. Everything referred to must outlive the call.
 struct DocumentContext {
+    DocumentContext(Interaction& ui, Printers& printers, const Clock& clock, QString programDir,
+                    Database& database)
+        : ui(ui), printers(printers), clock(clock), programDir(std::move(programDir)),
+          master(database), detail(database) {}
+
     Interaction& ui;
     Printers& printers;
     const Clock& clock;
     QString programDir;
-    Query& upitR;
-    Query& upitR1;
+    Query master; // the reports' master rows
+    Query detail; // the reports' detail rows
 };
 
 // The printer and paper of the reports, as chosen on the options tab.

@@ -5,6 +5,13 @@
 #include "Query.h"
 #include "WingsTransfer.h"
 
+SpecsStore::SpecsStore(Database& db) : db_(db), list_(db), cheques_(db), other_(db) {
+    cheques_.add(QStringLiteral("select *,(select oznaka from radnje where id=C.id_radnje) as ozn "
+                                "from cekovi C where id_spec=:id_spec"));
+    list_.setKeepPrepared(true);
+    cheques_.setKeepPrepared(true);
+}
+
 std::vector<SpecRow> SpecsStore::list(const SpecFilter& f) {
     QString filter;
     if (f.firm)
@@ -14,8 +21,7 @@ std::vector<SpecRow> SpecsStore::list(const SpecFilter& f) {
     if (f.receiving)
         filter += QStringLiteral(" and ID_PRIJEMNO=") + QString::number(*f.receiving);
 
-    Query& q = upit_;
-    q.close();
+    Query& q = list_;
     q.clear();
     q.add(QStringLiteral("select *,"));
     q.add(QStringLiteral("(select naziv from firme where ID=S.ID_FIRME) as firma,"));
@@ -53,11 +59,7 @@ std::vector<SpecRow> SpecsStore::list(const SpecFilter& f) {
 }
 
 std::vector<SpecChequeRow> SpecsStore::cheques(int specId) {
-    Query& q = upit_;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("select *,(select oznaka from radnje where id=C.id_radnje) as ozn from "
-                         "cekovi C where id_spec=:id_spec"));
+    Query& q = cheques_;
     q.bindInt(QStringLiteral("id_spec"), specId);
     q.open();
     const int id = q.column(QStringLiteral("id"));
@@ -86,13 +88,11 @@ std::vector<SpecChequeRow> SpecsStore::cheques(int specId) {
 
 void SpecsStore::remove(const std::vector<int>& specIds) {
     const QString idList = fmt::idList(specIds);
-    Query& q = upit_;
-    q.close();
+    Query& q = other_;
     q.clear();
     q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
     q.add(QStringLiteral("where id_spec in (") + idList + QStringLiteral(")"));
     q.exec();
-    q.close();
     q.clear();
     q.add(QStringLiteral("DELETE FROM specifikacije"));
     q.add(QStringLiteral("where id in (") + idList + QStringLiteral(")"));
@@ -101,13 +101,11 @@ void SpecsStore::remove(const std::vector<int>& specIds) {
 }
 
 void SpecsStore::takeOut(const std::vector<int>& chequeIds, int specId, double sum) {
-    Query& q = upit_;
-    q.close();
+    Query& q = other_;
     q.clear();
     q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
     q.add(QStringLiteral("where id in (") + fmt::idList(chequeIds) + QStringLiteral(")"));
     q.exec();
-    q.close();
     q.clear();
     q.add(QStringLiteral("update specifikacije set vrednost=(vrednost-:izn)"));
     q.add(QStringLiteral("where id=:id"));
@@ -118,9 +116,9 @@ void SpecsStore::takeOut(const std::vector<int>& chequeIds, int specId, double s
 }
 
 std::vector<int> SpecsStore::create(const specs::CreationInput& in) {
-    return specs::createSpecifications(db_, upit_, upit1_, in);
+    return specs::createSpecifications(db_, in);
 }
 
 QByteArray SpecsStore::wingsTransfer(const std::vector<int>& specIds) {
-    return wings::transferTextOf(upit_, specIds);
+    return wings::transferTextOf(other_, specIds);
 }

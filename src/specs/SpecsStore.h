@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Query.h"
 #include "SpecCreation.h"
 #include "SpecRows.h"
 
@@ -8,7 +9,6 @@
 #include <vector>
 
 class Database;
-class Query;
 
 // What the specification list is filtered by: the firm, drawee and receiving
 // bank only when chosen (ids from the program's own lists, written into the
@@ -18,11 +18,11 @@ struct SpecFilter {
     QDate from, to;
 };
 
-// The statements of the specification register. They run on the main
-// window's query objects; each change is one operation ended by one commit.
+// The statements of the specification register, on statement objects of the
+// store's own; each change is one operation ended by one commit.
 class SpecsStore {
 public:
-    SpecsStore(Database& db, Query& upit, Query& upit1) : db_(db), upit_(upit), upit1_(upit1) {}
+    explicit SpecsStore(Database& db);
 
     std::vector<SpecRow> list(const SpecFilter& f);
     std::vector<SpecChequeRow> cheques(int specId);
@@ -38,6 +38,8 @@ public:
 
 private:
     Database& db_;
-    Query& upit_;
-    Query& upit1_;
+    // The two lists run at every load, compiled once.
+    Query list_, cheques_;
+    // The rarer statements, one after another.
+    Query other_;
 };

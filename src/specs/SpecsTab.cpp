@@ -372,23 +372,9 @@ void SpecsTab::printSelected(Report r) {
     case Report::Rekapitulacija:
         report::printSpecificationRecapitulation(s_.documents, sel, printer);
         break;
-    case Report::Virmani: {
-        PaymentOrderOptions orders;
-        orders.printerKind = o.printerVirTip;
-        // The printer the options tab shows; before the tab has read the
-        // printers, the saved index in the system's list as it is now (none
-        // for an index the list lacks).
-        orders.printerName =
-            o.printerVirName ? *o.printerVirName : s_.printers.printerNames().value(o.printerVir);
-        orders.copies = o.brKopija;
-        orders.svrhaPl = o.svrhaPl;
-        orders.oznakaUPozivu = o.oznakaUPozivu;
-        orders.brSpecUPozivu = o.brSpecUPozivu;
-        orders.levaMarigina = o.levaMarigina;
-        orders.desnaMarigina = o.desnaMarigina;
-        printPaymentOrders(s_.orders, sel, orders);
+    case Report::Virmani:
+        printPaymentOrders(s_.orders, sel, paymentOrderOptions(o, s_.printers));
         break;
-    }
     }
 }
 

@@ -85,8 +85,8 @@ Q_DECLARE_METATYPE(Doc)
 class DocumentBench {
 public:
     explicit DocumentBench(const QDate& today = QDate(2025, 3, 15))
-        : clock(today), database(data.db.path()), upitR(database),
-          upitR1(database), context{ui, printers, clock, data.db.dir(), upitR, upitR1} {
+        : clock(today),
+          database(data.db.path()), context{ui, printers, clock, data.db.dir(), database} {
         printers.names = {"Alfa", "Beta"};
         printers.papers = {{"A4", "A5"}, {"A4"}};
         printers.setCurrentPrinter("Alfa");
@@ -100,8 +100,6 @@ public:
     FixedClock clock;
     ListPrinters printers;
     Database database;
-    Query upitR;
-    Query upitR1;
     report::Report mainReport;
     report::DocumentContext context;
     bool templatesCopied = false;
@@ -202,31 +200,31 @@ private slots:
     void initTestCase() { b_ = std::make_unique<DocumentBench>(); }
     void cleanupTestCase() { b_.reset(); }
     void cleanup() {
-        QVERIFY(!b_->upitR.isOpen());
-        QVERIFY(!b_->upitR1.isOpen());
+        QVERIFY(!b_->context.master.isOpen());
+        QVERIFY(!b_->context.detail.isOpen());
     }
 
     // The detail's :id is the master's id: each specification brings its own
     // cheques, read once for it, in their types.
     void detailReadPerMasterRow() {
-        report::QueryDataSet specs(b_->upitR);
-        report::QueryDataSet cheques(b_->upitR1);
+        report::QueryDataSet specs(b_->context.master);
+        report::QueryDataSet cheques(b_->context.detail);
         cheques.setMaster(&specs);
-        report::ReportStore::specifications(b_->upitR,
+        report::ReportStore::specifications(b_->context.master,
                                             b_->specs({b_->data.s1, b_->data.s2, b_->data.s3}));
-        report::ReportStore::specificationCheques(b_->upitR1);
+        report::ReportStore::specificationCheques(b_->context.detail);
         // The engine asks for the columns before any row is read.
         QVERIFY(cheques.hasColumn("OZNAKA"));
         QVERIFY(cheques.hasColumn("iznos"));
         QVERIFY(!cheques.hasColumn("nema"));
         QCOMPARE(cheques.statementsRun(), 0);
         specs.open();
-        QVERIFY(!b_->upitR.isOpen());
+        QVERIFY(!b_->context.master.isOpen());
         QCOMPARE(specs.rowCount(), 3);
 
         QCOMPARE(rowsPerMaster(specs, cheques), (QList<int>{2, 30, 0}));
         QCOMPARE(cheques.statementsRun(), 3);
-        QVERIFY(!b_->upitR1.isOpen());
+        QVERIFY(!b_->context.detail.isOpen());
         // Prepared again (after the preview): the same rows, no statement.
         QCOMPARE(rowsPerMaster(specs, cheques), (QList<int>{2, 30, 0}));
         QCOMPARE(cheques.statementsRun(), 3);
@@ -251,16 +249,16 @@ private slots:
     // A parameter bound by the caller keeps its value; only the others come
     // from the master.
     void ownParametersAreKept() {
-        report::QueryDataSet specs(b_->upitR);
-        report::QueryDataSet cheques(b_->upitR1);
+        report::QueryDataSet specs(b_->context.master);
+        report::QueryDataSet cheques(b_->context.detail);
         cheques.setMaster(&specs);
-        report::ReportStore::specifications(b_->upitR,
+        report::ReportStore::specifications(b_->context.master,
                                             b_->specs({b_->data.s1, b_->data.s2, b_->data.s3}));
         specs.open();
-        b_->upitR1.close();
-        b_->upitR1.clear();
-        b_->upitR1.add("select * from cekovi where id_spec=:id and id_radnje=:unit");
-        b_->upitR1.bindInt("unit", b_->data.liman);
+        b_->context.detail.close();
+        b_->context.detail.clear();
+        b_->context.detail.add("select * from cekovi where id_spec=:id and id_radnje=:unit");
+        b_->context.detail.bindInt("unit", b_->data.liman);
         QCOMPARE(rowsPerMaster(specs, cheques), (QList<int>{1, 10, 0}));
     }
 
@@ -273,14 +271,14 @@ private slots:
     }
     void masterWithoutTheValue() {
         QFETCH(QString, masterStatement);
-        report::QueryDataSet master(b_->upitR);
-        report::QueryDataSet cheques(b_->upitR1);
+        report::QueryDataSet master(b_->context.master);
+        report::QueryDataSet cheques(b_->context.detail);
         cheques.setMaster(&master);
-        b_->upitR.close();
-        b_->upitR.clear();
-        b_->upitR.add(masterStatement);
+        b_->context.master.close();
+        b_->context.master.clear();
+        b_->context.master.add(masterStatement);
         master.open();
-        report::ReportStore::specificationCheques(b_->upitR1);
+        report::ReportStore::specificationCheques(b_->context.detail);
         QCOMPARE(rowsPerMaster(master, cheques), (QList<int>{0}));
         QCOMPARE(cheques.statementsRun(), 0);
     }
@@ -289,8 +287,8 @@ private slots:
     // not change what prints after the preview.
     void rowsReadAreKept() {
         DocumentBench b;
-        report::QueryDataSet specs(b.upitR);
-        report::ReportStore::specifications(b.upitR, b.specs({b.data.s1}));
+        report::QueryDataSet specs(b.context.master);
+        report::ReportStore::specifications(b.context.master, b.specs({b.data.s1}));
         specs.open();
         b.database.endIdleTransaction();
         b.data.db.exec(QStringLiteral("UPDATE specifikacije SET br=99 WHERE id=%1").arg(b.data.s1));
@@ -304,8 +302,8 @@ private slots:
     // their own.
     void unitsOfSpecifications() {
         const DocumentDb& d = b_->data;
-        report::QueryDataSet units(b_->upitR1);
-        report::ReportStore::unitsOfSpecifications(b_->upitR1, {d.s2, d.s1});
+        report::QueryDataSet units(b_->context.detail);
+        report::ReportStore::unitsOfSpecifications(b_->context.detail, {d.s2, d.s1});
         units.open();
         struct Unit {
             int id;
@@ -409,8 +407,8 @@ private slots:
     void cleanup() {
         QLocale::setDefault(QLocale::c());
         QVERIFY2(b_->ui.unexpected.isEmpty(), qPrintable(b_->ui.unexpected.join("; ")));
-        QVERIFY(!b_->upitR.isOpen());
-        QVERIFY(!b_->upitR1.isOpen());
+        QVERIFY(!b_->context.master.isOpen());
+        QVERIFY(!b_->context.detail.isOpen());
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -813,8 +811,8 @@ private slots:
         SpecSelection s = b.specs({b.data.s1});
         s.receivingBank = b.data.postanska;
         QVERIFY_THROWS_EXCEPTION(DbError, b.run(doc, s, b.cheques(b.chequeIds({"AA1001"}))));
-        QVERIFY(!b.upitR.isOpen());
-        QVERIFY(!b.upitR1.isOpen());
+        QVERIFY(!b.context.master.isOpen());
+        QVERIFY(!b.context.detail.isOpen());
         QCOMPARE(b.ui.dialogsRun, 0);
         QVERIFY(b.ui.shown.isEmpty());
         QVERIFY(!QApplication::overrideCursor());
@@ -832,13 +830,11 @@ class TstDocumentPrinting : public QObject {
     FixedClock clock_{QDate(2025, 3, 15)};
     SystemPrinters printers_;
     Database database_{data_.db.path()};
-    Query upitR_{database_};
-    Query upitR1_{database_};
+    report::DocumentContext context_{ui_, printers_, clock_, data_.db.dir(), database_};
     report::Report report_;
     const QStringList queues_{"Alfa_Laser", "Beta_Laser", "Odbija"};
 
     DocumentOutcome printSpecifications(int printer, const FakeInteraction::DialogAnswer& a) {
-        report::DocumentContext context{ui_, printers_, clock_, data_.db.dir(), upitR_, upitR1_};
         SpecSelection s;
         s.ids = {data_.s1, data_.s2, data_.s3};
         s.firm = data_.alfa;
@@ -847,7 +843,7 @@ class TstDocumentPrinting : public QObject {
         report::ReportPrinter p;
         p.printer = printer;
         ui_.answerDialog(a);
-        return report::printSpecifications(context, report_, s, p);
+        return report::printSpecifications(context_, report_, s, p);
     }
 
 private slots:
@@ -867,8 +863,8 @@ private slots:
     void cleanup() {
         QVERIFY2(ui_.unexpected.isEmpty(), qPrintable(ui_.unexpected.join("; ")));
         ui_.reset();
-        QVERIFY(!upitR_.isOpen());
-        QVERIFY(!upitR1_.isOpen());
+        QVERIFY(!context_.master.isOpen());
+        QVERIFY(!context_.detail.isOpen());
     }
 
     // "Štampaj": the chosen queue receives every page once.

@@ -254,7 +254,7 @@ private slots:
         in.dueTo = QDate(2025, 2, 10);
         in.created = QDate(2025, 3, 15);
         in.orderDue = QDate(2025, 3, 16);
-        const auto made = specs::createSpecifications(f.app.database, f.app.upit, f.app.upit1, in);
+        const auto made = specs::createSpecifications(f.app.database, in);
         QCOMPARE(made.size(), size_t(1));
         QCOMPARE(
             f.app.db

@@ -10,10 +10,6 @@ TestApp::TestApp(const QDate& today)
 
 TestApp::~TestApp() {
     ui.setBeforeWaiting({});
-    upit.close();
-    upit1.close();
-    upitR.close();
-    upitR1.close();
     database.disconnect();
 }
 

@@ -12,7 +12,6 @@
 #include "FixedClock.h"
 #include "ListPrinters.h"
 #include "PaymentOrders.h"
-#include "Query.h"
 #include "RecordingRawPrinter.h"
 #include "RecordingShell.h"
 #include "Report.h"
@@ -42,16 +41,12 @@ public:
     ListPrinters printers;
     RecordingShell shell;
     Database database;
-    Query upit{database};
-    Query upit1{database};
-    Query upitR{database};
-    Query upitR1{database};
     report::Report mainReport;
     RecordingRawPrinter rawPrinter;
-    FirmsStore firms{database, upit};
-    BanksStore banks{database, upit};
-    ChequesStore cheques{database, upit};
-    SpecsStore specs{database, upit, upit1};
+    FirmsStore firms{database};
+    BanksStore banks{database};
+    ChequesStore cheques{database};
+    SpecsStore specs{database};
     // Copies of baza.db go to the folder "backup" of the program directory.
     DatabaseBackup backup;
     WaitWindow wait;
@@ -59,8 +54,9 @@ public:
     QStringList statusTexts;
     // The program directory is the database's folder (templates are copied
     // there by tests that print).
-    report::DocumentContext documents{ui, printers, clock, db.dir(), upitR, upitR1};
-    PaymentOrderContext orders{ui, printers, clock, db.dir(), upit, mainReport, wait, rawPrinter};
+    report::DocumentContext documents{ui, printers, clock, db.dir(), database};
+    PaymentOrderContext orders{ui,       printers,   clock, db.dir(),
+                               database, mainReport, wait,  rawPrinter};
 
     UiServices uiServices() { return {ui, boundary, wait}; }
     ChequeDialog::Services addCekServices() { return {uiServices(), firms, banks, clock, options}; }
