@@ -100,11 +100,21 @@ void SpecsStore::remove(const std::vector<int>& specIds) {
     db_.commitRetain();
 }
 
-void SpecsStore::takeOut(const std::vector<int>& chequeIds, int specId, double sum) {
+double SpecsStore::takeOut(const std::vector<int>& chequeIds, int specId) {
+    const QString idList = fmt::idList(chequeIds);
+    // The amounts are read under the write lock, so the sum is of the cheques
+    // as they leave, whatever the list on the screen still shows of them.
+    db_.beginWrite();
     Query& q = other_;
     q.clear();
+    q.add(QStringLiteral("select sum(iznos) as izn from cekovi"));
+    q.add(QStringLiteral("where id_spec=:id and id in (") + idList + QStringLiteral(")"));
+    q.bindInt(QStringLiteral("id"), specId);
+    q.open();
+    const double sum = q.asDouble(QStringLiteral("izn"));
+    q.clear();
     q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
-    q.add(QStringLiteral("where id in (") + fmt::idList(chequeIds) + QStringLiteral(")"));
+    q.add(QStringLiteral("where id in (") + idList + QStringLiteral(")"));
     q.exec();
     q.clear();
     q.add(QStringLiteral("update specifikacije set vrednost=(vrednost-:izn)"));
@@ -112,7 +122,14 @@ void SpecsStore::takeOut(const std::vector<int>& chequeIds, int specId, double s
     q.bindInt(QStringLiteral("id"), specId);
     q.bindDouble(QStringLiteral("izn"), sum);
     q.exec();
+    q.clear();
+    q.add(QStringLiteral("select vrednost from specifikacije where id=:id"));
+    q.bindInt(QStringLiteral("id"), specId);
+    q.open();
+    const double value = q.asDouble(QStringLiteral("vrednost"));
+    q.close();
     db_.commitRetain();
+    return value;
 }
 
 std::vector<int> SpecsStore::create(const specs::CreationInput& in) {

@@ -28,9 +28,10 @@ public:
     std::vector<SpecChequeRow> cheques(int specId);
     // The specifications go and their cheques are unrealised again, in one commit.
     void remove(const std::vector<int>& specIds);
-    // The cheques leave their specification, whose value drops by their sum,
-    // in one commit.
-    void takeOut(const std::vector<int>& chequeIds, int specId, double sum);
+    // The cheques leave their specification, whose value drops by their sum
+    // as the file holds their amounts (read before they leave it, in the same
+    // transaction), in one commit. Returns the specification's value after.
+    double takeOut(const std::vector<int>& chequeIds, int specId);
     // The automatic creation run (see SpecCreation.h).
     std::vector<int> create(const specs::CreationInput& in);
     // The Wings transfer text of the cheques of these specifications.

@@ -557,18 +557,16 @@ void SpecsTab::BitBtn18Click() {
         return;
     std::vector<int> ids;
     ids.reserve(selected.size());
-    double sum = 0;
-    for (int i : selected) {
+    for (int i : selected)
         ids.push_back(chequeModel_->row(i).cek.id);
-        sum += chequeModel_->row(i).cek.iznos;
-    }
     const int specId = chequeModel_->row(selected.front()).cek.id_spec;
-    s_.specs.takeOut(ids, specId, sum);
+    const double value = s_.specs.takeOut(ids, specId);
 
-    // The row of the specification the cheques came from, found by its id.
+    // The row of the specification the cheques came from, found by its id,
+    // shows the value the file now holds.
     for (int i = 0; i < specModel_->rowCount(); ++i) {
         if (specModel_->row(i).spec.id == specId) {
-            specModel_->update(i, [sum](SpecRow& r) { r.spec.value -= sum; });
+            specModel_->update(i, [value](SpecRow& r) { r.spec.value = value; });
             break;
         }
     }

@@ -324,6 +324,35 @@ private slots:
         QVERIFY(f.app.ui.unexpected.isEmpty());
     }
 
+    // Another program corrected a cheque's amount (and the specification's
+    // value with it) after the list was read: the value drops by the amounts
+    // the file holds, not by those the list still shows.
+    void takeOutOfAStaleList() {
+        Register f;
+        f.tab->activate();
+        QCOMPARE(f.tab->chequeModel().row(1).cek.iznos, 799.25);
+        f.release();
+        f.app.db.exec(QStringLiteral("update cekovi set iznos=800 where id=%1").arg(f.c2));
+        f.app.db.exec(
+            QStringLiteral("update specifikacije set vrednost=2000.5 where id=%1").arg(f.s1));
+        const QString value =
+            QStringLiteral("select vrednost from specifikacije where id=%1").arg(f.s1);
+
+        selectRows(f.listaCekovi(), {1});
+        f.app.ui.answerYes();
+        f.button("BitBtn18")->click();
+        QCOMPARE(f.app.db.scalar(value).toDouble(), 1200.5);
+        QCOMPARE(f.tab->specModel().row(0).spec.value, 1200.5);
+        QCOMPARE(f.tab->specModel().index(0, 6).data().toString(), QStringLiteral("1,200.50"));
+
+        selectRows(f.listaCekovi(), {0});
+        f.app.ui.answerYes();
+        f.button("BitBtn18")->click();
+        QCOMPARE(f.app.db.scalar(value).toDouble(), 0.0);
+        QCOMPARE(f.tab->chequeModel().rowCount(), 0);
+        QVERIFY(f.app.ui.unexpected.isEmpty());
+    }
+
     // The second statement failing: the cheques stay linked and the value
     // stays in the file, also after a later commit, and neither list changes.
     void takeOutFailingPartWayChangesNothing() {
