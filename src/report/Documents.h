@@ -51,8 +51,8 @@ enum class DocumentOutcome {
 // the program directory, fits it to the report printer and paper, shows it in
 // "Pregled štampe" with one copy and prints it on "Štampaj".
 //
-// The rows are read before the preview shows, and UpitR and UpitR1 are
-// closed when the call returns, however it ends. A failure of the template
+// The rows are read before the preview shows, and the context's statement
+// objects are closed when the call returns, however it ends. A failure of the template
 // or of the printer is told to the user and ends the run; a database error
 // is thrown as DbError for the caller's error boundary.
 //

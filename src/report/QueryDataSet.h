@@ -13,8 +13,9 @@ class Query;
 
 namespace report {
 
-// A report dataset over one of the program's statement objects (UpitR as
-// frDBDataSet1, UpitR1 as frDBDataSet2, Upit as frDBDataSetNalog).
+// A report dataset over one of the program's statement objects (a document's
+// master rows as frDBDataSet1, its detail rows as frDBDataSet2, the payment
+// orders as frDBDataSetNalog).
 //
 // The statement is run, its rows are read whole and kept, and it is closed
 // at once: no statement stays open and no lock on baza.db is held while the

@@ -42,28 +42,28 @@ public:
     // The selected specifications that match the filters and the date range,
     // with their firm's, drawee's and receiving bank's names, places and
     // accounts (frDBDataSet1 of the specification document).
-    static void specifications(Query& upitR, const SpecSelection& s);
+    static void specifications(Query& q, const SpecSelection& s);
     // The same with the number of cheques of each, BrojC (the summary).
-    static void summarySpecifications(Query& upitR, const SpecSelection& s);
+    static void summarySpecifications(Query& q, const SpecSelection& s);
     // The cheques of the master's current specification, with their unit's
     // mark OZNAKA; its parameter id is the master's (frDBDataSet2).
-    static void specificationCheques(Query& upitR1);
+    static void specificationCheques(Query& q);
 
     // The firm's row (frDBDataSet1 of the recapitulations and the list).
-    static void firm(Query& upitR, int firmId);
+    static void firm(Query& q, int firmId);
     // One row per business unit of the cheques on the selected
     // specifications: jedinica, oznaka, kol, vrednost.
-    static void unitsOfSpecifications(Query& upitR1, const QList<int>& specIds);
+    static void unitsOfSpecifications(Query& q, const QList<int>& specIds);
     // The selected cheques received in the range, by business unit, with
     // their unit's mark oznaka.
-    static void chequeList(Query& upitR1, const ChequeSelection& s);
+    static void chequeList(Query& q, const ChequeSelection& s);
     // One row per business unit of the selected cheques received in the
     // range: naziv (the firm), jedinica, oznaka, kol, vrednost.
-    static void unitsOfCheques(Query& upitR1, const ChequeSelection& s);
+    static void unitsOfCheques(Query& q, const ChequeSelection& s);
 
     // The payment orders of the selected specifications that match the
-    // filters and the date range (frDBDataSetNalog on Upit).
-    static void paymentOrders(Query& upit, const SpecSelection& s);
+    // filters and the date range (frDBDataSetNalog).
+    static void paymentOrders(Query& q, const SpecSelection& s);
 };
 
 } // namespace report
