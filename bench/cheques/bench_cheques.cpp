@@ -207,16 +207,15 @@ int main(int argc, char** argv) {
 
     // The register as the main window gives it its context.
     Database database(path);
-    Query upit(database), upit1(database);
     QtInteraction ui;
     FixedClock clock(QDate::currentDate());
     SettingsValues options;
     options.autoFil = false; // only the explicit loads below
     WaitWindow wait;
     ErrorBoundary boundary(database, ui);
-    FirmsStore firms(database, upit);
-    BanksStore banks(database, upit);
-    ChequesStore cheques(database, upit);
+    FirmsStore firms(database);
+    BanksStore banks(database);
+    ChequesStore cheques(database);
 
     ListPrinters printers;
     report::DocumentContext documents{ui, printers, clock, dir.path()};
@@ -252,10 +251,10 @@ int main(int argc, char** argv) {
 
     // Idle: the window up with an empty list, the connection open.
     try {
-        upit.clear();
-        upit.add(QStringLiteral("select count(*) as n from firme"));
-        upit.open();
-        upit.close();
+        Query q(database);
+        q.add(QStringLiteral("select count(*) as n from firme"));
+        q.open();
+        q.close();
     } catch (const std::exception& e) {
         die(e.what());
     }

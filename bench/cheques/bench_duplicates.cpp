@@ -62,7 +62,7 @@ class Bench {
 public:
     // `prefix` starts the serial numbers of the cheques this run saves.
     Bench(const QString& path, const QString& prefix)
-        : db_(path), upit_(db_), store_(db_, upit_), prefix_(prefix) {}
+        : db_(path), store_(db_), prefix_(prefix) {}
 
     // A new cheque of the kind the office enters; its serial number is in
     // no other cheque.
@@ -122,7 +122,6 @@ public:
 
 private:
     Database db_;
-    Query upit_;
     ChequesStore store_;
     QString prefix_;
     int serial_ = 0;

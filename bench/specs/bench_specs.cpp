@@ -179,8 +179,6 @@ double runProgram(const QString& path, size_t expectedGroups) {
     QElapsedTimer t;
     t.start();
     Database db(path);
-    Query upit(db);
-    Query upit1(db);
     specs::CreationInput in;
     in.firm = kFirm;
     in.receivingBank = kReceiving;
@@ -190,7 +188,7 @@ double runProgram(const QString& path, size_t expectedGroups) {
     in.orderDue = kOrderDue;
     in.groupByBank = true;
     in.correctDueDate = true;
-    const auto made = specs::createSpecifications(db, upit, upit1, in);
+    const auto made = specs::createSpecifications(db, in);
     const double elapsed = ms(t);
     if (made.size() != expectedGroups)
         die("the run made a different number of specifications");
@@ -300,8 +298,6 @@ void benchWings(const QString& dir, int runs) {
     const QString path = dir + "/wings.db";
     makeDb(path, {"--cheques", "50000", "--firms", "1", "--banks", "8"});
     Database db(path);
-    Query upit(db);
-    Query upit1(db);
     specs::CreationInput in;
     in.firm = 1;
     in.receivingBank = 1;
@@ -309,7 +305,8 @@ void benchWings(const QString& dir, int runs) {
     in.dueTo = kDueTo;
     in.created = kCreated;
     in.orderDue = kOrderDue;
-    const std::vector<int> ids = specs::createSpecifications(db, upit, upit1, in);
+    const std::vector<int> ids = specs::createSpecifications(db, in);
+    Query transfer(db);
     QString idList;
     for (int id : ids)
         idList += (idList.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(id);
@@ -328,7 +325,7 @@ void benchWings(const QString& dir, int runs) {
         double cpu0 = cpuMs();
         QElapsedTimer t;
         t.start();
-        const QByteArray out = wings::transferTextOf(upit, ids);
+        const QByteArray out = wings::transferTextOf(transfer, ids);
         const double w = ms(t);
         const double wc = cpuMs() - cpu0;
         lines = out.count('\n');

@@ -53,7 +53,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     wait_ = std::make_unique<WaitWindow>(this);
     orders_ = std::make_unique<PaymentOrderContext>(
         PaymentOrderContext{services_.ui, services_.printers, services_.clock, services_.programDir,
-                            ordersQuery_, session_.mainReport(), *wait_, rawPrinter_});
+                            session_.database(), session_.mainReport(), *wait_, rawPrinter_});
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);

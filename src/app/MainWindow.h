@@ -96,7 +96,6 @@ private:
     Session session_;
     report::DocumentContext documents_{services_.ui, services_.printers, services_.clock,
                                        services_.programDir};
-    Query ordersQuery_{session_.database()};
     ErrorBoundary boundary_{session_.database(), services_.ui};
     std::unique_ptr<WaitWindow> wait_;
     std::unique_ptr<PaymentOrderContext> orders_;

@@ -6,7 +6,6 @@
 #include "Database.h"
 #include "DatabaseBackup.h"
 #include "FirmsStore.h"
-#include "Query.h"
 #include "Report.h"
 #include "Settings.h"
 #include "SpecDocumentsStore.h"
@@ -100,12 +99,10 @@ private:
     bool open_ = false;
     Database db_;
     DatabaseBackup backup_;
-    Query upit_{db_};
-    Query upit1_{db_};
-    FirmsStore firms_{db_, upit_};
-    BanksStore banks_{db_, upit_};
-    ChequesStore cheques_{db_, upit_};
-    SpecsStore specs_{db_, upit_, upit1_};
+    FirmsStore firms_{db_};
+    BanksStore banks_{db_};
+    ChequesStore cheques_{db_};
+    SpecsStore specs_{db_};
     SpecDocumentsStore specDocuments_{db_};
     ChequeListStore chequeLists_{db_};
     report::Report mainReport_;

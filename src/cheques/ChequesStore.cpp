@@ -15,8 +15,25 @@ QString ChequesStore::shared(const QString& text) {
     return text;
 }
 
-ChequesStore::ChequesStore(Database& db, Query& upit) : db_(db), upit_(upit), lookup_(db) {
-    lookup_.setKeepPrepared(true);
+ChequesStore::ChequesStore(Database& db)
+    : db_(db), list_(db), insert_(db), inserted_(db), update_(db), updated_(db), lookup_(db),
+      other_(db) {
+    insert_.add(
+        QStringLiteral("INSERT INTO cekovi "
+                       "(id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn)"));
+    insert_.add(QStringLiteral(
+        "VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,:d_dospeca,:ser_br,:br_rn)"));
+    addReadBack(inserted_);
+    inserted_.add(QStringLiteral("from cekovi C order by ID DESC limit 1"));
+    update_.add(QStringLiteral(
+        "UPDATE cekovi SET id_firme=:id_firme,id_radnje=:id_radnje,id_banke=:id_banke,"));
+    update_.add(QStringLiteral(
+        "iznos=:iznos,d_prijema=:d_prijema,d_dospeca=:d_dospeca,ser_br=:ser_br,br_rn=:br_rn"));
+    update_.add(QStringLiteral("where id=:id"));
+    addReadBack(updated_);
+    updated_.add(QStringLiteral("from cekovi C where id=:id limit 1"));
+    for (Query* q : {&list_, &insert_, &inserted_, &update_, &updated_, &lookup_})
+        q->setKeepPrepared(true);
 }
 
 std::vector<ChequeRow> ChequesStore::list(const ChequeFilter& f, std::size_t expectedRows) {
@@ -32,8 +49,7 @@ std::vector<ChequeRow> ChequesStore::list(const ChequeFilter& f, std::size_t exp
     if (f.onlyUnrealised)
         conditions += QStringLiteral(" and C.realizovano=false");
 
-    Query& q = upit_;
-    q.close();
+    Query& q = list_;
     q.clear();
     q.add(QStringLiteral("select *,"));
     q.add(QStringLiteral("(select naziv from firme where id=C.id_firme) as firma,"));
@@ -118,60 +134,46 @@ void ChequesStore::bindCheque(Query& q, const Cheque& c) {
 }
 
 // The id, firm name and unit code read back after a write.
-void ChequesStore::readBack(Cheque& c) {
-    Query& q = upit_;
+void ChequesStore::readBack(const Query& q, Cheque& c) {
     c.id = q.asInt(QStringLiteral("id"));
     c.firma = shared(q.asText(QStringLiteral("firma")));
     c.oznaka = shared(q.asText(QStringLiteral("oznaka")));
 }
 
 void ChequesStore::addReadBack(Query& q) {
-    q.close();
-    q.clear();
     q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
     q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
 }
 
-void ChequesStore::addInsert(Query& q, const Cheque& c) {
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("INSERT INTO cekovi "
-                         "(id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn)"));
-    q.add(QStringLiteral(
-        "VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,:d_dospeca,:ser_br,:br_rn)"));
-    bindCheque(q, c);
-}
-
 void ChequesStore::insert(Cheque& c) {
-    Query& q = upit_;
-    addInsert(q, c);
-    q.exec();
+    bindCheque(insert_, c);
+    insert_.exec();
     db_.commitRetain();
 
-    addReadBack(q);
-    q.add(QStringLiteral("from cekovi C order by ID DESC limit 1"));
+    Query& q = inserted_;
     q.open();
-    readBack(c);
+    readBack(q, c);
     q.close();
 }
 
 void ChequesStore::insertSeries(std::vector<Cheque>& series) {
     if (series.empty())
         return;
-    Query& q = upit_;
     try {
         for (const Cheque& c : series) {
-            addInsert(q, c);
-            q.exec();
+            bindCheque(insert_, c);
+            insert_.exec();
         }
         // The transaction holds the write lock since the first insert, so
         // the newest rows are this series', newest first.
+        Query& q = other_;
+        q.clear();
         addReadBack(q);
         q.add(QStringLiteral("from cekovi C order by ID DESC limit ") +
               QString::number(series.size()));
         q.open();
         for (auto c = series.rbegin(); c != series.rend() && !q.eof(); ++c, q.next())
-            readBack(*c);
+            readBack(q, *c);
         q.close();
         db_.commitRetain();
     } catch (...) {
@@ -183,31 +185,21 @@ void ChequesStore::insertSeries(std::vector<Cheque>& series) {
 }
 
 void ChequesStore::update(Cheque& c) {
-    Query& q = upit_;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral(
-        "UPDATE cekovi SET id_firme=:id_firme,id_radnje=:id_radnje,id_banke=:id_banke,"));
-    q.add(QStringLiteral(
-        "iznos=:iznos,d_prijema=:d_prijema,d_dospeca=:d_dospeca,ser_br=:ser_br,br_rn=:br_rn"));
-    q.add(QStringLiteral("where id=:id"));
-    bindCheque(q, c);
-    q.bindInt(QStringLiteral("id"), c.id);
-    q.exec();
+    bindCheque(update_, c);
+    update_.bindInt(QStringLiteral("id"), c.id);
+    update_.exec();
     db_.commitRetain();
 
-    addReadBack(q);
-    q.add(QStringLiteral("from cekovi C where id=:id limit 1"));
+    Query& q = updated_;
     q.bindInt(QStringLiteral("id"), c.id);
     q.open();
     if (!q.eof())
-        readBack(c);
+        readBack(q, c);
     q.close();
 }
 
 void ChequesStore::remove(const std::vector<int>& ids) {
-    Query& q = upit_;
-    q.close();
+    Query& q = other_;
     q.clear();
     q.add(QStringLiteral("DELETE from cekovi where id in (") + fmt::idList(ids) + QLatin1Char(')'));
     q.exec();
@@ -290,8 +282,7 @@ DeadlineNotice ChequesStore::endingDeadlines(const DepositRule& rule) {
     DeadlineNotice n;
     n.dueFrom = rule.endingDueFrom();
     n.dueTo = rule.endingDueTo();
-    Query& q = upit_;
-    q.close();
+    Query& q = other_;
     q.clear();
     q.add(QStringLiteral("select count(*) as broj,min(d_prijema) as prijem_od,"));
     q.add(QStringLiteral("max(d_prijema) as prijem_do from cekovi where realizovano=false"));

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Cheque.h"
 #include "DepositDeadline.h"
 #include "Query.h"
-#include "Cheque.h"
 
 #include <QDate>
 #include <QSet>
@@ -40,11 +40,11 @@ struct EarlierCheque {
     QDate d_realizacije;
 };
 
-// The statements of the cheque register. They run on the main window's query
-// object; each change is one operation ended by one commit.
+// The statements of the cheque register, on statement objects of the store's
+// own; each change is one operation ended by one commit.
 class ChequesStore {
 public:
-    ChequesStore(Database& db, Query& upit);
+    explicit ChequesStore(Database& db);
 
     // The filtered list, numbered from 1 in the order the engine returns it.
     // The firm names and unit codes that many rows share are kept once.
@@ -83,14 +83,16 @@ public:
 private:
     QString shared(const QString& text);
     static void bindCheque(Query& q, const Cheque& c);
-    static void addInsert(Query& q, const Cheque& c);
     // The start of the statement that reads back a stored cheque's id, firm
     // name and unit code; the caller adds its from clause.
     static void addReadBack(Query& q);
-    void readBack(Cheque& c);
+    void readBack(const Query& q, Cheque& c);
 
     Database& db_;
-    Query& upit_;
-    Query lookup_;
+    // The list, the saves with their read-backs and the lookup run their one
+    // statement each, compiled once.
+    Query list_, insert_, inserted_, update_, updated_, lookup_;
+    // The rarer statements, one after another.
+    Query other_;
     QSet<QString> sharedTexts_;
 };

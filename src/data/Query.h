@@ -12,7 +12,7 @@
 class Database;
 struct sqlite3_stmt;
 
-// A statement object (the main window's Upit, Upit1, UpitR, UpitR1): the text
+// A statement object, owned by the store or operation that runs it: the text
 // is built line by line, parameters are bound by name with a type, open()
 // runs a statement that returns rows and stands on the first one, exec() runs
 // one that returns none. Columns are found by name without regard to case;

@@ -133,38 +133,37 @@ QByteArray TransferWriter::take() {
     return std::exchange(out_, QByteArray());
 }
 
-QByteArray transferTextOf(Query& upit, const std::vector<int>& specIds) {
-    upit.close();
-    upit.clear();
-    upit.add(QStringLiteral("select *,(select ozn_wings from radnje where id=CE.id_radnje) as "
-                            "Partner"));
-    upit.add(QStringLiteral("from cekovi CE where id_spec in (") + fmt::idList(specIds) +
-             QStringLiteral(")"));
-    upit.open();
-    const int partner = upit.column(QStringLiteral("Partner"));
-    const int amount = upit.column(QStringLiteral("Iznos"));
-    const int unit = upit.column(QStringLiteral("id_radnje"));
+QByteArray transferTextOf(Query& q, const std::vector<int>& specIds) {
+    q.clear();
+    q.add(QStringLiteral("select *,(select ozn_wings from radnje where id=CE.id_radnje) as "
+                         "Partner"));
+    q.add(QStringLiteral("from cekovi CE where id_spec in (") + fmt::idList(specIds) +
+          QStringLiteral(")"));
+    q.open();
+    const int partner = q.column(QStringLiteral("Partner"));
+    const int amount = q.column(QStringLiteral("Iznos"));
+    const int unit = q.column(QStringLiteral("id_radnje"));
     // The partner is the unit's, so the lines up to the amount are made once
     // per unit; a long selection has few units and many cheques. A cheque
     // without a unit (id 0 or empty) reads its own.
     QHash<qint32, QByteArray> leadOf;
     QByteArray ownLead;
     TransferWriter writer;
-    while (!upit.eof()) {
-        const qint32 key = upit.asInt(unit);
+    while (!q.eof()) {
+        const qint32 key = q.asInt(unit);
         const QByteArray* lead = &ownLead;
         if (key == 0) {
-            ownLead = blockLead(upit.asText(partner));
+            ownLead = blockLead(q.asText(partner));
         } else {
             auto known = leadOf.constFind(key);
             if (known == leadOf.constEnd())
-                known = leadOf.insert(key, blockLead(upit.asText(partner)));
+                known = leadOf.insert(key, blockLead(q.asText(partner)));
             lead = &*known;
         }
-        writer.append(*lead, upit.asDouble(amount));
-        upit.next();
+        writer.append(*lead, q.asDouble(amount));
+        q.next();
     }
-    upit.close();
+    q.close();
     return writer.take();
 }
 

@@ -37,8 +37,9 @@ private:
     qsizetype length_ = 0;
 };
 
-// The cheques of the given specifications, read through the query in the
-// order the database returns them. No ids: an empty text.
-QByteArray transferTextOf(Query& upit, const std::vector<int>& specIds);
+// The cheques of the given specifications, read through the statement object
+// q (a new statement on it) in the order the database returns them. No ids:
+// an empty text.
+QByteArray transferTextOf(Query& q, const std::vector<int>& specIds);
 
 } // namespace wings

@@ -3,11 +3,21 @@
 #include "Database.h"
 #include "Query.h"
 
+BanksStore::BanksStore(Database& db)
+    : db_(db), banks_(db), insert_(db), update_(db), entries_(db), account_(db), other_(db) {
+    banks_.add(QStringLiteral("select * from banke"));
+    insert_.add(QStringLiteral("INSERT INTO banke (naziv,mesto,br_rn)"));
+    insert_.add(QStringLiteral("VALUES (:naziv,:mesto,:br_rn)"));
+    update_.add(QStringLiteral("UPDATE banke SET"));
+    update_.add(QStringLiteral("naziv=:naziv,mesto=:mesto,br_rn=:br_rn"));
+    update_.add(QStringLiteral("where id=:id"));
+    account_.add(QStringLiteral("SELECT br_rn from banke where id=:id"));
+    for (Query* q : {&banks_, &insert_, &update_, &entries_, &account_})
+        q->setKeepPrepared(true);
+}
+
 std::vector<Bank> BanksStore::banks() {
-    Query& q = upit_;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("select * from banke"));
+    Query& q = banks_;
     q.open();
     std::vector<Bank> rows;
     for (; !q.eof(); q.next())
@@ -18,33 +28,24 @@ std::vector<Bank> BanksStore::banks() {
 }
 
 int BanksStore::insertBank(const Bank& b) {
-    Query& q = upit_;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("INSERT INTO banke (naziv,mesto,br_rn)"));
-    q.add(QStringLiteral("VALUES (:naziv,:mesto,:br_rn)"));
+    Query& q = insert_;
     q.bindText(QStringLiteral("naziv"), b.naziv);
     q.bindText(QStringLiteral("mesto"), b.mesto);
     q.bindText(QStringLiteral("br_rn"), b.brRn);
     q.exec();
     db_.commitRetain();
 
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("select max(id) as br from banke"));
-    q.open();
-    const int id = q.asInt(QStringLiteral("br"));
-    q.close();
+    Query& newest = other_;
+    newest.clear();
+    newest.add(QStringLiteral("select max(id) as br from banke"));
+    newest.open();
+    const int id = newest.asInt(QStringLiteral("br"));
+    newest.close();
     return id;
 }
 
 void BanksStore::updateBank(const Bank& b) {
-    Query& q = upit_;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("UPDATE banke SET"));
-    q.add(QStringLiteral("naziv=:naziv,mesto=:mesto,br_rn=:br_rn"));
-    q.add(QStringLiteral("where id=:id"));
+    Query& q = update_;
     q.bindText(QStringLiteral("naziv"), b.naziv);
     q.bindText(QStringLiteral("mesto"), b.mesto);
     q.bindText(QStringLiteral("br_rn"), b.brRn);
@@ -54,8 +55,7 @@ void BanksStore::updateBank(const Bank& b) {
 }
 
 void BanksStore::deleteBank(int id) {
-    Query& q = upit_;
-    q.close();
+    Query& q = other_;
     q.clear();
     q.add(QStringLiteral("DELETE from banke where id=:id"));
     q.bindInt(QStringLiteral("id"), id);
@@ -64,14 +64,11 @@ void BanksStore::deleteBank(int id) {
 }
 
 QVector<ListEntry> BanksStore::bankEntries() {
-    return readEntries(upit_, QStringLiteral("select * from banke"));
+    return readEntries(entries_, QStringLiteral("select * from banke"));
 }
 
 QString BanksStore::accountOf(int bankId) {
-    Query& q = upit_;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("SELECT br_rn from banke where id=:id"));
+    Query& q = account_;
     q.bindInt(QStringLiteral("id"), bankId);
     q.open();
     const QString account = q.asText(QStringLiteral("br_rn"));

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "ListEntry.h"
+#include "Query.h"
 
 #include <QString>
 #include <vector>
 
 class Database;
-class Query;
 
 // A bank, in either of its roles (drawee, receiving bank).
 struct Bank {
@@ -14,11 +14,11 @@ struct Bank {
     QString naziv, mesto, brRn;
 };
 
-// The statements of banks. They run on the main window's query object; each
+// The statements of banks, on statement objects of the store's own; each
 // change is one operation ended by one commit.
 class BanksStore {
 public:
-    BanksStore(Database& db, Query& upit) : db_(db), upit_(upit) {}
+    explicit BanksStore(Database& db);
 
     std::vector<Bank> banks();
     // Inserts and commits; returns the new bank's id.
@@ -33,5 +33,9 @@ public:
 
 private:
     Database& db_;
-    Query& upit_;
+    // The list, the saves and the account asked for at every check of a
+    // typed account run their one statement each, compiled once.
+    Query banks_, insert_, update_, entries_, account_;
+    // The rarer statements, one after another.
+    Query other_;
 };

@@ -4,11 +4,31 @@
 #include "Database.h"
 #include "Query.h"
 
+FirmsStore::FirmsStore(Database& db)
+    : db_(db), firms_(db), units_(db), insertFirm_(db), updateFirm_(db), insertUnit_(db),
+      updateUnit_(db), entries_(db), other_(db) {
+    firms_.add(QStringLiteral("select * from firme"));
+    insertFirm_.add(QStringLiteral("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn)"));
+    insertFirm_.add(QStringLiteral("VALUES (:naziv,:adresa,:mesto,:br_rn,:lista_rn,:id_rn)"));
+    updateFirm_.add(QStringLiteral("UPDATE firme SET"));
+    updateFirm_.add(QStringLiteral(
+        "naziv=:naziv,adresa=:adresa,mesto=:mesto,br_rn=:br_rn,id_rn=:id_rn,lista_rn=:lista_rn"));
+    updateFirm_.add(QStringLiteral("where id=:id"));
+    units_.add(QStringLiteral("select * from radnje where id_firme=:id_firme"));
+    insertUnit_.add(
+        QStringLiteral("INSERT INTO radnje (naziv,adresa,mesto,oznaka,id_firme,ozn_wings)"));
+    insertUnit_.add(QStringLiteral("VALUES (:naziv,:adresa,:mesto,:oznaka,:id_firme,:ozn_wings)"));
+    updateUnit_.add(QStringLiteral("UPDATE radnje SET"));
+    updateUnit_.add(QStringLiteral(
+        "naziv=:naziv,adresa=:adresa,mesto=:mesto,oznaka=:oznaka,ozn_wings=:ozn_wings"));
+    updateUnit_.add(QStringLiteral("where id=:id"));
+    for (Query* q :
+         {&firms_, &units_, &insertFirm_, &updateFirm_, &insertUnit_, &updateUnit_, &entries_})
+        q->setKeepPrepared(true);
+}
+
 std::vector<Firm> FirmsStore::firms() {
-    Query& q = upit_;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("select * from firme"));
+    Query& q = firms_;
     q.open();
     std::vector<Firm> rows;
     for (; !q.eof(); q.next())
@@ -20,8 +40,7 @@ std::vector<Firm> FirmsStore::firms() {
 }
 
 std::optional<std::pair<QStringList, int>> FirmsStore::accountsOf(int firmId) {
-    Query& q = upit_;
-    q.close();
+    Query& q = other_;
     q.clear();
     q.add(QStringLiteral("select * from firme where id=:id_firme"));
     q.bindInt(QStringLiteral("id_firme"), firmId);
@@ -35,11 +54,7 @@ std::optional<std::pair<QStringList, int>> FirmsStore::accountsOf(int firmId) {
 }
 
 int FirmsStore::insertFirm(const FirmInput& f) {
-    Query& q = upit_;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn)"));
-    q.add(QStringLiteral("VALUES (:naziv,:adresa,:mesto,:br_rn,:lista_rn,:id_rn)"));
+    Query& q = insertFirm_;
     q.bindText(QStringLiteral("naziv"), f.naziv);
     q.bindText(QStringLiteral("adresa"), f.adresa);
     q.bindText(QStringLiteral("mesto"), f.mesto);
@@ -49,23 +64,17 @@ int FirmsStore::insertFirm(const FirmInput& f) {
     q.exec();
     db_.commitRetain();
 
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("select max(id) as br from firme"));
-    q.open();
-    const int id = q.asInt(QStringLiteral("br"));
-    q.close();
+    Query& newest = other_;
+    newest.clear();
+    newest.add(QStringLiteral("select max(id) as br from firme"));
+    newest.open();
+    const int id = newest.asInt(QStringLiteral("br"));
+    newest.close();
     return id;
 }
 
 void FirmsStore::updateFirm(int id, const FirmInput& f) {
-    Query& q = upit_;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("UPDATE firme SET"));
-    q.add(QStringLiteral(
-        "naziv=:naziv,adresa=:adresa,mesto=:mesto,br_rn=:br_rn,id_rn=:id_rn,lista_rn=:lista_rn"));
-    q.add(QStringLiteral("where id=:id"));
+    Query& q = updateFirm_;
     q.bindText(QStringLiteral("naziv"), f.naziv);
     q.bindText(QStringLiteral("adresa"), f.adresa);
     q.bindText(QStringLiteral("mesto"), f.mesto);
@@ -78,13 +87,11 @@ void FirmsStore::updateFirm(int id, const FirmInput& f) {
 }
 
 void FirmsStore::deleteFirm(int id) {
-    Query& q = upit_;
-    q.close();
+    Query& q = other_;
     q.clear();
     q.add(QStringLiteral("DELETE from firme where id=:id"));
     q.bindInt(QStringLiteral("id"), id);
     q.exec();
-    q.close();
     q.clear();
     q.add(QStringLiteral("DELETE from radnje where id_firme=:id"));
     q.bindInt(QStringLiteral("id"), id);
@@ -93,10 +100,7 @@ void FirmsStore::deleteFirm(int id) {
 }
 
 std::vector<Unit> FirmsStore::units(int firmId) {
-    Query& q = upit_;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("select * from radnje where id_firme=:id_firme"));
+    Query& q = units_;
     q.bindInt(QStringLiteral("id_firme"), firmId);
     q.open();
     std::vector<Unit> rows;
@@ -109,11 +113,7 @@ std::vector<Unit> FirmsStore::units(int firmId) {
 }
 
 int FirmsStore::insertUnit(int firmId, const Unit& u) {
-    Query& q = upit_;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("INSERT INTO radnje (naziv,adresa,mesto,oznaka,id_firme,ozn_wings)"));
-    q.add(QStringLiteral("VALUES (:naziv,:adresa,:mesto,:oznaka,:id_firme,:ozn_wings)"));
+    Query& q = insertUnit_;
     q.bindText(QStringLiteral("naziv"), u.naziv);
     q.bindText(QStringLiteral("adresa"), u.adresa);
     q.bindText(QStringLiteral("mesto"), u.mesto);
@@ -123,23 +123,17 @@ int FirmsStore::insertUnit(int firmId, const Unit& u) {
     q.exec();
     db_.commitRetain();
 
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("select max(id) as br from radnje"));
-    q.open();
-    const int id = q.asInt(QStringLiteral("br"));
-    q.close();
+    Query& newest = other_;
+    newest.clear();
+    newest.add(QStringLiteral("select max(id) as br from radnje"));
+    newest.open();
+    const int id = newest.asInt(QStringLiteral("br"));
+    newest.close();
     return id;
 }
 
 void FirmsStore::updateUnit(const Unit& u) {
-    Query& q = upit_;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("UPDATE radnje SET"));
-    q.add(QStringLiteral(
-        "naziv=:naziv,adresa=:adresa,mesto=:mesto,oznaka=:oznaka,ozn_wings=:ozn_wings"));
-    q.add(QStringLiteral("where id=:id"));
+    Query& q = updateUnit_;
     q.bindText(QStringLiteral("naziv"), u.naziv);
     q.bindText(QStringLiteral("adresa"), u.adresa);
     q.bindText(QStringLiteral("mesto"), u.mesto);
@@ -151,8 +145,7 @@ void FirmsStore::updateUnit(const Unit& u) {
 }
 
 void FirmsStore::deleteUnit(int id) {
-    Query& q = upit_;
-    q.close();
+    Query& q = other_;
     q.clear();
     q.add(QStringLiteral("DELETE from radnje where id=:id"));
     q.bindInt(QStringLiteral("id"), id);
@@ -161,9 +154,9 @@ void FirmsStore::deleteUnit(int id) {
 }
 
 QVector<ListEntry> FirmsStore::firmEntries() {
-    return readEntries(upit_, QStringLiteral("select * from firme"));
+    return readEntries(entries_, QStringLiteral("select * from firme"));
 }
 
 QVector<ListEntry> FirmsStore::unitEntries(int firmId) {
-    return readEntries(upit_, QStringLiteral("select * from radnje where id_firme=:id"), firmId);
+    return readEntries(entries_, QStringLiteral("select * from radnje where id_firme=:id"), firmId);
 }

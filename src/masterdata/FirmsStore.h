@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ListEntry.h"
+#include "Query.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,7 +9,6 @@
 #include <vector>
 
 class Database;
-class Query;
 
 // A firm as its list shows it.
 struct Firm {
@@ -31,11 +31,11 @@ struct Unit {
     QString naziv, adresa, mesto, oznaka, oznWings;
 };
 
-// The statements of firms and their business units. They run on the main
-// window's query object; each change is one operation ended by one commit.
+// The statements of firms and their business units, on statement objects of
+// the store's own; each change is one operation ended by one commit.
 class FirmsStore {
 public:
-    FirmsStore(Database& db, Query& upit) : db_(db), upit_(upit) {}
+    explicit FirmsStore(Database& db);
 
     std::vector<Firm> firms();
     // The firm's accounts as stored (the list and the chosen position), or
@@ -58,5 +58,8 @@ public:
 
 private:
     Database& db_;
-    Query& upit_;
+    // The lists and the saves run their one statement each, compiled once.
+    Query firms_, units_, insertFirm_, updateFirm_, insertUnit_, updateUnit_, entries_;
+    // The rarer statements, one after another.
+    Query other_;
 };

@@ -10,6 +10,7 @@
 #include "RawPrinter.h"
 #include "Report.h"
 #include "ReportRun.h"
+#include "Settings.h"
 #include "WaitWindow.h"
 
 #include <QCoreApplication>
@@ -32,24 +33,19 @@ private:
     RawPrinter& printer_;
 };
 
-// The order rows on the main window's report for one run; let go of, and
-// Upit closed, however the run ends.
+// The order rows on the main window's report for one run; let go of however
+// the run ends.
 class OrderData {
 public:
-    OrderData(report::Report& report, report::DataSet& orders, Query& upit)
-        : report_(report), upit_(upit) {
+    OrderData(report::Report& report, report::DataSet& orders) : report_(report) {
         report_.setDataSet(kNalog, &orders);
     }
-    ~OrderData() {
-        report_.setDataSet(kNalog, nullptr);
-        upit_.close();
-    }
+    ~OrderData() { report_.setDataSet(kNalog, nullptr); }
     OrderData(const OrderData&) = delete;
     OrderData& operator=(const OrderData&) = delete;
 
 private:
     report::Report& report_;
-    Query& upit_;
 };
 
 // The number of copies: the option's, or the whole number the user gives.
@@ -97,8 +93,8 @@ PaymentOrderOutcome printLaser(PaymentOrderContext& c, const PaymentOrderOptions
     request.printerName = printer;
     request.copies = copies;
     const auto outcome = run.exec(c.mainReport, request, [&options](report::NamedObjects& o) {
-        o.setVisible(QStringLiteral("poziv_o"), options.brSpecUPozivu);
-        o.setText(QStringLiteral("svrha"), options.svrhaPl);
+        o.setVisible(QStringLiteral("poziv_o"), options.page.brSpecUPozivu);
+        o.setText(QStringLiteral("svrha"), options.page.svrhaPl);
     });
     switch (outcome) {
     case report::ReportRun::Outcome::Printed:
@@ -151,23 +147,24 @@ PaymentOrderOutcome printPaymentOrders(PaymentOrderContext& c, const SpecSelecti
     // No printer chosen on the options tab: the system's default one, asked
     // for now. The laser path tells of a missing one itself when printing.
     const QString printer =
-        options.printerName.isEmpty() ? c.printers.defaultPrinter() : options.printerName;
+        options.page.printer.isEmpty() ? c.printers.defaultPrinter() : options.page.printer;
     if (options.printerKind == 0 && printer.isEmpty()) {
         c.ui.error(QStringLiteral("Greška"),
                    QStringLiteral("Nije izabran štampač. Štampač se bira na kartici \"Opcije\"."));
         return PaymentOrderOutcome::Failed;
     }
     const WaitScope wait(c.wait);
-    report::QueryDataSet orders(c.upit);
-    const OrderData data(c.mainReport, orders, c.upit);
-    paymentOrderStatement(c.upit, selection);
+    Query statement(c.database);
+    report::QueryDataSet orders(statement);
+    const OrderData data(c.mainReport, orders);
+    paymentOrderStatement(statement, selection);
     // Read whole and closed: nothing holds baza.db while the user answers.
     orders.open();
 
     const int copies = askCopies(c.ui, options.copies);
     switch (options.printerKind) {
     case 0: {
-        MatrixOrderOptions matrix = matrixOptions(options);
+        MatrixOrderOptions matrix = options.page;
         matrix.printer = printer;
         return printMatrix(c, orders, matrix, copies);
     }
@@ -178,13 +175,16 @@ PaymentOrderOutcome printPaymentOrders(PaymentOrderContext& c, const SpecSelecti
     }
 }
 
-MatrixOrderOptions matrixOptions(const PaymentOrderOptions& options) {
-    MatrixOrderOptions matrix;
-    matrix.printer = options.printerName;
-    matrix.levaMarigina = options.levaMarigina;
-    matrix.desnaMarigina = options.desnaMarigina;
-    matrix.svrhaPl = options.svrhaPl;
-    matrix.oznakaUPozivu = options.oznakaUPozivu;
-    matrix.brSpecUPozivu = options.brSpecUPozivu;
-    return matrix;
+PaymentOrderOptions paymentOrderOptions(const SettingsValues& settings, const Printers& printers) {
+    PaymentOrderOptions o;
+    o.printerKind = settings.printerVirTip;
+    o.copies = settings.brKopija;
+    o.page.printer = settings.printerVirName ? *settings.printerVirName
+                                             : printers.printerNames().value(settings.printerVir);
+    o.page.levaMarigina = settings.levaMarigina;
+    o.page.desnaMarigina = settings.desnaMarigina;
+    o.page.svrhaPl = settings.svrhaPl;
+    o.page.oznakaUPozivu = settings.oznakaUPozivu;
+    o.page.brSpecUPozivu = settings.brSpecUPozivu;
+    return o;
 }

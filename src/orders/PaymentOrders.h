@@ -6,11 +6,12 @@
 #include <QString>
 
 class Clock;
+class Database;
 class Interaction;
 class Printers;
-class Query;
 class RawPrinter;
 class WaitWindow;
+struct SettingsValues;
 
 namespace report {
 class DataSet;
@@ -21,19 +22,18 @@ class Report;
 // them at the moment of printing.
 struct PaymentOrderOptions {
     int printerKind = 1; // selected index of StampacVirTip: 0 matrix, 1 laser
-    // The printer StampacVir shows, by name; empty when it shows none: the
-    // system's default printer then, on both paths.
-    QString printerName;
-    int copies = 2;             // BrKopijaVir
-    QString svrhaPl;            // purpose of payment
-    bool oznakaUPozivu = false; // matrix: the reference begins with the unit's mark
-    bool brSpecUPozivu = true;  // the reference names the specification (laser: poziv_o)
-    double levaMarigina = 0;    // matrix: left position, in columns
-    double desnaMarigina = 0;   // matrix: right position, in columns
+    int copies = 2;      // BrKopijaVir
+    // What every order carries (purpose, reference) and where the matrix page
+    // places it. Its printer is the one StampacVir shows, by name; empty when
+    // it shows none: the system's default printer then, on both paths.
+    MatrixOrderOptions page;
 };
 
-// The part of the options that the matrix page is made from.
-MatrixOrderOptions matrixOptions(const PaymentOrderOptions& options);
+// The options from the settings: the one place they are read for the orders.
+// The printer is the one the options tab shows; before the tab has read the
+// printers, the saved index in the system's list as it is now (none for an
+// index the list lacks).
+PaymentOrderOptions paymentOrderOptions(const SettingsValues& settings, const Printers& printers);
 
 // What the payment orders use of the main window. Everything referred to
 // must outlive the call.
@@ -42,7 +42,7 @@ struct PaymentOrderContext {
     Printers& printers;
     const Clock& clock;
     QString programDir;         // where nalog_prenos.lrf lies
-    Query& upit;                // the order query runs on Upit
+    Database& database;         // the order query runs on a statement object of the run's own
     report::Report& mainReport; // the laser orders' report object
     WaitWindow& wait;          // "MOLIMO PRIČEKAJTE..." for the whole run
     RawPrinter& rawPrinter;     // the matrix printer's raw jobs
@@ -67,10 +67,10 @@ enum class PaymentOrderOutcome {
 //      printer chosen and no default printer, a message and nothing else;
 //   1: nalog_prenos.lrf through the preview on the printer, the preview's
 //      copies preset to the number asked.
-// The printer is options.printerName, or the system's default printer when
+// The printer is options.page.printer, or the system's default printer when
 // that is empty.
-// The rows are read once, before the question, and Upit is closed when the
-// call returns. A database error is thrown as DbError for the caller's error
+// The rows are read once, before the question, and no statement of the run
+// is left open when the call returns. A database error is thrown as DbError for the caller's error
 // boundary. "Štampaj sve" is the caller's: select every row first.
 PaymentOrderOutcome printPaymentOrders(PaymentOrderContext& context, const SpecSelection& selection,
                                        const PaymentOrderOptions& options);

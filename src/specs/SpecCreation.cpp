@@ -14,94 +14,95 @@ struct Group {
     double value = 0;
 };
 
-std::vector<Group> dueGroups(Query& upit, const CreationInput& in) {
-    upit.close();
-    upit.clear();
-    if (in.groupByBank) {
-        upit.add(QStringLiteral("select id_banke,sum(iznos) as vrednost from Cekovi C"));
-        upit.add(QStringLiteral("where realizovano=false and (d_dospeca>=:dod and "
-                                "d_dospeca<=:ddo) and id_firme=:id_firme"));
-        upit.add(QStringLiteral("GROUP BY ID_BANKE"));
-    } else {
-        upit.add(QStringLiteral("select id_banke,id_radnje,sum(iznos) as vrednost from Cekovi C"));
-        upit.add(QStringLiteral("where realizovano=false and (d_dospeca>=:dod and "
-                                "d_dospeca<=:ddo) and id_firme=:id_firme"));
-        upit.add(QStringLiteral("GROUP BY ID_BANKE,ID_RADNJE"));
+// The run's statements, each on an object of its own; those run once per
+// group are compiled once however many groups there are.
+struct RunStatements {
+    explicit RunStatements(Database& db)
+        : groups(db), number(db), insert(db), newest(db), realise(db) {
+        number.add(
+            QStringLiteral("select MAX(br) as broj from specifikacije where id_firme=:id_firme"));
+        insert.add(QStringLiteral("INSERT INTO specifikacije "
+                                  "(br,id_trasata,id_firme,id_prijemno,datum,vrednost,dospece)"));
+        insert.add(QStringLiteral(
+            "VALUES (:br,:id_trasata,:id_firme,:id_prijemno,:datum,:vrednost,:dospece)"));
+        newest.add(QStringLiteral("select MAX(id) as broj from specifikacije"));
+        for (Query* q : {&number, &insert, &newest, &realise})
+            q->setKeepPrepared(true);
     }
-    upit.bindInt(QStringLiteral("id_firme"), in.firm);
-    upit.bindDate(QStringLiteral("dod"), in.dueFrom);
-    upit.bindDate(QStringLiteral("ddo"), in.dueTo);
-    upit.open();
+    Query groups, number, insert, newest, realise;
+};
+
+std::vector<Group> dueGroups(Query& q, const CreationInput& in) {
+    if (in.groupByBank) {
+        q.add(QStringLiteral("select id_banke,sum(iznos) as vrednost from Cekovi C"));
+        q.add(QStringLiteral("where realizovano=false and (d_dospeca>=:dod and "
+                             "d_dospeca<=:ddo) and id_firme=:id_firme"));
+        q.add(QStringLiteral("GROUP BY ID_BANKE"));
+    } else {
+        q.add(QStringLiteral("select id_banke,id_radnje,sum(iznos) as vrednost from Cekovi C"));
+        q.add(QStringLiteral("where realizovano=false and (d_dospeca>=:dod and "
+                             "d_dospeca<=:ddo) and id_firme=:id_firme"));
+        q.add(QStringLiteral("GROUP BY ID_BANKE,ID_RADNJE"));
+    }
+    q.bindInt(QStringLiteral("id_firme"), in.firm);
+    q.bindDate(QStringLiteral("dod"), in.dueFrom);
+    q.bindDate(QStringLiteral("ddo"), in.dueTo);
+    q.open();
     // The groups are read completely before anything is written, so the
     // updates cannot disturb the reading.
     std::vector<Group> groups;
-    const int bank = upit.column(QStringLiteral("id_banke"));
-    const int unit = in.groupByBank ? -1 : upit.column(QStringLiteral("id_radnje"));
-    const int value = upit.column(QStringLiteral("vrednost"));
-    while (!upit.eof()) {
+    const int bank = q.column(QStringLiteral("id_banke"));
+    const int unit = in.groupByBank ? -1 : q.column(QStringLiteral("id_radnje"));
+    const int value = q.column(QStringLiteral("vrednost"));
+    while (!q.eof()) {
         Group g;
-        g.bank = upit.asInt(bank);
-        g.bankMissing = upit.isNull(bank);
+        g.bank = q.asInt(bank);
+        g.bankMissing = q.isNull(bank);
         if (unit >= 0) {
-            g.unit = upit.asInt(unit);
-            g.unitMissing = upit.isNull(unit);
+            g.unit = q.asInt(unit);
+            g.unitMissing = q.isNull(unit);
         }
-        g.value = upit.asDouble(value);
+        g.value = q.asDouble(value);
         groups.push_back(g);
-        upit.next();
+        q.next();
     }
-    upit.close();
+    q.close();
     return groups;
 }
 
-int nextNumber(Query& upit1, int firm) {
-    upit1.close();
-    upit1.clear();
-    upit1.add(QStringLiteral("select MAX(br) as broj from specifikacije where id_firme=:id_firme"));
-    upit1.bindInt(QStringLiteral("id_firme"), firm);
-    upit1.open();
-    const int number =
-        upit1.isNull(QStringLiteral("broj")) ? 1 : upit1.asInt(QStringLiteral("broj")) + 1;
-    upit1.close();
+int nextNumber(Query& q, int firm) {
+    q.bindInt(QStringLiteral("id_firme"), firm);
+    q.open();
+    const int number = q.isNull(QStringLiteral("broj")) ? 1 : q.asInt(QStringLiteral("broj")) + 1;
+    q.close();
     return number;
 }
 
-void insertSpecification(Query& upit1, const CreationInput& in, const Group& g, int number) {
-    upit1.close();
-    upit1.clear();
-    upit1.add(QStringLiteral(
-        "INSERT INTO specifikacije (br,id_trasata,id_firme,id_prijemno,datum,vrednost,dospece)"));
-    upit1.add(QStringLiteral(
-        "VALUES (:br,:id_trasata,:id_firme,:id_prijemno,:datum,:vrednost,:dospece)"));
-    upit1.bindInt(QStringLiteral("br"), number);
-    upit1.bindInt(QStringLiteral("id_trasata"), g.bank);
-    upit1.bindInt(QStringLiteral("id_firme"), in.firm);
-    upit1.bindInt(QStringLiteral("id_prijemno"), in.receivingBank);
-    upit1.bindDate(QStringLiteral("datum"), in.created);
-    upit1.bindDate(QStringLiteral("dospece"), in.orderDue);
-    upit1.bindDouble(QStringLiteral("vrednost"), g.value);
-    upit1.exec();
+void insertSpecification(Query& q, const CreationInput& in, const Group& g, int number) {
+    q.bindInt(QStringLiteral("br"), number);
+    q.bindInt(QStringLiteral("id_trasata"), g.bank);
+    q.bindInt(QStringLiteral("id_firme"), in.firm);
+    q.bindInt(QStringLiteral("id_prijemno"), in.receivingBank);
+    q.bindDate(QStringLiteral("datum"), in.created);
+    q.bindDate(QStringLiteral("dospece"), in.orderDue);
+    q.bindDouble(QStringLiteral("vrednost"), g.value);
+    q.exec();
 }
 
-int newestSpecificationId(Query& upit1) {
-    upit1.close();
-    upit1.clear();
-    upit1.add(QStringLiteral("select MAX(id) as broj from specifikacije"));
-    upit1.open();
-    const int id = upit1.asInt(QStringLiteral("broj"));
-    upit1.close();
+int newestSpecificationId(Query& q) {
+    q.open();
+    const int id = q.asInt(QStringLiteral("broj"));
+    q.close();
     return id;
 }
 
-void realiseGroup(Query& upit1, const CreationInput& in, const Group& g, int specId) {
-    upit1.close();
-    upit1.clear();
-    upit1.add(
-        QStringLiteral("UPDATE cekovi SET id_spec=:id_spec,realizovano=true,d_realizacije=:dr"));
+void realiseGroup(Query& q, const CreationInput& in, const Group& g, int specId) {
+    // The keys differ from group to group: the text is made anew.
+    q.clear();
+    q.add(QStringLiteral("UPDATE cekovi SET id_spec=:id_spec,realizovano=true,d_realizacije=:dr"));
     if (in.correctDueDate)
-        upit1.add(QStringLiteral(",d_dospeca=:d_dospeca"));
-    upit1.add(
-        QStringLiteral("where realizovano=false and (d_dospeca >=:dod and d_dospeca <=:ddo)"));
+        q.add(QStringLiteral(",d_dospeca=:d_dospeca"));
+    q.add(QStringLiteral("where realizovano=false and (d_dospeca >=:dod and d_dospeca <=:ddo)"));
     // A group of cheques without a bank or unit has a NULL key, which "=" never
     // matches: the cheques summed into the specification would stay unrealised.
     QString keys = QStringLiteral("and id_firme=:id_firme");
@@ -110,38 +111,38 @@ void realiseGroup(Query& upit1, const CreationInput& in, const Group& g, int spe
     if (!in.groupByBank)
         keys += g.unitMissing ? QStringLiteral(" and id_radnje is null")
                               : QStringLiteral(" and id_radnje=:id_radnje");
-    upit1.add(keys);
+    q.add(keys);
     if (in.correctDueDate)
-        upit1.bindDate(QStringLiteral("d_dospeca"), in.orderDue);
+        q.bindDate(QStringLiteral("d_dospeca"), in.orderDue);
     if (!g.bankMissing)
-        upit1.bindInt(QStringLiteral("id_banke"), g.bank);
+        q.bindInt(QStringLiteral("id_banke"), g.bank);
     if (!in.groupByBank && !g.unitMissing)
-        upit1.bindInt(QStringLiteral("id_radnje"), g.unit);
-    upit1.bindInt(QStringLiteral("id_firme"), in.firm);
-    upit1.bindInt(QStringLiteral("id_spec"), specId);
-    upit1.bindDate(QStringLiteral("dr"), in.orderDue);
-    upit1.bindDate(QStringLiteral("dod"), in.dueFrom);
-    upit1.bindDate(QStringLiteral("ddo"), in.dueTo);
-    upit1.exec();
+        q.bindInt(QStringLiteral("id_radnje"), g.unit);
+    q.bindInt(QStringLiteral("id_firme"), in.firm);
+    q.bindInt(QStringLiteral("id_spec"), specId);
+    q.bindDate(QStringLiteral("dr"), in.orderDue);
+    q.bindDate(QStringLiteral("dod"), in.dueFrom);
+    q.bindDate(QStringLiteral("ddo"), in.dueTo);
+    q.exec();
 }
 
 } // namespace
 
-std::vector<int> createSpecifications(Database& db, Query& upit, Query& upit1,
-                                      const CreationInput& in) {
+std::vector<int> createSpecifications(Database& db, const CreationInput& in) {
+    RunStatements q(db);
     // The sums are read under the write lock, so no other program can
     // change the cheques between reading them and marking them realised.
     db.beginWrite();
-    const std::vector<Group> groups = dueGroups(upit, in);
+    const std::vector<Group> groups = dueGroups(q.groups, in);
     std::vector<int> created;
     if (groups.empty())
         return created;
     created.reserve(groups.size());
     for (const Group& g : groups) {
-        const int number = nextNumber(upit1, in.firm);
-        insertSpecification(upit1, in, g, number);
-        const int id = newestSpecificationId(upit1);
-        realiseGroup(upit1, in, g, id);
+        const int number = nextNumber(q.number, in.firm);
+        insertSpecification(q.insert, in, g, number);
+        const int id = newestSpecificationId(q.newest);
+        realiseGroup(q.realise, in, g, id);
         created.push_back(id);
     }
     // All groups or none: the one commit of the run.

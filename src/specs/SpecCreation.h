@@ -4,7 +4,6 @@
 #include <vector>
 
 class Database;
-class Query;
 
 // The database side of the automatic creation of specifications, without
 // any widget: the caller asks the user and shows the result.
@@ -28,7 +27,6 @@ struct CreationInput {
 //
 // Throws DbError when a statement fails; what the run wrote is then still
 // uncommitted and the caller's error boundary rolls it back.
-std::vector<int> createSpecifications(Database& db, Query& upit, Query& upit1,
-                                      const CreationInput& in);
+std::vector<int> createSpecifications(Database& db, const CreationInput& in);
 
 } // namespace specs

@@ -5,11 +5,17 @@
 #include "Query.h"
 #include "WingsTransfer.h"
 
+SpecsStore::SpecsStore(Database& db) : db_(db), list_(db), cheques_(db), other_(db) {
+    cheques_.add(QStringLiteral("select *,(select oznaka from radnje where id=C.id_radnje) as ozn "
+                                "from cekovi C where id_spec=:id_spec"));
+    list_.setKeepPrepared(true);
+    cheques_.setKeepPrepared(true);
+}
+
 std::vector<SpecRow> SpecsStore::list(const SpecFilter& f) {
     const QString filter = f.conditions();
 
-    Query& q = upit_;
-    q.close();
+    Query& q = list_;
     q.clear();
     q.add(QStringLiteral("select *,"));
     q.add(QStringLiteral("(select naziv from firme where ID=S.ID_FIRME) as firma,"));
@@ -47,11 +53,7 @@ std::vector<SpecRow> SpecsStore::list(const SpecFilter& f) {
 }
 
 std::vector<SpecChequeRow> SpecsStore::cheques(int specId) {
-    Query& q = upit_;
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("select *,(select oznaka from radnje where id=C.id_radnje) as ozn from "
-                         "cekovi C where id_spec=:id_spec"));
+    Query& q = cheques_;
     q.bindInt(QStringLiteral("id_spec"), specId);
     q.open();
     const int id = q.column(QStringLiteral("id"));
@@ -80,13 +82,11 @@ std::vector<SpecChequeRow> SpecsStore::cheques(int specId) {
 
 void SpecsStore::remove(const std::vector<int>& specIds) {
     const QString idList = fmt::idList(specIds);
-    Query& q = upit_;
-    q.close();
+    Query& q = other_;
     q.clear();
     q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
     q.add(QStringLiteral("where id_spec in (") + idList + QStringLiteral(")"));
     q.exec();
-    q.close();
     q.clear();
     q.add(QStringLiteral("DELETE FROM specifikacije"));
     q.add(QStringLiteral("where id in (") + idList + QStringLiteral(")"));
@@ -94,27 +94,42 @@ void SpecsStore::remove(const std::vector<int>& specIds) {
     db_.commitRetain();
 }
 
-void SpecsStore::takeOut(const std::vector<int>& chequeIds, int specId, double sum) {
-    Query& q = upit_;
-    q.close();
+double SpecsStore::takeOut(const std::vector<int>& chequeIds, int specId) {
+    const QString idList = fmt::idList(chequeIds);
+    // The amounts are read under the write lock, so the sum is of the cheques
+    // as they leave, whatever the list on the screen still shows of them.
+    db_.beginWrite();
+    Query& q = other_;
+    q.clear();
+    q.add(QStringLiteral("select sum(iznos) as izn from cekovi"));
+    q.add(QStringLiteral("where id_spec=:id and id in (") + idList + QStringLiteral(")"));
+    q.bindInt(QStringLiteral("id"), specId);
+    q.open();
+    const double sum = q.asDouble(QStringLiteral("izn"));
     q.clear();
     q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
-    q.add(QStringLiteral("where id in (") + fmt::idList(chequeIds) + QStringLiteral(")"));
+    q.add(QStringLiteral("where id in (") + idList + QStringLiteral(")"));
     q.exec();
-    q.close();
     q.clear();
     q.add(QStringLiteral("update specifikacije set vrednost=(vrednost-:izn)"));
     q.add(QStringLiteral("where id=:id"));
     q.bindInt(QStringLiteral("id"), specId);
     q.bindDouble(QStringLiteral("izn"), sum);
     q.exec();
+    q.clear();
+    q.add(QStringLiteral("select vrednost from specifikacije where id=:id"));
+    q.bindInt(QStringLiteral("id"), specId);
+    q.open();
+    const double value = q.asDouble(QStringLiteral("vrednost"));
+    q.close();
     db_.commitRetain();
+    return value;
 }
 
 std::vector<int> SpecsStore::create(const specs::CreationInput& in) {
-    return specs::createSpecifications(db_, upit_, upit1_, in);
+    return specs::createSpecifications(db_, in);
 }
 
 QByteArray SpecsStore::wingsTransfer(const std::vector<int>& specIds) {
-    return wings::transferTextOf(upit_, specIds);
+    return wings::transferTextOf(other_, specIds);
 }

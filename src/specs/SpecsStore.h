@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Query.h"
 #include "SpecCreation.h"
 #include "SpecFilter.h"
 #include "SpecRows.h"
@@ -7,21 +8,21 @@
 #include <vector>
 
 class Database;
-class Query;
 
-// The statements of the specification register. They run on the main
-// window's query objects; each change is one operation ended by one commit.
+// The statements of the specification register, on statement objects of the
+// store's own; each change is one operation ended by one commit.
 class SpecsStore {
 public:
-    SpecsStore(Database& db, Query& upit, Query& upit1) : db_(db), upit_(upit), upit1_(upit1) {}
+    explicit SpecsStore(Database& db);
 
     std::vector<SpecRow> list(const SpecFilter& f);
     std::vector<SpecChequeRow> cheques(int specId);
     // The specifications go and their cheques are unrealised again, in one commit.
     void remove(const std::vector<int>& specIds);
-    // The cheques leave their specification, whose value drops by their sum,
-    // in one commit.
-    void takeOut(const std::vector<int>& chequeIds, int specId, double sum);
+    // The cheques leave their specification, whose value drops by their sum
+    // as the file holds their amounts (read before they leave it, in the same
+    // transaction), in one commit. Returns the specification's value after.
+    double takeOut(const std::vector<int>& chequeIds, int specId);
     // The automatic creation run (see SpecCreation.h).
     std::vector<int> create(const specs::CreationInput& in);
     // The Wings transfer text of the cheques of these specifications.
@@ -29,6 +30,8 @@ public:
 
 private:
     Database& db_;
-    Query& upit_;
-    Query& upit1_;
+    // The two lists run at every load, compiled once.
+    Query list_, cheques_;
+    // The rarer statements, one after another.
+    Query other_;
 };

@@ -378,23 +378,9 @@ void SpecsTab::printSelected(Report r) {
     case Report::Rekapitulacija:
         specs::printSpecificationRecapitulation(s_.documents, s_.documentsStore, sel, printer);
         break;
-    case Report::Virmani: {
-        PaymentOrderOptions orders;
-        orders.printerKind = o.printerVirTip;
-        // The printer the options tab shows; before the tab has read the
-        // printers, the saved index in the system's list as it is now (none
-        // for an index the list lacks).
-        orders.printerName =
-            o.printerVirName ? *o.printerVirName : s_.printers.printerNames().value(o.printerVir);
-        orders.copies = o.brKopija;
-        orders.svrhaPl = o.svrhaPl;
-        orders.oznakaUPozivu = o.oznakaUPozivu;
-        orders.brSpecUPozivu = o.brSpecUPozivu;
-        orders.levaMarigina = o.levaMarigina;
-        orders.desnaMarigina = o.desnaMarigina;
-        printPaymentOrders(s_.orders, sel, orders);
+    case Report::Virmani:
+        printPaymentOrders(s_.orders, sel, paymentOrderOptions(o, s_.printers));
         break;
-    }
     }
 }
 
@@ -568,18 +554,16 @@ void SpecsTab::BitBtn18Click() {
         return;
     std::vector<int> ids;
     ids.reserve(selected.size());
-    double sum = 0;
-    for (int i : selected) {
+    for (int i : selected)
         ids.push_back(chequeModel_->row(i).cek.id);
-        sum += chequeModel_->row(i).cek.iznos;
-    }
     const int specId = chequeModel_->row(selected.front()).cek.id_spec;
-    s_.specs.takeOut(ids, specId, sum);
+    const double value = s_.specs.takeOut(ids, specId);
 
-    // The row of the specification the cheques came from, found by its id.
+    // The row of the specification the cheques came from, found by its id,
+    // shows the value the file now holds.
     for (int i = 0; i < specModel_->rowCount(); ++i) {
         if (specModel_->row(i).spec.id == specId) {
-            specModel_->update(i, [sum](SpecRow& r) { r.spec.value -= sum; });
+            specModel_->update(i, [value](SpecRow& r) { r.spec.value = value; });
             break;
         }
     }

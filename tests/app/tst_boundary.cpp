@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "RegisterView.h"
 #include "DbError.h"
+#include "Query.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,9 +19,7 @@ class TstBoundary : public QObject {
 
     // Writes a firm without committing, then fails as a statement would.
     static void failHalfWay(TestApp& app, const QString& firm) {
-        Query& q = app.upit;
-        q.close();
-        q.clear();
+        Query q(app.database);
         q.add(QStringLiteral("INSERT INTO firme (naziv) VALUES (:naziv)"));
         q.bindText(QStringLiteral("naziv"), firm);
         q.exec();
@@ -30,9 +29,7 @@ class TstBoundary : public QObject {
     // What the file holds after the next operation commits.
     static int firmsAfterNextCommit(TestApp& app) {
         app.boundary.run([&] {
-            Query& q = app.upit;
-            q.close();
-            q.clear();
+            Query q(app.database);
             q.add(QStringLiteral("INSERT INTO banke (naziv) VALUES ('posle')"));
             q.exec();
             app.database.commitRetain();

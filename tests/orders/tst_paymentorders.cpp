@@ -14,7 +14,6 @@
 #include "OrderPages.h"
 #include "PaymentOrders.h"
 #include "Printers.h"
-#include "Query.h"
 #include "RawPrinter.h"
 #include "RecordingRawPrinter.h"
 #include "Report.h"
@@ -28,6 +27,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <memory>
+#include <sqlite3.h>
 
 
 class TstPaymentOrders : public QObject {
@@ -40,7 +40,6 @@ class TstPaymentOrders : public QObject {
     FixedClock clock_{QDate(2025, 3, 15)};
     SystemPrinters printers_;
     Database database_{data_.db.path()};
-    Query upit_{database_};
     report::Report mainReport_;
     WaitWindow wait_;
     SystemRawPrinter rawPrinter_;
@@ -52,8 +51,8 @@ class TstPaymentOrders : public QObject {
 
     PaymentOrderOutcome print(const SpecSelection& s, const PaymentOrderOptions& o,
                               RawPrinter* raw = nullptr) {
-        PaymentOrderContext c{ui_,   printers_,   clock_, data_.db.dir(),
-                              upit_, mainReport_, wait_,  raw ? *raw : rawPrinter_};
+        PaymentOrderContext c{ui_,       printers_,   clock_, data_.db.dir(),
+                              database_, mainReport_, wait_,  raw ? *raw : rawPrinter_};
         return printPaymentOrders(c, s, o);
     }
 
@@ -69,21 +68,21 @@ class TstPaymentOrders : public QObject {
     PaymentOrderOptions matrixOptions(const QString& printer) const {
         PaymentOrderOptions o;
         o.printerKind = 0;
-        o.printerName = printer;
+        o.page.printer = printer;
         o.copies = 2;
-        o.svrhaPl = orderpages::defaultPurpose();
-        o.oznakaUPozivu = true;
-        o.brSpecUPozivu = true;
+        o.page.svrhaPl = orderpages::defaultPurpose();
+        o.page.oznakaUPozivu = true;
+        o.page.brSpecUPozivu = true;
         return o;
     }
 
     PaymentOrderOptions laserOptions(bool brSpec) const {
         PaymentOrderOptions o;
         o.printerKind = 1;
-        o.printerName = laser_;
+        o.page.printer = laser_;
         o.copies = 2;
-        o.svrhaPl = QStringLiteral("Naplata čekova po specifikaciji");
-        o.brSpecUPozivu = brSpec;
+        o.page.svrhaPl = QStringLiteral("Naplata čekova po specifikaciji");
+        o.page.brSpecUPozivu = brSpec;
         return o;
     }
 
@@ -120,7 +119,19 @@ class TstPaymentOrders : public QObject {
     }
 
     QByteArray expectedPage(const OrderRow& row, const PaymentOrderOptions& o) const {
-        return orderPage(matrixOrder(row, ::matrixOptions(o)));
+        return orderPage(matrixOrder(row, o.page));
+    }
+
+    // Whether a statement of the connection is still reading or writing:
+    // once a run returns, none is.
+    static bool statementRunning(Database& database) {
+        if (!database.isConnected())
+            return false;
+        sqlite3* h = database.handle();
+        for (sqlite3_stmt* s = sqlite3_next_stmt(h, nullptr); s; s = sqlite3_next_stmt(h, s))
+            if (sqlite3_stmt_busy(s))
+                return true;
+        return false;
     }
 
     // lpadmin on the private server.
@@ -170,7 +181,7 @@ private slots:
     }
     void cleanup() {
         QVERIFY2(ui_.unexpected.isEmpty(), qPrintable(ui_.unexpected.join("; ")));
-        QVERIFY(!upit_.isOpen());
+        QVERIFY(!statementRunning(database_));
         QCOMPARE(wait_.depth(), 0);
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!othersCouldWrite_.contains(false));
@@ -281,7 +292,7 @@ private slots:
         s.filter.from = QDate(2024, 1, 1);
         s.filter.to = QDate(2024, 12, 31);
         PaymentOrderOptions o = matrixOptions(matrix_);
-        o.brSpecUPozivu = false;
+        o.page.brSpecUPozivu = false;
         ui_.answerInput("1");
         QCOMPARE(print(s, o, &recorder), PaymentOrderOutcome::Printed);
         QCOMPARE(recorder.jobs.size(), 1);
@@ -367,7 +378,7 @@ private slots:
         QVERIFY(lpadmin({"-d", queue}));
         QCOMPARE(printers_.defaultPrinter(), queue);
         PaymentOrderOptions o = kind == 0 ? matrixOptions(QString()) : laserOptions(true);
-        o.printerName.clear();
+        o.page.printer.clear();
         QStringList queues{laser_, matrix_, refusing_};
         QList<int> before;
         for (const QString& q : queues)
@@ -425,18 +436,17 @@ private slots:
     }
 
     // A statement the engine refuses reaches the caller; the wait window
-    // goes away and Upit is closed.
+    // goes away and no statement is left running.
     void databaseError() {
         DocumentDb broken;
         broken.db.exec("ALTER TABLE banke RENAME TO banke_x");
         Database database(broken.db.path());
-        Query upit(database);
         RecordingRawPrinter recorder;
-        PaymentOrderContext c{ui_,  printers_,   clock_, broken.db.dir(),
-                              upit, mainReport_, wait_,  recorder};
+        PaymentOrderContext c{ui_,      printers_,   clock_, broken.db.dir(),
+                              database, mainReport_, wait_,  recorder};
         SpecSelection s = alfa2025({broken.s1});
         QVERIFY_THROWS_EXCEPTION(DbError, printPaymentOrders(c, s, matrixOptions(matrix_)));
-        QVERIFY(!upit.isOpen());
+        QVERIFY(!statementRunning(database));
         QVERIFY(ui_.prompts.isEmpty());
         QVERIFY(recorder.jobs.isEmpty());
     }

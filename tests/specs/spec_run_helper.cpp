@@ -37,8 +37,6 @@ int main(int argc, char** argv) {
     }
     groupsLeft = std::atoi(argv[3]);
     Database db(QString::fromLocal8Bit(argv[1]));
-    Query upit(db);
-    Query upit1(db);
     sqlite3* h = db.handle();
     // A tiny page cache makes the engine write changed pages into the file
     // long before the commit, so the kill leaves a file that only the
@@ -55,7 +53,7 @@ int main(int argc, char** argv) {
     in.orderDue = QDate(2025, 3, 16);
     std::printf("started\n");
     std::fflush(stdout);
-    const auto made = specs::createSpecifications(db, upit, upit1, in);
+    const auto made = specs::createSpecifications(db, in);
     std::printf("finished %zu\n", made.size());
     return 0;
 }

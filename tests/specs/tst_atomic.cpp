@@ -1,6 +1,7 @@
 #include "SpecFixture.h"
 #include "TestMain.h"
 #include "SpecCreation.h"
+#include "Query.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -101,7 +102,7 @@ private slots:
         in.dueFrom = QDate(2025, 3, 1);
         in.dueTo = QDate(2025, 3, 31);
         in.created = in.orderDue = QDate(2025, 3, 20);
-        const auto made = specs::createSpecifications(f.app.database, f.app.upit, f.app.upit1, in);
+        const auto made = specs::createSpecifications(f.app.database, in);
         QCOMPARE(made.size(), size_t(4));
         const auto numbers = f.app.db.rows("select br from specifikacije order by br");
         QCOMPARE(numbers.size(), 4);
@@ -137,10 +138,11 @@ private slots:
 
         // The next start: its first statement finds the journal and restores
         // the file.
-        f.app.upit.add("select count(*) as n from specifikacije");
-        f.app.upit.open();
-        QCOMPARE(f.app.upit.asInt("n"), 0);
-        f.app.upit.close();
+        Query q(f.app.database);
+        q.add("select count(*) as n from specifikacije");
+        q.open();
+        QCOMPARE(q.asInt("n"), 0);
+        q.close();
         QVERIFY(!QFile::exists(f.app.db.path() + "-journal"));
         QCOMPARE(f.state(), before);
         QCOMPARE(f.app.db.scalar("pragma integrity_check").toString(), QStringLiteral("ok"));
@@ -152,8 +154,7 @@ private slots:
         in.dueFrom = QDate(2025, 1, 1);
         in.dueTo = QDate(2025, 12, 31);
         in.created = in.orderDue = QDate(2025, 3, 20);
-        QCOMPARE(specs::createSpecifications(f.app.database, f.app.upit, f.app.upit1, in).size(),
-                 size_t(120));
+        QCOMPARE(specs::createSpecifications(f.app.database, in).size(), size_t(120));
         QCOMPARE(f.count("select count(*) from cekovi where realizovano=false"), 0);
 #endif
     }

@@ -254,7 +254,7 @@ private slots:
         in.dueTo = QDate(2025, 2, 10);
         in.created = QDate(2025, 3, 15);
         in.orderDue = QDate(2025, 3, 16);
-        const auto made = specs::createSpecifications(f.app.database, f.app.upit, f.app.upit1, in);
+        const auto made = specs::createSpecifications(f.app.database, in);
         QCOMPARE(made.size(), size_t(1));
         QCOMPARE(
             f.app.db
@@ -321,6 +321,35 @@ private slots:
         QCOMPARE(f.count("select count(*) from specifikacije"), 4);
         QCOMPARE(f.count(QStringLiteral("select count(*) from cekovi where id_spec=%1").arg(f.s1)),
                  0);
+        QVERIFY(f.app.ui.unexpected.isEmpty());
+    }
+
+    // Another program corrected a cheque's amount (and the specification's
+    // value with it) after the list was read: the value drops by the amounts
+    // the file holds, not by those the list still shows.
+    void takeOutOfAStaleList() {
+        Register f;
+        f.tab->activate();
+        QCOMPARE(f.tab->chequeModel().row(1).cek.iznos, 799.25);
+        f.release();
+        f.app.db.exec(QStringLiteral("update cekovi set iznos=800 where id=%1").arg(f.c2));
+        f.app.db.exec(
+            QStringLiteral("update specifikacije set vrednost=2000.5 where id=%1").arg(f.s1));
+        const QString value =
+            QStringLiteral("select vrednost from specifikacije where id=%1").arg(f.s1);
+
+        selectRows(f.listaCekovi(), {1});
+        f.app.ui.answerYes();
+        f.button("BitBtn18")->click();
+        QCOMPARE(f.app.db.scalar(value).toDouble(), 1200.5);
+        QCOMPARE(f.tab->specModel().row(0).spec.value, 1200.5);
+        QCOMPARE(f.tab->specModel().index(0, 6).data().toString(), QStringLiteral("1,200.50"));
+
+        selectRows(f.listaCekovi(), {0});
+        f.app.ui.answerYes();
+        f.button("BitBtn18")->click();
+        QCOMPARE(f.app.db.scalar(value).toDouble(), 0.0);
+        QCOMPARE(f.tab->chequeModel().rowCount(), 0);
         QVERIFY(f.app.ui.unexpected.isEmpty());
     }
 

@@ -14,12 +14,6 @@ TestApp::TestApp(const QDate& today)
 
 TestApp::~TestApp() {
     ui.setBeforeWaiting({});
-    upit.close();
-    upit1.close();
-    specDocuments.rows().close();
-    specDocuments.details().close();
-    chequeLists.firmQuery().close();
-    chequeLists.rowsQuery().close();
     database.disconnect();
 }
 

@@ -8,7 +8,6 @@
 #include "FixedClock.h"
 #include "ListPrinters.h"
 #include "PaymentOrders.h"
-#include "Query.h"
 #include "RecordingRawPrinter.h"
 #include "RecordingShell.h"
 #include "Session.h"
@@ -45,9 +44,6 @@ public:
     SpecsStore& specs;
     // Copies of baza.db go to the folder "backup" of the program directory.
     DatabaseBackup& backup;
-    // Statements of the tests' own, on the same connection.
-    Query upit{database};
-    Query upit1{database};
     WaitWindow wait;
     ErrorBoundary boundary{database, ui};
     QStringList statusTexts;
@@ -56,7 +52,8 @@ public:
     report::DocumentContext documents{ui, printers, clock, db.dir()};
     SpecDocumentsStore& specDocuments;
     ChequeListStore& chequeLists;
-    PaymentOrderContext orders{ui, printers, clock, db.dir(), upit, mainReport, wait, rawPrinter};
+    PaymentOrderContext orders{ui,       printers,   clock, db.dir(),
+                               database, mainReport, wait,  rawPrinter};
 
     UiServices uiServices() { return {ui, boundary, wait}; }
     ChequeDialog::Services addCekServices() { return {uiServices(), firms, banks, clock, options}; }
