@@ -18,17 +18,16 @@
 //
 //   bench_cheques [runs] [cheques]
 
-#include "BanksStore.h"
 #include "ChequesTab.h"
 #include "Database.h"
-#include "ChequeListStore.h"
-#include "DocumentRun.h"
 #include "ErrorBoundary.h"
-#include "FirmsStore.h"
 #include "FixedClock.h"
 #include "Interaction.h"
 #include "JulianDate.h"
 #include "ListPrinters.h"
+#include "RawPrinter.h"
+#include "RecordingShell.h"
+#include "Session.h"
 #include "Query.h"
 #include "RegisterView.h"
 #include "WaitWindow.h"
@@ -205,31 +204,20 @@ int main(int argc, char** argv) {
     if (!makeGeneratedRegister(path, count))
         die("make_db failed");
 
-    // The register as the main window gives it its context.
-    Database database(path);
+    // The register in the program's own Session, as the main window builds it.
     QtInteraction ui;
     FixedClock clock(QDate::currentDate());
-    SettingsValues options;
-    options.autoFil = false; // only the explicit loads below
+    ListPrinters printers;
+    SystemRawPrinter rawPrinter;
+    RecordingShell shell;
+    Session session({ui, clock, printers, rawPrinter, shell, dir.path()});
+    if (!session.openRegister())
+        die("no baza.db");
+    Database& database = session.database();
+    session.settings().autoFil = false; // only the explicit loads below
     WaitWindow wait;
     ErrorBoundary boundary(database, ui);
-    FirmsStore firms(database);
-    BanksStore banks(database);
-    ChequesStore cheques(database);
-
-    ListPrinters printers;
-    report::DocumentContext documents{ui, printers, clock, dir.path()};
-    ChequeListStore chequeLists(database);
-    auto* tab = new ChequesTab({{ui, boundary, wait},
-                                cheques,
-                                firms,
-                                banks,
-                                clock,
-                                options,
-                                options.remembered,
-                                [](const QString&) {},
-                                documents,
-                                chequeLists});
+    auto* tab = new ChequesTab({{ui, boundary, wait}, session, [](const QString&) {}});
     tab->setInitialDates(clock.today());
     for (const char* name : {"dpOD", "ddOD"})
         tab->findChild<QDateEdit*>(name)->setDate(kFrom);

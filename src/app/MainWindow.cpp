@@ -51,9 +51,6 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     // transaction that has written nothing is ended first.
     services_.ui.setBeforeWaiting([this] { session_.database().endIdleTransaction(); });
     wait_ = std::make_unique<WaitWindow>(this);
-    orders_ = std::make_unique<PaymentOrderContext>(
-        PaymentOrderContext{services_.ui, services_.printers, services_.clock, services_.programDir,
-                            session_.database(), session_.mainReport(), *wait_, rawPrinter_});
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -113,7 +110,6 @@ MainWindow::~MainWindow() {
     // The tabs go now, while everything they refer to is still here.
     delete takeCentralWidget();
     services_.ui.setBeforeWaiting({});
-    orders_.reset();
     wait_.reset();
 }
 
@@ -223,11 +219,8 @@ void MainWindow::buildTabs() {
     cheques_ = new LazyTab("chequesPage",
                            [this, today](QWidget* p) {
                                auto* t = new ChequesTab(
-                                   {uiServices(), session_.cheques(), session_.firms(),
-                                    session_.banks(), services_.clock, session_.settings(),
-                                    session_.settings().remembered,
-                                    [this](const QString& text) { statusBar()->showMessage(text); },
-                                    documents_, session_.chequeLists()},
+                                   {uiServices(), session_,
+                                    [this](const QString& text) { statusBar()->showMessage(text); }},
                                    p);
                                t->setInitialDates(today);
                                return t;
@@ -235,14 +228,7 @@ void MainWindow::buildTabs() {
                            pages_);
     specs_ = new LazyTab("specsPage",
                          [this, today](QWidget* p) {
-                             auto* t = new SpecsTab({uiServices(), session_.specs(),
-                                                     session_.firms(), session_.banks(),
-                                                     services_.clock, session_.settings(),
-                                                     session_.settings().remembered, documents_,
-                                                     session_.specDocuments(),
-                                                     session_.mainReport(), *orders_,
-                                                     services_.printers, &session_.backup()},
-                                                    p);
+                             auto* t = new SpecsTab({uiServices(), session_}, p);
                              t->setInitialDates(today);
                              return t;
                          },

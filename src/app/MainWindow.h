@@ -1,8 +1,6 @@
 #pragma once
 
-#include "DocumentRun.h"
 #include "ErrorBoundary.h"
-#include "PaymentOrders.h"
 #include "RawPrinter.h"
 #include "Session.h"
 #include "UiServices.h"
@@ -94,11 +92,8 @@ private:
     Services services_;
     SystemRawPrinter rawPrinter_;
     Session session_;
-    report::DocumentContext documents_{services_.ui, services_.printers, services_.clock,
-                                       services_.programDir};
     ErrorBoundary boundary_{session_.database(), services_.ui};
     std::unique_ptr<WaitWindow> wait_;
-    std::unique_ptr<PaymentOrderContext> orders_;
 
     QTabWidget* pages_ = nullptr;
     OptionsTab* options_ = nullptr;

@@ -1,4 +1,5 @@
 #include "ChequesTab.h"
+#include "Session.h"
 
 #include "BanksStore.h"
 #include "Clock.h"
@@ -63,8 +64,22 @@ std::vector<ChequeModel::Column> chequeColumns() {
 
 } // namespace
 
+ChequesTab::Uses ChequesTab::uses(const Services& s) {
+    Session& run = s.session;
+    return {s.ui,
+            run.cheques(),
+            run.firms(),
+            run.banks(),
+            run.clock(),
+            run.settings(),
+            run.settings().remembered,
+            s.showStatus,
+            {s.ui.ui, run.printers(), run.clock(), run.programDir()},
+            run.chequeLists()};
+}
+
 ChequesTab::ChequesTab(const Services& services, QWidget* parent)
-    : TabPage(parent), s_(services) {
+    : TabPage(parent), s_(uses(services)) {
     setObjectName(QStringLiteral("TabSheet3"));
 
     auto* group = new QGroupBox(QStringLiteral("Evidencija čekova građana:  "), this);

@@ -3,6 +3,7 @@
 #include "ChequesStore.h"
 #include "DepositColours.h"
 #include "DepositDeadline.h"
+#include "DocumentRun.h"
 #include "ChequeDialog.h"
 #include "RowModel.h"
 #include "Settings.h"
@@ -16,9 +17,6 @@
 class BanksStore;
 class ChequeListStore;
 struct ChequeSelection;
-namespace report {
-struct DocumentContext;
-} // namespace report
 class Clock;
 class FilterBox;
 class FirmsStore;
@@ -31,6 +29,7 @@ class QPushButton;
 class QStatusBar;
 class QToolButton;
 class RegisterView;
+class Session;
 
 using ChequeModel = RowModel<ChequeRow>;
 
@@ -38,19 +37,13 @@ using ChequeModel = RowModel<ChequeRow>;
 class ChequesTab : public TabPage {
     Q_OBJECT
 public:
-    // What the register uses; the main window keeps all of it longer than
-    // the tab.
+    // What the register is given: the boxes and dialogs of the main window,
+    // the run's Session (its stores, settings, day and printers) and where
+    // status texts go. All of it outlives the tab.
     struct Services {
         UiServices ui;
-        ChequesStore& cheques;
-        FirmsStore& firms;
-        BanksStore& banks;
-        const Clock& clock;
-        const SettingsValues& options;
-        RememberedIds& remembered;
+        Session& session;
         std::function<void(const QString&)> showStatus; // the main window's status bar
-        report::DocumentContext& documents;              // the list's printed reports
-        ChequeListStore& listStore;                      // and their statements
     };
 
     ChequesTab(const Services& services, QWidget* parent = nullptr);
@@ -116,7 +109,21 @@ private:
     void selectAllForPrinting();
     DuplicateLookup duplicateLookup() const;
 
-    Services s_;
+    // The parts of the session the register uses, named once.
+    struct Uses {
+        UiServices ui;
+        ChequesStore& cheques;
+        FirmsStore& firms;
+        BanksStore& banks;
+        const Clock& clock;
+        const SettingsValues& options;
+        RememberedIds& remembered;
+        std::function<void(const QString&)> showStatus;
+        report::DocumentContext documents; // the list's printed reports
+        ChequeListStore& listStore;        // and their statements
+    };
+    static Uses uses(const Services& s);
+    Uses s_;
     FilterBox* cbFirma_;
     FilterBox* cbJedinica_;
     FilterBox* cbBanke_;

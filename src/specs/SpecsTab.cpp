@@ -1,4 +1,5 @@
 #include "SpecsTab.h"
+#include "Session.h"
 
 #include "BanksStore.h"
 #include "Clock.h"
@@ -57,7 +58,26 @@ private:
 
 } // namespace
 
-SpecsTab::SpecsTab(const Services& services, QWidget* parent) : TabPage(parent), s_(services) {
+SpecsTab::Uses SpecsTab::uses(const Services& s) {
+    Session& run = s.session;
+    return {s.ui,
+            run.specs(),
+            run.firms(),
+            run.banks(),
+            run.clock(),
+            run.settings(),
+            run.settings().remembered,
+            {s.ui.ui, run.printers(), run.clock(), run.programDir()},
+            run.specDocuments(),
+            run.mainReport(),
+            {s.ui.ui, run.printers(), run.clock(), run.programDir(), run.database(),
+             run.mainReport(), s.ui.wait, run.rawPrinter()},
+            run.printers(),
+            &run.backup()};
+}
+
+SpecsTab::SpecsTab(const Services& services, QWidget* parent)
+    : TabPage(parent), s_(uses(services)) {
     setObjectName(QStringLiteral("TabSheet4"));
     auto* group = new QGroupBox(QStringLiteral("Evidencija specifikacija čekova:  "), this);
     auto* outer = new QVBoxLayout(this);

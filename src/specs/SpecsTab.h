@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DocumentRun.h"
+#include "PaymentOrders.h"
 #include "RowModel.h"
 #include "Settings.h"
 #include "SpecsStore.h"
@@ -15,10 +17,8 @@ class DatabaseBackup;
 class Clock;
 class Printers;
 class SpecDocumentsStore;
-struct PaymentOrderContext;
 namespace report {
 class Report;
-struct DocumentContext;
 } // namespace report
 class FilterBox;
 class FirmsStore;
@@ -29,6 +29,7 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class RegisterView;
+class Session;
 
 // "Specifikacije": the register of specifications with its filter panel, the
 // cheques of the selected specification, the automatic creation and the
@@ -36,25 +37,12 @@ class RegisterView;
 class SpecsTab : public TabPage {
     Q_OBJECT
 public:
-    // What the register uses; the main window keeps all of it longer than
-    // the tab.
+    // What the register is given: the boxes and dialogs of the main window
+    // and the run's Session (its stores, settings, day, printers, report
+    // object and backups). All of it outlives the tab.
     struct Services {
         UiServices ui;
-        SpecsStore& specs;
-        FirmsStore& firms;
-        BanksStore& banks;
-        const Clock& clock;
-        const SettingsValues& options;
-        RememberedIds& remembered;
-        // Printing: the documents' seams and statements, the main window's
-        // report object, the payment orders' run, the system's printers.
-        report::DocumentContext& documents;
-        SpecDocumentsStore& documentsStore;
-        report::Report& mainReport;
-        PaymentOrderContext& orders;
-        Printers& printers;
-        // Copies baza.db before each creation run; none: no copy is made.
-        const DatabaseBackup* backup = nullptr;
+        Session& session;
     };
 
     SpecsTab(const Services& services, QWidget* parent = nullptr);
@@ -107,7 +95,28 @@ private:
     bool backupBeforeCreation();
     void setDates(const QDate& from, const QDate& to);
 
-    Services s_;
+    // The parts of the session the register uses, named once.
+    struct Uses {
+        UiServices ui;
+        SpecsStore& specs;
+        FirmsStore& firms;
+        BanksStore& banks;
+        const Clock& clock;
+        const SettingsValues& options;
+        RememberedIds& remembered;
+        // Printing: the documents' seams and statements, the report object of
+        // the specifications and laser orders, the payment orders' run, the
+        // system's printers.
+        report::DocumentContext documents;
+        SpecDocumentsStore& documentsStore;
+        report::Report& mainReport;
+        PaymentOrderContext orders;
+        Printers& printers;
+        // Copies baza.db before each creation run.
+        const DatabaseBackup* backup = nullptr;
+    };
+    static Uses uses(const Services& s);
+    Uses s_;
     FilterBox* cbFirmaSpec_ = nullptr;
     FilterBox* cbBankeSpec_ = nullptr;
     FilterBox* cbBankePM_ = nullptr;

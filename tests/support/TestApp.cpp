@@ -18,11 +18,9 @@ TestApp::~TestApp() {
 }
 
 ChequesTab::Services TestApp::chequesServices() {
-    return {uiServices(), cheques, firms,   banks, clock, options, options.remembered,
-            [this](const QString& t) { statusTexts << t; }, documents, chequeLists};
+    return {uiServices(), session, [this](const QString& t) { statusTexts << t; }};
 }
 
 SpecsTab::Services TestApp::specsServices() {
-    return {uiServices(), specs,  firms,     banks,  clock,   options, options.remembered,
-            documents,    specDocuments, mainReport, orders, printers, &backup};
+    return {uiServices(), session};
 }

@@ -2,12 +2,10 @@
 
 #include "ChequeDialog.h"
 #include "ChequesTab.h"
-#include "DocumentRun.h"
 #include "ErrorBoundary.h"
 #include "FakeInteraction.h"
 #include "FixedClock.h"
 #include "ListPrinters.h"
-#include "PaymentOrders.h"
 #include "RecordingRawPrinter.h"
 #include "RecordingShell.h"
 #include "Session.h"
@@ -44,16 +42,12 @@ public:
     SpecsStore& specs;
     // Copies of baza.db go to the folder "backup" of the program directory.
     DatabaseBackup& backup;
+    // The statements of the printed specifications and cheque lists.
+    SpecDocumentsStore& specDocuments;
+    ChequeListStore& chequeLists;
     WaitWindow wait;
     ErrorBoundary boundary{database, ui};
     QStringList statusTexts;
-    // The program directory is the database's folder (templates are copied
-    // there by tests that print).
-    report::DocumentContext documents{ui, printers, clock, db.dir()};
-    SpecDocumentsStore& specDocuments;
-    ChequeListStore& chequeLists;
-    PaymentOrderContext orders{ui,       printers,   clock, db.dir(),
-                               database, mainReport, wait,  rawPrinter};
 
     UiServices uiServices() { return {ui, boundary, wait}; }
     ChequeDialog::Services addCekServices() { return {uiServices(), firms, banks, clock, options}; }
