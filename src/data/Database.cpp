@@ -9,7 +9,9 @@
 Database::Database() = default;
 Database::Database(const QString& path) : path_(path) {}
 Database::Database(const ConnectionSettings& server) : server_(server) {}
-Database::~Database() { disconnect(); }
+Database::~Database() {
+    disconnect();
+}
 
 void Database::openFile(const QString& path) {
     disconnect();
@@ -23,7 +25,9 @@ void Database::openServer(const ConnectionSettings& server) {
     server_ = server;
 }
 
-QString Database::engineMessage() const { return conn_ ? conn_->message() : QString(); }
+QString Database::engineMessage() const {
+    return conn_ ? conn_->message() : QString();
+}
 
 engine::Connection& Database::connection() {
     if (conn_ && conn_->isBroken())
@@ -47,7 +51,9 @@ sqlite3* Database::handle() {
     return db;
 }
 
-void Database::commitRetain() { connection().commit(); }
+void Database::commitRetain() {
+    connection().commit();
+}
 
 void Database::rollback() {
     if (!conn_)
@@ -75,7 +81,9 @@ void Database::lockForUpdate(qint32 space, qint32 key) {
         beginWrite();
 }
 
-bool Database::hasUncommittedWrites() const { return conn_ && conn_->hasUncommittedWrites(); }
+bool Database::hasUncommittedWrites() const {
+    return conn_ && conn_->hasUncommittedWrites();
+}
 
 void Database::endIdleTransaction() noexcept {
     if (!conn_ || !conn_->inTransaction() || conn_->hasUncommittedWrites() ||

@@ -18,8 +18,8 @@ public:
 
     explicit DbError(const QString& message, int code = 0, Kind kind = Kind::Engine,
                      const QString& sqlState = {})
-        : std::runtime_error(message.toStdString()), message_(message), code_(code),
-          kind_(kind), sqlState_(sqlState) {}
+        : std::runtime_error(message.toStdString()), message_(message), code_(code), kind_(kind),
+          sqlState_(sqlState) {}
     const QString& message() const { return message_; }
     // SQLite's extended result code; 0 when the data layer itself refused,
     // and on a server.

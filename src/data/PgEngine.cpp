@@ -7,16 +7,16 @@
 
 #include <QHash>
 #include <cstdlib>
-#include <optional>
 #include <libpq-fe.h>
+#include <optional>
 #include <vector>
 
 namespace engine {
 namespace {
 
 // Type ids of the server's built-in types (pg_type.oid).
-constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
-              kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700,
+              kFloat8 = 701, kNumeric = 1700;
 
 const QString kLost = QStringLiteral(
     "Veza sa serverom baze je prekinuta. Izmene koje nisu bile sačuvane nisu upisane. "
@@ -49,9 +49,7 @@ public:
     bool isReading() const override { return false; }
 
     int columnCount() const override { return result_ ? PQnfields(result_) : 0; }
-    QString columnName(int col) const override {
-        return QString::fromUtf8(PQfname(result_, col));
-    }
+    QString columnName(int col) const override { return QString::fromUtf8(PQfname(result_, col)); }
     Type type(int col) const override {
         if (PQgetisnull(result_, row_, col))
             return Type::Null;
@@ -89,8 +87,7 @@ public:
         return ok ? d : 0.0;
     }
     QString toText(int col) const override {
-        return QString::fromUtf8(PQgetvalue(result_, row_, col),
-                                 PQgetlength(result_, row_, col));
+        return QString::fromUtf8(PQgetvalue(result_, row_, col), PQgetlength(result_, row_, col));
     }
 
 private:
@@ -180,16 +177,14 @@ public:
         const QByteArray a = QByteArray::number(space), b = QByteArray::number(key);
         const char* values[] = {a.constData(), b.constData()};
         const Oid types[] = {kInt4, kInt4};
-        PQclear(check(PQexecParams(conn_, "SELECT pg_advisory_xact_lock($1, $2)", 2, types,
-                                   values, nullptr, nullptr, 0)));
+        PQclear(check(PQexecParams(conn_, "SELECT pg_advisory_xact_lock($1, $2)", 2, types, values,
+                                   nullptr, nullptr, 0)));
         locks_ = true;
         return true;
     }
 
     bool isBroken() const override { return broken_ || PQstatus(conn_) != CONNECTION_OK; }
-    QString message() const override {
-        return QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
-    }
+    QString message() const override { return QString::fromUtf8(PQerrorMessage(conn_)).trimmed(); }
 
     PGconn* raw() const { return conn_; }
     int nextName() { return ++names_; }
@@ -204,10 +199,10 @@ public:
             noteChange(r);
             return r;
         }
-        const QString state = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE))
-                                : QString();
-        QString text = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn_))
-                           .trimmed();
+        const QString state =
+            r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
+        QString text =
+            QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn_)).trimmed();
         if (status == PGRES_EMPTY_QUERY)
             text = QStringLiteral("Prazna SQL naredba.");
         PQclear(r);
@@ -323,8 +318,8 @@ bool PgStatement::step() {
                 PQclear(conn_.check(PQexec(pg, ("DEALLOCATE " + name_).constData())));
             name_.clear();
             const QByteArray name = "taliro_" + QByteArray::number(conn_.nextName());
-            PQclear(conn_.check(PQprepare(pg, name.constData(), text_.text.constData(), n,
-                                          types.data())));
+            PQclear(conn_.check(
+                PQprepare(pg, name.constData(), text_.text.constData(), n, types.data())));
             name_ = name;
             preparedTypes_ = types;
         }
@@ -355,10 +350,11 @@ std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings) {
     const QByteArray host = settings.host.toUtf8(), port = QByteArray::number(settings.port),
                      dbname = settings.database.toUtf8(), user = settings.user.toUtf8(),
                      password = settings.password.toUtf8();
-    std::vector<const char*> keys{"host", "port", "dbname", "user", "client_encoding",
-                                  "connect_timeout", "application_name"};
+    std::vector<const char*> keys{
+        "host", "port", "dbname", "user", "client_encoding", "connect_timeout", "application_name"};
     std::vector<const char*> values{host.constData(), port.constData(), dbname.constData(),
-                                    user.constData(), "UTF8", "10", "TALIRO"};
+                                    user.constData(), "UTF8",           "10",
+                                    "TALIRO"};
     if (!settings.password.isEmpty()) {
         keys.push_back("password");
         values.push_back(password.constData());
@@ -388,8 +384,7 @@ std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings) {
     auto connection = std::make_unique<PgConnection>(conn);
     // A lock another office PC holds is waited for a few seconds, then the
     // statement fails with the conflict message. Floats travel exactly.
-    PQclear(connection->check(
-        PQexec(conn, "SET lock_timeout = '5s'; SET extra_float_digits = 3")));
+    PQclear(connection->check(PQexec(conn, "SET lock_timeout = '5s'; SET extra_float_digits = 3")));
     return connection;
 }
 

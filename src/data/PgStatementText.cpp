@@ -2,8 +2,12 @@
 
 namespace {
 
-bool isNameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+bool isNameStart(QChar c) {
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
 
 } // namespace
 
@@ -27,9 +31,10 @@ PgStatementText PgStatementText::from(const QString& sql) {
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             // A quoted text or name; a doubled quote stays inside. E'...'
             // also lets a backslash escape the quote.
-            const bool escapes = c == QLatin1Char('\'') && i > 0 &&
-                                 (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e')) &&
-                                 (i < 2 || !isNameChar(sql[i - 2]));
+            const bool escapes =
+                c == QLatin1Char('\'') && i > 0 &&
+                (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e')) &&
+                (i < 2 || !isNameChar(sql[i - 2]));
             qsizetype j = i + 1;
             while (j < n) {
                 if (escapes && sql[j] == QLatin1Char('\\')) {
@@ -61,7 +66,8 @@ PgStatementText PgStatementText::from(const QString& sql) {
                 if (sql[j] == QLatin1Char('/') && j + 1 < n && sql[j + 1] == QLatin1Char('*')) {
                     ++depth;
                     j += 2;
-                } else if (sql[j] == QLatin1Char('*') && j + 1 < n && sql[j + 1] == QLatin1Char('/')) {
+                } else if (sql[j] == QLatin1Char('*') && j + 1 < n &&
+                           sql[j + 1] == QLatin1Char('/')) {
                     j += 2;
                     if (--depth == 0)
                         break;
@@ -88,7 +94,8 @@ PgStatementText PgStatementText::from(const QString& sql) {
             copyUntil(i + 2);
             continue;
         }
-        if (c == QLatin1Char(':') && isNameStart(next) && (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
+        if (c == QLatin1Char(':') && isNameStart(next) &&
+            (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
             qsizetype j = i + 1;
             while (j < n && isNameChar(sql[j]))
                 ++j;

@@ -10,7 +10,9 @@
 using engine::Declared;
 using engine::Type;
 
-Query::Query(Database& db) : db_(db) { db_.attach(this); }
+Query::Query(Database& db) : db_(db) {
+    db_.attach(this);
+}
 
 Query::~Query() {
     close();
@@ -48,7 +50,9 @@ void Query::clear() {
     params_.clear();
 }
 
-void Query::add(const QString& line) { lines_.append(line); }
+void Query::add(const QString& line) {
+    lines_.append(line);
+}
 
 void Query::setParameter(const QString& name, const Value& value) {
     for (auto& [n, v] : params_) {
@@ -69,7 +73,9 @@ void Query::bindDouble(const QString& name, double value) {
 void Query::bindDate(const QString& name, const QDate& value) {
     setParameter(name, julian::fromDate(value));
 }
-void Query::bindDateTime(const QString& name, const QDate& value) { bindDate(name, value); }
+void Query::bindDateTime(const QString& name, const QDate& value) {
+    bindDate(name, value);
+}
 void Query::bindText(const QString& name, const QString& value) {
     setParameter(name, value);
 }
@@ -81,7 +87,9 @@ bool Query::isBound(const QString& name) const {
     return false;
 }
 
-Query::Shape Query::shape() { return db_.connection().shape(text().toUtf8()); }
+Query::Shape Query::shape() {
+    return db_.connection().shape(text().toUtf8());
+}
 
 void Query::prepare() {
     close();
@@ -120,8 +128,8 @@ void Query::prepare() {
     }
     for (int i = 0; i < names.size(); ++i) {
         if (!bound[size_t(i)]) {
-            const QString n = names[i].isEmpty() ? QString::number(i + 1)
-                                                 : QLatin1Char(':') + names[i];
+            const QString n =
+                names[i].isEmpty() ? QString::number(i + 1) : QLatin1Char(':') + names[i];
             close();
             throw DbError(QStringLiteral("Parametar %1 nema vrednost.").arg(n));
         }
@@ -165,9 +173,13 @@ int Query::column(const QString& name) const {
     return *it;
 }
 
-int Query::columnCount() const { return stmt_ ? stmt_->columnCount() : 0; }
+int Query::columnCount() const {
+    return stmt_ ? stmt_->columnCount() : 0;
+}
 
-QString Query::columnName(int col) const { return stmt_ ? stmt_->columnName(col) : QString(); }
+QString Query::columnName(int col) const {
+    return stmt_ ? stmt_->columnName(col) : QString();
+}
 
 QVariant Query::value(int col) const {
     if (isNull(col))
@@ -196,7 +208,9 @@ QVariant Query::value(int col) const {
     }
 }
 
-bool Query::isNull(int col) const { return !stmt_ || eof_ || stmt_->type(col) == Type::Null; }
+bool Query::isNull(int col) const {
+    return !stmt_ || eof_ || stmt_->type(col) == Type::Null;
+}
 
 qint32 Query::asInt(int col) const {
     if (isNull(col))
@@ -206,9 +220,13 @@ qint32 Query::asInt(int col) const {
     return qint32(stmt_->toInt64(col));
 }
 
-double Query::asDouble(int col) const { return isNull(col) ? 0.0 : stmt_->toDouble(col); }
+double Query::asDouble(int col) const {
+    return isNull(col) ? 0.0 : stmt_->toDouble(col);
+}
 
-bool Query::asBool(int col) const { return asInt(col) != 0; }
+bool Query::asBool(int col) const {
+    return asInt(col) != 0;
+}
 
 QDate Query::asDate(int col) const {
     if (isNull(col))

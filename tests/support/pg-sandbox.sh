@@ -34,7 +34,7 @@ start)
     fi
     echo "$port" > "$dir/port"
     if ! "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -t 60 \
-        -o "-k $dir -c listen_addresses='' -p $port -c fsync=off" start > /dev/null; then
+        -o "-k '$dir' -c listen_addresses='' -p $port -c fsync=off" start > /dev/null; then
         echo "the PostgreSQL server did not start; see $dir/log" >&2
         cat "$dir/log" >&2 2>/dev/null || true
         exit 1
