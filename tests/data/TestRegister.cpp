@@ -2,6 +2,7 @@
 
 #include "JulianDate.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -85,7 +86,8 @@ PgServer* PgServer::instance() {
             return nullptr;
         static PgServer s;
         if (!s.dir_.isValid() ||
-            !s.run({QStringLiteral("start"), s.dir_.path(), QString::number(kPort)}))
+            !s.run({QStringLiteral("start"), s.dir_.path(), QString::number(kPort),
+                    QString::number(QCoreApplication::applicationPid())}))
             return nullptr;
         s.started_ = true;
         return &s;
@@ -112,7 +114,8 @@ bool PgServer::run(const QStringList& args) {
 
 bool PgServer::restart() {
     return run({QStringLiteral("stop"), dir_.path()}) &&
-           run({QStringLiteral("start"), dir_.path(), QString::number(kPort)});
+           run({QStringLiteral("start"), dir_.path(), QString::number(kPort),
+                QString::number(QCoreApplication::applicationPid())});
 }
 
 ConnectionSettings PgServer::newDatabase() {

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # A private PostgreSQL server for tests:
-#   pg-sandbox.sh start DIR [PORT]   makes a cluster in DIR/data (once) and
-#                                    starts it; prints PGHOST=DIR and PGPORT
+#   pg-sandbox.sh start DIR [PORT [OWNER]]
+#                                    makes a cluster in DIR/data (once) and
+#                                    starts it; prints PGHOST=DIR and PGPORT.
+#                                    With OWNER (a process id) the server is
+#                                    also stopped once that process has ended,
+#                                    however it ended.
 #   pg-sandbox.sh createdb DIR NAME  a fresh, empty database NAME
 #   pg-sandbox.sh stop DIR           stops the server (fast: open
 #                                    transactions are rolled back)
@@ -39,6 +43,15 @@ start)
         cat "$dir/log" >&2 2>/dev/null || true
         exit 1
     fi
+    if [ -n "${4:-}" ]; then
+        owner=$4
+        (
+            while kill -0 "$owner" 2>/dev/null; do sleep 1; done
+            [ -f "$dir/data/postmaster.pid" ] &&
+                "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop > /dev/null 2>&1
+        ) < /dev/null > /dev/null 2>&1 &
+        disown
+    fi
     echo "PGHOST=$dir"
     echo "PGPORT=$port"
     ;;
@@ -53,7 +66,7 @@ stop)
     fi
     ;;
 *)
-    echo "usage: $0 start DIR [PORT] | createdb DIR NAME | stop DIR" >&2
+    echo "usage: $0 start DIR [PORT [OWNER]] | createdb DIR NAME | stop DIR" >&2
     exit 2
     ;;
 esac
