@@ -1,12 +1,30 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+#include <optional>
 #include <set>
 
 struct sqlite3;
 class Query;
+namespace engine {
+class Connection;
+}
 
-// The one connection to baza.db and its transaction.
+// Where a register on a PostgreSQL server is.
+struct ConnectionSettings {
+    // The server's name or address, or the folder of its socket.
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    // Empty: none, or the one libpq finds in its password file (~/.pgpass,
+    // %APPDATA%\postgresql\pgpass.conf). Never stored in Opcije.ini.
+    QString password;
+};
+
+// The one connection to the register (baza.db, or a PostgreSQL server) and
+// its transaction.
 //
 // Nothing is opened until the first statement runs; a transaction begins with
 // the first statement of an operation. commitRetain() makes everything since
@@ -15,37 +33,58 @@ class Query;
 // boundary calls it after a failed statement so that a later commit can never
 // store half of an operation.
 //
-// Other programs may use the same file (a second copy of this one, a backup,
-// another office PC), so locks are held only while an operation runs: a
-// statement waits up to kBusyTimeoutMs for a lock another program holds; a
-// change takes the write lock before its first statement, so it waits for a
-// brief lock instead of failing at once; and releaseIdle() ends a transaction
-// that has written nothing once the operation is over.
+// Other programs may use the same register (a second copy of this one, a
+// backup, another office PC), so locks are held only while an operation runs:
+// a statement waits up to kBusyTimeoutMs for a lock another program holds on
+// the file (a few seconds on a server, then DbError::isConflict()); a change
+// takes the write lock before its first statement, so it waits for a brief
+// lock instead of failing at once; and releaseIdle() ends a transaction that
+// has written nothing once the operation is over.
+//
+// On a server a lost connection fails the running statement
+// (DbError::isConnectionLost(): what the transaction held is gone, nothing of
+// it is committed) and the next statement connects again.
 class Database {
 public:
-    Database() = default;
-    explicit Database(const QString& path) : path_(path) {}
+    Database();
+    explicit Database(const QString& path);
+    explicit Database(const ConnectionSettings& server);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    void setPath(const QString& path);
+    // The register is the file `path` (never created here) ...
+    void openFile(const QString& path);
+    // ... or on a server. Either closes what is open; the connection is made
+    // by the next statement.
+    void openServer(const ConnectionSettings& server);
+    void setPath(const QString& path) { openFile(path); }
+    // The file; empty when the register is on a server.
     const QString& path() const { return path_; }
-    bool isConnected() const { return db_ != nullptr; }
+    bool isServer() const { return server_.has_value(); }
+    const std::optional<ConnectionSettings>& server() const { return server_; }
+    bool isConnected() const { return conn_ != nullptr; }
 
-    // The open connection inside a running transaction; connects and begins
-    // on first use. Throws DbError.
+    // The open file connection inside a running transaction; connects and
+    // begins on first use. Throws DbError (also on a server, which has none).
     sqlite3* handle();
 
     void commitRetain();
     void rollback();
     void disconnect();
 
-    // Makes sure the running transaction may write: one that has only read
-    // (and has no statement still reading) is ended and a new one begins with
-    // the write lock, waiting for it as for any lock. `self` is the statement
-    // about to write.
+    // Makes sure the running transaction may write: on the file, one that
+    // has only read (and has no statement still reading) is ended and a new
+    // one begins with the write lock, waiting for it as for any lock. `self`
+    // is the statement about to write. A server locks rows as they change.
     void beginWrite(const Query* self = nullptr);
+    // Where a read decides a write (the next number of a firm's
+    // specifications, the check for a cheque entered twice): no other
+    // connection may take the same lock until this transaction ends. On a
+    // server the lock of the pair (space, key) (pg_advisory_xact_lock),
+    // other pairs go on; on the file the write lock (beginWrite()). Waits
+    // as for any lock. Throws DbError.
+    void lockForUpdate(qint32 space, qint32 key = 0);
     // Ends the running transaction when it has written nothing and no
     // statement is reading, so no lock is kept while the user is idle.
     // Never throws.
@@ -54,8 +93,9 @@ public:
     // that wrote nothing is ended. Never throws.
     void releaseIdle() noexcept;
     // Whether the running transaction holds changes not yet committed: rows
-    // inserted, updated or deleted since it took the write lock. A write
-    // transaction that has changed no row holds nothing to lose.
+    // inserted, updated or deleted since it took the write lock (the file)
+    // or began (a server). A transaction that has changed no row holds
+    // nothing to lose.
     bool hasUncommittedWrites() const;
 
     static constexpr int kBusyTimeoutMs = 3000;
@@ -67,14 +107,14 @@ private:
     friend class Query;
     void attach(Query* q) { queries_.insert(q); }
     void detach(Query* q) { queries_.erase(q); }
+    // The open connection inside a running transaction; connects (again,
+    // after a lost one) and begins on first use. Throws DbError.
+    engine::Connection& connection();
     void closeQueries();
-    void execRaw(const char* sql);
     bool anotherQueryReading(const Query* self) const;
 
     QString path_;
-    sqlite3* db_ = nullptr;
+    std::optional<ConnectionSettings> server_;
+    std::unique_ptr<engine::Connection> conn_;
     std::set<Query*> queries_;
-    // The connection's count of changed rows when the running transaction
-    // began (or last committed or rolled back).
-    long long changesAtStart_ = 0;
 };

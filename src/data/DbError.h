@@ -4,20 +4,38 @@
 #include <stdexcept>
 
 // Raised by the data layer when the engine refuses a statement (or the file
-// cannot be used). Carries the engine's own message so the user sees what
-// SQLite said, and its result code.
+// or the server cannot be used). Carries the engine's own message so the
+// user sees what SQLite or the server said, and its result code.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message, int code = 0)
-        : std::runtime_error(message.toStdString()), message_(message), code_(code) {}
+    enum class Kind {
+        Engine,         // the engine refused the statement
+        ConnectionLost, // the server went away; the transaction is gone
+        Conflict,       // another user changes the same rows (lock wait,
+                        // deadlock, serialization); trying again helps
+        Unreachable,    // no connection to the server
+    };
+
+    explicit DbError(const QString& message, int code = 0, Kind kind = Kind::Engine,
+                     const QString& sqlState = {})
+        : std::runtime_error(message.toStdString()), message_(message), code_(code), kind_(kind),
+          sqlState_(sqlState) {}
     const QString& message() const { return message_; }
-    // The engine's extended result code; 0 when the data layer itself refused.
+    // SQLite's extended result code; 0 when the data layer itself refused,
+    // and on a server.
     int code() const { return code_; }
+    Kind kind() const { return kind_; }
+    // The server's SQLSTATE (five characters); empty on baza.db.
+    const QString& sqlState() const { return sqlState_; }
     // Another program holds the file locked for longer than the connection
     // waits (SQLITE_BUSY or SQLITE_LOCKED).
     bool isBusy() const { return (code_ & 0xff) == 5 || (code_ & 0xff) == 6; }
+    bool isConflict() const { return kind_ == Kind::Conflict; }
+    bool isConnectionLost() const { return kind_ == Kind::ConnectionLost; }
 
 private:
     QString message_;
     int code_;
+    Kind kind_;
+    QString sqlState_;
 };

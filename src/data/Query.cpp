@@ -2,12 +2,17 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "Engine.h"
 #include "JulianDate.h"
 
 #include <limits>
-#include <sqlite3.h>
 
-Query::Query(Database& db) : db_(db) { db_.attach(this); }
+using engine::Declared;
+using engine::Type;
+
+Query::Query(Database& db) : db_(db) {
+    db_.attach(this);
+}
 
 Query::~Query() {
     close();
@@ -19,13 +24,10 @@ void Query::close() {
     if (stmt_) {
         if (keepPrepared_ && !kept_) {
             // A reset statement holds no lock and reads nothing.
-            sqlite3_reset(stmt_);
-            sqlite3_clear_bindings(stmt_);
-            kept_ = stmt_;
-        } else {
-            sqlite3_finalize(stmt_);
+            stmt_->reset();
+            kept_ = std::move(stmt_);
         }
-        stmt_ = nullptr;
+        stmt_.reset();
     }
     eof_ = true;
     columns_.clear();
@@ -38,10 +40,7 @@ void Query::setKeepPrepared(bool keep) {
 }
 
 void Query::dropKept() {
-    if (kept_) {
-        sqlite3_finalize(kept_);
-        kept_ = nullptr;
-    }
+    kept_.reset();
     keptSql_.clear();
 }
 
@@ -51,7 +50,9 @@ void Query::clear() {
     params_.clear();
 }
 
-void Query::add(const QString& line) { lines_.append(line); }
+void Query::add(const QString& line) {
+    lines_.append(line);
+}
 
 void Query::setParameter(const QString& name, const Value& value) {
     for (auto& [n, v] : params_) {
@@ -72,7 +73,9 @@ void Query::bindDouble(const QString& name, double value) {
 void Query::bindDate(const QString& name, const QDate& value) {
     setParameter(name, julian::fromDate(value));
 }
-void Query::bindDateTime(const QString& name, const QDate& value) { bindDate(name, value); }
+void Query::bindDateTime(const QString& name, const QDate& value) {
+    bindDate(name, value);
+}
 void Query::bindText(const QString& name, const QString& value) {
     setParameter(name, value);
 }
@@ -85,87 +88,48 @@ bool Query::isBound(const QString& name) const {
 }
 
 Query::Shape Query::shape() {
-    sqlite3* db = db_.handle();
-    const QByteArray sql = text().toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
-        throw DbError(db_.engineMessage(), sqlite3_extended_errcode(db));
-    if (!stmt)
-        throw DbError(QStringLiteral("Prazna SQL naredba."));
-    Shape shape;
-    for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-        shape.columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
-    for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
-        const char* name = sqlite3_bind_parameter_name(stmt, i);
-        if (name && name[0])
-            shape.parameters << QString::fromUtf8(name + 1);
-    }
-    sqlite3_finalize(stmt);
-    return shape;
+    return db_.connection().shape(text().toUtf8());
 }
 
 void Query::prepare() {
     close();
-    sqlite3* db = db_.handle();
+    engine::Connection& conn = db_.connection();
     const QByteArray sql = text().toUtf8();
     if (kept_ && sql == keptSql_) {
-        stmt_ = kept_;
-        kept_ = nullptr;
+        stmt_ = std::move(kept_);
     } else {
         dropKept();
-        const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt_, &tail) != SQLITE_OK) {
-            const QString msg = db_.engineMessage();
-            stmt_ = nullptr;
-            throw DbError(msg, sqlite3_extended_errcode(db));
-        }
-        if (!stmt_)
-            throw DbError(QStringLiteral("Prazna SQL naredba."));
-        if (tail && QByteArray(tail).trimmed().size() > 0) {
-            sqlite3_finalize(stmt_);
-            stmt_ = nullptr;
-            throw DbError(QStringLiteral("Naredba sadrži više od jedne SQL komande."));
-        }
+        stmt_ = conn.prepare(sql, keepPrepared_);
         if (keepPrepared_)
             keptSql_ = sql;
     }
 
-    const int count = sqlite3_bind_parameter_count(stmt_);
-    std::vector<bool> bound(size_t(count) + 1, false);
+    const QStringList& names = stmt_->parameters();
+    std::vector<bool> bound(size_t(names.size()), false);
     for (const auto& [name, value] : params_) {
-        int index = 0;
-        for (int i = 1; i <= count; ++i) {
-            const char* pn = sqlite3_bind_parameter_name(stmt_, i);
-            if (pn && pn[0] && QString::fromUtf8(pn + 1).compare(name, Qt::CaseInsensitive) == 0) {
+        int index = -1;
+        for (int i = 0; i < names.size(); ++i) {
+            if (!names[i].isEmpty() && names[i].compare(name, Qt::CaseInsensitive) == 0) {
                 index = i;
                 break;
             }
         }
-        if (index == 0) {
+        if (index < 0) {
             close();
             throw DbError(QStringLiteral("Parametar %1 ne postoji u naredbi.").arg(name));
         }
-        int rc = SQLITE_OK;
-        if (const auto* i = std::get_if<qint32>(&value))
-            rc = sqlite3_bind_int(stmt_, index, *i);
-        else if (const auto* d = std::get_if<double>(&value))
-            rc = sqlite3_bind_double(stmt_, index, *d);
-        else {
-            const QByteArray utf8 = std::get<QString>(value).toUtf8();
-            rc = sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()),
-                                   SQLITE_TRANSIENT);
-        }
-        if (rc != SQLITE_OK) {
-            const QString msg = db_.engineMessage();
+        try {
+            stmt_->bind(index, value);
+        } catch (...) {
             close();
-            throw DbError(msg, rc);
+            throw;
         }
         bound[size_t(index)] = true;
     }
-    for (int i = 1; i <= count; ++i) {
+    for (int i = 0; i < names.size(); ++i) {
         if (!bound[size_t(i)]) {
-            const char* pn = sqlite3_bind_parameter_name(stmt_, i);
-            const QString n = pn ? QString::fromUtf8(pn) : QString::number(i);
+            const QString n =
+                names[i].isEmpty() ? QString::number(i + 1) : QLatin1Char(':') + names[i];
             close();
             throw DbError(QStringLiteral("Parametar %1 nema vrednost.").arg(n));
         }
@@ -173,29 +137,25 @@ void Query::prepare() {
 }
 
 void Query::step() {
-    const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) {
-        eof_ = false;
-    } else if (rc == SQLITE_DONE) {
-        eof_ = true;
-    } else {
-        const QString msg = db_.engineMessage();
+    try {
+        eof_ = !stmt_->step();
+    } catch (...) {
         close();
-        throw DbError(msg, rc);
+        throw;
     }
 }
 
 void Query::open() {
     prepare();
-    const int n = sqlite3_column_count(stmt_);
-    for (int i = n - 1; i >= 0; --i) // the first of equal names wins
-        columns_.insert(QString::fromUtf8(sqlite3_column_name(stmt_, i)).toLower(), i);
     step();
+    const int n = stmt_->columnCount();
+    for (int i = n - 1; i >= 0; --i) // the first of equal names wins
+        columns_.insert(stmt_->columnName(i).toLower(), i);
 }
 
 void Query::exec() {
     prepare();
-    if (!sqlite3_stmt_readonly(stmt_))
+    if (!stmt_->isReadOnly())
         db_.beginWrite(this);
     step();
     close();
@@ -214,74 +174,78 @@ int Query::column(const QString& name) const {
 }
 
 int Query::columnCount() const {
-    return stmt_ ? sqlite3_column_count(stmt_) : 0;
+    return stmt_ ? stmt_->columnCount() : 0;
 }
 
 QString Query::columnName(int col) const {
-    return stmt_ ? QString::fromUtf8(sqlite3_column_name(stmt_, col)) : QString();
+    return stmt_ ? stmt_->columnName(col) : QString();
 }
 
 QVariant Query::value(int col) const {
     if (isNull(col))
         return {};
-    if (const char* declared = sqlite3_column_decltype(stmt_, col)) {
-        const QByteArray type = QByteArray(declared).toUpper();
-        if (type.contains("DATE") || type.contains("TIME"))
-            return asDate(col);
-        if (type.contains("BOOL"))
-            return asBool(col);
+    switch (stmt_->declared(col)) {
+    case Declared::Date:
+        return asDate(col);
+    case Declared::Bool:
+        return asBool(col);
+    case Declared::Other:
+        break;
     }
-    switch (sqlite3_column_type(stmt_, col)) {
-    case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(stmt_, col);
+    switch (stmt_->type(col)) {
+    case Type::Integer: {
+        const qint64 v = stmt_->toInt64(col);
         if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max())
             return QVariant(qint32(v));
         return QVariant(qlonglong(v));
     }
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt_, col);
+    case Type::Float:
+        return stmt_->toDouble(col);
+    case Type::Bool:
+        return asBool(col);
     default:
         return asText(col);
     }
 }
 
 bool Query::isNull(int col) const {
-    return !stmt_ || eof_ || sqlite3_column_type(stmt_, col) == SQLITE_NULL;
+    return !stmt_ || eof_ || stmt_->type(col) == Type::Null;
 }
 
 qint32 Query::asInt(int col) const {
     if (isNull(col))
         return 0;
-    if (sqlite3_column_type(stmt_, col) == SQLITE_FLOAT)
-        return qint32(sqlite3_column_double(stmt_, col));
-    return sqlite3_column_int(stmt_, col);
+    if (stmt_->type(col) == Type::Float)
+        return qint32(stmt_->toDouble(col));
+    return qint32(stmt_->toInt64(col));
 }
 
 double Query::asDouble(int col) const {
-    return isNull(col) ? 0.0 : sqlite3_column_double(stmt_, col);
+    return isNull(col) ? 0.0 : stmt_->toDouble(col);
 }
 
-bool Query::asBool(int col) const { return asInt(col) != 0; }
+bool Query::asBool(int col) const {
+    return asInt(col) != 0;
+}
 
 QDate Query::asDate(int col) const {
     if (isNull(col))
         return julian::zeroDay();
-    if (sqlite3_column_type(stmt_, col) == SQLITE_TEXT)
+    if (stmt_->type(col) == Type::Text)
         return julian::fromText(asText(col));
-    return julian::fromNumber(sqlite3_column_double(stmt_, col));
+    return julian::fromNumber(stmt_->toDouble(col));
 }
 
 QString Query::asText(int col) const {
     if (isNull(col))
         return QString();
-    switch (sqlite3_column_type(stmt_, col)) {
-    case SQLITE_INTEGER:
-        return QString::number(sqlite3_column_int64(stmt_, col));
-    case SQLITE_FLOAT:
-        return QString::number(sqlite3_column_double(stmt_, col), 'g', 15);
-    default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-        return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, col));
-    }
+    switch (stmt_->type(col)) {
+    case Type::Integer:
+    case Type::Bool:
+        return QString::number(stmt_->toInt64(col));
+    case Type::Float:
+        return QString::number(stmt_->toDouble(col), 'g', 15);
+    default:
+        return stmt_->toText(col);
     }
 }

@@ -6,11 +6,14 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <variant>
 #include <vector>
 
 class Database;
-struct sqlite3_stmt;
+namespace engine {
+class Statement;
+}
 
 // A statement object, owned by the store or operation that runs it: the text
 // is built line by line, parameters are bound by name with a type, open()
@@ -18,8 +21,14 @@ struct sqlite3_stmt;
 // one that returns none. Columns are found by name without regard to case;
 // an empty (NULL) value reads as 0, false, an empty text or the zero day.
 //
-// Rows are stepped from the engine one at a time, so a long list costs no
-// second copy of the result.
+// On the file, rows are stepped from the engine one at a time, so a long
+// list costs no second copy of the result; a server sends the whole result
+// at once.
+//
+// The same text runs on both engines: on a server the named parameters
+// become $1..$n and an empty "in ()" list is written as the server takes it
+// (PgStatementText). Column names come back as the server folds them (lower
+// case, unless quoted in the text).
 class Query {
 public:
     explicit Query(Database& db);
@@ -102,9 +111,9 @@ private:
     Database& db_;
     QStringList lines_;
     std::vector<std::pair<QString, Value>> params_;
-    sqlite3_stmt* stmt_ = nullptr;
+    std::unique_ptr<engine::Statement> stmt_;
     bool keepPrepared_ = false;
-    sqlite3_stmt* kept_ = nullptr; // reset, holding no lock
+    std::unique_ptr<engine::Statement> kept_; // reset, holding no lock
     QByteArray keptSql_;
     bool eof_ = true;
     QHash<QString, int> columns_;

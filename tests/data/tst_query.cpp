@@ -1,8 +1,10 @@
 #include "Database.h"
 #include "DbError.h"
+#include "JulianDate.h"
 #include "Query.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "TestRegister.h"
 
 #include <QFile>
 #include <QTest>
@@ -22,12 +24,15 @@ private slots:
         QVERIFY(!QFile::exists(t.path()));
     }
 
+    void readsColumnsByNameWithoutCase_data() { addEngineRows(); }
     void readsColumnsByNameWithoutCase() {
-        TestDb t;
+        FETCH_ENGINE(server);
+        TestRegister t(server);
         const int f = t.addFirm("Alfa");
         const int b = t.addBank("Banka");
         t.addCheque(f, -1, b, 1234.5, "2018-01-01", "2018-02-01", "S1");
-        Database db(t.path());
+        Database db;
+        t.open(db);
         Query q(db);
         q.close();
         q.clear();
@@ -50,12 +55,15 @@ private slots:
         QVERIFY(q.eof());
     }
 
+    void bindsByNameAndType_data() { addEngineRows(); }
     void bindsByNameAndType() {
-        TestDb t;
+        FETCH_ENGINE(server);
+        TestRegister t(server);
         const int f = t.addFirm("Alfa");
         t.addCheque(f, -1, 1, 10, "2018-01-01", "2018-01-10", "X'1%");
         t.addCheque(f, -1, 1, 20, "2018-01-02", "2018-01-20", "Y2");
-        Database db(t.path());
+        Database db;
+        t.open(db);
         Query q(db);
         q.add("select count(*) as n, sum(iznos) as s from cekovi where realizovano=false");
         q.add("and d_prijema>=:dod and d_prijema<=:ddo and ser_br like :ser_br");
@@ -78,20 +86,27 @@ private slots:
 
     // What the report datasets read: every column in its type and by
     // position.
+    void valuesInTheirTypes_data() { addEngineRows(); }
     void valuesInTheirTypes() {
-        TestDb t;
+        FETCH_ENGINE(server);
+        TestRegister t(server);
         const int f = t.addFirm("Alfa");
         const int c = t.addCheque(f, -1, 1, 1234.5, "2018-01-01", "2018-02-01", "S1");
-        t.exec(QStringLiteral("update cekovi set realizovano=1 where id=%1").arg(c));
-        t.exec("insert into cekovi (iznos,d_prijema) values (7,'2024-01-15')");
-        Database db(t.path());
+        t.exec(QStringLiteral("update cekovi set realizovano=true where id=%1").arg(c));
+        // The file may hold a date as ISO text; a server holds the number.
+        t.exec(QStringLiteral("insert into cekovi (iznos,d_prijema) values (7,%1)")
+                   .arg(server ? QString::number(julian::fromDate(QDate(2024, 1, 15)), 'f', 1)
+                               : QStringLiteral("'2024-01-15'")));
+        Database db;
+        t.open(db);
         Query q(db);
         q.add("select id, iznos, d_prijema, realizovano, ser_br, d_realizacije,");
         q.add("5000000000 as big, (select naziv from firme where id=C.id_firme) as Firma");
         q.add("from cekovi C order by id");
         q.open();
         QCOMPARE(q.columnCount(), 8);
-        QCOMPARE(q.columnName(7), QStringLiteral("Firma"));
+        // A server folds the unquoted alias to lower case.
+        QCOMPARE(q.columnName(7), server ? QStringLiteral("firma") : QStringLiteral("Firma"));
         QCOMPARE(q.value(0).typeId(), int(QMetaType::Int));
         QCOMPARE(q.value(0).toInt(), c);
         QCOMPARE(q.value(1).typeId(), int(QMetaType::Double));
@@ -104,7 +119,7 @@ private slots:
         QCOMPARE(q.value(6).toLongLong(), 5000000000LL);
         QCOMPARE(q.value(7), QVariant(QStringLiteral("Alfa")));
         q.next();
-        QCOMPARE(q.value(2), QVariant(QDate(2024, 1, 15))); // stored as ISO text
+        QCOMPARE(q.value(2), QVariant(QDate(2024, 1, 15)));
         QVERIFY(q.value(7).isNull());
         q.close();
         QCOMPARE(q.columnCount(), 0);
@@ -112,16 +127,19 @@ private slots:
 
     // A statement's columns and parameters before it runs; binding a name
     // again replaces its value.
+    void shapeAndRebinding_data() { addEngineRows(); }
     void shapeAndRebinding() {
-        TestDb t;
+        FETCH_ENGINE(server);
+        TestRegister t(server);
         const int f = t.addFirm("Alfa");
         const int c = t.addCheque(f, -1, 1, 10, "2018-01-01", "2018-01-10", "S1");
-        Database db(t.path());
+        Database db;
+        t.open(db);
         Query q(db);
         q.add("select id, iznos as Iznos from cekovi");
         q.add("where id=:id and d_prijema>=:dod");
         const Query::Shape shape = q.shape();
-        QCOMPARE(shape.columns, (QStringList{"id", "Iznos"}));
+        QCOMPARE(shape.columns, (QStringList{"id", server ? "iznos" : "Iznos"}));
         QCOMPARE(shape.parameters, (QStringList{"id", "dod"}));
         QVERIFY(!q.isOpen());
         QVERIFY(!q.isBound("ID"));
@@ -138,10 +156,13 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, q.shape());
     }
 
+    void emptyIdListMatchesNothing_data() { addEngineRows(); }
     void emptyIdListMatchesNothing() {
-        TestDb t;
+        FETCH_ENGINE(server);
+        TestRegister t(server);
         t.addFirm("Alfa");
-        Database db(t.path());
+        Database db;
+        t.open(db);
         Query q(db);
         q.add("delete from firme where id in (" + QString() + ")");
         q.exec();
@@ -149,14 +170,21 @@ private slots:
         q.add("select count(*) as n from firme");
         q.open();
         QCOMPARE(q.asInt("n"), 1);
+        q.clear();
+        q.add("select count(*) as n from firme where id not in ( )");
+        q.open();
+        QCOMPARE(q.asInt("n"), 1);
     }
 
+    void newIdIsTheHighest_data() { addEngineRows(); }
     void newIdIsTheHighest() {
-        TestDb t;
+        FETCH_ENGINE(server);
+        TestRegister t(server);
         t.addBank("A");
         t.addBank("B");
         t.exec("delete from banke where id=1");
-        Database db(t.path());
+        Database db;
+        t.open(db);
         Query q(db);
         q.add("INSERT INTO banke (naziv,mesto,br_rn) VALUES (:naziv,:mesto,:br_rn)");
         q.bindText("naziv", "C");
@@ -171,12 +199,15 @@ private slots:
         QCOMPARE(t.scalar("select naziv from banke where id=3").toString(), QStringLiteral("C"));
     }
 
+    void lookupOfDeletedRowIsEmpty_data() { addEngineRows(); }
     void lookupOfDeletedRowIsEmpty() {
-        TestDb t;
+        FETCH_ENGINE(server);
+        TestRegister t(server);
         const int f = t.addFirm("Alfa");
         t.addCheque(f, 77, 1, 10, "2018-01-01", "2018-01-10");
         t.exec(QStringLiteral("delete from firme where id=%1").arg(f));
-        Database db(t.path());
+        Database db;
+        t.open(db);
         Query q(db);
         q.add("select (select naziv from firme where id=C.id_firme) as firma,");
         q.add("(select oznaka from radnje where id=C.id_radnje) as oznaka from cekovi C");
@@ -197,9 +228,12 @@ private slots:
     }
 
     // Nothing reaches the file before a commit; a rollback drops it for good.
+    void commitAndRollback_data() { addEngineRows(); }
     void commitAndRollback() {
-        TestDb t;
-        Database db(t.path());
+        FETCH_ENGINE(server);
+        TestRegister t(server);
+        Database db;
+        t.open(db);
         Query q(db);
         q.add("insert into banke (naziv) values ('prva')");
         q.exec();
@@ -216,11 +250,14 @@ private slots:
     // for each run, sees what others committed meanwhile (also a changed
     // table), holds no lock while closed, and does not outlive its
     // connection.
+    void keptStatementRunsAgain_data() { addEngineRows(); }
     void keptStatementRunsAgain() {
-        TestDb t;
+        FETCH_ENGINE(server);
+        TestRegister t(server);
         const int alfa = t.addFirm("Alfa");
         const int beta = t.addFirm("Beta");
-        Database db(t.path());
+        Database db;
+        t.open(db);
         Query q(db);
         q.setKeepPrepared(true);
         auto nameOf = [&q](int id) {

@@ -1,0 +1,406 @@
+#include "PgEngine.h"
+
+#include "DbError.h"
+#include "PgStatementText.h"
+
+#ifdef TALIRO_WITH_POSTGRESQL
+
+#include <QHash>
+#include <cstdlib>
+#include <libpq-fe.h>
+#include <optional>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Type ids of the server's built-in types (pg_type.oid).
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700,
+              kFloat8 = 701, kNumeric = 1700;
+
+const QString kLost = QStringLiteral(
+    "Veza sa serverom baze je prekinuta. Izmene koje nisu bile sačuvane nisu upisane. "
+    "Pokušajte ponovo; veza se ponovo uspostavlja.");
+const QString kConflict = QStringLiteral(
+    "Drugi korisnik upravo menja iste podatke. Izmena nije sačuvana; pokušajte ponovo.");
+
+class PgConnection;
+
+class PgStatement final : public Statement {
+public:
+    PgStatement(PgConnection& conn, PgStatementText text, bool keep)
+        : conn_(conn), text_(std::move(text)), keep_(keep),
+          values_(size_t(text_.parameters.size())) {}
+    ~PgStatement() override;
+
+    const QStringList& parameters() const override { return text_.parameters; }
+    void bind(int index, const Value& value) override { values_[size_t(index)] = value; }
+    // The server takes row locks itself; nothing to prepare for a write.
+    bool isReadOnly() const override { return false; }
+    bool step() override;
+    void reset() noexcept override {
+        PQclear(result_);
+        result_ = nullptr;
+        rows_ = row_ = 0;
+        for (auto& v : values_)
+            v.reset();
+    }
+    // The rows arrive whole; nothing is held on the server while reading.
+    bool isReading() const override { return false; }
+
+    int columnCount() const override { return result_ ? PQnfields(result_) : 0; }
+    QString columnName(int col) const override { return QString::fromUtf8(PQfname(result_, col)); }
+    Type type(int col) const override {
+        if (PQgetisnull(result_, row_, col))
+            return Type::Null;
+        switch (PQftype(result_, col)) {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid:
+            return Type::Integer;
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+            return Type::Float;
+        case kBool:
+            return Type::Bool;
+        default:
+            return Type::Text;
+        }
+    }
+    Declared declared(int col) const override;
+    qint64 toInt64(int col) const override {
+        const char* v = PQgetvalue(result_, row_, col);
+        if (PQftype(result_, col) == kBool)
+            return v[0] == 't' ? 1 : 0;
+        if (type(col) == Type::Float)
+            return qint64(toDouble(col));
+        return std::strtoll(v, nullptr, 10);
+    }
+    double toDouble(int col) const override {
+        const char* v = PQgetvalue(result_, row_, col);
+        if (PQftype(result_, col) == kBool)
+            return v[0] == 't' ? 1.0 : 0.0;
+        bool ok = false;
+        const double d = QByteArray(v).toDouble(&ok);
+        return ok ? d : 0.0;
+    }
+    QString toText(int col) const override {
+        return QString::fromUtf8(PQgetvalue(result_, row_, col), PQgetlength(result_, row_, col));
+    }
+
+private:
+    PgConnection& conn_;
+    PgStatementText text_;
+    bool keep_;
+    std::vector<std::optional<Value>> values_;
+    // The name of the server's prepared statement (kept ones only) and the
+    // types it was prepared with.
+    QByteArray name_;
+    std::vector<Oid> preparedTypes_;
+    PGresult* result_ = nullptr;
+    int rows_ = 0;
+    int row_ = 0;
+};
+
+class PgConnection final : public Connection {
+public:
+    PgConnection(PGconn* conn) : conn_(conn) {}
+    ~PgConnection() override { PQfinish(conn_); }
+
+    std::unique_ptr<Statement> prepare(const QByteArray& sql, bool keep) override {
+        PgStatementText text = PgStatementText::from(QString::fromUtf8(sql));
+        if (text.text.trimmed().isEmpty())
+            throw DbError(QStringLiteral("Prazna SQL naredba."));
+        return std::make_unique<PgStatement>(*this, std::move(text), keep);
+    }
+
+    Query::Shape shape(const QByteArray& sql) override {
+        const PgStatementText text = PgStatementText::from(QString::fromUtf8(sql));
+        if (text.text.trimmed().isEmpty())
+            throw DbError(QStringLiteral("Prazna SQL naredba."));
+        PQclear(check(PQprepare(conn_, "", text.text.constData(), 0, nullptr)));
+        PGresult* described = check(PQdescribePrepared(conn_, ""));
+        Query::Shape shape;
+        for (int i = 0; i < PQnfields(described); ++i)
+            shape.columns << QString::fromUtf8(PQfname(described, i));
+        PQclear(described);
+        shape.parameters = text.parameters;
+        return shape;
+    }
+
+    void begin() override {
+        if (PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+            PQclear(check(PQexec(conn_, "BEGIN")));
+            writes_ = locks_ = false;
+        }
+    }
+
+    void commit() override {
+        const auto status = PQtransactionStatus(conn_);
+        if (status == PQTRANS_IDLE)
+            return;
+        if (status == PQTRANS_INERROR) {
+            // The server would answer COMMIT with a rollback: say so.
+            rollback();
+            throw DbError(QStringLiteral("Naredba u ovoj izmeni nije uspela, pa izmena nije "
+                                         "sačuvana. Pokušajte ponovo."));
+        }
+        PQclear(check(PQexec(conn_, "COMMIT")));
+        writes_ = locks_ = false;
+    }
+
+    bool rollback() noexcept override {
+        if (isBroken())
+            return false;
+        writes_ = locks_ = false;
+        if (PQtransactionStatus(conn_) == PQTRANS_IDLE)
+            return true;
+        PGresult* r = PQexec(conn_, "ROLLBACK");
+        const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        return ok;
+    }
+
+    bool inTransaction() const override {
+        const auto status = PQtransactionStatus(conn_);
+        return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+    }
+
+    // Rows are locked by the statements that change them.
+    void beginWrite(bool) override {}
+    bool hasUncommittedWrites() const override { return writes_ && !isBroken(); }
+
+    bool lockKey(qint32 space, qint32 key) override {
+        begin();
+        const QByteArray a = QByteArray::number(space), b = QByteArray::number(key);
+        const char* values[] = {a.constData(), b.constData()};
+        const Oid types[] = {kInt4, kInt4};
+        PQclear(check(PQexecParams(conn_, "SELECT pg_advisory_xact_lock($1, $2)", 2, types, values,
+                                   nullptr, nullptr, 0)));
+        locks_ = true;
+        return true;
+    }
+
+    bool isBroken() const override { return broken_ || PQstatus(conn_) != CONNECTION_OK; }
+    QString message() const override { return QString::fromUtf8(PQerrorMessage(conn_)).trimmed(); }
+
+    PGconn* raw() const { return conn_; }
+    int nextName() { return ++names_; }
+
+    // The result when the statement succeeded (and notes a change it made);
+    // otherwise throws DbError. A failed statement spoils the server's
+    // transaction; one that has changed and locked nothing is ended, so the
+    // next statement goes on as it would on baza.db.
+    PGresult* check(PGresult* r) {
+        const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            noteChange(r);
+            return r;
+        }
+        const QString state =
+            r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
+        QString text =
+            QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn_)).trimmed();
+        if (status == PGRES_EMPTY_QUERY)
+            text = QStringLiteral("Prazna SQL naredba.");
+        PQclear(r);
+        if (PQstatus(conn_) != CONNECTION_OK || state.startsWith(QLatin1String("08")) ||
+            state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
+            state == QLatin1String("57P03")) {
+            broken_ = true;
+            throw DbError(kLost, 0, DbError::Kind::ConnectionLost, state);
+        }
+        if (!writes_ && !locks_)
+            rollback();
+        if (state == QLatin1String("40001") || state == QLatin1String("40P01") ||
+            state == QLatin1String("55P03"))
+            throw DbError(kConflict, 0, DbError::Kind::Conflict, state);
+        throw DbError(text, 0, DbError::Kind::Engine, state);
+    }
+
+    // What a column of a table is declared as (its type's name).
+    Declared declared(Oid table, int column) {
+        if (table == InvalidOid || column <= 0)
+            return Declared::Other;
+        auto it = declared_.constFind(table);
+        if (it == declared_.constEnd()) {
+            // A side look-up must not spoil the transaction: after a failed
+            // statement it is not asked.
+            if (PQtransactionStatus(conn_) == PQTRANS_INERROR)
+                return Declared::Other;
+            const QByteArray t = QByteArray::number(table);
+            const char* values[] = {t.constData()};
+            const Oid types[] = {kOid};
+            PGresult* r = PQexecParams(conn_,
+                                       "SELECT a.attnum, t.typname FROM pg_attribute a "
+                                       "JOIN pg_type t ON t.oid = a.atttypid "
+                                       "WHERE a.attrelid = $1 AND a.attnum > 0",
+                                       1, types, values, nullptr, nullptr, 0);
+            QHash<int, Declared> columns;
+            if (r && PQresultStatus(r) == PGRES_TUPLES_OK) {
+                for (int i = 0; i < PQntuples(r); ++i) {
+                    const QByteArray name = QByteArray(PQgetvalue(r, i, 1)).toLower();
+                    Declared d = Declared::Other;
+                    if (name.contains("date") || name.contains("datum") || name.contains("time"))
+                        d = Declared::Date;
+                    else if (name.contains("bool"))
+                        d = Declared::Bool;
+                    columns.insert(std::atoi(PQgetvalue(r, i, 0)), d);
+                }
+            }
+            PQclear(r);
+            it = declared_.insert(table, columns);
+        }
+        return it->value(column, Declared::Other);
+    }
+
+private:
+    void noteChange(PGresult* r) {
+        const QByteArray command = PQcmdStatus(r);
+        if (command.startsWith("INSERT") || command.startsWith("UPDATE") ||
+            command.startsWith("DELETE") || command.startsWith("MERGE")) {
+            if (std::atoll(PQcmdTuples(r)) > 0)
+                writes_ = true;
+        } else if (command.startsWith("CREATE") || command.startsWith("ALTER") ||
+                   command.startsWith("DROP") || command.startsWith("TRUNCATE")) {
+            writes_ = true;
+        }
+    }
+
+    PGconn* conn_;
+    bool broken_ = false;
+    // The running transaction has changed rows / holds a lock it took.
+    bool writes_ = false;
+    bool locks_ = false;
+    int names_ = 0;
+    QHash<Oid, QHash<int, Declared>> declared_;
+};
+
+PgStatement::~PgStatement() {
+    PQclear(result_);
+    // A prepared statement outlives transactions; let the server forget it
+    // when that can spoil nothing.
+    if (!name_.isEmpty() && !conn_.isBroken() &&
+        PQtransactionStatus(conn_.raw()) != PQTRANS_INERROR)
+        PQclear(PQexec(conn_.raw(), ("DEALLOCATE " + name_).constData()));
+}
+
+bool PgStatement::step() {
+    if (result_) {
+        if (row_ < rows_)
+            ++row_;
+        return row_ < rows_;
+    }
+    const int n = int(values_.size());
+    std::vector<Oid> types(size_t(n), kText);
+    std::vector<QByteArray> texts(static_cast<size_t>(n));
+    std::vector<const char*> pointers(size_t(n), nullptr);
+    for (int i = 0; i < n; ++i) {
+        const Value& v = *values_[size_t(i)];
+        if (const auto* x = std::get_if<qint32>(&v)) {
+            types[size_t(i)] = kInt4;
+            texts[size_t(i)] = QByteArray::number(*x);
+        } else if (const auto* d = std::get_if<double>(&v)) {
+            types[size_t(i)] = kFloat8;
+            texts[size_t(i)] = QByteArray::number(*d, 'g', 17);
+        } else {
+            texts[size_t(i)] = std::get<QString>(v).toUtf8();
+        }
+        pointers[size_t(i)] = texts[size_t(i)].constData();
+    }
+    PGconn* pg = conn_.raw();
+    PGresult* r = nullptr;
+    if (keep_) {
+        if (name_.isEmpty() || types != preparedTypes_) {
+            if (!name_.isEmpty())
+                PQclear(conn_.check(PQexec(pg, ("DEALLOCATE " + name_).constData())));
+            name_.clear();
+            const QByteArray name = "taliro_" + QByteArray::number(conn_.nextName());
+            PQclear(conn_.check(
+                PQprepare(pg, name.constData(), text_.text.constData(), n, types.data())));
+            name_ = name;
+            preparedTypes_ = types;
+        }
+        r = PQexecPrepared(pg, name_.constData(), n, pointers.data(), nullptr, nullptr, 0);
+    } else {
+        r = PQexecParams(pg, text_.text.constData(), n, types.data(), pointers.data(), nullptr,
+                         nullptr, 0);
+    }
+    result_ = conn_.check(r);
+    rows_ = PQntuples(result_);
+    row_ = 0;
+    return rows_ > 0;
+}
+
+Declared PgStatement::declared(int col) const {
+    if (PQftype(result_, col) == kBool)
+        return Declared::Bool;
+    return conn_.declared(PQftable(result_, col), PQftablecol(result_, col));
+}
+
+QString serverName(const ConnectionSettings& s) {
+    return QStringLiteral("%1:%2/%3").arg(s.host).arg(s.port).arg(s.database);
+}
+
+} // namespace
+
+std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings) {
+    const QByteArray host = settings.host.toUtf8(), port = QByteArray::number(settings.port),
+                     dbname = settings.database.toUtf8(), user = settings.user.toUtf8(),
+                     password = settings.password.toUtf8();
+    std::vector<const char*> keys{
+        "host", "port", "dbname", "user", "client_encoding", "connect_timeout", "application_name"};
+    std::vector<const char*> values{host.constData(), port.constData(), dbname.constData(),
+                                    user.constData(), "UTF8",           "10",
+                                    "TALIRO"};
+    if (!settings.password.isEmpty()) {
+        keys.push_back("password");
+        values.push_back(password.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (!conn)
+        throw DbError(QStringLiteral("Server baze %1 nije dostupan.").arg(serverName(settings)), 0,
+                      DbError::Kind::Unreachable);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString detail = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        QString message;
+        if (PQconnectionNeedsPassword(conn))
+            message = QStringLiteral("Server baze %1 traži lozinku korisnika %2.")
+                          .arg(serverName(settings), settings.user);
+        else if (PQconnectionUsedPassword(conn))
+            message = QStringLiteral("Server baze %1 nije prihvatio korisnika %2 i lozinku "
+                                     "(%3).")
+                          .arg(serverName(settings), settings.user, detail);
+        else
+            message = QStringLiteral("Server baze %1 nije dostupan (%2).")
+                          .arg(serverName(settings), detail);
+        PQfinish(conn);
+        throw DbError(message, 0, DbError::Kind::Unreachable);
+    }
+    auto connection = std::make_unique<PgConnection>(conn);
+    // A lock another office PC holds is waited for a few seconds, then the
+    // statement fails with the conflict message. Floats travel exactly.
+    PQclear(connection->check(PQexec(conn, "SET lock_timeout = '5s'; SET extra_float_digits = 3")));
+    return connection;
+}
+
+} // namespace engine
+
+#else
+
+namespace engine {
+
+std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings) {
+    throw DbError(QStringLiteral("Ovo izdanje programa ne radi sa serverom baze (%1); "
+                                 "koristi se datoteka baza.db.")
+                      .arg(settings.host),
+                  0, DbError::Kind::Unreachable);
+}
+
+} // namespace engine
+
+#endif

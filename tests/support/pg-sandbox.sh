@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# A private PostgreSQL server for tests:
+#   pg-sandbox.sh start DIR [PORT [OWNER]]
+#                                    makes a cluster in DIR/data (once) and
+#                                    starts it; prints PGHOST=DIR and PGPORT.
+#                                    With OWNER (a process id) the server is
+#                                    also stopped once that process has ended,
+#                                    however it ended.
+#   pg-sandbox.sh createdb DIR NAME  a fresh, empty database NAME
+#   pg-sandbox.sh stop DIR           stops the server (fast: open
+#                                    transactions are rolled back)
+# The server listens only on its socket in DIR (listen_addresses is empty),
+# never on the network, and knows one user, taliro, without a password. The
+# machine's own clusters are never touched. Run as root, the server runs as
+# the user postgres (initdb refuses root), which must own DIR.
+set -euo pipefail
+cmd=$1
+dir=$(realpath -m "$2")
+bin=/usr/lib/postgresql/15/bin
+if [ "$(id -u)" -eq 0 ]; then
+    as=(runuser -u postgres --)
+else
+    as=()
+fi
+
+case "$cmd" in
+start)
+    port=${3:-5433}
+    mkdir -p "$dir"
+    if [ "$(id -u)" -eq 0 ]; then
+        chmod 755 "$dir"
+        chown postgres "$dir"
+    fi
+    if [ ! -f "$dir/data/PG_VERSION" ]; then
+        "${as[@]}" "$bin/initdb" -D "$dir/data" -U taliro --auth=trust -E UTF8 \
+            --locale=C.UTF-8 > "$dir/initdb.log" 2>&1 \
+            || { cat "$dir/initdb.log" >&2; exit 1; }
+    fi
+    echo "$port" > "$dir/port"
+    if ! "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -t 60 \
+        -o "-k '$dir' -c listen_addresses='' -p $port -c fsync=off" start > /dev/null; then
+        echo "the PostgreSQL server did not start; see $dir/log" >&2
+        cat "$dir/log" >&2 2>/dev/null || true
+        exit 1
+    fi
+    if [ -n "${4:-}" ]; then
+        owner=$4
+        (
+            while kill -0 "$owner" 2>/dev/null; do sleep 1; done
+            [ -f "$dir/data/postmaster.pid" ] &&
+                "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop > /dev/null 2>&1
+        ) < /dev/null > /dev/null 2>&1 &
+        disown
+    fi
+    echo "PGHOST=$dir"
+    echo "PGPORT=$port"
+    ;;
+createdb)
+    port=$(cat "$dir/port")
+    "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U taliro -d postgres \
+        -c "CREATE DATABASE \"$3\""
+    ;;
+stop)
+    if [ -f "$dir/data/postmaster.pid" ]; then
+        "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -m fast -w stop > /dev/null
+    fi
+    ;;
+*)
+    echo "usage: $0 start DIR [PORT [OWNER]] | createdb DIR NAME | stop DIR" >&2
+    exit 2
+    ;;
+esac
