@@ -85,7 +85,7 @@ using bench::residentKiB;
 const QDate kFrom(1900, 1, 1);
 const QDate kTo(2100, 12, 31);
 
-// The statement ListaCekoviLoad runs with no filter but the dates.
+// The statement the tab's loadCheques() runs with no filter but the dates.
 const char* kStatement = "select *,\n"
                          "(select naziv from firme where id=C.id_firme) as firma,\n"
                          "(select oznaka from radnje where id=C.id_radnje) as oznaka\n"
@@ -147,7 +147,7 @@ void benchDepositMarking(QApplication& app, ChequesTab* tab, int runs) {
         app.processEvents();
         Span s;
         s.start();
-        tab->ListaCekoviLoad();
+        tab->loadCheques();
         wall.push_back(s.wallMs());
         cpu.push_back(s.cpuMsSince());
         app.processEvents();
@@ -187,7 +187,7 @@ void benchDepositMarking(QApplication& app, ChequesTab* tab, int runs) {
     for (size_t i = 0; i < on.size(); ++i)
         std::printf("%s %.0f/%.0f %.0f/%.0f", i % 4 == 0 ? "\n   " : ";", off[i], offCpu[i], on[i],
                     onCpu[i]);
-    std::printf("\n  status: %s\n", qPrintable(tab->statusCekoviText().simplified()));
+    std::printf("\n  status: %s\n", qPrintable(tab->statusText().simplified()));
 }
 
 } // namespace
@@ -219,11 +219,11 @@ int main(int argc, char** argv) {
     ErrorBoundary boundary(database, ui);
     auto* tab = new ChequesTab({{ui, boundary, wait}, session, [](const QString&) {}});
     tab->setInitialDates(clock.today());
-    for (const char* name : {"dpOD", "ddOD"})
+    for (const char* name : {"receivedFromEdit", "dueFromEdit"})
         tab->findChild<QDateEdit*>(name)->setDate(kFrom);
-    for (const char* name : {"dpDO", "ddDO"})
+    for (const char* name : {"receivedToEdit", "dueToEdit"})
         tab->findChild<QDateEdit*>(name)->setDate(kTo);
-    tab->findChild<QCheckBox*>("Realizovani")->setChecked(false);
+    tab->findChild<QCheckBox*>("onlyUnrealisedCheck")->setChecked(false);
     tab->resize(1000, 700);
     tab->show();
 
@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     try {
-        tab->ListaCekoviLoad();
+        tab->loadCheques();
     } catch (const std::exception& e) {
         die(e.what());
     }
@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
         bareCpu.push_back(cpu);
         Span s;
         s.start();
-        tab->ListaCekoviLoad();
+        tab->loadCheques();
         full.push_back(s.wallMs());
         fullCpu.push_back(s.cpuMsSince());
         app.processEvents();
@@ -307,7 +307,7 @@ int main(int argc, char** argv) {
                 qgetenv("QT_QPA_PLATFORM").constData(), runs);
     std::printf("                                         wall        cpu\n");
     std::printf("  (a) bare statement, C API:          %8.1f ms %8.1f ms\n", a, ac);
-    std::printf("  (b) ListaCekoviLoad into the list:  %8.1f ms %8.1f ms\n", b, bc);
+    std::printf("  (b) loadCheques into the list:      %8.1f ms %8.1f ms\n", b, bc);
     std::printf("      ... and first rows painted:     %8.1f ms\n", bp);
     std::printf("  (a') bare, separate connection:     %8.1f ms\n", median(ownConn));
     std::printf("  ratio b/a: %.2f wall, %.2f cpu, of the medians\n", b / a, bc / ac);

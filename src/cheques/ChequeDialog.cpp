@@ -39,20 +39,20 @@ bool isEnter(const QKeyEvent* k) {
 } // namespace
 
 ChequeDialog::ChequeDialog(const Services& services, QWidget* parent) : EntryDialog(parent), s_(services) {
-    setObjectName(QStringLiteral("AddCek"));
+    setObjectName(QStringLiteral("chequeDialog"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    cbFirma_ = new FilterBox(QStringLiteral("cbFirma"), this, true);
-    cbJedinica_ = new FilterBox(QStringLiteral("cbJedinica"), this, true);
-    cbBanke_ = new FilterBox(QStringLiteral("cbBanke"), this, true);
-    speedButton2_ = controls::pickerButton(QStringLiteral("SpeedButton2"), this);
-    speedButton3_ = controls::pickerButton(QStringLiteral("SpeedButton3"), this);
-    speedButton4_ = controls::pickerButton(QStringLiteral("SpeedButton4"), this);
+    firmBox_ = new FilterBox(QStringLiteral("firmBox"), this, true);
+    unitBox_ = new FilterBox(QStringLiteral("unitBox"), this, true);
+    bankBox_ = new FilterBox(QStringLiteral("bankBox"), this, true);
+    pickFirmButton_ = controls::pickerButton(QStringLiteral("pickFirmButton"), this);
+    pickUnitButton_ = controls::pickerButton(QStringLiteral("pickUnitButton"), this);
+    pickBankButton_ = controls::pickerButton(QStringLiteral("pickBankButton"), this);
 
     iznos_ = new NumberEdit(QStringLiteral("iznos"), 2, true, this);
     iznos_->setValue(0);
-    dPrijema_ = controls::datePicker(QStringLiteral("dPrijema"), this);
-    dDospeca_ = controls::datePicker(QStringLiteral("dDospeca"), this);
+    receivedEdit_ = controls::datePicker(QStringLiteral("receivedEdit"), this);
+    dueEdit_ = controls::datePicker(QStringLiteral("dueEdit"), this);
     serBr_ = new QLineEdit(this);
     serBr_->setObjectName(QStringLiteral("ser_br"));
     brRn_ = new QLineEdit(this);
@@ -60,20 +60,20 @@ ChequeDialog::ChequeDialog(const Services& services, QWidget* parent) : EntryDia
 
     // Neither button is a default button: Enter in a field moves on and never
     // closes the dialog.
-    bitBtn1_ = controls::okButton(this);
-    bitBtn1_->setAutoDefault(false);
-    bitBtn1_->setDefault(false);
-    bitBtn2_ = controls::closeButton(this);
-    bitBtn2_->setDefault(false);
-    pPonovo_ = new QCheckBox(QStringLiteral("Pokreni ponovo"), this);
-    pPonovo_->setObjectName(QStringLiteral("pPonovo"));
+    okButton_ = controls::okButton(this);
+    okButton_->setAutoDefault(false);
+    okButton_->setDefault(false);
+    closeButton_ = controls::closeButton(this);
+    closeButton_->setDefault(false);
+    repeatCheck_ = new QCheckBox(QStringLiteral("Pokreni ponovo"), this);
+    repeatCheck_->setObjectName(QStringLiteral("repeatCheck"));
     // Offered only where the register can store a series (new cheques).
-    bitBtnSerija_ = new QPushButton(QStringLiteral("&Serija čekova..."), this);
-    bitBtnSerija_->setObjectName(QStringLiteral("BitBtnSerija"));
-    bitBtnSerija_->setAutoDefault(false);
-    bitBtnSerija_->setToolTip(
+    seriesButton_ = new QPushButton(QStringLiteral("&Serija čekova..."), this);
+    seriesButton_->setObjectName(QStringLiteral("seriesButton"));
+    seriesButton_->setAutoDefault(false);
+    seriesButton_->setToolTip(
         QStringLiteral("Unos više čekova istog kupca sa mesečnim datumima dospeća"));
-    bitBtnSerija_->setVisible(false);
+    seriesButton_->setVisible(false);
 
     auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
@@ -86,14 +86,14 @@ ChequeDialog::ChequeDialog(const Services& services, QWidget* parent) : EntryDia
             grid->addWidget(beside, row, 2);
         ++row;
     };
-    addRow(controls::boldLabel(QStringLiteral("Firma:"), this, true), cbFirma_, speedButton2_);
-    addRow(controls::boldLabel(QStringLiteral("Jedinica:"), this, true), cbJedinica_,
-           speedButton3_);
-    addRow(controls::boldLabel(QStringLiteral("Banka:"), this, true), cbBanke_, speedButton4_);
+    addRow(controls::boldLabel(QStringLiteral("Firma:"), this, true), firmBox_, pickFirmButton_);
+    addRow(controls::boldLabel(QStringLiteral("Jedinica:"), this, true), unitBox_, pickUnitButton_);
+    addRow(controls::boldLabel(QStringLiteral("Banka:"), this, true), bankBox_, pickBankButton_);
     auto* star = controls::requiredMark(this);
     addRow(controls::boldLabel(QStringLiteral("Iznos čeka:"), this, false), iznos_, star);
-    addRow(controls::boldLabel(QStringLiteral("Datum prijema:"), this, false), dPrijema_, nullptr);
-    addRow(controls::boldLabel(QStringLiteral("Datum dospeća:"), this, false), dDospeca_, nullptr);
+    addRow(controls::boldLabel(QStringLiteral("Datum prijema:"), this, false), receivedEdit_,
+           nullptr);
+    addRow(controls::boldLabel(QStringLiteral("Datum dospeća:"), this, false), dueEdit_, nullptr);
     addRow(controls::boldLabel(QStringLiteral("Ser.broj:"), this, false), serBr_, nullptr);
     addRow(controls::boldLabel(QStringLiteral("Broj računa:"), this, false), brRn_, nullptr);
 
@@ -102,11 +102,11 @@ ChequeDialog::ChequeDialog(const Services& services, QWidget* parent) : EntryDia
     line->setFrameShadow(QFrame::Sunken);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(pPonovo_);
-    buttons->addWidget(bitBtnSerija_);
+    buttons->addWidget(repeatCheck_);
+    buttons->addWidget(seriesButton_);
     buttons->addStretch();
-    buttons->addWidget(bitBtn1_);
-    buttons->addWidget(bitBtn2_);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(closeButton_);
 
     auto* column = new QVBoxLayout(this);
     column->addLayout(grid);
@@ -114,18 +114,18 @@ ChequeDialog::ChequeDialog(const Services& services, QWidget* parent) : EntryDia
     column->addWidget(line);
     column->addLayout(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
-    for (QWidget* field : {static_cast<QWidget*>(cbFirma_), static_cast<QWidget*>(cbJedinica_),
-                           static_cast<QWidget*>(cbBanke_)})
+    for (QWidget* field : {static_cast<QWidget*>(firmBox_), static_cast<QWidget*>(unitBox_),
+                           static_cast<QWidget*>(bankBox_)})
         field->setMinimumWidth(260);
 
-    tabOrder_ = {cbFirma_, cbJedinica_, cbBanke_, iznos_,   dPrijema_, dDospeca_,
-                 serBr_,   brRn_,       bitBtn1_, bitBtn2_, pPonovo_,  bitBtnSerija_};
+    tabOrder_ = {firmBox_, unitBox_, bankBox_,  iznos_,       receivedEdit_, dueEdit_,
+                 serBr_,   brRn_,    okButton_, closeButton_, repeatCheck_,  seriesButton_};
     controls::focusChain(tabOrder_, this);
 
     auto& b = s_.ui.boundary;
-    connect(bitBtn1_, &QPushButton::clicked, this, b.guard([this] { BitBtn1Click(); }));
-    connect(bitBtn2_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bitBtnSerija_, &QPushButton::clicked, this, b.guard([this] { BitBtnSerijaClick(); }));
+    connect(okButton_, &QPushButton::clicked, this, b.guard([this] { checkAndSave(); }));
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(seriesButton_, &QPushButton::clicked, this, b.guard([this] { enterSeries(); }));
     // The firm the user types or chooses: the box completes typed text inline
     // after the edit is reported, so the chosen entry is judged from every
     // change of its text, and from every entry chosen in the list or with the
@@ -136,11 +136,11 @@ ChequeDialog::ChequeDialog(const Services& services, QWidget* parent) : EntryDia
         if (!settingFirm_)
             s_.ui.boundary.run([this] { firmEdited(); });
     };
-    connect(cbFirma_, &QComboBox::editTextChanged, this, firmChosen);
-    connect(cbFirma_, &QComboBox::activated, this, firmChosen);
-    connect(speedButton2_, &QToolButton::clicked, this, b.guard([this] { SpeedButton2Click(); }));
-    connect(speedButton3_, &QToolButton::clicked, this, b.guard([this] { SpeedButton3Click(); }));
-    connect(speedButton4_, &QToolButton::clicked, this, b.guard([this] { SpeedButton4Click(); }));
+    connect(firmBox_, &QComboBox::editTextChanged, this, firmChosen);
+    connect(firmBox_, &QComboBox::activated, this, firmChosen);
+    connect(pickFirmButton_, &QToolButton::clicked, this, b.guard([this] { pickFirm(); }));
+    connect(pickUnitButton_, &QToolButton::clicked, this, b.guard([this] { pickUnit(); }));
+    connect(pickBankButton_, &QToolButton::clicked, this, b.guard([this] { pickBank(); }));
     connect(iznos_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         QPalette p = iznos_->palette();
         p.setColor(QPalette::Text, v < 0 ? QColor(Qt::red) : palette().color(QPalette::Text));
@@ -154,7 +154,7 @@ ChequeDialog::~ChequeDialog() {
     // emptied as it goes, reports no edit.
     for (QWidget* w : tabOrder_)
         w->removeEventFilter(this);
-    cbFirma_->blockSignals(true);
+    firmBox_->blockSignals(true);
 }
 
 void ChequeDialog::presetNew(const QVector<FilterBox::Entry>& firms,
@@ -162,18 +162,18 @@ void ChequeDialog::presetNew(const QVector<FilterBox::Entry>& firms,
                         bool again) {
     {
         const QScopedValueRollback guard(settingFirm_, true);
-        cbFirma_->setEntries(firms);
-        cbFirma_->selectById(firmId);
+        firmBox_->setEntries(firms);
+        firmBox_->selectById(firmId);
     }
-    cbBanke_->setEntries(banks);
-    cbFirmaChange();
-    cbJedinica_->selectById(unitId);
-    cbBanke_->selectIndex(0);
-    pPonovo_->setEnabled(true);
-    pPonovo_->setChecked(again);
+    bankBox_->setEntries(banks);
+    loadUnitsOfFirm();
+    unitBox_->selectById(unitId);
+    bankBox_->selectIndex(0);
+    repeatCheck_->setEnabled(true);
+    repeatCheck_->setChecked(again);
     const QDate today = s_.clock.today();
-    dPrijema_->setDate(today);
-    dDospeca_->setDate(today);
+    receivedEdit_->setDate(today);
+    dueEdit_->setDate(today);
     iznos_->setValue(0);
     serBr_->clear();
     brRn_->clear();
@@ -181,44 +181,44 @@ void ChequeDialog::presetNew(const QVector<FilterBox::Entry>& firms,
 
 void ChequeDialog::presetCorrection(const QVector<FilterBox::Entry>& firms,
                                const QVector<FilterBox::Entry>& banks, const Cheque& cek) {
-    cbBanke_->setEntries(banks);
-    cbBanke_->selectById(cek.id_banke);
+    bankBox_->setEntries(banks);
+    bankBox_->selectById(cek.id_banke);
     {
         const QScopedValueRollback guard(settingFirm_, true);
-        cbFirma_->setEntries(firms);
-        cbFirma_->selectById(cek.id_firme);
+        firmBox_->setEntries(firms);
+        firmBox_->selectById(cek.id_firme);
     }
-    cbFirmaChange();
-    cbJedinica_->selectById(cek.id_radnje);
-    if (cbJedinica_->selectedIndex() < 0)
-        cbJedinica_->selectIndex(0);
+    loadUnitsOfFirm();
+    unitBox_->selectById(cek.id_radnje);
+    if (unitBox_->selectedIndex() < 0)
+        unitBox_->selectIndex(0);
     iznos_->setValue(cek.iznos);
-    dDospeca_->setDate(cek.d_dospeca);
-    dPrijema_->setDate(cek.d_prijema);
+    dueEdit_->setDate(cek.d_dospeca);
+    receivedEdit_->setDate(cek.d_prijema);
     serBr_->setText(cek.ser_br);
     brRn_->setText(cek.br_rn);
     ownId_ = cek.id;
-    pPonovo_->setChecked(false);
-    pPonovo_->setEnabled(false);
+    repeatCheck_->setChecked(false);
+    repeatCheck_->setEnabled(false);
 }
 
 int ChequeDialog::firmId() const {
-    return cbFirma_->selectedId();
+    return firmBox_->selectedId();
 }
 int ChequeDialog::unitId() const {
-    return cbJedinica_->selectedId();
+    return unitBox_->selectedId();
 }
 int ChequeDialog::bankId() const {
-    return cbBanke_->selectedId();
+    return bankBox_->selectedId();
 }
 double ChequeDialog::amount() const {
     return iznos_->value();
 }
 QDate ChequeDialog::received() const {
-    return dPrijema_->date();
+    return receivedEdit_->date();
 }
 QDate ChequeDialog::due() const {
-    return dDospeca_->date();
+    return dueEdit_->date();
 }
 QString ChequeDialog::serial() const {
     return serBr_->text();
@@ -238,7 +238,7 @@ void ChequeDialog::fill(Cheque& c) const {
     c.br_rn = account();
 }
 bool ChequeDialog::again() const {
-    return pPonovo_->isChecked();
+    return repeatCheck_->isChecked();
 }
 
 void ChequeDialog::refuse(const QString& text, QWidget* focus) {
@@ -251,12 +251,12 @@ bool ChequeDialog::fieldsPass() {
     // number is refused rather than read as the amount shown before.
     const bool amountTyped = iznos_->textIsNumber();
     iznos_->interpretText();
-    if (!cbFirma_->restricts()) {
-        refuse(QStringLiteral("Niste izabrali firmu!"), cbFirma_);
+    if (!firmBox_->restricts()) {
+        refuse(QStringLiteral("Niste izabrali firmu!"), firmBox_);
         return false;
     }
-    if (!cbBanke_->restricts()) {
-        refuse(QStringLiteral("Niste izabrali banku!"), cbBanke_);
+    if (!bankBox_->restricts()) {
+        refuse(QStringLiteral("Niste izabrali banku!"), bankBox_);
         return false;
     }
     if (!amountTyped) {
@@ -280,7 +280,7 @@ bool ChequeDialog::fieldsPass() {
     return true;
 }
 
-void ChequeDialog::BitBtn1Click() {
+void ChequeDialog::checkAndSave() {
     if (!fieldsPass())
         return;
     if (lookup_) {
@@ -298,27 +298,27 @@ void ChequeDialog::BitBtn1Click() {
 
 void ChequeDialog::setSaveSeries(std::function<void(std::vector<Cheque>&)> save) {
     saveSeries_ = std::move(save);
-    bitBtnSerija_->setVisible(bool(saveSeries_));
+    seriesButton_->setVisible(bool(saveSeries_));
 }
 
 QString ChequeDialog::seriesCommon() const {
-    QString text = QStringLiteral("Firma: ") + cbFirma_->currentText();
-    if (cbJedinica_->restricts())
-        text += QStringLiteral(", jedinica: ") + cbJedinica_->currentText();
-    text += QStringLiteral("\nBanka: ") + cbBanke_->currentText() +
+    QString text = QStringLiteral("Firma: ") + firmBox_->currentText();
+    if (unitBox_->restricts())
+        text += QStringLiteral(", jedinica: ") + unitBox_->currentText();
+    text += QStringLiteral("\nBanka: ") + bankBox_->currentText() +
             QStringLiteral(", broj računa: ") + brRn_->text();
     text += QStringLiteral("\nIznos čeka: ") + fmt::money(amount()) +
             QStringLiteral(" rsd, datum prijema: ") + fmt::listDate(received());
     return text;
 }
 
-void ChequeDialog::BitBtnSerijaClick() {
+void ChequeDialog::enterSeries() {
     if (!saveSeries_ || !fieldsPass())
         return;
     // Every cheque of the series has this account: it passes the bank's
     // check here once, as a single cheque passes it on leaving the field.
     if (s_.options.proveraBanke) {
-        const QString checked = CheckAccountOfBank(brRn_->text());
+        const QString checked = checkAccountOfBank(brRn_->text());
         brRn_->setText(checked);
         if (checked.isEmpty()) {
             brRn_->setFocus(Qt::OtherFocusReason);
@@ -338,61 +338,61 @@ void ChequeDialog::BitBtnSerijaClick() {
 }
 
 void ChequeDialog::firmEdited() {
-    if (cbFirma_->selectedIndex() != unitsFirmIndex_)
-        cbFirmaChange();
+    if (firmBox_->selectedIndex() != unitsFirmIndex_)
+        loadUnitsOfFirm();
 }
 
-void ChequeDialog::cbFirmaChange() {
-    unitsFirmIndex_ = cbFirma_->selectedIndex();
-    cbJedinica_->clearEntries();
-    cbJedinica_->addAllEntry();
-    cbJedinica_->selectIndex(0);
-    if (cbFirma_->selectedIndex() < 0) {
-        cbJedinica_->setEnabled(false);
+void ChequeDialog::loadUnitsOfFirm() {
+    unitsFirmIndex_ = firmBox_->selectedIndex();
+    unitBox_->clearEntries();
+    unitBox_->addAllEntry();
+    unitBox_->selectIndex(0);
+    if (firmBox_->selectedIndex() < 0) {
+        unitBox_->setEnabled(false);
         return;
     }
-    cbJedinica_->setEnabled(true);
-    cbJedinica_->setEntriesWithAll(s_.firms.unitEntries(cbFirma_->selectedId()));
-    cbJedinica_->selectIndex(0);
+    unitBox_->setEnabled(true);
+    unitBox_->setEntriesWithAll(s_.firms.unitEntries(firmBox_->selectedId()));
+    unitBox_->selectIndex(0);
 }
 
-void ChequeDialog::br_rnExit() {
+void ChequeDialog::checkEnteredAccount() {
     if (!s_.options.proveraBanke)
         return;
-    brRn_->setText(CheckAccountOfBank(brRn_->text()));
+    brRn_->setText(checkAccountOfBank(brRn_->text()));
 }
 
-QString ChequeDialog::CheckAccountOfBank(const QString& account) {
-    if (cbBanke_->selectedIndex() <= 0)
+QString ChequeDialog::checkAccountOfBank(const QString& account) {
+    if (bankBox_->selectedIndex() <= 0)
         return account; // no bank to check against; OK asks for one first
-    const QString bankAccount = s_.banks.accountOf(cbBanke_->selectedId());
+    const QString bankAccount = s_.banks.accountOf(bankBox_->selectedId());
     if (account.left(3) != bankCodeOfAccount(bankAccount)) {
         s_.ui.ui.error(kErrorTitle, QStringLiteral("Uneti račun ne pripada izabranoj banci!"));
         return QString();
     }
-    return NormalizeAccountNumber(account);
+    return normalizeAccountNumber(account);
 }
 
-QString ChequeDialog::NormalizeAccountNumber(const QString& account) {
+QString ChequeDialog::normalizeAccountNumber(const QString& account) {
     if (auto canonical = canonicalAccount(account))
         return *canonical;
     s_.ui.ui.error(kErrorTitle, QStringLiteral("Neispravan tekući račun!!!"));
     return QString();
 }
 
-void ChequeDialog::SpeedButton2Click() {
+void ChequeDialog::pickFirm() {
     const QScopedValueRollback guard(settingFirm_, true);
-    pickInto(*cbFirma_, QStringLiteral("PRETRAGA FIRMI"), true, s_.ui.ui, this);
+    pickInto(*firmBox_, QStringLiteral("PRETRAGA FIRMI"), true, s_.ui.ui, this);
 }
 
-void ChequeDialog::SpeedButton3Click() {
-    if (!cbJedinica_->isEnabled())
+void ChequeDialog::pickUnit() {
+    if (!unitBox_->isEnabled())
         return;
-    pickInto(*cbJedinica_, QStringLiteral("PRETRAGA POSL.JEDINICE"), true, s_.ui.ui, this);
+    pickInto(*unitBox_, QStringLiteral("PRETRAGA POSL.JEDINICE"), true, s_.ui.ui, this);
 }
 
-void ChequeDialog::SpeedButton4Click() {
-    pickInto(*cbBanke_, QStringLiteral("PRETRAGA BANAKA"), true, s_.ui.ui, this);
+void ChequeDialog::pickBank() {
+    pickInto(*bankBox_, QStringLiteral("PRETRAGA BANAKA"), true, s_.ui.ui, this);
 }
 
 void ChequeDialog::moveOn(QWidget* from) {
@@ -410,8 +410,8 @@ void ChequeDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // The dialog opens in the firm box with its text selected, so typing
     // replaces "<sve>" or the remembered firm.
-    cbFirma_->setFocus(Qt::TabFocusReason);
-    if (QLineEdit* edit = cbFirma_->lineEdit())
+    firmBox_->setFocus(Qt::TabFocusReason);
+    if (QLineEdit* edit = firmBox_->lineEdit())
         edit->selectAll();
 }
 
@@ -420,13 +420,13 @@ bool ChequeDialog::eventFilter(QObject* watched, QEvent* event) {
     if (!w || !tabOrder_.contains(w))
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
-        if (w == bitBtn1_ || w == bitBtn2_ || w == bitBtnSerija_) {
+        if (w == okButton_ || w == closeButton_ || w == seriesButton_) {
             // A focused button answers Enter, so a cheque can be entered from
             // the keyboard alone.
             static_cast<QPushButton*>(w)->click();
             return true;
         }
-        if (w == pPonovo_)
+        if (w == repeatCheck_)
             return true;
         // Enter moves on once and is not typed.
         moveOn(w);
@@ -437,7 +437,7 @@ bool ChequeDialog::eventFilter(QObject* watched, QEvent* event) {
         // another window or a context menu is not leaving it.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            s_.ui.boundary.run([this] { br_rnExit(); });
+            s_.ui.boundary.run([this] { checkEnteredAccount(); });
     }
     return QDialog::eventFilter(watched, event);
 }

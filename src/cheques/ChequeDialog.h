@@ -67,21 +67,25 @@ public:
     void fill(Cheque& c) const;
     bool again() const;
 
-    // Handlers.
-    void BitBtn1Click();
-    void BitBtnSerijaClick();
-    void cbFirmaChange();
-    void br_rnExit();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
+    // OK: saves once the fields pass and a cheque already in the register
+    // is confirmed.
+    void checkAndSave();
+    // "Serija čekova...": the series dialog for the cheque as it stands.
+    void enterSeries();
+    // The unit list of the chosen firm.
+    void loadUnitsOfFirm();
+    // Leaving the account field: the bank's check, when the options ask for it.
+    void checkEnteredAccount();
+    void pickFirm();
+    void pickUnit();
+    void pickBank();
 
     // The account typed for the chosen bank: its canonical form, or empty
     // after telling the user what is wrong. Without a chosen bank the text is
     // returned as it is.
-    QString CheckAccountOfBank(const QString& account);
+    QString checkAccountOfBank(const QString& account);
     // The canonical form, or empty after "Neispravan tekući račun!!!".
-    QString NormalizeAccountNumber(const QString& account);
+    QString normalizeAccountNumber(const QString& account);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -98,21 +102,21 @@ private:
     QString seriesCommon() const;
 
     Services s_;
-    FilterBox* cbFirma_;
-    FilterBox* cbJedinica_;
-    FilterBox* cbBanke_;
-    QToolButton* speedButton2_;
-    QToolButton* speedButton3_;
-    QToolButton* speedButton4_;
+    FilterBox* firmBox_;
+    FilterBox* unitBox_;
+    FilterBox* bankBox_;
+    QToolButton* pickFirmButton_;
+    QToolButton* pickUnitButton_;
+    QToolButton* pickBankButton_;
     NumberEdit* iznos_;
-    QDateEdit* dPrijema_;
-    QDateEdit* dDospeca_;
+    QDateEdit* receivedEdit_;
+    QDateEdit* dueEdit_;
     QLineEdit* serBr_;
     QLineEdit* brRn_;
-    QPushButton* bitBtn1_;
-    QPushButton* bitBtn2_;
-    QCheckBox* pPonovo_;
-    QPushButton* bitBtnSerija_;
+    QPushButton* okButton_;
+    QPushButton* closeButton_;
+    QCheckBox* repeatCheck_;
+    QPushButton* seriesButton_;
     QList<QWidget*> tabOrder_;
     bool settingFirm_ = false;
     int unitsFirmIndex_ = -2; // the firm entry the unit list was built for

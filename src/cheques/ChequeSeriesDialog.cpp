@@ -25,51 +25,51 @@ const QString ChequeSeriesDialog::kNotCountable =
 ChequeSeriesDialog::ChequeSeriesDialog(const Services& services, const Cheque& first,
                                        const QString& common, QWidget* parent)
     : EntryDialog(parent), s_(services), first_(first) {
-    setObjectName(QStringLiteral("SerijaCekova"));
+    setObjectName(QStringLiteral("chequeSeriesDialog"));
     setWindowTitle(QStringLiteral("Serija čekova"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    brojCekova_ = new QSpinBox(this);
-    brojCekova_->setObjectName(QStringLiteral("brojCekova"));
-    brojCekova_->setRange(kSeriesMin, kSeriesMax);
-    brojCekova_->setValue(kSeriesMin);
-    dDospeca_ = controls::datePicker(QStringLiteral("dDospeca"), this);
-    dDospeca_->setDate(first.d_dospeca);
+    chequeCountSpin_ = new QSpinBox(this);
+    chequeCountSpin_->setObjectName(QStringLiteral("chequeCountSpin"));
+    chequeCountSpin_->setRange(kSeriesMin, kSeriesMax);
+    chequeCountSpin_->setValue(kSeriesMin);
+    firstDueEdit_ = controls::datePicker(QStringLiteral("firstDueEdit"), this);
+    firstDueEdit_->setDate(first.d_dospeca);
     serBr_ = controls::textField("ser_br", this);
     serBr_->setText(first.ser_br);
 
-    listaSerija_ = new QTreeWidget(this);
-    listaSerija_->setObjectName(QStringLiteral("ListaSerija"));
-    listaSerija_->setRootIsDecorated(false);
-    listaSerija_->setUniformRowHeights(true);
-    listaSerija_->setSelectionMode(QAbstractItemView::NoSelection);
-    listaSerija_->setHeaderLabels({QStringLiteral("Br."), QStringLiteral("SER.BROJ"),
-                                   QStringLiteral("D.DOSPEĆA"), QStringLiteral("IZNOS")});
-    listaSerija_->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-    const QFontMetrics fm = listaSerija_->fontMetrics();
-    listaSerija_->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("00.")) + 16);
-    listaSerija_->setColumnWidth(1, fm.horizontalAdvance(QStringLiteral("WW000000000")) + 16);
-    listaSerija_->setColumnWidth(2, fm.horizontalAdvance(QStringLiteral("00.00.0000.")) + 16);
-    listaSerija_->header()->setStretchLastSection(true);
-    listaSerija_->setMinimumSize(fm.horizontalAdvance(QStringLiteral("00.WW000000000"
-                                                                     "00.00.0000.000,000.00")) +
-                                     90,
-                                 fm.height() * 12);
-    listaSerija_->setAccessibleName(QStringLiteral("Čekovi serije"));
+    seriesList_ = new QTreeWidget(this);
+    seriesList_->setObjectName(QStringLiteral("seriesList"));
+    seriesList_->setRootIsDecorated(false);
+    seriesList_->setUniformRowHeights(true);
+    seriesList_->setSelectionMode(QAbstractItemView::NoSelection);
+    seriesList_->setHeaderLabels({QStringLiteral("Br."), QStringLiteral("SER.BROJ"),
+                                  QStringLiteral("D.DOSPEĆA"), QStringLiteral("IZNOS")});
+    seriesList_->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    const QFontMetrics fm = seriesList_->fontMetrics();
+    seriesList_->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("00.")) + 16);
+    seriesList_->setColumnWidth(1, fm.horizontalAdvance(QStringLiteral("WW000000000")) + 16);
+    seriesList_->setColumnWidth(2, fm.horizontalAdvance(QStringLiteral("00.00.0000.")) + 16);
+    seriesList_->header()->setStretchLastSection(true);
+    seriesList_->setMinimumSize(fm.horizontalAdvance(QStringLiteral("00.WW000000000"
+                                                                    "00.00.0000.000,000.00")) +
+                                    90,
+                                fm.height() * 12);
+    seriesList_->setAccessibleName(QStringLiteral("Čekovi serije"));
 
-    ukupno_ = new QLabel(this);
-    ukupno_->setObjectName(QStringLiteral("ukupno"));
-    ukupno_->setWordWrap(true);
+    summaryLabel_ = new QLabel(this);
+    summaryLabel_->setObjectName(QStringLiteral("summaryLabel"));
+    summaryLabel_->setWordWrap(true);
 
-    bitBtn1_ = controls::okButton(this);
-    bitBtn1_->setAutoDefault(false);
-    bitBtn1_->setDefault(false);
-    bitBtn2_ = controls::closeButton(this);
-    bitBtn2_->setDefault(false);
+    okButton_ = controls::okButton(this);
+    okButton_->setAutoDefault(false);
+    okButton_->setDefault(false);
+    closeButton_ = controls::closeButton(this);
+    closeButton_->setDefault(false);
 
-    auto* shared = new QLabel(common, this);
-    shared->setObjectName(QStringLiteral("zajednicko"));
-    shared->setWordWrap(true);
+    auto* sharedLabel = new QLabel(common, this);
+    sharedLabel->setObjectName(QStringLiteral("sharedLabel"));
+    sharedLabel->setWordWrap(true);
 
     auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
@@ -81,30 +81,30 @@ ChequeSeriesDialog::ChequeSeriesDialog(const Services& services, const Cheque& f
         grid->addWidget(field, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
         ++row;
     };
-    addRow(QStringLiteral("&Broj čekova:"), brojCekova_);
-    addRow(QStringLiteral("&Prvi datum dospeća:"), dDospeca_);
+    addRow(QStringLiteral("&Broj čekova:"), chequeCountSpin_);
+    addRow(QStringLiteral("&Prvi datum dospeća:"), firstDueEdit_);
     addRow(QStringLiteral("&Ser.broj prvog čeka:"), serBr_);
     serBr_->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("WW0000000000")) + 16);
 
     auto* column = new QVBoxLayout(this);
-    column->addWidget(shared);
+    column->addWidget(sharedLabel);
     column->addLayout(grid);
-    column->addWidget(listaSerija_, 1);
-    column->addWidget(ukupno_);
+    column->addWidget(seriesList_, 1);
+    column->addWidget(summaryLabel_);
     column->addWidget(controls::bevel(this));
-    column->addLayout(controls::buttonRow(bitBtn1_, bitBtn2_));
+    column->addLayout(controls::buttonRow(okButton_, closeButton_));
 
-    tabOrder_ = {brojCekova_, dDospeca_, serBr_, listaSerija_, bitBtn1_, bitBtn2_};
+    tabOrder_ = {chequeCountSpin_, firstDueEdit_, serBr_, seriesList_, okButton_, closeButton_};
     controls::focusChain(tabOrder_, this);
 
     auto& b = s_.ui.boundary;
-    connect(bitBtn1_, &QPushButton::clicked, this, b.guard([this] { BitBtn1Click(); }));
-    connect(bitBtn2_, &QPushButton::clicked, this, &QDialog::reject);
-    const auto changed = b.guard([this] { SeriesChange(); });
-    connect(brojCekova_, &QSpinBox::valueChanged, this, changed);
-    connect(dDospeca_, &QDateEdit::dateChanged, this, changed);
+    connect(okButton_, &QPushButton::clicked, this, b.guard([this] { checkAndSave(); }));
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
+    const auto changed = b.guard([this] { updateSeries(); });
+    connect(chequeCountSpin_, &QSpinBox::valueChanged, this, changed);
+    connect(firstDueEdit_, &QDateEdit::dateChanged, this, changed);
     connect(serBr_, &QLineEdit::textChanged, this, changed);
-    SeriesChange();
+    updateSeries();
 }
 
 ChequeSeriesDialog::~ChequeSeriesDialog() {
@@ -112,15 +112,15 @@ ChequeSeriesDialog::~ChequeSeriesDialog() {
         w->removeEventFilter(this);
 }
 
-void ChequeSeriesDialog::SeriesChange() {
+void ChequeSeriesDialog::updateSeries() {
     Cheque first = first_;
-    first.d_dospeca = dDospeca_->date();
+    first.d_dospeca = firstDueEdit_->date();
     first.ser_br = serBr_->text();
-    const int count = brojCekova_->value();
+    const int count = chequeCountSpin_->value();
     std::optional<std::vector<Cheque>> series = chequeSeries(first, count);
     series_ = series ? std::move(*series) : std::vector<Cheque>{};
 
-    listaSerija_->clear();
+    seriesList_->clear();
     QList<QTreeWidgetItem*> items;
     double total = 0;
     for (size_t i = 0; i < series_.size(); ++i) {
@@ -131,14 +131,14 @@ void ChequeSeriesDialog::SeriesChange() {
         items.append(item);
         total += c.iznos;
     }
-    listaSerija_->addTopLevelItems(items);
+    seriesList_->addTopLevelItems(items);
     if (series_.empty())
-        ukupno_->setText(kNotCountable);
+        summaryLabel_->setText(kNotCountable);
     else
-        ukupno_->setText(QStringLiteral("Broj čekova: ") + QString::number(series_.size()) +
-                         QStringLiteral(", ukupan iznos: ") + fmt::money(total) +
-                         QStringLiteral(" rsd, poslednje dospeće: ") +
-                         fmt::listDate(series_.back().d_dospeca));
+        summaryLabel_->setText(QStringLiteral("Broj čekova: ") + QString::number(series_.size()) +
+                               QStringLiteral(", ukupan iznos: ") + fmt::money(total) +
+                               QStringLiteral(" rsd, poslednje dospeće: ") +
+                               fmt::listDate(series_.back().d_dospeca));
 }
 
 void ChequeSeriesDialog::refuse(const QString& text, QWidget* focus) {
@@ -146,19 +146,19 @@ void ChequeSeriesDialog::refuse(const QString& text, QWidget* focus) {
     focus->setFocus(Qt::OtherFocusReason);
 }
 
-void ChequeSeriesDialog::BitBtn1Click() {
+void ChequeSeriesDialog::checkAndSave() {
     // A number typed into the count field counts even before it is left.
-    brojCekova_->interpretText();
-    SeriesChange();
+    chequeCountSpin_->interpretText();
+    updateSeries();
     if (series_.empty())
         return refuse(kNotCountable, serBr_);
     // Every cheque passes what a single one must; the limits are the
     // options' as they are right now.
     for (const Cheque& c : series_) {
         if (auto why = amountRefusal(c.iznos, s_.options.cekLimitMin, s_.options.cekLimitMax))
-            return refuse(*why, brojCekova_);
+            return refuse(*why, chequeCountSpin_);
         if (c.br_rn.isEmpty())
-            return refuse(QStringLiteral("Niste uneli broj računa čeka!!"), brojCekova_);
+            return refuse(QStringLiteral("Niste uneli broj računa čeka!!"), chequeCountSpin_);
     }
     if (lookup_) {
         QStringList serials;
@@ -175,8 +175,8 @@ void ChequeSeriesDialog::BitBtn1Click() {
 
 void ChequeSeriesDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    brojCekova_->setFocus(Qt::TabFocusReason);
-    brojCekova_->selectAll();
+    chequeCountSpin_->setFocus(Qt::TabFocusReason);
+    chequeCountSpin_->selectAll();
 }
 
 bool ChequeSeriesDialog::eventFilter(QObject* watched, QEvent* event) {

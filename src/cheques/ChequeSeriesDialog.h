@@ -43,9 +43,10 @@ public:
     // cannot be counted up.
     const std::vector<Cheque>& cheques() const { return series_; }
 
-    // Handlers.
-    void BitBtn1Click();
-    void SeriesChange();
+    // OK: saves the series once every cheque passes.
+    void checkAndSave();
+    // The series and its preview anew from the count, due date and serial.
+    void updateSeries();
 
     static const QString kNotCountable;
 
@@ -60,12 +61,12 @@ private:
     Cheque first_;
     DuplicateLookup lookup_;
     std::vector<Cheque> series_;
-    QSpinBox* brojCekova_;
-    QDateEdit* dDospeca_;
+    QSpinBox* chequeCountSpin_;
+    QDateEdit* firstDueEdit_;
     QLineEdit* serBr_;
-    QTreeWidget* listaSerija_;
-    QLabel* ukupno_;
-    QPushButton* bitBtn1_;
-    QPushButton* bitBtn2_;
+    QTreeWidget* seriesList_;
+    QLabel* summaryLabel_;
+    QPushButton* okButton_;
+    QPushButton* closeButton_;
     QList<QWidget*> tabOrder_;
 };

@@ -80,14 +80,14 @@ ChequesTab::Uses ChequesTab::uses(const Services& s) {
 
 ChequesTab::ChequesTab(const Services& services, QWidget* parent)
     : TabPage(parent), s_(uses(services)) {
-    setObjectName(QStringLiteral("TabSheet3"));
+    setObjectName(QStringLiteral("chequesTab"));
 
     auto* group = new QGroupBox(QStringLiteral("Evidencija čekova građana:  "), this);
     auto* page = new QVBoxLayout(this);
     page->addWidget(group);
 
-    lista_ = new RegisterView(QStringLiteral("ListaCekovi"), group);
-    model_ = new ChequeModel(chequeColumns(), lista_);
+    chequeList_ = new RegisterView(QStringLiteral("chequeList"), group);
+    model_ = new ChequeModel(chequeColumns(), chequeList_);
     // A spreadsheet reads dates and numbers only without the list's final dot.
     model_->setSheetText(0, [](const ChequeRow& r) { return QString::number(r.number); });
     model_->setSheetText(5, [](const ChequeRow& r) { return fmt::sheetDate(r.cek.d_prijema); });
@@ -106,94 +106,96 @@ ChequesTab::ChequesTab(const Services& services, QWidget* parent)
             return {};
         return QVariant::fromValue(colours_.of(state));
     });
-    lista_->setModel(model_);
-    lista_->setMultiSelect(true);
-    lista_->setHint(kHint);
+    chequeList_->setModel(model_);
+    chequeList_->setMultiSelect(true);
+    chequeList_->setHint(kHint);
     // Dates and account numbers whole, amounts with room for millions; the
     // firm's name takes the room that is left.
-    const QFontMetrics fm = lista_->fontMetrics();
+    const QFontMetrics fm = chequeList_->fontMetrics();
     const int date = fm.horizontalAdvance(QStringLiteral("00.00.0000.")) + 12;
     const int account = fm.horizontalAdvance(QStringLiteral("000-0000000000000-00")) + 12;
     // "Br." holds the check box and a row number; "OZN." a short unit code.
     const int number = fm.horizontalAdvance(QStringLiteral("00000.")) + 34;
     const int code = fm.horizontalAdvance(QStringLiteral("OZN.")) + 24;
-    lista_->setColumnWidths({number, 80, std::max(130, account), 0, code, std::max(75, date),
-                             std::max(75, date), lista_->amountWidth(), 27});
-    lista_->setStretchColumn(3);
+    chequeList_->setColumnWidths({number, 80, std::max(130, account), 0, code, std::max(75, date),
+                                  std::max(75, date), chequeList_->amountWidth(), 27});
+    chequeList_->setStretchColumn(3);
 
-    bitBtn10_ = controls::sideButton(QStringLiteral("BitBtn10"), Glyph::Add,
-                                     QStringLiteral("Unos novog čeka"), group);
-    bitBtn12_ = controls::sideButton(QStringLiteral("BitBtn12"), Glyph::Edit,
-                                     QStringLiteral("Korekcija podataka čeka"), group);
-    bitBtn11_ = controls::sideButton(QStringLiteral("BitBtn11"), Glyph::Delete,
-                                     QStringLiteral("Brisanje čeka sa liste"), group);
+    addChequeButton_ = controls::sideButton(QStringLiteral("addChequeButton"), Glyph::Add,
+                                            QStringLiteral("Unos novog čeka"), group);
+    correctChequeButton_ = controls::sideButton(QStringLiteral("correctChequeButton"), Glyph::Edit,
+                                                QStringLiteral("Korekcija podataka čeka"), group);
+    deleteChequeButton_ = controls::sideButton(QStringLiteral("deleteChequeButton"), Glyph::Delete,
+                                               QStringLiteral("Brisanje čeka sa liste"), group);
     auto* side = new QVBoxLayout;
-    side->addWidget(bitBtn10_);
-    side->addWidget(bitBtn12_);
-    side->addWidget(bitBtn11_);
+    side->addWidget(addChequeButton_);
+    side->addWidget(correctChequeButton_);
+    side->addWidget(deleteChequeButton_);
     side->addStretch();
 
-    statusCekovi_ = new QStatusBar(group);
-    statusCekovi_->setObjectName(QStringLiteral("StatusCekovi"));
-    statusCekovi_->setSizeGripEnabled(false);
-    statusPanel_ = new QLabel(statusCekovi_);
-    statusPanel_->setObjectName(QStringLiteral("StatusCekoviPanel"));
-    statusPanel_->setMinimumWidth(200);
-    statusCekovi_->addWidget(statusPanel_, 1);
+    chequeStatusBar_ = new QStatusBar(group);
+    chequeStatusBar_->setObjectName(QStringLiteral("chequeStatusBar"));
+    chequeStatusBar_->setSizeGripEnabled(false);
+    chequeStatusLabel_ = new QLabel(chequeStatusBar_);
+    chequeStatusLabel_->setObjectName(QStringLiteral("chequeStatusLabel"));
+    chequeStatusLabel_->setMinimumWidth(200);
+    chequeStatusBar_->addWidget(chequeStatusLabel_, 1);
 
     auto* listRow = new QHBoxLayout;
-    listRow->addWidget(lista_, 1);
+    listRow->addWidget(chequeList_, 1);
     listRow->addLayout(side);
     auto* inner = new QVBoxLayout(group);
     inner->addWidget(buildFilterPanel());
     inner->addLayout(listRow, 1);
     inner->addWidget(buildLegend());
-    inner->addWidget(statusCekovi_);
+    inner->addWidget(chequeStatusBar_);
 
-    buildPopupMenu();
+    buildContextMenu();
 
     auto& b = s_.ui.boundary;
-    connect(cbFirma_, &FilterBox::userChanged, this, b.guard([this] { cbFirmaChange(); }));
-    for (FilterBox* box : {cbJedinica_, cbBanke_})
-        connect(box, &FilterBox::userChanged, this, b.guard([this] { RealizovaniChange(); }));
-    for (QDateEdit* d : {dpOD_, dpDO_, ddOD_, ddDO_})
-        connect(d, &QDateEdit::dateChanged, this, b.guard([this] { RealizovaniChange(); }));
-    connect(serBr_, &QLineEdit::textChanged, this, b.guard([this] { RealizovaniChange(); }));
-    connect(realizovani_, &QCheckBox::toggled, this, b.guard([this] { RealizovaniChange(); }));
-    connect(speedButton1_, &QPushButton::clicked, this, b.guard([this] { SpeedButton1Click(); }));
-    connect(speedButton2_, &QToolButton::clicked, this, b.guard([this] { SpeedButton2Click(); }));
-    connect(speedButton3_, &QToolButton::clicked, this, b.guard([this] { SpeedButton3Click(); }));
-    connect(speedButton4_, &QToolButton::clicked, this, b.guard([this] { SpeedButton4Click(); }));
-    connect(bitBtn10_, &QPushButton::clicked, this, b.guard([this] { BitBtn10Click(); }));
-    connect(bitBtn12_, &QPushButton::clicked, this, b.guard([this] { BitBtn12Click(); }));
-    connect(bitBtn11_, &QPushButton::clicked, this, b.guard([this] { BitBtn11Click(); }));
-    connect(lista_, &RegisterView::selectionChangedByAnyMeans, this,
-            b.guard([this] { ListaCekoviSelectItem(); }));
-    lista_->setCommands(b, s_.ui.wait,
-                        {.insert = [this] { BitBtn10Click(); },
-                         .correct = [this] { BitBtn12Click(); },
-                         .remove = [this] { BitBtn11Click(); },
-                         .keyReleased = [this] { StatusCekoviUpdate(); },
-                         .clicked = [this] { ListaCekoviClick(); }});
+    connect(firmFilter_, &FilterBox::userChanged, this, b.guard([this] { firmFilterChanged(); }));
+    for (FilterBox* box : {unitFilter_, bankFilter_})
+        connect(box, &FilterBox::userChanged, this, b.guard([this] { filterChanged(); }));
+    for (QDateEdit* d : {receivedFromEdit_, receivedToEdit_, dueFromEdit_, dueToEdit_})
+        connect(d, &QDateEdit::dateChanged, this, b.guard([this] { filterChanged(); }));
+    connect(serBr_, &QLineEdit::textChanged, this, b.guard([this] { filterChanged(); }));
+    connect(onlyUnrealisedCheck_, &QCheckBox::toggled, this, b.guard([this] { filterChanged(); }));
+    connect(filterButton_, &QPushButton::clicked, this, b.guard([this] { loadCheques(); }));
+    connect(pickFirmButton_, &QToolButton::clicked, this, b.guard([this] { pickFirm(); }));
+    connect(pickUnitButton_, &QToolButton::clicked, this, b.guard([this] { pickUnit(); }));
+    connect(pickBankButton_, &QToolButton::clicked, this, b.guard([this] { pickBank(); }));
+    connect(addChequeButton_, &QPushButton::clicked, this, b.guard([this] { addCheque(); }));
+    connect(correctChequeButton_, &QPushButton::clicked, this,
+            b.guard([this] { correctSelectedCheque(); }));
+    connect(deleteChequeButton_, &QPushButton::clicked, this,
+            b.guard([this] { deleteSelectedCheques(); }));
+    connect(chequeList_, &RegisterView::selectionChangedByAnyMeans, this,
+            b.guard([this] { updateCorrectButton(); }));
+    chequeList_->setCommands(b, s_.ui.wait,
+                             {.insert = [this] { addCheque(); },
+                              .correct = [this] { correctSelectedCheque(); },
+                              .remove = [this] { deleteSelectedCheques(); },
+                              .keyReleased = [this] { updateStatus(); },
+                              .clicked = [this] { showRealisation(); }});
 
-    setStatusCekovi(kZeroStatus + depositText({}));
+    setStatusText(kZeroStatus + depositText({}));
 }
 
 // The key to the row colours, under the list.
 QWidget* ChequesTab::buildLegend() {
-    legend_ = new QWidget(this);
-    legend_->setObjectName(QStringLiteral("LegendaRokova"));
-    auto* row = new QHBoxLayout(legend_);
+    depositLegend_ = new QWidget(this);
+    depositLegend_->setObjectName(QStringLiteral("depositLegend"));
+    auto* row = new QHBoxLayout(depositLegend_);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("Za deponovanje:"), legend_));
+    row->addWidget(new QLabel(QStringLiteral("Za deponovanje:"), depositLegend_));
     const std::pair<const char*, QString> keys[] = {
-        {"LegendaDospeo", QStringLiteral("dospeo")},
-        {"LegendaIstice",
+        {"legendDue", QStringLiteral("dospeo")},
+        {"legendEnding",
          QStringLiteral("rok ističe za najviše %1 dana").arg(DepositRule::kWarnDays)},
-        {"LegendaIstekao", QStringLiteral("rok istekao")},
+        {"legendOver", QStringLiteral("rok istekao")},
     };
     for (const auto& [name, text] : keys) {
-        auto* key = new QLabel(text, legend_);
+        auto* key = new QLabel(text, depositLegend_);
         key->setObjectName(QLatin1String(name));
         key->setAutoFillBackground(true);
         key->setFrameShape(QFrame::Box);
@@ -202,7 +204,7 @@ QWidget* ChequesTab::buildLegend() {
     }
     row->addStretch();
     updateColours();
-    return legend_;
+    return depositLegend_;
 }
 
 // The colours follow the palette: a theme changed while the program runs
@@ -210,12 +212,12 @@ QWidget* ChequesTab::buildLegend() {
 void ChequesTab::updateColours() {
     colours_ = DepositColours::fromPalette(palette());
     const std::pair<const char*, QColor> keys[] = {
-        {"LegendaDospeo", colours_.due},
-        {"LegendaIstice", colours_.ending},
-        {"LegendaIstekao", colours_.over},
+        {"legendDue", colours_.due},
+        {"legendEnding", colours_.ending},
+        {"legendOver", colours_.over},
     };
     for (const auto& [name, colour] : keys) {
-        auto* key = legend_->findChild<QLabel*>(QLatin1String(name));
+        auto* key = depositLegend_->findChild<QLabel*>(QLatin1String(name));
         QPalette pal = key->palette();
         pal.setColor(QPalette::Window, colour);
         pal.setColor(QPalette::WindowText, palette().color(QPalette::Text));
@@ -247,56 +249,57 @@ QString ChequesTab::depositText(const DepositTotals& t) const {
 
 void ChequesTab::setDepositMarking(bool on) {
     marking_ = on;
-    legend_->setVisible(on);
+    depositLegend_->setVisible(on);
     model_->backgroundsChanged();
 }
 
 void ChequesTab::showDeadlines(const DeadlineNotice& n) {
-    const QSignalBlocker b1(dpOD_), b2(dpDO_), b3(ddOD_), b4(ddDO_), b5(serBr_), b6(realizovani_);
-    ddOD_->setDate(n.dueFrom);
-    ddDO_->setDate(n.dueTo);
+    const QSignalBlocker b1(receivedFromEdit_), b2(receivedToEdit_), b3(dueFromEdit_),
+        b4(dueToEdit_), b5(serBr_), b6(onlyUnrealisedCheck_);
+    dueFromEdit_->setDate(n.dueFrom);
+    dueToEdit_->setDate(n.dueTo);
     // The receipt dates are widened, never narrowed, to take every one in.
-    if (n.receivedFrom.isValid() && n.receivedFrom < dpOD_->date())
-        dpOD_->setDate(n.receivedFrom);
-    if (n.receivedTo.isValid() && n.receivedTo > dpDO_->date())
-        dpDO_->setDate(n.receivedTo);
+    if (n.receivedFrom.isValid() && n.receivedFrom < receivedFromEdit_->date())
+        receivedFromEdit_->setDate(n.receivedFrom);
+    if (n.receivedTo.isValid() && n.receivedTo > receivedToEdit_->date())
+        receivedToEdit_->setDate(n.receivedTo);
     serBr_->clear();
-    realizovani_->setChecked(true);
+    onlyUnrealisedCheck_->setChecked(true);
 }
 
 QWidget* ChequesTab::buildFilterPanel() {
     auto* filter = new QGroupBox(QStringLiteral("Filter/pretraga: "), this);
-    cbFirma_ = new FilterBox(QStringLiteral("cbFirma"), filter);
-    cbJedinica_ = new FilterBox(QStringLiteral("cbJedinica"), filter);
-    cbBanke_ = new FilterBox(QStringLiteral("cbBanke"), filter);
-    for (FilterBox* box : {cbFirma_, cbJedinica_, cbBanke_}) {
+    firmFilter_ = new FilterBox(QStringLiteral("firmFilter"), filter);
+    unitFilter_ = new FilterBox(QStringLiteral("unitFilter"), filter);
+    bankFilter_ = new FilterBox(QStringLiteral("bankFilter"), filter);
+    for (FilterBox* box : {firmFilter_, unitFilter_, bankFilter_}) {
         box->setFixedWidth(240);
         box->view()->setMinimumWidth(400);
         box->setBackspaceResets(true);
     }
-    cbJedinica_->setEnabled(false);
-    speedButton2_ = controls::pickerButton(QStringLiteral("SpeedButton2"), filter);
-    speedButton3_ = controls::pickerButton(QStringLiteral("SpeedButton3"), filter);
-    speedButton4_ = controls::pickerButton(QStringLiteral("SpeedButton4"), filter);
+    unitFilter_->setEnabled(false);
+    pickFirmButton_ = controls::pickerButton(QStringLiteral("pickFirmButton"), filter);
+    pickUnitButton_ = controls::pickerButton(QStringLiteral("pickUnitButton"), filter);
+    pickBankButton_ = controls::pickerButton(QStringLiteral("pickBankButton"), filter);
 
-    dpOD_ = controls::filterDate(QStringLiteral("dpOD"), filter);
-    dpDO_ = controls::filterDate(QStringLiteral("dpDO"), filter);
-    ddOD_ = controls::filterDate(QStringLiteral("ddOD"), filter);
-    ddDO_ = controls::filterDate(QStringLiteral("ddDO"), filter);
+    receivedFromEdit_ = controls::filterDate(QStringLiteral("receivedFromEdit"), filter);
+    receivedToEdit_ = controls::filterDate(QStringLiteral("receivedToEdit"), filter);
+    dueFromEdit_ = controls::filterDate(QStringLiteral("dueFromEdit"), filter);
+    dueToEdit_ = controls::filterDate(QStringLiteral("dueToEdit"), filter);
     serBr_ = new QLineEdit(filter);
     serBr_->setObjectName(QStringLiteral("ser_br"));
 
-    realizovani_ = new QCheckBox(QStringLiteral("Prikaži samo nerealizovane"), filter);
-    realizovani_->setObjectName(QStringLiteral("Realizovani"));
-    realizovani_->setLayoutDirection(Qt::RightToLeft); // the text left of the box
-    QFont bold = realizovani_->font();
+    onlyUnrealisedCheck_ = new QCheckBox(QStringLiteral("Prikaži samo nerealizovane"), filter);
+    onlyUnrealisedCheck_->setObjectName(QStringLiteral("onlyUnrealisedCheck"));
+    onlyUnrealisedCheck_->setLayoutDirection(Qt::RightToLeft); // the text left of the box
+    QFont bold = onlyUnrealisedCheck_->font();
     bold.setBold(true);
-    realizovani_->setFont(bold);
-    realizovani_->setChecked(true);
+    onlyUnrealisedCheck_->setFont(bold);
+    onlyUnrealisedCheck_->setChecked(true);
 
-    speedButton1_ = new QPushButton(glyphIcon(Glyph::Filter), QStringLiteral("Filter"), filter);
-    speedButton1_->setObjectName(QStringLiteral("SpeedButton1"));
-    speedButton1_->setMinimumSize(90, 50);
+    filterButton_ = new QPushButton(glyphIcon(Glyph::Filter), QStringLiteral("Filter"), filter);
+    filterButton_->setObjectName(QStringLiteral("filterButton"));
+    filterButton_->setMinimumSize(90, 50);
 
     auto* grid = new QGridLayout(filter);
     auto boxRow = [&](int row, const QString& label, FilterBox* box, QToolButton* picker) {
@@ -308,9 +311,9 @@ QWidget* ChequesTab::buildFilterPanel() {
         h->addStretch();
         grid->addLayout(h, row, 1);
     };
-    boxRow(0, QStringLiteral("Firma:"), cbFirma_, speedButton2_);
-    boxRow(1, QStringLiteral("Jedinica:"), cbJedinica_, speedButton3_);
-    boxRow(2, QStringLiteral("Banka:"), cbBanke_, speedButton4_);
+    boxRow(0, QStringLiteral("Firma:"), firmFilter_, pickFirmButton_);
+    boxRow(1, QStringLiteral("Jedinica:"), unitFilter_, pickUnitButton_);
+    boxRow(2, QStringLiteral("Banka:"), bankFilter_, pickBankButton_);
     auto dateRow = [&](int row, const QString& label, QDateEdit* from, QDateEdit* to) {
         grid->addWidget(new QLabel(label, filter), row, 2);
         auto* h = new QHBoxLayout;
@@ -319,144 +322,151 @@ QWidget* ChequesTab::buildFilterPanel() {
         h->addWidget(to);
         grid->addLayout(h, row, 3);
     };
-    dateRow(0, QStringLiteral("Datum prijema od:"), dpOD_, dpDO_);
-    dateRow(1, QStringLiteral("Datum dospeća od:"), ddOD_, ddDO_);
+    dateRow(0, QStringLiteral("Datum prijema od:"), receivedFromEdit_, receivedToEdit_);
+    dateRow(1, QStringLiteral("Datum dospeća od:"), dueFromEdit_, dueToEdit_);
     grid->addWidget(new QLabel(QStringLiteral("Ser.broj:"), filter), 2, 2);
     grid->addWidget(serBr_, 2, 3);
-    grid->addWidget(realizovani_, 3, 3, Qt::AlignLeft);
-    grid->addWidget(speedButton1_, 0, 4, 3, 1);
+    grid->addWidget(onlyUnrealisedCheck_, 3, 3, Qt::AlignLeft);
+    grid->addWidget(filterButton_, 0, 4, 3, 1);
     grid->setColumnStretch(5, 1);
     return filter;
 }
 
-void ChequesTab::buildPopupMenu() {
-    popup_ = new QMenu(lista_);
-    popup_->setObjectName(QStringLiteral("PopupMenu2"));
+void ChequesTab::buildContextMenu() {
+    chequeContextMenu_ = new QMenu(chequeList_);
+    chequeContextMenu_->setObjectName(QStringLiteral("chequeContextMenu"));
     auto& b = s_.ui.boundary;
     auto item = [&](QMenu* menu, const QString& caption, const char* name, auto handler) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, b.guard(handler));
     };
-    QMenu* spec = popup_->addMenu(QStringLiteral("Specifikacija čekova"));
-    item(spec, QStringLiteral("Štampa selektovanog"), "MenuItem16", [this] { MenuItem16Click(); });
-    item(spec, QStringLiteral("Štampa cele liste"), "MenuItem17", [this] { MenuItem17Click(); });
-    QMenu* recap = popup_->addMenu(QStringLiteral("Rekapitulacija po poslovnim jedinicama"));
-    item(recap, QStringLiteral("Štampa selektovanog"), "MenuItem14", [this] { MenuItem14Click(); });
-    item(recap, QStringLiteral("Štampa cele liste"), "MenuItem15", [this] { MenuItem15Click(); });
-    csv::addMenuItem(*popup_, *lista_, s_.ui,
+    QMenu* spec = chequeContextMenu_->addMenu(QStringLiteral("Specifikacija čekova"));
+    item(spec, QStringLiteral("Štampa selektovanog"), "printSelectedChequeListAction",
+         [this] { printSelectedChequeList(); });
+    item(spec, QStringLiteral("Štampa cele liste"), "printWholeChequeListAction",
+         [this] { printWholeChequeList(); });
+    QMenu* recap =
+        chequeContextMenu_->addMenu(QStringLiteral("Rekapitulacija po poslovnim jedinicama"));
+    item(recap, QStringLiteral("Štampa selektovanog"), "printSelectedRecapitulationAction",
+         [this] { printSelectedRecapitulation(); });
+    item(recap, QStringLiteral("Štampa cele liste"), "printWholeRecapitulationAction",
+         [this] { printWholeRecapitulation(); });
+    csv::addMenuItem(*chequeContextMenu_, *chequeList_, s_.ui,
                      [this] { return csv::fileName(QStringLiteral("Cekovi"), s_.clock.today()); });
-    lista_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lista_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { popup_->popup(lista_->viewport()->mapToGlobal(at)); });
+    chequeList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(chequeList_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        chequeContextMenu_->popup(chequeList_->viewport()->mapToGlobal(at));
+    });
 }
 
 ChequeSelection ChequesTab::selection() const {
     ChequeSelection sel{filter(), {}};
-    for (int row : lista_->selectedRowNumbers())
+    for (int row : chequeList_->selectedRowNumbers())
         sel.ids << model_->row(row).cek.id;
     return sel;
 }
 
 void ChequesTab::selectAllForPrinting() {
     WaitScope wait(s_.ui.wait);
-    lista_->selectAllRows();
+    chequeList_->selectAllRows();
 }
 
-void ChequesTab::MenuItem16Click() {
+void ChequesTab::printSelectedChequeList() {
     printChequeList(s_.documents, s_.listStore, selection(),
                     {s_.options.printer, s_.options.papir});
 }
 
-void ChequesTab::MenuItem17Click() {
+void ChequesTab::printWholeChequeList() {
     selectAllForPrinting();
-    MenuItem16Click();
+    printSelectedChequeList();
 }
 
-void ChequesTab::MenuItem14Click() {
+void ChequesTab::printSelectedRecapitulation() {
     printChequeRecapitulation(s_.documents, s_.listStore, selection(),
                               {s_.options.printer, s_.options.papir});
 }
 
-void ChequesTab::MenuItem15Click() {
+void ChequesTab::printWholeRecapitulation() {
     selectAllForPrinting();
-    MenuItem14Click();
+    printSelectedRecapitulation();
 }
 
 void ChequesTab::setInitialDates(const QDate& today) {
-    const QSignalBlocker b1(dpOD_), b2(dpDO_), b3(ddOD_), b4(ddDO_);
-    dpOD_->setDate(QDate(2018, 1, 1));
-    dpDO_->setDate(QDate(today.year(), 12, 31));
-    ddOD_->setDate(QDate(today.year(), 1, 1));
-    ddDO_->setDate(today);
+    const QSignalBlocker b1(receivedFromEdit_), b2(receivedToEdit_), b3(dueFromEdit_),
+        b4(dueToEdit_);
+    receivedFromEdit_->setDate(QDate(2018, 1, 1));
+    receivedToEdit_->setDate(QDate(today.year(), 12, 31));
+    dueFromEdit_->setDate(QDate(today.year(), 1, 1));
+    dueToEdit_->setDate(today);
 }
 
-void ChequesTab::FilterCekoviFill() {
+void ChequesTab::fillFilters() {
     WaitScope wait(s_.ui.wait);
-    cbFirma_->setEntriesWithAll(s_.firms.firmEntries());
-    cbFirma_->selectIndex(0);
-    cbBanke_->setEntriesWithAll(s_.banks.bankEntries());
-    cbBanke_->selectIndex(0);
-    cbFirmaChange();
-    ListaCekoviLoad();
+    firmFilter_->setEntriesWithAll(s_.firms.firmEntries());
+    firmFilter_->selectIndex(0);
+    bankFilter_->setEntriesWithAll(s_.banks.bankEntries());
+    bankFilter_->selectIndex(0);
+    firmFilterChanged();
+    loadCheques();
 }
 
-void ChequesTab::cbFirmaChange() {
-    cbJedinica_->clearEntries();
-    cbJedinica_->addAllEntry();
-    cbJedinica_->selectIndex(0);
-    if (!cbFirma_->restricts()) {
+void ChequesTab::firmFilterChanged() {
+    unitFilter_->clearEntries();
+    unitFilter_->addAllEntry();
+    unitFilter_->selectIndex(0);
+    if (!firmFilter_->restricts()) {
         // "<sve>": no units to choose from and, even with automatic
         // filtering, the list stays as it is.
-        cbJedinica_->setEnabled(false);
+        unitFilter_->setEnabled(false);
         return;
     }
-    cbJedinica_->setEnabled(true);
+    unitFilter_->setEnabled(true);
     // The specification list lives on its own tab and reloads whenever that
     // tab is shown, so it is not reloaded from here.
-    cbJedinica_->setEntriesWithAll(s_.firms.unitEntries(cbFirma_->selectedId()));
-    cbJedinica_->selectIndex(0);
+    unitFilter_->setEntriesWithAll(s_.firms.unitEntries(firmFilter_->selectedId()));
+    unitFilter_->selectIndex(0);
     if (s_.options.autoFil)
-        ListaCekoviLoad();
+        loadCheques();
 }
 
-void ChequesTab::RealizovaniChange() {
+void ChequesTab::filterChanged() {
     if (s_.options.autoFil)
-        ListaCekoviLoad();
+        loadCheques();
 }
 
-void ChequesTab::SpeedButton2Click() {
-    pickInto(*cbFirma_, QStringLiteral("PRETRAGA FIRMI"), true, s_.ui.ui, this);
+void ChequesTab::pickFirm() {
+    pickInto(*firmFilter_, QStringLiteral("PRETRAGA FIRMI"), true, s_.ui.ui, this);
 }
 
-void ChequesTab::SpeedButton3Click() {
-    if (!cbJedinica_->isEnabled())
+void ChequesTab::pickUnit() {
+    if (!unitFilter_->isEnabled())
         return;
-    pickInto(*cbJedinica_, QStringLiteral("PRETRAGA POSL.JEDINICE"), true, s_.ui.ui, this);
+    pickInto(*unitFilter_, QStringLiteral("PRETRAGA POSL.JEDINICE"), true, s_.ui.ui, this);
 }
 
-void ChequesTab::SpeedButton4Click() {
-    pickInto(*cbBanke_, QStringLiteral("PRETRAGA BANAKA"), true, s_.ui.ui, this);
+void ChequesTab::pickBank() {
+    pickInto(*bankFilter_, QStringLiteral("PRETRAGA BANAKA"), true, s_.ui.ui, this);
 }
 
 ChequeFilter ChequesTab::filter() const {
     ChequeFilter f;
     f.serial = serBr_->text();
-    if (cbFirma_->restricts())
-        f.firm = cbFirma_->selectedId();
-    if (cbJedinica_->restricts())
-        f.unit = cbJedinica_->selectedId();
-    if (cbBanke_->restricts())
-        f.bank = cbBanke_->selectedId();
-    f.onlyUnrealised = realizovani_->isChecked();
-    f.receivedFrom = dpOD_->date();
-    f.receivedTo = dpDO_->date();
-    f.dueFrom = ddOD_->date();
-    f.dueTo = ddDO_->date();
+    if (firmFilter_->restricts())
+        f.firm = firmFilter_->selectedId();
+    if (unitFilter_->restricts())
+        f.unit = unitFilter_->selectedId();
+    if (bankFilter_->restricts())
+        f.bank = bankFilter_->selectedId();
+    f.onlyUnrealised = onlyUnrealisedCheck_->isChecked();
+    f.receivedFrom = receivedFromEdit_->date();
+    f.receivedTo = receivedToEdit_->date();
+    f.dueFrom = dueFromEdit_->date();
+    f.dueTo = dueToEdit_->date();
     return f;
 }
 
-void ChequesTab::ListaCekoviLoad() {
+void ChequesTab::loadCheques() {
     WaitScope wait(s_.ui.wait);
     // All rows are read before the list changes, so a failed load leaves it
     // as it was.
@@ -468,22 +478,22 @@ void ChequesTab::ListaCekoviLoad() {
         for (const ChequeRow& r : rows)
             marked.add(r.cek, rule_);
     model_->setRows(std::move(rows));
-    setStatusCekovi(kZeroStatus + depositText(marked));
+    setStatusText(kZeroStatus + depositText(marked));
     if (model_->rowCount() > 0)
-        lista_->selectOnly(0);
-    ListaCekoviSelectItem(); // also when the list came back empty
+        chequeList_->selectOnly(0);
+    updateCorrectButton(); // also when the list came back empty
 }
 
-QString ChequesTab::statusCekoviText() const {
-    return statusPanel_->text();
+QString ChequesTab::statusText() const {
+    return chequeStatusLabel_->text();
 }
 
-void ChequesTab::setStatusCekovi(const QString& text) {
-    statusPanel_->setText(text);
+void ChequesTab::setStatusText(const QString& text) {
+    chequeStatusLabel_->setText(text);
 }
 
-void ChequesTab::StatusCekoviUpdate() {
-    const std::vector<int> selected = lista_->selectedRowNumbers();
+void ChequesTab::updateStatus() {
+    const std::vector<int> selected = chequeList_->selectedRowNumbers();
     double total = 0, realised = 0, unrealised = 0;
     DepositTotals marked;
     auto next = selected.begin();
@@ -498,18 +508,18 @@ void ChequesTab::StatusCekoviUpdate() {
             (c.realizovano ? realised : unrealised) += c.iznos;
         }
     }
-    setStatusCekovi(QStringLiteral("Broj selektovanih čekova = [") +
-                    QString::number(selected.size()) + QLatin1Char('/') +
-                    QString::number(rows.size()) + QLatin1Char(']') +
-                    QStringLiteral("       vrednost = [ ") + fmt::money(realised + unrealised) +
-                    QStringLiteral(" / ") + fmt::money(total) + QStringLiteral(" rsd ]") +
-                    QStringLiteral("       realizovano/nerealizovano = [ ") + fmt::money(realised) +
-                    QStringLiteral(" / ") + fmt::money(unrealised) + QStringLiteral(" ]") +
-                    depositText(marked));
+    setStatusText(QStringLiteral("Broj selektovanih čekova = [") +
+                  QString::number(selected.size()) + QLatin1Char('/') +
+                  QString::number(rows.size()) + QLatin1Char(']') +
+                  QStringLiteral("       vrednost = [ ") + fmt::money(realised + unrealised) +
+                  QStringLiteral(" / ") + fmt::money(total) + QStringLiteral(" rsd ]") +
+                  QStringLiteral("       realizovano/nerealizovano = [ ") + fmt::money(realised) +
+                  QStringLiteral(" / ") + fmt::money(unrealised) + QStringLiteral(" ]") +
+                  depositText(marked));
 }
 
-void ChequesTab::ListaCekoviClick() {
-    const int row = lista_->firstSelectedRow();
+void ChequesTab::showRealisation() {
+    const int row = chequeList_->firstSelectedRow();
     if (row < 0)
         return;
     const Cheque& c = model_->row(row).cek;
@@ -518,8 +528,8 @@ void ChequesTab::ListaCekoviClick() {
                                   : QStringLiteral(" Realizovano (NE)"));
 }
 
-void ChequesTab::ListaCekoviSelectItem() {
-    bitBtn12_->setEnabled(lista_->selectedRowNumbers().size() < 2);
+void ChequesTab::updateCorrectButton() {
+    correctChequeButton_->setEnabled(chequeList_->selectedRowNumbers().size() < 2);
 }
 
 ChequeDialog::Services ChequesTab::dialogServices() const {
@@ -533,11 +543,11 @@ DuplicateLookup ChequesTab::duplicateLookup() const {
     };
 }
 
-void ChequesTab::BitBtn10Click() {
+void ChequesTab::addCheque() {
     for (;;) {
         ChequeDialog dialog(dialogServices(), this);
         dialog.setWindowTitle(QStringLiteral("Unos novog čeka"));
-        dialog.presetNew(cbFirma_->entries(), cbBanke_->entries(), s_.remembered.firm,
+        dialog.presetNew(firmFilter_->entries(), bankFilter_->entries(), s_.remembered.firm,
                          s_.remembered.unit, againRemembered_);
         dialog.setDuplicateLookup(duplicateLookup());
         dialog.setSave([this, &dialog] {
@@ -562,8 +572,8 @@ void ChequesTab::BitBtn10Click() {
     }
 }
 
-void ChequesTab::BitBtn12Click() {
-    const int row = lista_->firstSelectedRow();
+void ChequesTab::correctSelectedCheque() {
+    const int row = chequeList_->firstSelectedRow();
     if (row < 0)
         return;
     const Cheque before = model_->row(row).cek;
@@ -574,7 +584,7 @@ void ChequesTab::BitBtn12Click() {
     }
     ChequeDialog dialog(dialogServices(), this);
     dialog.setWindowTitle(QStringLiteral("Korekcija podataka"));
-    dialog.presetCorrection(cbFirma_->entries(), cbBanke_->entries(), before);
+    dialog.presetCorrection(firmFilter_->entries(), bankFilter_->entries(), before);
     dialog.setDuplicateLookup(duplicateLookup());
     dialog.setSave([this, &dialog, &before, row] {
         Cheque c = before;
@@ -585,8 +595,8 @@ void ChequesTab::BitBtn12Click() {
     s_.ui.ui.runDialog(dialog);
 }
 
-void ChequesTab::BitBtn11Click() {
-    const std::vector<int> selected = lista_->selectedRowNumbers();
+void ChequesTab::deleteSelectedCheques() {
+    const std::vector<int> selected = chequeList_->selectedRowNumbers();
     if (selected.empty())
         return;
     if (!s_.ui.ui.askYesNo(QStringLiteral("Provera"),

@@ -50,28 +50,32 @@ public:
     // The filter dates a start sets: received from 1 January 2018 to the end
     // of this year, due from New Year to today.
     void setInitialDates(const QDate& today);
-    void FilterCekoviFill();
+    // Fills the firm and bank filters anew and loads the list.
+    void fillFilters();
 
-    // Handlers and list operations.
-    void cbFirmaChange();
-    void RealizovaniChange();
-    void SpeedButton1Click() { ListaCekoviLoad(); }
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
-    void ListaCekoviLoad();
-    void StatusCekoviUpdate();
-    void ListaCekoviClick();
-    void ListaCekoviSelectItem();
-    void BitBtn10Click();
-    void BitBtn11Click();
-    void BitBtn12Click();
-    // The reports of the pop-up menu: the list of entered cheques and the
+    // The filter panel: a firm chosen fills the unit filter; any change
+    // reloads the list when automatic filtering is on.
+    void firmFilterChanged();
+    void filterChanged();
+    void pickFirm();
+    void pickUnit();
+    void pickBank();
+    void loadCheques();
+    // The list: the counts and sums of the selection, in the main window's
+    // status bar whether the first selected cheque is realised, and
+    // correction offered for a single row only.
+    void updateStatus();
+    void showRealisation();
+    void updateCorrectButton();
+    void addCheque();
+    void correctSelectedCheque();
+    void deleteSelectedCheques();
+    // The reports of the context menu: the list of entered cheques and the
     // recapitulation by business unit, of the selected rows or of all.
-    void MenuItem16Click();
-    void MenuItem17Click();
-    void MenuItem14Click();
-    void MenuItem15Click();
+    void printSelectedChequeList();
+    void printWholeChequeList();
+    void printSelectedRecapitulation();
+    void printWholeRecapitulation();
 
     // The deposit deadlines: the rule the rows of the last load are judged
     // by, and the filters that show the cheques of a start-up notice (the
@@ -84,14 +88,14 @@ public:
     void setDepositMarking(bool on);
 
     ChequeModel& listModel() { return *model_; }
-    RegisterView& list() { return *lista_; }
-    QString statusCekoviText() const;
-    QMenu* popupMenu() const { return popup_; }
+    RegisterView& list() { return *chequeList_; }
+    QString statusText() const;
+    QMenu* contextMenu() const { return chequeContextMenu_; }
 
     static const QString kZeroStatus;
 
 protected:
-    void load() override { FilterCekoviFill(); }
+    void load() override { fillFilters(); }
     void changeEvent(QEvent* e) override;
 
 private:
@@ -100,8 +104,8 @@ private:
     void updateColours();
     DepositRule currentRule() const;
     QString depositText(const DepositTotals& t) const;
-    void buildPopupMenu();
-    void setStatusCekovi(const QString& text);
+    void buildContextMenu();
+    void setStatusText(const QString& text);
     ChequeDialog::Services dialogServices() const;
     // The filter as the panel shows it, and with it the selected rows.
     ChequeFilter filter() const;
@@ -124,28 +128,28 @@ private:
     };
     static Uses uses(const Services& s);
     Uses s_;
-    FilterBox* cbFirma_;
-    FilterBox* cbJedinica_;
-    FilterBox* cbBanke_;
-    QToolButton* speedButton2_;
-    QToolButton* speedButton3_;
-    QToolButton* speedButton4_;
-    QDateEdit* dpOD_;
-    QDateEdit* dpDO_;
-    QDateEdit* ddOD_;
-    QDateEdit* ddDO_;
+    FilterBox* firmFilter_;
+    FilterBox* unitFilter_;
+    FilterBox* bankFilter_;
+    QToolButton* pickFirmButton_;
+    QToolButton* pickUnitButton_;
+    QToolButton* pickBankButton_;
+    QDateEdit* receivedFromEdit_;
+    QDateEdit* receivedToEdit_;
+    QDateEdit* dueFromEdit_;
+    QDateEdit* dueToEdit_;
     QLineEdit* serBr_;
-    QCheckBox* realizovani_;
-    QPushButton* speedButton1_;
-    RegisterView* lista_;
+    QCheckBox* onlyUnrealisedCheck_;
+    QPushButton* filterButton_;
+    RegisterView* chequeList_;
     ChequeModel* model_;
-    QPushButton* bitBtn10_;
-    QPushButton* bitBtn11_;
-    QPushButton* bitBtn12_;
-    QStatusBar* statusCekovi_;
-    QLabel* statusPanel_;
-    QMenu* popup_;
-    QWidget* legend_;
+    QPushButton* addChequeButton_;
+    QPushButton* deleteChequeButton_;
+    QPushButton* correctChequeButton_;
+    QStatusBar* chequeStatusBar_;
+    QLabel* chequeStatusLabel_;
+    QMenu* chequeContextMenu_;
+    QWidget* depositLegend_;
     DepositRule rule_;
     DepositColours colours_;
     bool marking_ = true;

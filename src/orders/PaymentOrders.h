@@ -56,8 +56,8 @@ enum class PaymentOrderOutcome {
     Failed,  // the printer refused a job, or the template failed; told to the user
 };
 
-// "Virmani" (MenuItem4Click "Štampaj sve", MenuItem9Click "Štampaj
-// selektovane"): the payment orders of the selected specifications that
+// "Štampaj sve" or "Štampaj selektovane" of the specification register's
+// "Virmani" menu: the payment orders of the selected specifications that
 // match the register's filters and dates, in id order. Asks for the number
 // of copies ("Broj kopija"), starting from options.copies; a cancelled or
 // unreadable answer keeps that number. Then by options.printerKind:

@@ -27,25 +27,26 @@ QDateEdit* datePicker(const QString& name, const QDate& date, QWidget* parent) {
 SpecCreationDialog::SpecCreationDialog(const QVector<FilterBox::Entry>& firms, const QVector<FilterBox::Entry>& banks,
                    int firmId, int bankId, const QDate& today, Interaction& ui, QWidget* parent)
     : QDialog(parent), ui_(ui) {
-    setObjectName(QStringLiteral("AddSpec"));
+    setObjectName(QStringLiteral("specCreationDialog"));
     setWindowTitle(QStringLiteral("Automatsko kreiranje specifikacija"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    cbFirmaSpec_ = new FilterBox(QStringLiteral("cbFirmaSpec"), this);
-    cbFirmaSpec_->setEntries(firms);
-    cbFirmaSpec_->selectById(firmId);
-    auto* pickFirm = controls::pickerButton(QStringLiteral("SpeedButton6"), this);
+    firmBox_ = new FilterBox(QStringLiteral("firmBox"), this);
+    firmBox_->setEntries(firms);
+    firmBox_->selectById(firmId);
+    auto* pickFirmButton = controls::pickerButton(QStringLiteral("pickFirmButton"), this);
 
-    dODSpec_ = datePicker(QStringLiteral("dODSpec"), today.addDays(-7), this);
-    dDOSpec_ = datePicker(QStringLiteral("dDOSpec"), today, this);
+    dueFromEdit_ = datePicker(QStringLiteral("dueFromEdit"), today.addDays(-7), this);
+    dueToEdit_ = datePicker(QStringLiteral("dueToEdit"), today, this);
 
-    cbBankeSpec_ = new FilterBox(QStringLiteral("cbBankeSpec"), this);
-    cbBankeSpec_->setEntries(banks);
-    cbBankeSpec_->selectById(bankId);
-    auto* pickBank = controls::pickerButton(QStringLiteral("SpeedButton8"), this);
+    receivingBankBox_ = new FilterBox(QStringLiteral("receivingBankBox"), this);
+    receivingBankBox_->setEntries(banks);
+    receivingBankBox_->selectById(bankId);
+    auto* pickReceivingBankButton =
+        controls::pickerButton(QStringLiteral("pickReceivingBankButton"), this);
 
-    dDOSpec1_ = datePicker(QStringLiteral("dDOSpec1"), today, this);
-    valutaNaloga_ = datePicker(QStringLiteral("ValutaNaloga"), today.addDays(1), this);
+    createdEdit_ = datePicker(QStringLiteral("createdEdit"), today, this);
+    orderDueEdit_ = datePicker(QStringLiteral("orderDueEdit"), today.addDays(1), this);
 
     auto* ok = controls::okButton(this);
     ok->setDefault(true);
@@ -54,26 +55,26 @@ SpecCreationDialog::SpecCreationDialog(const QVector<FilterBox::Entry>& firms, c
     auto* grid = new QGridLayout;
     grid->addWidget(controls::boldLabel(QStringLiteral("Firma:"), this, true), 0, 0);
     auto* firmRow = new QHBoxLayout;
-    firmRow->addWidget(cbFirmaSpec_, 1);
-    firmRow->addWidget(pickFirm);
+    firmRow->addWidget(firmBox_, 1);
+    firmRow->addWidget(pickFirmButton);
     grid->addLayout(firmRow, 0, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Za čekove sa datumom dospeća od:"), this), 1, 0);
-    grid->addWidget(dODSpec_, 1, 1);
+    grid->addWidget(dueFromEdit_, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("do:"), this), 1, 2);
-    grid->addWidget(dDOSpec_, 1, 3);
+    grid->addWidget(dueToEdit_, 1, 3);
 
     auto* bankGrid = new QGridLayout;
     bankGrid->addWidget(controls::boldLabel(QStringLiteral("Banka prijemno mesto:"), this, true), 0,
                         0);
     auto* bankRow = new QHBoxLayout;
-    bankRow->addWidget(cbBankeSpec_, 1);
-    bankRow->addWidget(pickBank);
+    bankRow->addWidget(receivingBankBox_, 1);
+    bankRow->addWidget(pickReceivingBankButton);
     bankGrid->addLayout(bankRow, 0, 1);
     bankGrid->addWidget(new QLabel(QStringLiteral("Datum kreiranja specifikacija i naloga:"), this),
                         1, 0);
-    bankGrid->addWidget(dDOSpec1_, 1, 1, Qt::AlignLeft);
+    bankGrid->addWidget(createdEdit_, 1, 1, Qt::AlignLeft);
     bankGrid->addWidget(new QLabel(QStringLiteral("Datum dospeća naloga:"), this), 2, 0);
-    bankGrid->addWidget(valutaNaloga_, 2, 1, Qt::AlignLeft);
+    bankGrid->addWidget(orderDueEdit_, 2, 1, Qt::AlignLeft);
 
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(grid);
@@ -83,54 +84,55 @@ SpecCreationDialog::SpecCreationDialog(const QVector<FilterBox::Entry>& firms, c
     lay->addWidget(controls::bevel(this));
     lay->addLayout(controls::buttonRow(ok, close));
 
-    setTabOrder(cbFirmaSpec_, dODSpec_);
-    setTabOrder(dODSpec_, dDOSpec_);
-    setTabOrder(dDOSpec_, cbBankeSpec_);
-    setTabOrder(cbBankeSpec_, dDOSpec1_);
-    setTabOrder(dDOSpec1_, valutaNaloga_);
-    setTabOrder(valutaNaloga_, ok);
+    setTabOrder(firmBox_, dueFromEdit_);
+    setTabOrder(dueFromEdit_, dueToEdit_);
+    setTabOrder(dueToEdit_, receivingBankBox_);
+    setTabOrder(receivingBankBox_, createdEdit_);
+    setTabOrder(createdEdit_, orderDueEdit_);
+    setTabOrder(orderDueEdit_, ok);
     setTabOrder(ok, close);
 
-    connect(ok, &QPushButton::clicked, this, &SpecCreationDialog::BitBtn1Click);
+    connect(ok, &QPushButton::clicked, this, &SpecCreationDialog::acceptIfBankChosen);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(pickFirm, &QToolButton::clicked, this, &SpecCreationDialog::SpeedButton6Click);
-    connect(pickBank, &QToolButton::clicked, this, &SpecCreationDialog::SpeedButton8Click);
+    connect(pickFirmButton, &QToolButton::clicked, this, &SpecCreationDialog::pickFirm);
+    connect(pickReceivingBankButton, &QToolButton::clicked, this,
+            &SpecCreationDialog::pickReceivingBank);
     resize(393, 328);
 }
 
 int SpecCreationDialog::firmId() const {
-    return cbFirmaSpec_->selectedId();
+    return firmBox_->selectedId();
 }
 int SpecCreationDialog::receivingBankId() const {
-    return cbBankeSpec_->selectedId();
+    return receivingBankBox_->selectedId();
 }
 QDate SpecCreationDialog::dueFrom() const {
-    return dODSpec_->date();
+    return dueFromEdit_->date();
 }
 QDate SpecCreationDialog::dueTo() const {
-    return dDOSpec_->date();
+    return dueToEdit_->date();
 }
 QDate SpecCreationDialog::created() const {
-    return dDOSpec1_->date();
+    return createdEdit_->date();
 }
 QDate SpecCreationDialog::orderDue() const {
-    return valutaNaloga_->date();
+    return orderDueEdit_->date();
 }
 
-void SpecCreationDialog::BitBtn1Click() {
-    if (cbBankeSpec_->selectedIndex() > 0) {
+void SpecCreationDialog::acceptIfBankChosen() {
+    if (receivingBankBox_->selectedIndex() > 0) {
         accept();
         return;
     }
     ui_.warning(QStringLiteral("Niste izabrali banku za prijemno mesto!"));
-    cbBankeSpec_->setFocus();
+    receivingBankBox_->setFocus();
 }
 
 // Both pickers offer "<sve>" as well.
-void SpecCreationDialog::SpeedButton6Click() {
-    pickInto(*cbFirmaSpec_, QStringLiteral("PRETRAGA FIRMI"), false, ui_, this);
+void SpecCreationDialog::pickFirm() {
+    pickInto(*firmBox_, QStringLiteral("PRETRAGA FIRMI"), false, ui_, this);
 }
 
-void SpecCreationDialog::SpeedButton8Click() {
-    pickInto(*cbBankeSpec_, QStringLiteral("PRETRAGA BANAKA"), false, ui_, this);
+void SpecCreationDialog::pickReceivingBank() {
+    pickInto(*receivingBankBox_, QStringLiteral("PRETRAGA BANAKA"), false, ui_, this);
 }

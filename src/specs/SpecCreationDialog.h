@@ -28,16 +28,16 @@ public:
     QDate created() const;
     QDate orderDue() const;
 
-    void BitBtn1Click();
-    void SpeedButton6Click();
-    void SpeedButton8Click();
+    void acceptIfBankChosen();
+    void pickFirm();
+    void pickReceivingBank();
 
 private:
     Interaction& ui_;
-    FilterBox* cbFirmaSpec_;
-    FilterBox* cbBankeSpec_;
-    QDateEdit* dODSpec_;
-    QDateEdit* dDOSpec_;
-    QDateEdit* dDOSpec1_;
-    QDateEdit* valutaNaloga_;
+    FilterBox* firmBox_;
+    FilterBox* receivingBankBox_;
+    QDateEdit* dueFromEdit_;
+    QDateEdit* dueToEdit_;
+    QDateEdit* createdEdit_;
+    QDateEdit* orderDueEdit_;
 };

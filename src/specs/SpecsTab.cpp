@@ -78,34 +78,35 @@ SpecsTab::Uses SpecsTab::uses(const Services& s) {
 
 SpecsTab::SpecsTab(const Services& services, QWidget* parent)
     : TabPage(parent), s_(uses(services)) {
-    setObjectName(QStringLiteral("TabSheet4"));
+    setObjectName(QStringLiteral("specsTab"));
     auto* group = new QGroupBox(QStringLiteral("Evidencija specifikacija čekova:  "), this);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(group);
     new QVBoxLayout(group);
     buildFilterPanel(group);
     buildLists(group);
-    buildPopupMenu();
+    buildContextMenus();
 }
 
 void SpecsTab::buildFilterPanel(QWidget* group) {
     auto* filter = new QGroupBox(QStringLiteral("Filter/pretraga: "), group);
 
-    cbFirmaSpec_ = new FilterBox(QStringLiteral("cbFirmaSpec"), filter);
-    cbBankeSpec_ = new FilterBox(QStringLiteral("cbBankeSpec"), filter);
-    cbBankePM_ = new FilterBox(QStringLiteral("cbBankePM"), filter);
-    cbFirmaSpec_->setMinimumWidth(240);
-    cbBankeSpec_->setMinimumWidth(240);
-    cbBankePM_->setMinimumWidth(248);
-    cbFirmaSpec_->view()->setMinimumWidth(400);
-    cbBankePM_->view()->setMinimumWidth(400);
-    auto* pickFirm = controls::pickerButton(QStringLiteral("SpeedButton6"), filter);
-    auto* pickDrawee = controls::pickerButton(QStringLiteral("SpeedButton8"), filter);
-    auto* pickReceiving = controls::pickerButton(QStringLiteral("SpeedButton9"), filter);
-    dODSpec_ = controls::filterDate(QStringLiteral("dODSpec"), filter);
-    dDOSpec_ = controls::filterDate(QStringLiteral("dDOSpec"), filter);
+    firmFilter_ = new FilterBox(QStringLiteral("firmFilter"), filter);
+    draweeFilter_ = new FilterBox(QStringLiteral("draweeFilter"), filter);
+    receivingBankFilter_ = new FilterBox(QStringLiteral("receivingBankFilter"), filter);
+    firmFilter_->setMinimumWidth(240);
+    draweeFilter_->setMinimumWidth(240);
+    receivingBankFilter_->setMinimumWidth(248);
+    firmFilter_->view()->setMinimumWidth(400);
+    receivingBankFilter_->view()->setMinimumWidth(400);
+    auto* pickFirmButton = controls::pickerButton(QStringLiteral("pickFirmButton"), filter);
+    auto* pickDraweeButton = controls::pickerButton(QStringLiteral("pickDraweeButton"), filter);
+    auto* pickReceivingBankButton =
+        controls::pickerButton(QStringLiteral("pickReceivingBankButton"), filter);
+    dateFromEdit_ = controls::filterDate(QStringLiteral("dateFromEdit"), filter);
+    dateToEdit_ = controls::filterDate(QStringLiteral("dateToEdit"), filter);
     auto* filterButton = new QToolButton(filter);
-    filterButton->setObjectName(QStringLiteral("SpeedButton5"));
+    filterButton->setObjectName(QStringLiteral("filterButton"));
     filterButton->setText(QStringLiteral("Filter"));
     filterButton->setIcon(glyphIcon(Glyph::Filter));
     filterButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -113,35 +114,35 @@ void SpecsTab::buildFilterPanel(QWidget* group) {
 
     auto* grid = new QGridLayout(filter);
     grid->addWidget(new QLabel(QStringLiteral("Firma:"), filter), 0, 0);
-    grid->addWidget(cbFirmaSpec_, 0, 1);
-    grid->addWidget(pickFirm, 0, 2);
+    grid->addWidget(firmFilter_, 0, 1);
+    grid->addWidget(pickFirmButton, 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("Trasat:"), filter), 1, 0);
-    grid->addWidget(cbBankeSpec_, 1, 1);
-    grid->addWidget(pickDrawee, 1, 2);
+    grid->addWidget(draweeFilter_, 1, 1);
+    grid->addWidget(pickDraweeButton, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Prijemno mesto:"), filter), 2, 0);
-    grid->addWidget(cbBankePM_, 2, 1);
-    grid->addWidget(pickReceiving, 2, 2);
+    grid->addWidget(receivingBankFilter_, 2, 1);
+    grid->addWidget(pickReceivingBankButton, 2, 2);
     grid->setColumnMinimumWidth(3, 24);
     grid->addWidget(new QLabel(QStringLiteral("Datum  od:"), filter), 0, 4);
-    grid->addWidget(dODSpec_, 0, 5);
+    grid->addWidget(dateFromEdit_, 0, 5);
     grid->addWidget(new QLabel(QStringLiteral("do"), filter), 0, 6);
-    grid->addWidget(dDOSpec_, 0, 7);
+    grid->addWidget(dateToEdit_, 0, 7);
     grid->addWidget(filterButton, 0, 8, 3, 1, Qt::AlignCenter);
     grid->setColumnStretch(9, 1);
 
     auto& b = s_.ui.boundary;
-    for (FilterBox* box : {cbFirmaSpec_, cbBankeSpec_, cbBankePM_}) {
+    for (FilterBox* box : {firmFilter_, draweeFilter_, receivingBankFilter_}) {
         box->setBackspaceResets(true);
-        connect(box, &FilterBox::userChanged, this, b.guard([this] { cbBankeSpecChange(); }));
-        connect(box, &FilterBox::resetByBackspace, this,
-                b.guard([this] { ListaSpecifikacijaLoad(); }));
+        connect(box, &FilterBox::userChanged, this, b.guard([this] { filterChanged(); }));
+        connect(box, &FilterBox::resetByBackspace, this, b.guard([this] { loadSpecifications(); }));
     }
-    for (QDateEdit* d : {dODSpec_, dDOSpec_})
-        connect(d, &QDateEdit::dateChanged, this, b.guard([this] { cbBankeSpecChange(); }));
-    connect(filterButton, &QToolButton::clicked, this, b.guard([this] { SpeedButton5Click(); }));
-    connect(pickFirm, &QToolButton::clicked, this, b.guard([this] { SpeedButton6Click(); }));
-    connect(pickDrawee, &QToolButton::clicked, this, b.guard([this] { SpeedButton8Click(); }));
-    connect(pickReceiving, &QToolButton::clicked, this, b.guard([this] { SpeedButton9Click(); }));
+    for (QDateEdit* d : {dateFromEdit_, dateToEdit_})
+        connect(d, &QDateEdit::dateChanged, this, b.guard([this] { filterChanged(); }));
+    connect(filterButton, &QToolButton::clicked, this, b.guard([this] { loadSpecifications(); }));
+    connect(pickFirmButton, &QToolButton::clicked, this, b.guard([this] { pickFirm(); }));
+    connect(pickDraweeButton, &QToolButton::clicked, this, b.guard([this] { pickDrawee(); }));
+    connect(pickReceivingBankButton, &QToolButton::clicked, this,
+            b.guard([this] { pickReceivingBank(); }));
 
     static_cast<QVBoxLayout*>(group->layout())->addWidget(filter);
 }
@@ -149,7 +150,7 @@ void SpecsTab::buildFilterPanel(QWidget* group) {
 void SpecsTab::buildLists(QWidget* group) {
     auto* column = static_cast<QVBoxLayout*>(group->layout());
 
-    lista_ = new RegisterView(QStringLiteral("ListaSpecifikacija"), group);
+    specList_ = new RegisterView(QStringLiteral("specList"), group);
     specModel_ = new RowModel<SpecRow>(
         {
             {QStringLiteral("Br."), [](const SpecRow& r) { return fmt::rowNumber(r.number); }},
@@ -161,27 +162,27 @@ void SpecsTab::buildLists(QWidget* group) {
             {QStringLiteral("IZNOS"), [](const SpecRow& r) { return fmt::money(r.spec.value); },
              kRight},
         },
-        lista_);
+        specList_);
     // A spreadsheet reads dates and numbers only without the list's final dot.
     specModel_->setSheetText(0, [](const SpecRow& r) { return QString::number(r.number); });
     specModel_->setSheetText(1, [](const SpecRow& r) { return fmt::sheetDate(r.datum); });
-    lista_->setModel(specModel_);
-    lista_->setMultiSelect(true);
-    lista_->setHint(QStringLiteral(" Evidencija specifikacija čekova (INS-Novi unos, "
-                                   "ENTER-Korekcija, DEL-Brisanje, Ctr+S-štampa pojed.spec., "
-                                   "Ctr+Z-štampa zbirne spec.)"));
+    specList_->setModel(specModel_);
+    specList_->setMultiSelect(true);
+    specList_->setHint(QStringLiteral(" Evidencija specifikacija čekova (INS-Novi unos, "
+                                      "ENTER-Korekcija, DEL-Brisanje, Ctr+S-štampa pojed.spec., "
+                                      "Ctr+Z-štampa zbirne spec.)"));
     // Whole dates, amounts with room for millions; the firm's name takes the
     // room that is left.
-    const int date = lista_->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000.")) + 12;
-    lista_->setColumnWidths({40, std::max(75, date), 60, 0, 150, 140, lista_->amountWidth()});
-    lista_->setStretchColumn(3);
+    const int date = specList_->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000.")) + 12;
+    specList_->setColumnWidths({40, std::max(75, date), 60, 0, 150, 140, specList_->amountWidth()});
+    specList_->setStretchColumn(3);
 
-    auto* create = controls::sideButton(QStringLiteral("BitBtn13"), Glyph::Create,
+    auto* create = controls::sideButton(QStringLiteral("createSpecificationsButton"), Glyph::Create,
                                         QStringLiteral("Automatsko kreiranje čekova"), group);
-    auto* remove = controls::sideButton(QStringLiteral("BitBtn14"), Glyph::Delete,
+    auto* remove = controls::sideButton(QStringLiteral("deleteSpecificationsButton"), Glyph::Delete,
                                         QStringLiteral("Brisanje specifikacije"), group);
     auto* specRow = new QHBoxLayout;
-    specRow->addWidget(lista_, 1);
+    specRow->addWidget(specList_, 1);
     auto* specButtons = new QVBoxLayout;
     specButtons->addWidget(create);
     specButtons->addWidget(remove);
@@ -189,7 +190,7 @@ void SpecsTab::buildLists(QWidget* group) {
     specRow->addLayout(specButtons);
     column->addLayout(specRow, 3);
 
-    listaCekovi_ = new RegisterView(QStringLiteral("ListaSpecifikacijaCekovi"), group);
+    specChequeList_ = new RegisterView(QStringLiteral("specChequeList"), group);
     chequeModel_ = new RowModel<SpecChequeRow>(
         {
             {QStringLiteral("Br."),
@@ -203,26 +204,27 @@ void SpecsTab::buildLists(QWidget* group) {
             {QStringLiteral("IZNOS"),
              [](const SpecChequeRow& r) { return fmt::money(r.cek.iznos); }, kRight},
         },
-        listaCekovi_);
+        specChequeList_);
     chequeModel_->setSheetText(0,
                                [](const SpecChequeRow& r) { return QString::number(r.number); });
     chequeModel_->setSheetText(
         4, [](const SpecChequeRow& r) { return fmt::sheetDate(r.cek.d_prijema); });
-    listaCekovi_->setModel(chequeModel_);
-    listaCekovi_->setMultiSelect(true);
-    listaCekovi_->setHint(
+    specChequeList_->setModel(chequeModel_);
+    specChequeList_->setMultiSelect(true);
+    specChequeList_->setHint(
         QStringLiteral(" Evidencija čekova izabrane specifikacije (DEL-Brisanje)"));
     const int account =
-        listaCekovi_->fontMetrics().horizontalAdvance(QStringLiteral("000-0000000000000-00")) + 12;
-    listaCekovi_->setColumnWidths(
-        {0, 80, 0, std::max(140, account), std::max(75, date), listaCekovi_->amountWidth()});
-    listaCekovi_->setStretchColumn(2);
+        specChequeList_->fontMetrics().horizontalAdvance(QStringLiteral("000-0000000000000-00")) +
+        12;
+    specChequeList_->setColumnWidths(
+        {0, 80, 0, std::max(140, account), std::max(75, date), specChequeList_->amountWidth()});
+    specChequeList_->setStretchColumn(2);
 
     auto* takeOut =
-        controls::sideButton(QStringLiteral("BitBtn18"), Glyph::Delete,
+        controls::sideButton(QStringLiteral("takeOutChequesButton"), Glyph::Delete,
                              QStringLiteral("Brisanje selektovanog čeka sa specifikacije"), group);
     auto* chequeRow = new QHBoxLayout;
-    chequeRow->addWidget(listaCekovi_, 1);
+    chequeRow->addWidget(specChequeList_, 1);
     auto* chequeButtons = new QVBoxLayout;
     chequeButtons->addWidget(takeOut);
     chequeButtons->addStretch();
@@ -230,32 +232,35 @@ void SpecsTab::buildLists(QWidget* group) {
     column->addLayout(chequeRow, 2);
 
     auto* statusBar = new QStatusBar(group);
-    statusBar->setObjectName(QStringLiteral("StatusSpec"));
+    statusBar->setObjectName(QStringLiteral("specStatusBar"));
     statusBar->setSizeGripEnabled(false);
-    status_ = new QLabel(statusBar);
-    status_->setObjectName(QStringLiteral("StatusSpecText"));
-    status_->setMinimumWidth(200);
-    statusBar->addWidget(status_, 1);
+    specStatusLabel_ = new QLabel(statusBar);
+    specStatusLabel_->setObjectName(QStringLiteral("specStatusLabel"));
+    specStatusLabel_->setMinimumWidth(200);
+    statusBar->addWidget(specStatusLabel_, 1);
     column->addWidget(statusBar);
 
     auto& b = s_.ui.boundary;
-    connect(create, &QPushButton::clicked, this, b.guard([this] { BitBtn13Click(); }));
-    connect(remove, &QPushButton::clicked, this, b.guard([this] { BitBtn14Click(); }));
-    connect(takeOut, &QPushButton::clicked, this, b.guard([this] { BitBtn18Click(); }));
-    connect(lista_, &RegisterView::selectionChangedByAnyMeans, this,
-            b.guard([this] { ListaSpecifikacijaSelectItem(); }));
+    connect(create, &QPushButton::clicked, this, b.guard([this] { createSpecifications(); }));
+    connect(remove, &QPushButton::clicked, this,
+            b.guard([this] { deleteSelectedSpecifications(); }));
+    connect(takeOut, &QPushButton::clicked, this,
+            b.guard([this] { takeChequesOutOfSpecification(); }));
+    connect(specList_, &RegisterView::selectionChangedByAnyMeans, this,
+            b.guard([this] { showChequesOfSelection(); }));
     // Enter has nothing to correct in either list.
-    lista_->setCommands(b, s_.ui.wait,
-                        {.insert = [this] { BitBtn13Click(); },
-                         .remove = [this] { BitBtn14Click(); },
-                         .keyReleased = [this] { StatusSpecUpdate(); },
-                         .mouseReleased = [this] { StatusSpecUpdate(); }});
-    listaCekovi_->setCommands(b, s_.ui.wait, {.remove = [this] { BitBtn18Click(); }});
+    specList_->setCommands(b, s_.ui.wait,
+                           {.insert = [this] { createSpecifications(); },
+                            .remove = [this] { deleteSelectedSpecifications(); },
+                            .keyReleased = [this] { updateStatus(); },
+                            .mouseReleased = [this] { updateStatus(); }});
+    specChequeList_->setCommands(b, s_.ui.wait,
+                                 {.remove = [this] { takeChequesOutOfSpecification(); }});
 }
 
-void SpecsTab::buildPopupMenu() {
-    popup_ = new QMenu(this);
-    popup_->setObjectName(QStringLiteral("PopupMenu1"));
+void SpecsTab::buildContextMenus() {
+    specContextMenu_ = new QMenu(this);
+    specContextMenu_->setObjectName(QStringLiteral("specContextMenu"));
     auto& b = s_.ui.boundary;
 
     struct Pair {
@@ -270,27 +275,29 @@ void SpecsTab::buildPopupMenu() {
     const QString all = QStringLiteral("Štampaj sve");
     const QString selected = QStringLiteral("Štampaj selektovano");
     const Pair pairs[] = {
-        {"MenuItem1", QStringLiteral("Specifikacija čekova"), "MenuItem5",
-         QKeySequence(Qt::CTRL | Qt::Key_S), "MenuItem6", selected, Report::Specifikacija},
-        {"MenuItem2", QStringLiteral("Zbirna specifikacija"), "MenuItem7",
-         QKeySequence(Qt::CTRL | Qt::Key_Z), "MenuItem8", selected, Report::Zbirna},
-        {"MenuItem19",
+        {"specificationMenu", QStringLiteral("Specifikacija čekova"),
+         "printAllSpecificationsAction", QKeySequence(Qt::CTRL | Qt::Key_S),
+         "printSelectedSpecificationsAction", selected, Report::Specifikacija},
+        {"summaryMenu", QStringLiteral("Zbirna specifikacija"), "printAllSummaryAction",
+         QKeySequence(Qt::CTRL | Qt::Key_Z), "printSelectedSummaryAction", selected,
+         Report::Zbirna},
+        {"recapitulationMenu",
          QStringLiteral("Rekapitulacija po jedinicama"),
-         "MenuItem20",
+         "printAllRecapitulationAction",
          {},
-         "MenuItem21",
+         "printSelectedRecapitulationAction",
          selected,
          Report::Rekapitulacija},
-        {"MenuItem3",
+        {"paymentOrdersMenu",
          QStringLiteral("Virmani"),
-         "MenuItem4",
+         "printAllPaymentOrdersAction",
          {},
-         "MenuItem9",
+         "printSelectedPaymentOrdersAction",
          QStringLiteral("Štampaj selektovane"),
          Report::Virmani},
     };
     for (const Pair& p : pairs) {
-        QMenu* sub = popup_->addMenu(p.caption);
+        QMenu* sub = specContextMenu_->addMenu(p.caption);
         sub->setObjectName(QLatin1String(p.menuName));
         sub->menuAction()->setObjectName(QLatin1String(p.menuName));
 
@@ -299,7 +306,7 @@ void SpecsTab::buildPopupMenu() {
         if (!p.shortcut.isEmpty()) {
             allAction->setShortcut(p.shortcut);
             allAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            lista_->addAction(allAction); // the shortcut works while the list has the focus
+            specList_->addAction(allAction); // the shortcut works while the list has the focus
         }
         const Report report = p.report;
         connect(allAction, &QAction::triggered, this,
@@ -314,36 +321,37 @@ void SpecsTab::buildPopupMenu() {
         sub->addAction(allAction);
         sub->addAction(selectedAction);
     }
-    QAction* separator = popup_->addSeparator();
-    separator->setObjectName(QStringLiteral("MenuItem10"));
-    QMenu* exportMenu = popup_->addMenu(QStringLiteral("Izvoz čekova"));
-    exportMenu->setObjectName(QStringLiteral("MenuItem11"));
-    exportMenu->menuAction()->setObjectName(QStringLiteral("MenuItem11"));
+    QAction* separator = specContextMenu_->addSeparator();
+    separator->setObjectName(QStringLiteral("exportSeparator"));
+    QMenu* exportMenu = specContextMenu_->addMenu(QStringLiteral("Izvoz čekova"));
+    exportMenu->setObjectName(QStringLiteral("exportMenu"));
+    exportMenu->menuAction()->setObjectName(QStringLiteral("exportMenu"));
     auto* wings = new QAction(QStringLiteral("Wings transfer (clipboard)"), this);
-    wings->setObjectName(QStringLiteral("MenuItem12"));
-    connect(wings, &QAction::triggered, this, b.guard([this] { MenuItem12Click(); }));
+    wings->setObjectName(QStringLiteral("wingsTransferAction"));
+    connect(wings, &QAction::triggered, this, b.guard([this] { copyWingsTransfer(); }));
     exportMenu->addAction(wings);
-    csv::addMenuItem(*popup_, *lista_, s_.ui, [this] {
+    csv::addMenuItem(*specContextMenu_, *specList_, s_.ui, [this] {
         return csv::fileName(QStringLiteral("Specifikacije"), s_.clock.today());
     });
 
-    lista_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lista_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { popup_->popup(lista_->viewport()->mapToGlobal(pos)); });
+    specList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(specList_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        specContextMenu_->popup(specList_->viewport()->mapToGlobal(pos));
+    });
 
     // The cheques of the selected specification, named after it.
-    chequePopup_ = new QMenu(this);
-    chequePopup_->setObjectName(QStringLiteral("PopupMenu3"));
-    csv::addMenuItem(*chequePopup_, *listaCekovi_, s_.ui, [this] {
-        const auto selected = lista_->selectedRowNumbers();
+    specChequeContextMenu_ = new QMenu(this);
+    specChequeContextMenu_->setObjectName(QStringLiteral("specChequeContextMenu"));
+    csv::addMenuItem(*specChequeContextMenu_, *specChequeList_, s_.ui, [this] {
+        const auto selected = specList_->selectedRowNumbers();
         QString name = QStringLiteral("Cekovi specifikacije");
         if (selected.size() == 1)
             name += QLatin1Char(' ') + specModel_->row(selected.front()).br;
         return csv::fileName(name, s_.clock.today());
     });
-    listaCekovi_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(listaCekovi_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        chequePopup_->popup(listaCekovi_->viewport()->mapToGlobal(pos));
+    specChequeList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(specChequeList_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        specChequeContextMenu_->popup(specChequeList_->viewport()->mapToGlobal(pos));
     });
 }
 
@@ -354,32 +362,40 @@ QAction* SpecsTab::printSelectedAction(Report r) const {
 void SpecsTab::printAll(Report r) {
     {
         WaitScope wait(s_.ui.wait);
-        lista_->selectAllRows();
+        specList_->selectAllRows();
     }
     printSelected(r);
 }
 
-void SpecsTab::MenuItem6Click() { printSelected(Report::Specifikacija); }
-void SpecsTab::MenuItem8Click() { printSelected(Report::Zbirna); }
-void SpecsTab::MenuItem21Click() { printSelected(Report::Rekapitulacija); }
-void SpecsTab::MenuItem9Click() { printSelected(Report::Virmani); }
+void SpecsTab::printSelectedSpecifications() {
+    printSelected(Report::Specifikacija);
+}
+void SpecsTab::printSelectedSummary() {
+    printSelected(Report::Zbirna);
+}
+void SpecsTab::printSelectedRecapitulation() {
+    printSelected(Report::Rekapitulacija);
+}
+void SpecsTab::printSelectedPaymentOrders() {
+    printSelected(Report::Virmani);
+}
 
 SpecFilter SpecsTab::filter() const {
     SpecFilter f;
-    if (cbFirmaSpec_->restricts())
-        f.firm = cbFirmaSpec_->selectedId();
-    if (cbBankeSpec_->restricts())
-        f.drawee = cbBankeSpec_->selectedId();
-    if (cbBankePM_->restricts())
-        f.receiving = cbBankePM_->selectedId();
-    f.from = dODSpec_->date();
-    f.to = dDOSpec_->date();
+    if (firmFilter_->restricts())
+        f.firm = firmFilter_->selectedId();
+    if (draweeFilter_->restricts())
+        f.drawee = draweeFilter_->selectedId();
+    if (receivingBankFilter_->restricts())
+        f.receiving = receivingBankFilter_->selectedId();
+    f.from = dateFromEdit_->date();
+    f.to = dateToEdit_->date();
     return f;
 }
 
 SpecSelection SpecsTab::selection() const {
     SpecSelection sel{filter(), {}};
-    for (int row : lista_->selectedRowNumbers())
+    for (int row : specList_->selectedRowNumbers())
         sel.ids << specModel_->row(row).spec.id;
     return sel;
 }
@@ -406,100 +422,101 @@ void SpecsTab::printSelected(Report r) {
 
 void SpecsTab::setDates(const QDate& from, const QDate& to) {
     // Dates set by the program are no change of the filter.
-    const QSignalBlocker blockFrom(dODSpec_);
-    const QSignalBlocker blockTo(dDOSpec_);
-    dODSpec_->setDate(from);
-    dDOSpec_->setDate(to);
+    const QSignalBlocker blockFrom(dateFromEdit_);
+    const QSignalBlocker blockTo(dateToEdit_);
+    dateFromEdit_->setDate(from);
+    dateToEdit_->setDate(to);
 }
 
 void SpecsTab::setInitialDates(const QDate& today) {
     setDates(QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
 }
 
-void SpecsTab::FilterSpecifikacijaFill() {
+void SpecsTab::fillFilters() {
     WaitScope wait(s_.ui.wait);
     const QVector<FilterBox::Entry> firms = s_.firms.firmEntries();
     const QVector<FilterBox::Entry> banks = s_.banks.bankEntries();
-    cbFirmaSpec_->setEntriesWithAll(firms);
-    cbFirmaSpec_->selectById(s_.remembered.firm);
-    cbBankePM_->setEntriesWithAll(banks);
-    cbBankeSpec_->setEntriesWithAll(banks);
-    cbBankeSpec_->selectIndex(0);
-    cbBankePM_->selectById(s_.remembered.receivingBank);
-    ListaSpecifikacijaLoad();
+    firmFilter_->setEntriesWithAll(firms);
+    firmFilter_->selectById(s_.remembered.firm);
+    receivingBankFilter_->setEntriesWithAll(banks);
+    draweeFilter_->setEntriesWithAll(banks);
+    draweeFilter_->selectIndex(0);
+    receivingBankFilter_->selectById(s_.remembered.receivingBank);
+    loadSpecifications();
 }
 
-void SpecsTab::ListaSpecifikacijaLoad() {
+void SpecsTab::loadSpecifications() {
     WaitScope wait(s_.ui.wait);
     std::vector<SpecRow> rows = s_.specs.list(filter());
 
     {
         const Holding hold(loading_);
         specModel_->setRows(std::move(rows));
-        lista_->selectOnly(0);
+        specList_->selectOnly(0);
     }
-    ListaSpecifikacijaSelectItem();
-    StatusSpecUpdate();
+    showChequesOfSelection();
+    updateStatus();
 }
 
-void SpecsTab::ListaSpecifikacijaSelectItem() {
+void SpecsTab::showChequesOfSelection() {
     if (loading_)
         return;
-    const auto selected = lista_->selectedRowNumbers();
+    const auto selected = specList_->selectedRowNumbers();
     if (selected.size() == 1)
-        ListaSpecifikacijaCekoviLoad(specModel_->row(selected.front()).spec.id);
+        loadSpecificationCheques(specModel_->row(selected.front()).spec.id);
     else
         chequeModel_->clear();
 }
 
-void SpecsTab::ListaSpecifikacijaCekoviLoad(int specId) {
+void SpecsTab::loadSpecificationCheques(int specId) {
     chequeModel_->setRows(s_.specs.cheques(specId));
 }
 
 QString SpecsTab::statusText() const {
-    return status_->text();
+    return specStatusLabel_->text();
 }
 
-void SpecsTab::StatusSpecUpdate() {
-    const auto selected = lista_->selectedRowNumbers();
+void SpecsTab::updateStatus() {
+    const auto selected = specList_->selectedRowNumbers();
     double all = 0;
     for (const SpecRow& r : specModel_->rows())
         all += r.spec.value;
     double chosen = 0;
     for (int i : selected)
         chosen += specModel_->row(i).spec.value;
-    status_->setText(QStringLiteral("Broj selektovanih specifikacija = [") +
-                     QString::number(selected.size()) + QLatin1Char('/') +
-                     QString::number(specModel_->rowCount()) + QStringLiteral("]") +
-                     QStringLiteral("       vrednost = [ ") + fmt::money(chosen) +
-                     QStringLiteral(" / ") + fmt::money(all) + QStringLiteral(" rsd ]"));
+    specStatusLabel_->setText(QStringLiteral("Broj selektovanih specifikacija = [") +
+                              QString::number(selected.size()) + QLatin1Char('/') +
+                              QString::number(specModel_->rowCount()) + QStringLiteral("]") +
+                              QStringLiteral("       vrednost = [ ") + fmt::money(chosen) +
+                              QStringLiteral(" / ") + fmt::money(all) + QStringLiteral(" rsd ]"));
 }
 
-void SpecsTab::cbBankeSpecChange() {
+void SpecsTab::filterChanged() {
     // Remembered first, so the choice survives a reload that fails.
-    s_.remembered.firm = cbFirmaSpec_->selectedId();
-    s_.remembered.receivingBank = cbBankePM_->selectedId();
+    s_.remembered.firm = firmFilter_->selectedId();
+    s_.remembered.receivingBank = receivingBankFilter_->selectedId();
     if (s_.options.autoFil)
-        ListaSpecifikacijaLoad();
+        loadSpecifications();
 }
 
-void SpecsTab::SpeedButton6Click() {
-    if (pickInto(*cbFirmaSpec_, QStringLiteral("PRETRAGA FIRMI"), true, s_.ui.ui, window()))
-        ListaSpecifikacijaLoad();
+void SpecsTab::pickFirm() {
+    if (pickInto(*firmFilter_, QStringLiteral("PRETRAGA FIRMI"), true, s_.ui.ui, window()))
+        loadSpecifications();
 }
 
-void SpecsTab::SpeedButton8Click() {
-    pickInto(*cbBankeSpec_, QStringLiteral("PRETRAGA BANAKA"), true, s_.ui.ui, window());
+void SpecsTab::pickDrawee() {
+    pickInto(*draweeFilter_, QStringLiteral("PRETRAGA BANAKA"), true, s_.ui.ui, window());
 }
 
-void SpecsTab::SpeedButton9Click() {
-    if (pickInto(*cbBankePM_, QStringLiteral("PRETRAGA BANAKA"), true, s_.ui.ui, window()))
-        ListaSpecifikacijaLoad();
+void SpecsTab::pickReceivingBank() {
+    if (pickInto(*receivingBankFilter_, QStringLiteral("PRETRAGA BANAKA"), true, s_.ui.ui,
+                 window()))
+        loadSpecifications();
 }
 
-void SpecsTab::BitBtn13Click() {
-    SpecCreationDialog dialog(cbFirmaSpec_->entries(), cbBankeSpec_->entries(), s_.remembered.firm,
-                    s_.remembered.receivingBank, s_.clock.today(), s_.ui.ui, window());
+void SpecsTab::createSpecifications() {
+    SpecCreationDialog dialog(firmFilter_->entries(), draweeFilter_->entries(), s_.remembered.firm,
+                              s_.remembered.receivingBank, s_.clock.today(), s_.ui.ui, window());
     if (s_.ui.ui.runDialog(dialog) != QDialog::Accepted)
         return;
     const int firm = dialog.firmId();
@@ -524,8 +541,8 @@ void SpecsTab::BitBtn13Click() {
         return;
     }
     setDates(in.created, in.orderDue);
-    cbFirmaSpec_->selectById(firm);
-    ListaSpecifikacijaLoad();
+    firmFilter_->selectById(firm);
+    loadSpecifications();
     s_.ui.ui.information(QStringLiteral("Uspešno ste izvršili kreiranje specifikacija."));
 }
 
@@ -547,8 +564,8 @@ bool SpecsTab::backupBeforeCreation() {
     return true;
 }
 
-void SpecsTab::BitBtn14Click() {
-    const auto selected = lista_->selectedRowNumbers();
+void SpecsTab::deleteSelectedSpecifications() {
+    const auto selected = specList_->selectedRowNumbers();
     if (selected.empty())
         return;
     if (!s_.ui.ui.askYesNo(QStringLiteral("Provera"), kAskDelete))
@@ -563,11 +580,11 @@ void SpecsTab::BitBtn14Click() {
         const Holding hold(loading_);
         specModel_->removeRowsAt(selected);
     }
-    ListaSpecifikacijaSelectItem();
+    showChequesOfSelection();
 }
 
-void SpecsTab::BitBtn18Click() {
-    const auto selected = listaCekovi_->selectedRowNumbers();
+void SpecsTab::takeChequesOutOfSpecification() {
+    const auto selected = specChequeList_->selectedRowNumbers();
     if (selected.empty())
         return;
     if (!s_.ui.ui.askYesNo(QStringLiteral("Provera"), kAskDelete))
@@ -590,9 +607,9 @@ void SpecsTab::BitBtn18Click() {
     chequeModel_->removeRowsAt(selected);
 }
 
-void SpecsTab::MenuItem12Click() {
+void SpecsTab::copyWingsTransfer() {
     std::vector<int> ids;
-    for (int i : lista_->selectedRowNumbers())
+    for (int i : specList_->selectedRowNumbers())
         ids.push_back(specModel_->row(i).spec.id);
     // Plain text in UTF-8, handed over as it is: no second copy of a long
     // transfer is made as a string.

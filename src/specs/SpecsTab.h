@@ -48,45 +48,49 @@ public:
     SpecsTab(const Services& services, QWidget* parent = nullptr);
     // Specifications of this year, 1 January to 31 December.
     void setInitialDates(const QDate& today);
-    void FilterSpecifikacijaFill();
+    // Fills the filter boxes anew (the remembered firm and receiving bank
+    // chosen) and loads the list.
+    void fillFilters();
 
-    void ListaSpecifikacijaLoad();
-    void ListaSpecifikacijaCekoviLoad(int specId);
-    void StatusSpecUpdate();
-    void cbBankeSpecChange();
-    void SpeedButton5Click() { ListaSpecifikacijaLoad(); }
-    void SpeedButton6Click();
-    void SpeedButton8Click();
-    void SpeedButton9Click();
-    void BitBtn13Click();   // automatic creation
-    void BitBtn14Click();   // delete the selected specifications
-    void BitBtn18Click();   // take the selected cheques out of their specification
-    void MenuItem12Click(); // Wings transfer to the clipboard
-    void ListaSpecifikacijaSelectItem();
+    void loadSpecifications();
+    void loadSpecificationCheques(int specId);
+    void updateStatus();
+    // Any change of the filter is remembered and, with automatic filtering,
+    // reloads the list.
+    void filterChanged();
+    void pickFirm();
+    void pickDrawee();
+    void pickReceivingBank();
+    void createSpecifications(); // the automatic creation, after a backup copy
+    void deleteSelectedSpecifications();
+    void takeChequesOutOfSpecification(); // the selected cheques of the lower list
+    void copyWingsTransfer();             // of the selected specifications, to the clipboard
+    // The cheques of the one selected specification; none for several.
+    void showChequesOfSelection();
 
     QString statusText() const;
     const RowModel<SpecRow>& specModel() const { return *specModel_; }
     const RowModel<SpecChequeRow>& chequeModel() const { return *chequeModel_; }
-    QMenu* popupMenu() const { return popup_; }
-    QMenu* chequePopupMenu() const { return chequePopup_; } // of ListaSpecifikacijaCekovi
+    QMenu* contextMenu() const { return specContextMenu_; }
+    QMenu* chequeContextMenu() const { return specChequeContextMenu_; } // of specChequeList
 
     // The document behind each pair of menu items: "Štampaj selektovano"
     // prints the selected specifications, "Štampaj sve" selects every row
     // first and prints the same.
     enum class Report { Specifikacija, Zbirna, Rekapitulacija, Virmani };
     QAction* printSelectedAction(Report r) const;
-    void MenuItem6Click();  // "Specifikacija čekova", selected
-    void MenuItem8Click();  // "Zbirna specifikacija", selected
-    void MenuItem21Click(); // "Rekapitulacija po jedinicama", selected
-    void MenuItem9Click();  // "Virmani", selected
+    void printSelectedSpecifications(); // "Specifikacija čekova"
+    void printSelectedSummary();        // "Zbirna specifikacija"
+    void printSelectedRecapitulation(); // "Rekapitulacija po jedinicama"
+    void printSelectedPaymentOrders();  // "Virmani"
 
 protected:
-    void load() override { FilterSpecifikacijaFill(); }
+    void load() override { fillFilters(); }
 
 private:
     void buildFilterPanel(QWidget* group);
     void buildLists(QWidget* group);
-    void buildPopupMenu();
+    void buildContextMenus();
     void printAll(Report r);
     void printSelected(Report r);
     // The filter as the panel shows it, and with it the selected rows.
@@ -117,18 +121,18 @@ private:
     };
     static Uses uses(const Services& s);
     Uses s_;
-    FilterBox* cbFirmaSpec_ = nullptr;
-    FilterBox* cbBankeSpec_ = nullptr;
-    FilterBox* cbBankePM_ = nullptr;
-    QDateEdit* dODSpec_ = nullptr;
-    QDateEdit* dDOSpec_ = nullptr;
-    RegisterView* lista_ = nullptr;
-    RegisterView* listaCekovi_ = nullptr;
+    FilterBox* firmFilter_ = nullptr;
+    FilterBox* draweeFilter_ = nullptr;
+    FilterBox* receivingBankFilter_ = nullptr;
+    QDateEdit* dateFromEdit_ = nullptr;
+    QDateEdit* dateToEdit_ = nullptr;
+    RegisterView* specList_ = nullptr;
+    RegisterView* specChequeList_ = nullptr;
     RowModel<SpecRow>* specModel_ = nullptr;
     RowModel<SpecChequeRow>* chequeModel_ = nullptr;
-    QLabel* status_ = nullptr;
-    QMenu* popup_ = nullptr;
-    QMenu* chequePopup_ = nullptr;
+    QLabel* specStatusLabel_ = nullptr;
+    QMenu* specContextMenu_ = nullptr;
+    QMenu* specChequeContextMenu_ = nullptr;
     QAction* printSelected_[4] = {};
     bool loading_ = false; // the list is being refilled: selection changes wait
 };

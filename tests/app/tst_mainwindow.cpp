@@ -171,9 +171,9 @@ private slots:
         w.chequesTab();
         w.specsTab();
         const QList<std::pair<const char*, QDate>> expected{
-            {"dpOD", QDate(2018, 1, 1)},   {"dpDO", QDate(2025, 12, 31)},
-            {"ddOD", QDate(2025, 1, 1)},   {"ddDO", QDate(2025, 3, 15)},
-            {"dODSpec", QDate(2025, 1, 1)}, {"dDOSpec", QDate(2025, 12, 31)}};
+            {"receivedFromEdit", QDate(2018, 1, 1)}, {"receivedToEdit", QDate(2025, 12, 31)},
+            {"dueFromEdit", QDate(2025, 1, 1)},      {"dueToEdit", QDate(2025, 3, 15)},
+            {"dateFromEdit", QDate(2025, 1, 1)},     {"dateToEdit", QDate(2025, 12, 31)}};
         for (const auto& [name, date] : expected) {
             auto* edit = w.findChild<QDateEdit*>(name);
             QVERIFY2(edit, name);
@@ -457,9 +457,9 @@ private slots:
                 serials << cheques->listModel().text(r, 1);
             serials.sort();
             QCOMPARE(serials, (QStringList{"DANAS", "STAR", "ZA2DANA"}));
-            QCOMPARE(w.findChild<QDateEdit*>("ddOD")->date(), QDate(2025, 3, 7));
-            QCOMPARE(w.findChild<QDateEdit*>("ddDO")->date(), QDate(2025, 3, 9));
-            QVERIFY(w.findChild<QCheckBox*>("Realizovani")->isChecked());
+            QCOMPARE(w.findChild<QDateEdit*>("dueFromEdit")->date(), QDate(2025, 3, 7));
+            QCOMPARE(w.findChild<QDateEdit*>("dueToEdit")->date(), QDate(2025, 3, 9));
+            QVERIFY(w.findChild<QCheckBox*>("onlyUnrealisedCheck")->isChecked());
         } else {
             QCOMPARE(w.pages()->currentIndex(), startPage);
             QCOMPARE(w.page(2)->activations(), 0);
@@ -535,13 +535,13 @@ private slots:
             QTRY_VERIFY(h.window->optionsTab()->printersLoaded());
             h.window->pages()->setCurrentIndex(3);
             h.ui.answerDialog([&](QDialog& d) {
-                d.findChild<FilterBox*>("cbFirmaSpec")->selectById(firm);
-                d.findChild<FilterBox*>("cbBankeSpec")->selectById(receiving);
-                d.findChild<QDateEdit*>("dODSpec")->setDate(QDate(2025, 3, 1));
-                d.findChild<QDateEdit*>("dDOSpec")->setDate(QDate(2025, 3, 15));
+                d.findChild<FilterBox*>("firmBox")->selectById(firm);
+                d.findChild<FilterBox*>("receivingBankBox")->selectById(receiving);
+                d.findChild<QDateEdit*>("dueFromEdit")->setDate(QDate(2025, 3, 1));
+                d.findChild<QDateEdit*>("dueToEdit")->setDate(QDate(2025, 3, 15));
                 d.findChild<QPushButton*>("okButton")->click();
             });
-            h.window->specsTab()->findChild<QPushButton*>("BitBtn13")->click();
+            h.window->specsTab()->findChild<QPushButton*>("createSpecificationsButton")->click();
             QCOMPARE(h.ui.texts("information"),
                      QStringList{"Uspešno ste izvršili kreiranje specifikacija."});
             h.window.reset();
@@ -587,10 +587,10 @@ private slots:
     void typedFilterDatesReloadOnce_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("field");
-        QTest::newRow("cheques, received to") << 2 << "dpDO";
-        QTest::newRow("cheques, due from") << 2 << "ddOD";
-        QTest::newRow("specifications, from") << 3 << "dODSpec";
-        QTest::newRow("specifications, to") << 3 << "dDOSpec";
+        QTest::newRow("cheques, received to") << 2 << "receivedToEdit";
+        QTest::newRow("cheques, due from") << 2 << "dueFromEdit";
+        QTest::newRow("specifications, from") << 3 << "dateFromEdit";
+        QTest::newRow("specifications, to") << 3 << "dateToEdit";
     }
     void typedFilterDatesReloadOnce() {
         QFETCH(int, tab);

@@ -45,10 +45,10 @@ class TstOrderPrinter : public QObject {
     static void printAlfasOrders(MainWindow& w, FakeInteraction& ui, const DocumentDb& data) {
         SpecsTab* tab = w.specsTab();
         tab->activate();
-        tab->findChild<FilterBox*>("cbFirmaSpec")->selectById(data.alfa);
-        tab->findChild<QToolButton*>("SpeedButton5")->click();
+        tab->findChild<FilterBox*>("firmFilter")->selectById(data.alfa);
+        tab->findChild<QToolButton*>("filterButton")->click();
         ui.answerInput(QStringLiteral("1"));
-        tab->findChild<QAction*>("MenuItem4")->trigger();
+        tab->findChild<QAction*>("printAllPaymentOrdersAction")->trigger();
     }
 
 private slots:

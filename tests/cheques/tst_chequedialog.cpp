@@ -47,7 +47,7 @@ template <class W> W* child(QWidget& d, const char* name) {
 
 // A new-cheque dialog for Alfa / Alfa centar with every value valid.
 void fillValid(ChequeDialog& d, const Fixture& f) {
-    child<FilterBox>(d, "cbBanke")->selectById(f.b160);
+    child<FilterBox>(d, "bankBox")->selectById(f.b160);
     child<NumberEdit>(d, "iznos")->setValue(1000);
     child<QLineEdit>(d, "ser_br")->setText("AB123");
     child<QLineEdit>(d, "br_rn")->setText("160-123456-54");
@@ -71,26 +71,26 @@ using Breaker = std::function<void(QDialog&)>;
 
 Q_DECLARE_METATYPE(Breaker)
 
-class TstAddCek : public QObject {
+class TstChequeDialog : public QObject {
     Q_OBJECT
 private slots:
     void presetsOfNewCheque() {
         Fixture f;
         ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaJug, true);
-        auto* units = child<FilterBox>(d, "cbJedinica");
+        auto* units = child<FilterBox>(d, "unitBox");
         QVERIFY(units->isEnabled());
         QCOMPARE(units->entries(), (QVector<FilterBox::Entry>{{FilterBox::kAll, -1},
                                                               {"Alfa centar", f.alfaCentar},
                                                               {"Alfa jug", f.alfaJug}}));
         QCOMPARE(d.firmId(), f.alfa);
         QCOMPARE(d.unitId(), f.alfaJug);
-        QCOMPARE(child<FilterBox>(d, "cbBanke")->selectedIndex(), 0);
+        QCOMPARE(child<FilterBox>(d, "bankBox")->selectedIndex(), 0);
         QCOMPARE(d.received(), QDate(2025, 3, 15));
         QCOMPARE(d.due(), QDate(2025, 3, 15));
         QCOMPARE(d.amount(), 0.0);
         QVERIFY(d.again());
-        QVERIFY(child<QCheckBox>(d, "pPonovo")->isEnabled());
+        QVERIFY(child<QCheckBox>(d, "repeatCheck")->isEnabled());
         auto* amount = child<NumberEdit>(d, "iznos");
         amount->setValue(12345.5);
         QCOMPARE(amount->text(), QStringLiteral("12,345.50"));
@@ -98,9 +98,9 @@ private slots:
         // A remembered firm that is gone: nothing chosen, no units to choose.
         ChequeDialog gone(f.app.addCekServices());
         gone.presetNew(f.firms, f.banks, 999, f.alfaJug, false);
-        QCOMPARE(child<FilterBox>(gone, "cbFirma")->selectedIndex(), -1);
-        QVERIFY(!child<FilterBox>(gone, "cbJedinica")->isEnabled());
-        QCOMPARE(child<FilterBox>(gone, "cbJedinica")->entries(),
+        QCOMPARE(child<FilterBox>(gone, "firmBox")->selectedIndex(), -1);
+        QVERIFY(!child<FilterBox>(gone, "unitBox")->isEnabled());
+        QCOMPARE(child<FilterBox>(gone, "unitBox")->entries(),
                  (QVector<FilterBox::Entry>{{FilterBox::kAll, -1}}));
         QVERIFY(!gone.again());
     }
@@ -111,8 +111,8 @@ private slots:
         Fixture f;
         ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, -1, f.alfaJug, false);
-        auto* firm = child<FilterBox>(d, "cbFirma");
-        auto* units = child<FilterBox>(d, "cbJedinica");
+        auto* firm = child<FilterBox>(d, "firmBox");
+        auto* units = child<FilterBox>(d, "unitBox");
         const QVector<FilterBox::Entry> onlyAll{{FilterBox::kAll, -1}};
         QCOMPARE(firm->selectedIndex(), 0);
         QVERIFY(units->isEnabled());
@@ -135,10 +135,10 @@ private slots:
         Fixture f;
         ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.betaJedan, false);
-        QCOMPARE(child<FilterBox>(d, "cbJedinica")->selectedIndex(), -1);
-        QCOMPARE(child<FilterBox>(d, "cbJedinica")->currentText(), QString());
+        QCOMPARE(child<FilterBox>(d, "unitBox")->selectedIndex(), -1);
+        QCOMPARE(child<FilterBox>(d, "unitBox")->currentText(), QString());
         fillValid(d, f);
-        d.BitBtn1Click();
+        d.checkAndSave();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(d.unitId(), -1);
     }
@@ -148,17 +148,17 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         QTest::newRow("firm <sve>")
-            << Breaker([](QDialog& d) { child<FilterBox>(d, "cbFirma")->selectIndex(0); })
+            << Breaker([](QDialog& d) { child<FilterBox>(d, "firmBox")->selectIndex(0); })
             << "Niste izabrali firmu!"
-            << "cbFirma";
+            << "firmBox";
         QTest::newRow("firm typed, no such")
-            << Breaker([](QDialog& d) { child<FilterBox>(d, "cbFirma")->setEditText("Gama"); })
+            << Breaker([](QDialog& d) { child<FilterBox>(d, "firmBox")->setEditText("Gama"); })
             << "Niste izabrali firmu!"
-            << "cbFirma";
+            << "firmBox";
         QTest::newRow("bank <sve>")
-            << Breaker([](QDialog& d) { child<FilterBox>(d, "cbBanke")->selectIndex(0); })
+            << Breaker([](QDialog& d) { child<FilterBox>(d, "bankBox")->selectIndex(0); })
             << "Niste izabrali banku!"
-            << "cbBanke";
+            << "bankBox";
         QTest::newRow("amount 0")
             << Breaker([](QDialog& d) { child<NumberEdit>(d, "iznos")->setValue(0); })
             << "Iznos čeka mora biti veći od nule!"
@@ -211,22 +211,22 @@ private slots:
         f.app.options.cekLimitMin = 0; // 0 is still refused before the range is looked at
         ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, -1, 0, false);
-        child<FilterBox>(d, "cbFirma")->selectIndex(0);
+        child<FilterBox>(d, "firmBox")->selectIndex(0);
         child<NumberEdit>(d, "iznos")->setValue(0);
         const QList<std::function<void()>> fixes = {
-            [&] { child<FilterBox>(d, "cbFirma")->selectById(f.beta); },
-            [&] { child<FilterBox>(d, "cbBanke")->selectById(f.b205); },
+            [&] { child<FilterBox>(d, "firmBox")->selectById(f.beta); },
+            [&] { child<FilterBox>(d, "bankBox")->selectById(f.b205); },
             [&] { child<NumberEdit>(d, "iznos")->setValue(9000); },
             [&] { child<NumberEdit>(d, "iznos")->setValue(900); },
             [&] { child<QLineEdit>(d, "ser_br")->setText(" A1 "); },
             [&] { child<QLineEdit>(d, "br_rn")->setText("x"); },
         };
         for (const auto& fix : fixes) {
-            d.BitBtn1Click();
+            d.checkAndSave();
             QCOMPARE(d.result(), int(QDialog::Rejected));
             fix();
         }
-        d.BitBtn1Click();
+        d.checkAndSave();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(
             f.app.ui.texts("warning"),
@@ -257,7 +257,7 @@ private slots:
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         fillValid(d, f);
         child<NumberEdit>(d, "iznos")->setValue(amount);
-        d.BitBtn1Click();
+        d.checkAndSave();
         QCOMPARE(d.result() == QDialog::Accepted, accepted);
         QCOMPARE(f.app.ui.shown.isEmpty(), accepted);
     }
@@ -271,15 +271,15 @@ private slots:
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         fillValid(d, f);
         child<NumberEdit>(d, "iznos")->setValue(7500);
-        d.BitBtn1Click();
+        d.checkAndSave();
         QCOMPARE(d.result(), int(QDialog::Rejected));
         f.app.options.cekLimitMin = 1000.5;
         f.app.options.cekLimitMax = 12000;
-        d.BitBtn1Click();
+        d.checkAndSave();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         f.app.options.cekLimitMin = 8000;
         d.setResult(QDialog::Rejected);
-        d.BitBtn1Click();
+        d.checkAndSave();
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QCOMPARE(f.app.ui.texts(),
                  QStringList({"Iznos čeka mora biti u opsegu od 500,00 do 5.000,00!",
@@ -308,7 +308,7 @@ private slots:
         QCOMPARE(d.due(), c.d_dospeca);
         QCOMPARE(d.serial(), c.ser_br);
         QCOMPARE(d.account(), c.br_rn);
-        auto* again = child<QCheckBox>(d, "pPonovo");
+        auto* again = child<QCheckBox>(d, "repeatCheck");
         QVERIFY(!again->isChecked());
         QVERIFY(!again->isEnabled());
 
@@ -316,7 +316,7 @@ private slots:
         c.id_radnje = f.betaJedan;
         ChequeDialog other(f.app.addCekServices());
         other.presetCorrection(f.firms, f.banks, c);
-        QCOMPARE(child<FilterBox>(other, "cbJedinica")->selectedIndex(), 0);
+        QCOMPARE(child<FilterBox>(other, "unitBox")->selectedIndex(), 0);
         QCOMPARE(other.unitId(), -1);
     }
 
@@ -339,19 +339,19 @@ private slots:
         c.br_rn = "R";
         ChequeDialog d(f.app.addCekServices());
         d.presetCorrection(f.firms, f.banks, c);
-        const char* box = firmGone ? "cbFirma" : "cbBanke";
+        const char* box = firmGone ? "firmBox" : "bankBox";
         QCOMPARE(child<FilterBox>(d, box)->selectedIndex(), -1);
         QCOMPARE(child<FilterBox>(d, box)->currentText(), QString());
-        QCOMPARE(child<FilterBox>(d, "cbJedinica")->isEnabled(), !firmGone);
-        d.BitBtn1Click();
+        QCOMPARE(child<FilterBox>(d, "unitBox")->isEnabled(), !firmGone);
+        d.checkAndSave();
         QCOMPARE(f.app.ui.texts(), QStringList{message});
         QCOMPARE(d.result(), int(QDialog::Rejected));
         // Choosing one lets it through.
         if (firmGone)
-            child<FilterBox>(d, "cbFirma")->selectById(f.alfa);
+            child<FilterBox>(d, "firmBox")->selectById(f.alfa);
         else
-            child<FilterBox>(d, "cbBanke")->selectById(f.b205);
-        d.BitBtn1Click();
+            child<FilterBox>(d, "bankBox")->selectById(f.b205);
+        d.checkAndSave();
         QCOMPARE(d.result(), int(QDialog::Accepted));
     }
 
@@ -362,24 +362,24 @@ private slots:
         ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         QVERIFY(showActive(d));
-        child<FilterBox>(d, "cbFirma")->setFocus();
-        QTRY_COMPARE(focusName(), QStringLiteral("cbFirma"));
+        child<FilterBox>(d, "firmBox")->setFocus();
+        QTRY_COMPARE(focusName(), QStringLiteral("firmBox"));
         QStringList visited;
         for (int i = 0; i < 8; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             visited << focusName();
         }
-        QCOMPARE(visited, QStringList({"cbJedinica", "cbBanke", "iznos", "dPrijema", "dDospeca",
+        QCOMPARE(visited, QStringList({"unitBox", "bankBox", "iznos", "receivedEdit", "dueEdit",
                                        "ser_br", "br_rn", "okButton"}));
         QVERIFY(d.isVisible());
         QVERIFY(f.app.ui.shown.isEmpty());
 
         // Without a firm the unit box is skipped.
-        child<FilterBox>(d, "cbFirma")->selectIndex(-1);
-        d.cbFirmaChange();
-        child<FilterBox>(d, "cbFirma")->setFocus();
+        child<FilterBox>(d, "firmBox")->selectIndex(-1);
+        d.loadUnitsOfFirm();
+        child<FilterBox>(d, "firmBox")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
-        QCOMPARE(focusName(), QStringLiteral("cbBanke"));
+        QCOMPARE(focusName(), QStringLiteral("bankBox"));
 
         // The amount: typed, Enter, and the focus is in the date of receipt
         // (once, not twice).
@@ -388,7 +388,7 @@ private slots:
         amount->selectAll();
         QTest::keyClicks(QApplication::focusWidget(), "1234.5");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(focusName(), QStringLiteral("dPrijema"));
+        QCOMPARE(focusName(), QStringLiteral("receivedEdit"));
         QCOMPARE(amount->value(), 1234.5);
         QCOMPARE(child<QLineEdit>(d, "ser_br")->text(), QString());
         QVERIFY(d.isVisible());
@@ -402,7 +402,7 @@ private slots:
         ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         QVERIFY(showActive(d));
-        child<FilterBox>(d, "cbJedinica")->setFocus();
+        child<FilterBox>(d, "unitBox")->setFocus();
         QTest::keyClick(QApplication::focusWidget(),
                         Qt::Key_Return); // "<sve>" is selected on arrival
         QTest::keyClicks(QApplication::focusWidget(), "Banka 2");
@@ -431,13 +431,13 @@ private slots:
         ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         QVERIFY(showActive(d));
-        auto* firm = child<FilterBox>(d, "cbFirma");
+        auto* firm = child<FilterBox>(d, "firmBox");
         firm->setFocus();
         firm->lineEdit()->selectAll();
         QTest::keyClicks(firm, "be");
         QCOMPARE(firm->currentText().toLower(), QStringLiteral("beta")); // completed inline
         QCOMPARE(d.firmId(), f.beta);
-        QCOMPARE(child<FilterBox>(d, "cbJedinica")->entries(),
+        QCOMPARE(child<FilterBox>(d, "unitBox")->entries(),
                  (QVector<FilterBox::Entry>{{FilterBox::kAll, -1}, {"Beta jedan", f.betaJedan}}));
     }
 
@@ -458,14 +458,14 @@ private slots:
             });
         };
         pick(1);
-        child<QToolButton>(d, "SpeedButton2")->click();
+        child<QToolButton>(d, "pickFirmButton")->click();
         QCOMPARE(d.firmId(), f.beta);
-        QCOMPARE(child<FilterBox>(d, "cbJedinica")->entries().size(), 3); // still Alfa's units
+        QCOMPARE(child<FilterBox>(d, "unitBox")->entries().size(), 3); // still Alfa's units
         pick(1);
-        child<QToolButton>(d, "SpeedButton3")->click();
+        child<QToolButton>(d, "pickUnitButton")->click();
         QCOMPARE(d.unitId(), f.alfaJug);
         pick(0);
-        child<QToolButton>(d, "SpeedButton4")->click();
+        child<QToolButton>(d, "pickBankButton")->click();
         QCOMPARE(d.bankId(), f.b160);
         QCOMPARE(titles, QStringList({"PRETRAGA FIRMI", "PRETRAGA POSL.JEDINICE", "PRETRAGA BANAKA"}));
         QCOMPARE(offered[0], f.firms.mid(1));
@@ -473,9 +473,9 @@ private slots:
         QVERIFY(f.app.ui.unexpected.isEmpty());
 
         // The unit picker does nothing while the unit box is disabled.
-        child<FilterBox>(d, "cbFirma")->selectIndex(-1);
-        d.cbFirmaChange();
-        child<QToolButton>(d, "SpeedButton3")->click();
+        child<FilterBox>(d, "firmBox")->selectIndex(-1);
+        d.loadUnitsOfFirm();
+        child<QToolButton>(d, "pickUnitButton")->click();
         QCOMPARE(f.app.ui.dialogsRun, 3);
     }
 
@@ -513,7 +513,7 @@ private slots:
         f.app.options.proveraBanke = checkOn;
         ChequeDialog d(f.app.addCekServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
-        auto* banks = child<FilterBox>(d, "cbBanke");
+        auto* banks = child<FilterBox>(d, "bankBox");
         banks->selectIndex(banks->findText(bank));
         QVERIFY(showActive(d));
         auto* account = child<QLineEdit>(d, "br_rn");
@@ -534,5 +534,5 @@ private slots:
     }
 };
 
-TALIRO_TEST(TstAddCek)
+TALIRO_TEST(TstChequeDialog)
 #include "tst_chequedialog.moc"

@@ -40,8 +40,8 @@ struct Deadlines {
         add(600000, "2025-03-16", "SUTRA-DOSPEVA"); // not yet due
         tab = std::make_unique<ChequesTab>(app.chequesServices());
         tab->setInitialDates(kToday);
-        tab->findChild<QDateEdit*>("ddDO")->setDate(QDate(2025, 4, 30));
-        tab->findChild<QCheckBox*>("Realizovani")->setChecked(false);
+        tab->findChild<QDateEdit*>("dueToEdit")->setDate(QDate(2025, 4, 30));
+        tab->findChild<QCheckBox*>("onlyUnrealisedCheck")->setChecked(false);
     }
     int add(double amount, const QString& due, const QString& serial) {
         return app.db.addCheque(firm, -1, bank, amount, "2025-01-10", due, serial);
@@ -292,7 +292,7 @@ private slots:
     // colours; the status text counts and sums the marked rows.
     void listMarksAndStatus() {
         Deadlines t;
-        t.tab->ListaCekoviLoad();
+        t.tab->loadCheques();
         QCOMPARE(t.model().rowCount(), 6);
         const DepositColours& c = t.tab->depositColours();
         const QList<std::pair<const char*, QColor>> expected{
@@ -302,21 +302,21 @@ private slots:
             for (int column : {0, 1, 8})
                 QCOMPARE(t.background(serial, column).value<QColor>(), colour);
         for (const auto& [name, colour] :
-             {std::pair{"LegendaDospeo", c.due}, std::pair{"LegendaIstice", c.ending},
-              std::pair{"LegendaIstekao", c.over}}) {
+             {std::pair{"legendDue", c.due}, std::pair{"legendEnding", c.ending},
+              std::pair{"legendOver", c.over}}) {
             auto* key = t.tab->findChild<QLabel*>(name);
             QVERIFY2(key && key->isVisibleTo(t.tab.get()), name);
             QCOMPARE(key->palette().color(QPalette::Window), colour);
         }
-        QCOMPARE(t.tab->findChild<QLabel*>("LegendaIstice")->text(),
+        QCOMPARE(t.tab->findChild<QLabel*>("legendEnding")->text(),
                  QStringLiteral("rok ističe za najviše 2 dana"));
 
-        QCOMPARE(t.tab->statusCekoviText(), ChequesTab::kZeroStatus +
-                                                "       za deponovanje: 4 čekova, 1,234.00 (rok "
-                                                "ističe: 1, rok istekao: 1)");
+        QCOMPARE(t.tab->statusText(), ChequesTab::kZeroStatus +
+                                          "       za deponovanje: 4 čekova, 1,234.00 (rok "
+                                          "ističe: 1, rok istekao: 1)");
         t.tab->list().selectOnly(t.rowOf("SUTRA"));
         QTest::keyRelease(&t.tab->list(), Qt::Key_Down);
-        QCOMPARE(t.tab->statusCekoviText(),
+        QCOMPARE(t.tab->statusText(),
                  QStringLiteral("Broj selektovanih čekova = [1/6]       vrednost = [ 30.00 / "
                                 "651,234.00 rsd ]       realizovano/nerealizovano = [ 0.00 / "
                                 "30.00 ]       za deponovanje: 4 čekova, 1,234.00 (rok ističe: "
@@ -325,13 +325,13 @@ private slots:
         // A shorter period, taken at the next load: the cheque due three days
         // ago is now past its period, the one due today ends within it.
         t.app.options.rokPrezentacije = 1;
-        t.tab->ListaCekoviLoad();
+        t.tab->loadCheques();
         QCOMPARE(t.background("PRE3").value<QColor>(), c.over);
         QCOMPARE(t.background("DANAS").value<QColor>(), c.ending);
         // Nothing marked: the addition still says so.
         t.app.clock.set(QDate(2025, 2, 1));
-        t.tab->ListaCekoviLoad();
-        QCOMPARE(t.tab->statusCekoviText(),
+        t.tab->loadCheques();
+        QCOMPARE(t.tab->statusText(),
                  ChequesTab::kZeroStatus +
                      "       za deponovanje: 0 čekova, 0.00 (rok ističe: 0, rok istekao: 0)");
         QVERIFY(!t.background("ISTEKAO").isValid());
@@ -341,14 +341,14 @@ private slots:
     // legend at once.
     void newPaletteRecolours() {
         Deadlines t;
-        t.tab->ListaCekoviLoad();
+        t.tab->loadCheques();
         const QColor lightDue = t.tab->depositColours().due;
         t.tab->setPalette(palette(QColor(30, 30, 30), QColor(240, 240, 240)));
         const DepositColours& dark = t.tab->depositColours();
         QVERIFY(dark.due != lightDue);
         QCOMPARE(dark.due, DepositColours::fromPalette(t.tab->palette()).due);
         QCOMPARE(t.background("DANAS").value<QColor>(), dark.due);
-        QCOMPARE(t.tab->findChild<QLabel*>("LegendaIstekao")->palette().color(QPalette::Window),
+        QCOMPARE(t.tab->findChild<QLabel*>("legendOver")->palette().color(QPalette::Window),
                  dark.over);
     }
 
@@ -357,10 +357,10 @@ private slots:
     void markingOff() {
         Deadlines t;
         t.tab->setDepositMarking(false);
-        t.tab->ListaCekoviLoad();
+        t.tab->loadCheques();
         QVERIFY(!t.background("ISTEKAO").isValid());
-        QCOMPARE(t.tab->statusCekoviText(), ChequesTab::kZeroStatus);
-        QVERIFY(!t.tab->findChild<QLabel*>("LegendaDospeo")->isVisibleTo(t.tab.get()));
+        QCOMPARE(t.tab->statusText(), ChequesTab::kZeroStatus);
+        QVERIFY(!t.tab->findChild<QLabel*>("legendDue")->isVisibleTo(t.tab.get()));
     }
 
     // The start-up count looks at the whole register, whatever the list's
@@ -383,13 +383,13 @@ private slots:
         // The tab's filters that show them (its loader sets the boxes to
         // "<sve>" when the tab is shown).
         t.tab->showDeadlines(n);
-        t.tab->FilterCekoviFill();
+        t.tab->fillFilters();
         QStringList serials;
         for (int r = 0; r < t.model().rowCount(); ++r)
             serials << t.model().text(r, 1);
         serials.sort();
         QCOMPARE(serials, (QStringList{"NOV", "STAR", "SUTRA"}));
-        QVERIFY(t.tab->findChild<QCheckBox*>("Realizovani")->isChecked());
+        QVERIFY(t.tab->findChild<QCheckBox*>("onlyUnrealisedCheck")->isChecked());
         QVERIFY(t.app.ui.unexpected.isEmpty());
     }
 
@@ -410,7 +410,7 @@ private slots:
         add(10000, "2025-04-17", "DOSPEO");     // ends Friday the 25th
         ChequesTab tab(app.chequesServices());
         tab.setInitialDates(app.clock.today());
-        tab.ListaCekoviLoad();
+        tab.loadCheques();
         ChequeModel& model = tab.listModel();
         QCOMPARE(model.rowCount(), 5);
         const DepositColours& c = tab.depositColours();
@@ -422,16 +422,16 @@ private slots:
                                                {"USKRSNJI-PON", c.ending},
                                                {"ZA2DANA", c.ending},
                                                {"DOSPEO", c.due}}));
-        QCOMPARE(tab.statusCekoviText(), ChequesTab::kZeroStatus +
-                                             "       za deponovanje: 5 čekova, 11,111.00 (rok "
-                                             "ističe: 3, rok istekao: 1)");
+        QCOMPARE(tab.statusText(), ChequesTab::kZeroStatus +
+                                       "       za deponovanje: 5 čekova, 11,111.00 (rok "
+                                       "ističe: 3, rok istekao: 1)");
 
         const DeadlineNotice n = app.cheques.endingDeadlines(tab.depositRule());
         QCOMPARE(n.count, 3);
         QCOMPARE(n.dueFrom, QDate(2025, 4, 10));
         QCOMPARE(n.dueTo, QDate(2025, 4, 16));
         tab.showDeadlines(n);
-        tab.ListaCekoviLoad();
+        tab.loadCheques();
         QStringList shown;
         for (int r = 0; r < model.rowCount(); ++r)
             shown << model.text(r, 1);

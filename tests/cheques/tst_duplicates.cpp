@@ -43,7 +43,7 @@ struct Office {
         app.options.remembered.unit = ac;
         tab = std::make_unique<ChequesTab>(app.chequesServices());
         tab->setInitialDates(app.clock.today());
-        app.boundary.run([this] { tab->FilterCekoviFill(); });
+        app.boundary.run([this] { tab->fillFilters(); });
     }
     // Lets the test's own connection write.
     void release() { app.database.rollback(); }
@@ -66,7 +66,7 @@ struct Office {
 // number and the account.
 void fill(QDialog& d, int bank, double amount, const QString& serial,
           const QString& account = kAccount) {
-    d.findChild<FilterBox*>("cbBanke")->selectById(bank);
+    d.findChild<FilterBox*>("bankBox")->selectById(bank);
     d.findChild<NumberEdit*>("iznos")->setValue(amount);
     d.findChild<QLineEdit*>("ser_br")->setText(serial);
     d.findChild<QLineEdit*>("br_rn")->setText(account);
@@ -99,7 +99,7 @@ void showActive(QDialog& d) {
 // The rows of the series preview, as "serial|due".
 QStringList preview(QDialog& d) {
     QStringList out;
-    auto* list = d.findChild<QTreeWidget*>("ListaSerija");
+    auto* list = d.findChild<QTreeWidget*>("seriesList");
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         out << list->topLevelItem(i)->text(1) + '|' + list->topLevelItem(i)->text(2);
     return out;
@@ -110,8 +110,8 @@ QStringList preview(QDialog& d) {
 FakeInteraction::DialogAnswer series(int count, const QString& serial, const QDate& due,
                                      bool closes, std::function<void(QDialog&)> look = {}) {
     return [=](QDialog& d) {
-        d.findChild<QSpinBox*>("brojCekova")->setValue(count);
-        d.findChild<QDateEdit*>("dDospeca")->setDate(due);
+        d.findChild<QSpinBox*>("chequeCountSpin")->setValue(count);
+        d.findChild<QDateEdit*>("firstDueEdit")->setDate(due);
         d.findChild<QLineEdit*>("ser_br")->setText(serial);
         if (look)
             look(d);
@@ -129,7 +129,7 @@ FakeInteraction::DialogAnswer chequeWithSeries(int bank, double amount, const QS
                                                bool stored) {
     return [=](QDialog& d) {
         fill(d, bank, amount, serial);
-        d.findChild<QPushButton*>("BitBtnSerija")->click();
+        d.findChild<QPushButton*>("seriesButton")->click();
         if (stored != (d.result() == QDialog::Accepted))
             FakeInteraction::answerProblem(stored ? "the cheque dialog stayed open"
                                                   : "the cheque dialog closed");
@@ -340,7 +340,7 @@ private slots:
             yes ? o.app.ui.answerYes() : o.app.ui.answerNo();
             pressOk(d, yes);
         });
-        o.button("BitBtn10")->click();
+        o.button("addChequeButton")->click();
         QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join('\n')));
         QCOMPARE(o.app.ui.shown.size(), 1);
         QCOMPARE(o.app.ui.shown[0].kind, QStringLiteral("question"));
@@ -376,7 +376,7 @@ private slots:
             fill(d, o.b160, 1000, serial, account);
             pressOk(d, true);
         });
-        o.button("BitBtn10")->click();
+        o.button("addChequeButton")->click();
         QVERIFY(o.app.ui.unexpected.isEmpty());
         QVERIFY(o.app.ui.shown.isEmpty());
         QCOMPARE(o.fileSerials().size(), 2);
@@ -387,17 +387,17 @@ private slots:
         const int second = o.app.db.addCheque(o.alfa, o.ac, o.b160, 700, "2025-02-01", "2025-03-01",
                                               "K5", kAccount);
         o.release();
-        o.button("SpeedButton1")->click();
+        o.button("filterButton")->click();
         QCOMPARE(o.listSerials(), QStringList({"J0099998", "K5"}));
 
         // The earlier cheque corrected, its serial and account unchanged.
         o.tab->list().selectOnly(0);
         o.app.ui.answerDialog([&](QDialog& d) {
             d.findChild<NumberEdit*>("iznos")->setValue(1600);
-            QVERIFY(!d.findChild<QPushButton*>("BitBtnSerija")->isVisibleTo(&d));
+            QVERIFY(!d.findChild<QPushButton*>("seriesButton")->isVisibleTo(&d));
             pressOk(d, true);
         });
-        o.button("BitBtn12")->click();
+        o.button("correctChequeButton")->click();
         QVERIFY(o.app.ui.unexpected.isEmpty());
         QVERIFY(o.app.ui.shown.isEmpty());
         QCOMPARE(o.app.db.scalar("select iznos from cekovi where ser_br='J0099998'").toDouble(),
@@ -410,7 +410,7 @@ private slots:
             d.findChild<QLineEdit*>("ser_br")->setText("j0099998");
             pressOk(d, false);
         });
-        o.button("BitBtn12")->click();
+        o.button("correctChequeButton")->click();
         QVERIFY(o.app.ui.unexpected.isEmpty());
         QCOMPARE(o.app.ui.texts("question").size(), 1);
         QVERIFY(o.app.ui.texts("question")[0].contains("Iznos: 1,600.00 rsd"));
@@ -433,9 +433,9 @@ private slots:
         o.app.ui.answerDialog(chequeWithSeries(o.b205, 2500, "K0099998", true));
         o.app.ui.answerDialog(series(4, "K0099998", QDate(2025, 1, 31), true, [&](QDialog& d) {
             shownPreview = preview(d);
-            shared = d.findChild<QLabel*>("zajednicko")->text();
+            shared = d.findChild<QLabel*>("sharedLabel")->text();
         }));
-        o.button("BitBtn10")->click();
+        o.button("addChequeButton")->click();
         QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join('\n')));
         QVERIFY(o.app.ui.shown.isEmpty());
         QCOMPARE(shownPreview, QStringList({"K0099998|31.01.2025.", "K0099999|28.02.2025.",
@@ -489,11 +489,11 @@ private slots:
                        QApplication::focusWidget()->objectName() == QLatin1String(name);
             };
             auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
-            if (!at("brojCekova"))
+            if (!at("chequeCountSpin"))
                 FakeInteraction::answerProblem("the series does not start at the count");
             QTest::keyClicks(QApplication::focusWidget(), "3"); // replaces the selected 2
             key(Qt::Key_Tab);                                   // to the first due date
-            if (!at("dDospeca"))
+            if (!at("firstDueEdit"))
                 FakeInteraction::answerProblem("Tab did not reach the due date");
             key(Qt::Key_Return); // to the serial number
             if (!at("ser_br"))
@@ -504,7 +504,7 @@ private slots:
                 FakeInteraction::answerProblem("Enter did not reach OK");
             key(Qt::Key_Return);
         });
-        o.button("BitBtn10")->click();
+        o.button("addChequeButton")->click();
         QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join('\n')));
         QCOMPARE(o.fileSerials(), QStringList({"J0099998", "M0000001", "M0000002", "M0000003"}));
     }
@@ -535,12 +535,12 @@ private slots:
         o.app.options.proveraBanke = true;
         o.app.ui.answerDialog([&](QDialog& d) {
             fill(d, o.b160, amount, "S1", account);
-            d.findChild<QPushButton*>("BitBtnSerija")->click();
+            d.findChild<QPushButton*>("seriesButton")->click();
             if (d.result() == QDialog::Accepted)
                 FakeInteraction::answerProblem("the cheque dialog closed");
             d.findChild<QPushButton*>("closeButton")->click();
         });
-        o.button("BitBtn10")->click();
+        o.button("addChequeButton")->click();
         QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join('\n')));
         QCOMPARE(o.app.ui.dialogsRun, 1); // no series dialog
         QCOMPARE(o.app.ui.texts(kind), QStringList{message});
@@ -554,10 +554,10 @@ private slots:
         o.app.options.proveraBanke = true;
         o.app.ui.answerDialog([&](QDialog& d) {
             fill(d, o.b160, 1000, "T1", "160-123456-54");
-            d.findChild<QPushButton*>("BitBtnSerija")->click();
+            d.findChild<QPushButton*>("seriesButton")->click();
         });
         o.app.ui.answerDialog(series(2, "T1", QDate(2025, 5, 1), true));
-        o.button("BitBtn10")->click();
+        o.button("addChequeButton")->click();
         QVERIFY(o.app.ui.unexpected.isEmpty());
         QCOMPARE(o.app.db.rows("select distinct br_rn from cekovi where ser_br like 'T%'"),
                  QList<QVariantList>{{kAccount}});
@@ -577,7 +577,7 @@ private slots:
         yes ? o.app.ui.answerYes() : o.app.ui.answerNo();
         o.app.ui.answerDialog(chequeWithSeries(o.b160, 1000, "J0099996", yes));
         o.app.ui.answerDialog(series(4, "j0099996", QDate(2025, 6, 30), yes));
-        o.button("BitBtn10")->click();
+        o.button("addChequeButton")->click();
         QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join('\n')));
         const QStringList questions = o.app.ui.texts("question");
         QCOMPARE(questions.size(), 1);
@@ -600,7 +600,7 @@ private slots:
                       "BEGIN SELECT RAISE(ABORT,'peti upis odbijen'); END");
         o.app.ui.answerDialog(chequeWithSeries(o.b160, 1000, "R01", false));
         o.app.ui.answerDialog(series(6, "R01", QDate(2025, 4, 15), false));
-        o.button("BitBtn10")->click();
+        o.button("addChequeButton")->click();
         QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join('\n')));
         QCOMPARE(o.app.ui.texts("failure").size(), 1);
         QVERIFY(o.app.ui.texts("failure")[0].contains("peti upis odbijen"));
@@ -613,7 +613,7 @@ private slots:
             fill(d, o.b160, 1000, "POSLE");
             pressOk(d, true);
         });
-        o.button("BitBtn10")->click();
+        o.button("addChequeButton")->click();
         QVERIFY(o.app.ui.unexpected.isEmpty());
         QCOMPARE(o.fileSerials(), QStringList({"J0099998", "POSLE"}));
         QCOMPARE(o.listSerials(), QStringList({"J0099998", "POSLE"}));
@@ -624,7 +624,7 @@ private slots:
         Office o;
         o.app.ui.answerDialog([&](QDialog& d) {
             fill(d, o.b160, 1000, "Z7");
-            d.findChild<QPushButton*>("BitBtnSerija")->click();
+            d.findChild<QPushButton*>("seriesButton")->click();
             if (d.result() == QDialog::Accepted ||
                 d.findChild<QLineEdit*>("ser_br")->text() != "Z7")
                 FakeInteraction::answerProblem("the cheque dialog did not stay as it was");
@@ -632,7 +632,7 @@ private slots:
         });
         o.app.ui.answerDialog(
             [](QDialog& d) { d.findChild<QPushButton*>("closeButton")->click(); });
-        o.button("BitBtn10")->click();
+        o.button("addChequeButton")->click();
         QVERIFY(o.app.ui.unexpected.isEmpty());
         QCOMPARE(o.fileSerials(), QStringList({"J0099998", "Z7"}));
     }

@@ -17,7 +17,7 @@ namespace {
 void fillAllButAmount(ChequeDialog& d, int firm, int bank) {
     d.presetNew({{FilterBox::kAll, -1}, {"Alfa", firm}},
                 {{FilterBox::kAll, -1}, {"Banka 160", bank}}, firm, -1, false);
-    d.findChild<FilterBox*>("cbBanke")->selectById(bank);
+    d.findChild<FilterBox*>("bankBox")->selectById(bank);
     d.findChild<QLineEdit*>("ser_br")->setText("AB1");
     d.findChild<QLineEdit*>("br_rn")->setText("160-123456-54");
 }
@@ -145,11 +145,11 @@ private slots:
         fillAllButAmount(d, firm, bank);
         auto* amount = d.findChild<NumberEdit*>("iznos");
         amount->setValue(7600);
-        d.BitBtn1Click();
+        d.checkAndSave();
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QCOMPARE(app.ui.texts(), QStringList{rangeMessage});
         amount->setValue(7500.5);
-        d.BitBtn1Click();
+        d.checkAndSave();
         QCOMPARE(d.result(), int(QDialog::Accepted));
     }
 
@@ -163,7 +163,7 @@ private slots:
         auto* amount = d.findChild<NumberEdit*>("iznos");
         amount->setValue(1000);
         amount->findChild<QLineEdit*>()->setText(QStringLiteral("12,")); // on the way to a number
-        d.BitBtn1Click();
+        d.checkAndSave();
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QCOMPARE(app.ui.texts(), QStringList{"Neispravan iznos čeka!"});
     }

@@ -132,13 +132,13 @@ FakeInteraction::DialogAnswer fillCheque(int bank, double amount, const QString&
     return [=](QDialog& d) {
         if (first)
             first(d);
-        d.findChild<FilterBox*>("cbBanke")->selectById(bank);
+        d.findChild<FilterBox*>("bankBox")->selectById(bank);
         d.findChild<NumberEdit*>("iznos")->setValue(amount);
         d.findChild<QLineEdit*>("ser_br")->setText(serial);
         d.findChild<QLineEdit*>("br_rn")->setText("160-0000000123456-54");
         if (due.isValid())
-            d.findChild<QDateEdit*>("dDospeca")->setDate(due);
-        d.findChild<QCheckBox*>("pPonovo")->setChecked(again);
+            d.findChild<QDateEdit*>("dueEdit")->setDate(due);
+        d.findChild<QCheckBox*>("repeatCheck")->setChecked(again);
         d.findChild<QPushButton*>("okButton")->click();
         if (d.result() != QDialog::Accepted)
             FakeInteraction::answerProblem("the dialog refused its values");
@@ -149,7 +149,7 @@ FakeInteraction::DialogAnswer fillCheque(int bank, double amount, const QString&
 // the dialog stays open with everything typed, and is then closed.
 FakeInteraction::DialogAnswer fillChequeNotStored(int bank, double amount, const QString& serial) {
     return [=](QDialog& d) {
-        d.findChild<FilterBox*>("cbBanke")->selectById(bank);
+        d.findChild<FilterBox*>("bankBox")->selectById(bank);
         d.findChild<NumberEdit*>("iznos")->setValue(amount);
         d.findChild<QLineEdit*>("ser_br")->setText(serial);
         d.findChild<QLineEdit*>("br_rn")->setText("160-0000000123456-54");
@@ -188,17 +188,17 @@ class TstChequesTab : public QObject {
 private slots:
     void startState() {
         Register t;
-        t.tab->FilterCekoviFill();
-        QCOMPARE(t.find<QDateEdit>("dpOD")->date(), QDate(2018, 1, 1));
-        QCOMPARE(t.find<QDateEdit>("dpDO")->date(), QDate(2025, 12, 31));
-        QCOMPARE(t.find<QDateEdit>("ddOD")->date(), QDate(2025, 1, 1));
-        QCOMPARE(t.find<QDateEdit>("ddDO")->date(), QDate(2025, 3, 15));
-        QVERIFY(t.find<QCheckBox>("Realizovani")->isChecked());
-        QCOMPARE(t.find<FilterBox>("cbFirma")->entries(),
+        t.tab->fillFilters();
+        QCOMPARE(t.find<QDateEdit>("receivedFromEdit")->date(), QDate(2018, 1, 1));
+        QCOMPARE(t.find<QDateEdit>("receivedToEdit")->date(), QDate(2025, 12, 31));
+        QCOMPARE(t.find<QDateEdit>("dueFromEdit")->date(), QDate(2025, 1, 1));
+        QCOMPARE(t.find<QDateEdit>("dueToEdit")->date(), QDate(2025, 3, 15));
+        QVERIFY(t.find<QCheckBox>("onlyUnrealisedCheck")->isChecked());
+        QCOMPARE(t.find<FilterBox>("firmFilter")->entries(),
                  (QVector<FilterBox::Entry>{{"<sve>", -1}, {"Alfa", t.alfa}, {"Beta", t.beta}}));
-        QCOMPARE(t.find<FilterBox>("cbBanke")->selectedIndex(), 0);
-        QVERIFY(!t.find<FilterBox>("cbJedinica")->isEnabled());
-        QCOMPARE(t.find<FilterBox>("cbJedinica")->count(), 1);
+        QCOMPARE(t.find<FilterBox>("bankFilter")->selectedIndex(), 0);
+        QVERIFY(!t.find<FilterBox>("unitFilter")->isEnabled());
+        QCOMPARE(t.find<FilterBox>("unitFilter")->count(), 1);
 
         // Columns and their formats; empty account and unit code show a blank.
         QStringList headers;
@@ -224,14 +224,14 @@ private slots:
                  QStringLiteral(" Evidencija čekova građana (INS-Novi unos, ENTER-Korekcija, "
                                 "DEL-Brisanje)"));
 
-        t.find<QCheckBox>("Realizovani")->setChecked(false); // AutoFil reloads
+        t.find<QCheckBox>("onlyUnrealisedCheck")->setChecked(false); // AutoFil reloads
         QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "O'Brien-2", "S1", "S4"}));
         QCOMPARE(t.model().text(t.rowOf("S4"), 8), QStringLiteral("(x)"));
 
         // The pop-up menu's two reports, each for the selection or the whole
         // list; the export to a spreadsheet comes last.
-        QMenu* popup = t.tab->popupMenu();
-        QCOMPARE(popup->objectName(), QStringLiteral("PopupMenu2"));
+        QMenu* popup = t.tab->contextMenu();
+        QCOMPARE(popup->objectName(), QStringLiteral("chequeContextMenu"));
         QStringList items;
         for (QAction* a : popup->actions()) {
             items << (a->isSeparator() ? "-" : a->text());
@@ -259,12 +259,12 @@ private slots:
             QVERIFY(QFile::copy(QStringLiteral(TALIRO_REPORTS_DIR "/") + name,
                                 QDir(t.app.db.dir()).filePath(name)));
         auto trigger = [&t](const char* name) {
-            t.tab->popupMenu()->findChild<QAction*>(name)->trigger();
+            t.tab->contextMenu()->findChild<QAction*>(name)->trigger();
         };
-        t.find<FilterBox>("cbFirma")->selectById(-1);
+        t.find<FilterBox>("firmFilter")->selectById(-1);
         t.tab->list().selectOnly(0);
-        trigger("MenuItem16");
-        trigger("MenuItem15");
+        trigger("printSelectedChequeListAction");
+        trigger("printWholeRecapitulationAction");
         QCOMPARE(t.app.ui.texts("warning"),
                  (QStringList{QStringLiteral("Ukoliko želite specifikaciju čekova, morate "
                                              "izabrati firmu!"),
@@ -274,12 +274,14 @@ private slots:
         QCOMPARE(t.app.ui.dialogsRun, 0);
         t.app.ui.reset();
 
-        t.choose("cbFirma", "Alfa");
-        t.tab->cbFirmaChange();
-        t.find<QPushButton>("SpeedButton1")->click();
+        t.choose("firmFilter", "Alfa");
+        t.tab->firmFilterChanged();
+        t.find<QPushButton>("filterButton")->click();
         QVERIFY(t.model().rowCount() > 1);
         QStringList previews;
-        for (const char* name : {"MenuItem16", "MenuItem17", "MenuItem14", "MenuItem15"}) {
+        for (const char* name :
+             {"printSelectedChequeListAction", "printWholeChequeListAction",
+              "printSelectedRecapitulationAction", "printWholeRecapitulationAction"}) {
             t.tab->list().selectOnly(0);
             t.app.ui.answerDialog([&previews, &t](QDialog& d) {
                 previews << d.windowTitle() + " | " +
@@ -336,14 +338,14 @@ private slots:
         QFETCH(QStringList, expected);
         Register t;
         t.app.options.autoFil = false;
-        t.tab->FilterCekoviFill();
-        t.choose("cbFirma", firm);
-        t.tab->cbFirmaChange();
-        t.choose("cbJedinica", unit);
-        t.choose("cbBanke", bank);
+        t.tab->fillFilters();
+        t.choose("firmFilter", firm);
+        t.tab->firmFilterChanged();
+        t.choose("unitFilter", unit);
+        t.choose("bankFilter", bank);
         t.find<QLineEdit>("ser_br")->setText(serial);
-        t.find<QCheckBox>("Realizovani")->setChecked(unrealisedOnly);
-        t.find<QPushButton>("SpeedButton1")->click();
+        t.find<QCheckBox>("onlyUnrealisedCheck")->setChecked(unrealisedOnly);
+        t.find<QPushButton>("filterButton")->click();
         expected.sort();
         QCOMPARE(t.sortedSerials(), expected);
         QCOMPARE(t.app.ui.shown.size(), 0);
@@ -352,15 +354,15 @@ private slots:
     // The received and due dates narrow the list too, both ends included.
     void dateRanges() {
         Register t;
-        t.tab->FilterCekoviFill();
-        t.find<QCheckBox>("Realizovani")->setChecked(false);
-        t.find<QDateEdit>("dpDO")->setDate(QDate(2025, 1, 10));
+        t.tab->fillFilters();
+        t.find<QCheckBox>("onlyUnrealisedCheck")->setChecked(false);
+        t.find<QDateEdit>("receivedToEdit")->setDate(QDate(2025, 1, 10));
         QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "O'Brien-2", "S1"}));
-        t.find<QDateEdit>("dpOD")->setDate(QDate(2025, 1, 10));
+        t.find<QDateEdit>("receivedFromEdit")->setDate(QDate(2025, 1, 10));
         QCOMPARE(t.sortedSerials(), QStringList({"O'Brien-2", "S1"}));
-        t.find<QDateEdit>("ddDO")->setDate(QDate(2025, 2, 1));
+        t.find<QDateEdit>("dueToEdit")->setDate(QDate(2025, 2, 1));
         QCOMPARE(t.serials(), QStringList({"S1"}));
-        t.find<QDateEdit>("ddOD")->setDate(QDate(2025, 2, 2));
+        t.find<QDateEdit>("dueFromEdit")->setDate(QDate(2025, 2, 2));
         QCOMPARE(t.serials(), QStringList());
     }
 
@@ -368,10 +370,10 @@ private slots:
     // and leaves the list; Backspace resets a box without any of that.
     void firmBoxAndBackspace() {
         Register t;
-        t.tab->FilterCekoviFill();
-        auto* firm = t.find<FilterBox>("cbFirma");
-        auto* units = t.find<FilterBox>("cbJedinica");
-        auto* banks = t.find<FilterBox>("cbBanke");
+        t.tab->fillFilters();
+        auto* firm = t.find<FilterBox>("firmFilter");
+        auto* units = t.find<FilterBox>("unitFilter");
+        auto* banks = t.find<FilterBox>("bankFilter");
         int loads = t.loads();
         QTest::keyClick(firm, Qt::Key_Down); // the user chooses Alfa
         QCOMPARE(firm->selectedId(), t.alfa);
@@ -382,7 +384,7 @@ private slots:
         QCOMPARE(t.loads(), loads + 1);
         QCOMPARE(t.sortedSerials(), QStringList({"O'Brien-2", "S1"}));
 
-        QTest::keyClick(units, Qt::Key_Down); // a unit: reloads through RealizovaniChange
+        QTest::keyClick(units, Qt::Key_Down); // a unit: reloads through filterChanged
         QCOMPARE(t.serials(), QStringList({"S1"}));
         loads = t.loads();
 
@@ -414,17 +416,17 @@ private slots:
         loads = t.loads();
         QTest::keyClick(firm, Qt::Key_Down);
         QCOMPARE(units->count(), 3);
-        t.find<QCheckBox>("Realizovani")->setChecked(false);
+        t.find<QCheckBox>("onlyUnrealisedCheck")->setChecked(false);
         t.find<QLineEdit>("ser_br")->setText("S");
         QCOMPARE(t.loads(), loads);
-        t.find<QPushButton>("SpeedButton1")->click();
+        t.find<QPushButton>("filterButton")->click();
         QCOMPARE(t.serials(), QStringList({"S1"}));
     }
 
     // A pick selects without running the box's handler: no reload, no units.
     void filterPickers() {
         Register t;
-        t.tab->FilterCekoviFill();
+        t.tab->fillFilters();
         const int loads = t.loads();
         QList<QVector<FilterBox::Entry>> offered;
         QStringList titles;
@@ -434,26 +436,26 @@ private slots:
             d.findChild<QListWidget*>("entryList")->setCurrentRow(1);
             d.findChild<QPushButton*>("okButton")->click();
         });
-        t.find<QToolButton>("SpeedButton2")->click();
-        t.find<QToolButton>("SpeedButton3")->click(); // disabled units: nothing
+        t.find<QToolButton>("pickFirmButton")->click();
+        t.find<QToolButton>("pickUnitButton")->click(); // disabled units: nothing
         t.app.ui.answerDialog([&](QDialog& d) {
             titles << d.windowTitle();
             d.findChild<QPushButton*>("closeButton")->click();
         });
-        t.find<QToolButton>("SpeedButton4")->click();
+        t.find<QToolButton>("pickBankButton")->click();
         QCOMPARE(titles, QStringList({"PRETRAGA FIRMI", "PRETRAGA BANAKA"}));
         QCOMPARE(offered[0], (QVector<FilterBox::Entry>{{"Alfa", t.alfa}, {"Beta", t.beta}}));
-        QCOMPARE(t.find<FilterBox>("cbFirma")->selectedId(), t.beta);
-        QCOMPARE(t.find<FilterBox>("cbBanke")->selectedIndex(), 0);
-        QVERIFY(!t.find<FilterBox>("cbJedinica")->isEnabled());
+        QCOMPARE(t.find<FilterBox>("firmFilter")->selectedId(), t.beta);
+        QCOMPARE(t.find<FilterBox>("bankFilter")->selectedIndex(), 0);
+        QVERIFY(!t.find<FilterBox>("unitFilter")->isEnabled());
         QCOMPARE(t.loads(), loads);
         QCOMPARE(t.app.ui.dialogsRun, 2);
-        t.find<QPushButton>("SpeedButton1")->click();
+        t.find<QPushButton>("filterButton")->click();
         QCOMPARE(t.serials(), QStringList({"50%-3"}));
 
         // With a firm chosen, the unit picker offers that firm's units.
-        auto* units = t.find<FilterBox>("cbJedinica");
-        QTest::keyClick(t.find<FilterBox>("cbFirma"), Qt::Key_Up); // the user chooses Alfa
+        auto* units = t.find<FilterBox>("unitFilter");
+        QTest::keyClick(t.find<FilterBox>("firmFilter"), Qt::Key_Up); // the user chooses Alfa
         QCOMPARE(units->selectedIndex(), 0);
         const int loadsBefore = t.loads();
         const QStringList listBefore = t.serials();
@@ -463,14 +465,14 @@ private slots:
             d.findChild<QListWidget*>("entryList")->setCurrentRow(1);
             d.findChild<QPushButton*>("okButton")->click();
         });
-        t.find<QToolButton>("SpeedButton3")->click();
+        t.find<QToolButton>("pickUnitButton")->click();
         QCOMPARE(titles.last(), QStringLiteral("PRETRAGA POSL.JEDINICE"));
         QCOMPARE(offered.last(),
                  (QVector<FilterBox::Entry>{{"Alfa centar", t.ac}, {"Alfa jug", t.aj}}));
         QCOMPARE(units->selectedId(), t.aj);
         QCOMPARE(t.loads(), loadsBefore);
         QCOMPARE(t.serials(), listBefore);
-        t.find<QPushButton>("SpeedButton1")->click();
+        t.find<QPushButton>("filterButton")->click();
         QCOMPARE(t.serials(), QStringList({"O'Brien-2"}));
         QVERIFY(t.app.ui.unexpected.isEmpty());
     }
@@ -480,19 +482,19 @@ private slots:
     // period, O'Brien-2 falls due today, S4 is realised.
     void statusTexts() {
         Register t;
-        t.tab->FilterCekoviFill();
-        t.find<QCheckBox>("Realizovani")->setChecked(false);
+        t.tab->fillFilters();
+        t.find<QCheckBox>("onlyUnrealisedCheck")->setChecked(false);
         const QString deposit = QStringLiteral(
             "       za deponovanje: 3 čekova, 6,000.00 (rok ističe: 0, rok istekao: 2)");
-        QCOMPARE(t.tab->statusCekoviText(),
+        QCOMPARE(t.tab->statusText(),
                  QStringLiteral("Broj selektovanih čekova = [0/0]       vrednost = [ 0.00 / 0.00 "
                                 "rsd ]") +
                      deposit);
         t.selectRows({t.rowOf("S1"), t.rowOf("S4")});
         // Until a key is released.
-        QCOMPARE(t.tab->statusCekoviText(), ChequesTab::kZeroStatus + deposit);
+        QCOMPARE(t.tab->statusText(), ChequesTab::kZeroStatus + deposit);
         QTest::keyRelease(&t.tab->list(), Qt::Key_Shift);
-        QCOMPARE(t.tab->statusCekoviText(),
+        QCOMPARE(t.tab->statusText(),
                  QStringLiteral("Broj selektovanih čekova = [2/4]       vrednost = [ 5,000.00 / "
                                 "10,000.00 rsd ]       realizovano/nerealizovano = [ 4,000.00 / "
                                 "1,000.00 ]") +
@@ -505,7 +507,7 @@ private slots:
             t.selectRows({t.rowOf("O'Brien-2")});
             QTest::keyRelease(&t.tab->list(), Qt::Key_Down);
         }
-        QCOMPARE(t.tab->statusCekoviText(),
+        QCOMPARE(t.tab->statusText(),
                  QStringLiteral("Broj selektovanih čekova = [1/4]       vrednost = [ 2.000,00 / "
                                 "10.000,00 rsd ]       realizovano/nerealizovano = [ 0,00 / "
                                 "2.000,00 ]       za deponovanje: 3 čekova, 6.000,00 (rok "
@@ -513,23 +515,23 @@ private slots:
 
         // The clicked cheque's state goes to the main status bar.
         t.selectRows({t.rowOf("S4")});
-        t.tab->ListaCekoviClick();
+        t.tab->showRealisation();
         t.selectRows({t.rowOf("S1")});
-        t.tab->ListaCekoviClick();
+        t.tab->showRealisation();
         t.selectRows({});
-        t.tab->ListaCekoviClick();
+        t.tab->showRealisation();
         QCOMPARE(t.app.statusTexts,
                  QStringList({" Realizovano (DA) na dan 10.03.2025.", " Realizovano (NE)"}));
 
-        t.tab->ListaCekoviLoad();
-        QCOMPARE(t.tab->statusCekoviText(), ChequesTab::kZeroStatus + deposit);
+        t.tab->loadCheques();
+        QCOMPARE(t.tab->statusText(), ChequesTab::kZeroStatus + deposit);
     }
 
     void keysAndCorrectButton() {
         Register t;
-        t.tab->FilterCekoviFill();
+        t.tab->fillFilters();
         RegisterView& list = t.tab->list();
-        auto* correct = t.find<QPushButton>("BitBtn12");
+        auto* correct = t.find<QPushButton>("correctChequeButton");
         QVERIFY(correct->isEnabled());
         const int loads = t.loads();
         QTest::keyClick(&list, Qt::Key_A, Qt::AltModifier);
@@ -563,7 +565,7 @@ private slots:
         t.tab->resize(900, 600);
         t.tab->show();
         QVERIFY(QTest::qWaitForWindowExposed(t.tab.get()));
-        t.tab->FilterCekoviFill();
+        t.tab->fillFilters();
         RegisterView& list = t.tab->list();
         const int row = 1; // not the row a load selects
         QString caption, serial;
@@ -571,7 +573,7 @@ private slots:
             caption = d.windowTitle();
             serial = d.findChild<QLineEdit*>("ser_br")->text();
             d.findChild<NumberEdit*>("iznos")->setValue(4321);
-            d.findChild<FilterBox*>("cbBanke")->selectById(t.b160);
+            d.findChild<FilterBox*>("bankBox")->selectById(t.b160);
             d.findChild<QPushButton*>("okButton")->click();
         });
         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {},
@@ -590,11 +592,11 @@ private slots:
 
     void newChequeOutsideFilter() {
         Register t;
-        t.tab->FilterCekoviFill();
+        t.tab->fillFilters();
         t.app.options.remembered.firm = t.alfa;
         t.app.options.remembered.unit = t.aj;
         t.app.ui.answerDialog(fillCheque(t.b205, 1500.25, "NOVI", QDate(2025, 4, 1)));
-        t.find<QPushButton>("BitBtn10")->click();
+        t.find<QPushButton>("addChequeButton")->click();
         QVERIFY(t.app.ui.unexpected.isEmpty());
         QCOMPARE(t.serials().size(), 4);
         QCOMPARE(t.rowTexts(3), QStringList({"4.", "NOVI", "160-0000000123456-54", "Alfa", "AJ",
@@ -614,7 +616,7 @@ private slots:
         QVERIFY(stored[0][8].isNull());
         QCOMPARE(t.model().row(3).cek.id, t.app.db.scalar("select max(id) from cekovi").toInt());
 
-        t.tab->ListaCekoviLoad(); // due after today: gone at the next load
+        t.tab->loadCheques(); // due after today: gone at the next load
         QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "O'Brien-2", "S1"}));
     }
 
@@ -636,14 +638,14 @@ private slots:
         app.options.remembered.firm = first;
         app.options.remembered.unit = prva;
         ChequesTab tab(app.chequesServices());
-        tab.FilterCekoviFill();
+        tab.fillFilters();
         QVector<FilterBox::Entry> offered;
         app.ui.answerDialog(fillCheque(bank, 1000, "ISTO", {}, false, [&](QDialog& d) {
             d.show();
             QApplication::setActiveWindow(&d);
             QVERIFY(QTest::qWaitForWindowActive(&d));
-            auto* firm = d.findChild<FilterBox*>("cbFirma");
-            auto* units = d.findChild<FilterBox*>("cbJedinica");
+            auto* firm = d.findChild<FilterBox*>("firmBox");
+            auto* units = d.findChild<FilterBox*>("unitBox");
             QCOMPARE(units->currentText(), QStringLiteral("Prva"));
             if (byPopup) {
                 firm->showPopup();
@@ -660,7 +662,7 @@ private slots:
             if (!byPopup)
                 QTest::keyClick(units, Qt::Key_Down);
         }));
-        tab.BitBtn10Click();
+        tab.addCheque();
         QVERIFY(app.ui.unexpected.isEmpty());
         QCOMPARE(offered, (QVector<FilterBox::Entry>{{"<sve>", -1}, {"Druga", druga}}));
         const auto stored =
@@ -675,11 +677,11 @@ private slots:
     // A remembered unit of another firm: the cheque goes without a unit.
     void newChequeWithoutUnit() {
         Register t;
-        t.tab->FilterCekoviFill();
+        t.tab->fillFilters();
         t.app.options.remembered.firm = t.alfa;
         t.app.options.remembered.unit = t.b1;
         t.app.ui.answerDialog(fillCheque(t.b160, 900, "BEZ"));
-        t.tab->BitBtn10Click();
+        t.tab->addCheque();
         QVERIFY(t.app.ui.unexpected.isEmpty());
         QCOMPARE(t.app.db.scalar("select id_radnje from cekovi where ser_br='BEZ'").toInt(), -1);
         QCOMPARE(t.app.options.remembered.unit, -1);
@@ -691,25 +693,25 @@ private slots:
     void startAgain() {
         Register t;
         t.app.options.remembered.firm = -1;
-        t.tab->FilterCekoviFill();
+        t.tab->fillFilters();
         QList<std::tuple<int, int, int, bool>> presets;
         auto look = [&](QDialog& d) {
-            presets << std::make_tuple(d.findChild<FilterBox*>("cbFirma")->selectedId(),
-                                       d.findChild<FilterBox*>("cbJedinica")->selectedId(),
-                                       d.findChild<FilterBox*>("cbBanke")->selectedIndex(),
-                                       d.findChild<QCheckBox*>("pPonovo")->isChecked());
+            presets << std::make_tuple(d.findChild<FilterBox*>("firmBox")->selectedId(),
+                                       d.findChild<FilterBox*>("unitBox")->selectedId(),
+                                       d.findChild<FilterBox*>("bankBox")->selectedIndex(),
+                                       d.findChild<QCheckBox*>("repeatCheck")->isChecked());
         };
         t.app.ui.answerDialog(fillCheque(t.b160, 1000, "P1", {}, true, [&](QDialog& d) {
             look(d);
-            auto* firm = d.findChild<FilterBox*>("cbFirma");
+            auto* firm = d.findChild<FilterBox*>("firmBox");
             firm->setFocus();
             firm->lineEdit()->selectAll();
             QTest::keyClicks(firm, "Beta"); // typed: the units follow
-            d.findChild<FilterBox*>("cbJedinica")->selectById(t.b1);
+            d.findChild<FilterBox*>("unitBox")->selectById(t.b1);
         }));
         t.app.ui.answerDialog(fillCheque(t.b205, 2000, "P2", {}, true, look));
         t.app.ui.answerDialog(closeDialog(look));
-        t.find<QPushButton>("BitBtn10")->click();
+        t.find<QPushButton>("addChequeButton")->click();
         QCOMPARE(t.app.ui.dialogsRun, 3);
         QVERIFY(t.app.ui.unexpected.isEmpty());
         using P = std::tuple<int, int, int, bool>;
@@ -726,12 +728,12 @@ private slots:
         // The box stays checked for the run; unchecking it on OK ends the run.
         presets.clear();
         t.app.ui.answerDialog(fillCheque(t.b205, 3000, "P3", {}, false, look));
-        t.tab->BitBtn10Click();
+        t.tab->addCheque();
         QCOMPARE(presets.size(), 1);
         QCOMPARE(std::get<3>(presets[0]), true);
         QCOMPARE(t.app.ui.dialogsRun, 4);
         t.app.ui.answerDialog(closeDialog(look));
-        t.tab->BitBtn10Click();
+        t.tab->addCheque();
         QCOMPARE(std::get<3>(presets[1]), false);
     }
 
@@ -746,19 +748,19 @@ private slots:
     void newChequeClosed() {
         QFETCH(bool, byEsc);
         Register t;
-        t.tab->FilterCekoviFill();
+        t.tab->fillFilters();
         // The first cheque saved with "Pokreni ponovo" brings the second dialog.
         t.app.ui.answerDialog(fillCheque(t.b160, 1000, "PRVI", {}, true));
         t.app.ui.answerDialog([&](QDialog& d) {
             d.show();
             QApplication::setActiveWindow(&d);
             QVERIFY(QTest::qWaitForWindowActive(&d));
-            auto* firm = d.findChild<FilterBox*>("cbFirma");
+            auto* firm = d.findChild<FilterBox*>("firmBox");
             firm->setFocus();
             firm->lineEdit()->selectAll();
             QTest::keyClicks(firm, "Beta");
-            d.findChild<FilterBox*>("cbJedinica")->selectById(t.b1);
-            d.findChild<QCheckBox*>("pPonovo")->setChecked(false);
+            d.findChild<FilterBox*>("unitBox")->selectById(t.b1);
+            d.findChild<QCheckBox*>("repeatCheck")->setChecked(false);
             d.findChild<QLineEdit*>("ser_br")->setText("DRUGI");
             QCOMPARE(static_cast<ChequeDialog&>(d).firmId(), t.beta);
             QCOMPARE(static_cast<ChequeDialog&>(d).unitId(), t.b1);
@@ -768,7 +770,7 @@ private slots:
                 d.findChild<QPushButton*>("closeButton")->click();
             QVERIFY(!d.isVisible());
         });
-        t.tab->BitBtn10Click();
+        t.tab->addCheque();
         QCOMPARE(t.app.ui.dialogsRun, 2);
         QCOMPARE(t.app.options.remembered.firm, t.alfa);
         QCOMPARE(t.app.options.remembered.unit, t.ac);
@@ -778,21 +780,21 @@ private slots:
         // The next dialog opens as the last one saved left things.
         std::tuple<int, int, bool> preset;
         t.app.ui.answerDialog(closeDialog([&](QDialog& d) {
-            preset = {d.findChild<FilterBox*>("cbFirma")->selectedId(),
-                      d.findChild<FilterBox*>("cbJedinica")->selectedId(),
-                      d.findChild<QCheckBox*>("pPonovo")->isChecked()};
+            preset = {d.findChild<FilterBox*>("firmBox")->selectedId(),
+                      d.findChild<FilterBox*>("unitBox")->selectedId(),
+                      d.findChild<QCheckBox*>("repeatCheck")->isChecked()};
         }));
-        t.tab->BitBtn10Click();
+        t.tab->addCheque();
         QCOMPARE(preset, std::make_tuple(t.alfa, t.ac, true));
         QVERIFY(t.app.ui.unexpected.isEmpty());
     }
 
     void correctCheque() {
         Register t;
-        t.tab->FilterCekoviFill();
-        t.find<QCheckBox>("Realizovani")->setChecked(false);
+        t.tab->fillFilters();
+        t.find<QCheckBox>("onlyUnrealisedCheck")->setChecked(false);
         t.selectRows({t.rowOf("S4")}); // realised
-        t.tab->BitBtn12Click();
+        t.tab->correctSelectedCheque();
         QCOMPARE(t.app.ui.dialogsRun, 0);
         QCOMPARE(t.app.ui.shown.size(), 1);
         QCOMPARE(t.app.ui.shown[0].kind, QStringLiteral("error"));
@@ -806,15 +808,15 @@ private slots:
         QString caption;
         t.app.ui.answerDialog([&](QDialog& d) {
             caption = d.windowTitle();
-            QVERIFY(!d.findChild<QCheckBox*>("pPonovo")->isEnabled());
-            d.findChild<FilterBox*>("cbFirma")->selectById(t.beta);
-            d.findChild<FilterBox*>("cbJedinica")->selectIndex(0);
+            QVERIFY(!d.findChild<QCheckBox*>("repeatCheck")->isEnabled());
+            d.findChild<FilterBox*>("firmBox")->selectById(t.beta);
+            d.findChild<FilterBox*>("unitBox")->selectIndex(0);
             d.findChild<NumberEdit*>("iznos")->setValue(2500);
             d.findChild<QLineEdit*>("ser_br")->setText("O'Brien-2b");
-            d.findChild<QDateEdit*>("dPrijema")->setDate(QDate(2025, 1, 11));
+            d.findChild<QDateEdit*>("receivedEdit")->setDate(QDate(2025, 1, 11));
             d.findChild<QPushButton*>("okButton")->click();
         });
-        t.find<QPushButton>("BitBtn12")->click();
+        t.find<QPushButton>("correctChequeButton")->click();
         QCOMPARE(caption, QStringLiteral("Korekcija podataka"));
         QCOMPARE(t.rowTexts(row),
                  QStringList({number, "O'Brien-2b", "160-0000000123456-54", "Beta", "",
@@ -831,7 +833,7 @@ private slots:
         // Closed without OK: nothing changes.
         t.app.ui.answerDialog(
             closeDialog([](QDialog& d) { d.findChild<QLineEdit*>("ser_br")->setText("NE"); }));
-        t.tab->BitBtn12Click();
+        t.tab->correctSelectedCheque();
         QCOMPARE(t.model().text(row, 1), QStringLiteral("O'Brien-2b"));
     }
 
@@ -840,14 +842,14 @@ private slots:
     void deleteMixed() {
         Register t;
         t.realise(t.s1, QDate(2025, 3, 1));
-        t.tab->FilterCekoviFill();
-        t.find<QCheckBox>("Realizovani")->setChecked(false);
+        t.tab->fillFilters();
+        t.find<QCheckBox>("onlyUnrealisedCheck")->setChecked(false);
         t.selectRows({0, 1, 2, 3});
         const QString s1Number = t.model().text(t.rowOf("S1"), 0);
         const QString s4Number = t.model().text(t.rowOf("S4"), 0);
         const bool s1First = t.rowOf("S1") < t.rowOf("S4");
         t.app.ui.answerNo();
-        t.find<QPushButton>("BitBtn11")->click();
+        t.find<QPushButton>("deleteChequeButton")->click();
         QCOMPARE(t.model().rowCount(), 4);
         QCOMPARE(t.app.ui.shown.size(), 1);
         QCOMPARE(t.app.ui.shown[0].kind, QStringLiteral("question"));
@@ -856,7 +858,7 @@ private slots:
 
         t.app.ui.reset();
         t.app.ui.answerYes();
-        t.find<QPushButton>("BitBtn11")->click();
+        t.find<QPushButton>("deleteChequeButton")->click();
         QStringList refused = {"Ček sa ser.brojem: \"S1\" je realizovan, brisanje nije "
                                "dozvoljeno!!!",
                                "Ček sa ser.brojem: \"S4\" je realizovan, brisanje nije "
@@ -871,13 +873,13 @@ private slots:
 
         // Only realised ones selected: nothing is deleted.
         t.app.ui.answerYes();
-        t.tab->BitBtn11Click();
+        t.tab->deleteSelectedCheques();
         QCOMPARE(t.fileSerials().size(), 6);
         QCOMPARE(t.model().rowCount(), 2);
 
         // The next new row counts the rows: a number can repeat.
         t.app.ui.answerDialog(fillCheque(t.b160, 1000, "N"));
-        t.tab->BitBtn10Click();
+        t.tab->addCheque();
         QCOMPARE(t.numbers().last(), QStringLiteral("3."));
         QVERIFY(t.app.ui.unexpected.isEmpty());
     }
@@ -892,7 +894,7 @@ private slots:
                                    "SELECT RAISE(ABORT,'upis zabranjen'); END"
                                 << Operation([](Register& t) {
                                        t.app.ui.answerDialog(fillChequeNotStored(t.b160, 1000, "N"));
-                                       t.find<QPushButton>("BitBtn10")->click();
+                                       t.find<QPushButton>("addChequeButton")->click();
                                    })
                                 << true;
         QTest::newRow("update") << "CREATE TRIGGER t BEFORE UPDATE ON cekovi BEGIN "
@@ -901,27 +903,26 @@ private slots:
                                        t.selectRows({0});
                                        t.app.ui.answerDialog(
                                            fillChequeNotStored(t.b160, 1234, "IZMENA"));
-                                       t.find<QPushButton>("BitBtn12")->click();
+                                       t.find<QPushButton>("correctChequeButton")->click();
                                    })
                                 << true;
         QTest::newRow("delete") << "CREATE TRIGGER t BEFORE DELETE ON cekovi BEGIN "
                                    "SELECT RAISE(ABORT,'brisanje zabranjeno'); END"
                                 << Operation([](Register& t) {
                                        t.app.ui.answerYes();
-                                       t.find<QPushButton>("BitBtn11")->click();
+                                       t.find<QPushButton>("deleteChequeButton")->click();
                                    })
                                 << true;
-        QTest::newRow("dropped table")
-            << "DROP TABLE radnje"
-            << Operation([](Register& t) { t.find<QPushButton>("SpeedButton1")->click(); })
-            << false;
+        QTest::newRow("dropped table") << "DROP TABLE radnje" << Operation([](Register& t) {
+            t.find<QPushButton>("filterButton")->click();
+        }) << false;
     }
     void failingStatements() {
         QFETCH(QString, sql);
         QFETCH(Operation, operation);
         QFETCH(bool, writes);
         Register t;
-        t.tab->FilterCekoviFill();
+        t.tab->fillFilters();
         t.selectRows({0, 1});
         const auto fileBefore = t.app.db.rows("select * from cekovi order by id");
         QStringList listBefore;
@@ -948,7 +949,7 @@ private slots:
             t.app.ui.reset();
             t.selectRows({t.rowOf("S1")});
             t.app.ui.answerYes();
-            t.tab->BitBtn11Click();
+            t.tab->deleteSelectedCheques();
             QCOMPARE(t.app.ui.texts("failure").size(), 0);
             QCOMPARE(t.model().rowCount(), 2);
             QVERIFY(!t.fileSerials().contains("S1"));
@@ -964,7 +965,7 @@ private slots:
                                QStringLiteral("M%1").arg(i));
         QAbstractItemModelTester tester(&t.model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        t.tab->FilterCekoviFill();
+        t.tab->fillFilters();
         QCOMPARE(t.model().rowCount(), 11);
         t.tab->list().sortByHeader(0); // first click: ascending
         QCOMPARE(t.numbers().mid(0, 3), QStringList({"1.", "10.", "11."}));
@@ -977,16 +978,16 @@ private slots:
                  int(Qt::Checked));
 
         t.app.ui.answerDialog(fillCheque(t.b160, 1000, "N"));
-        t.tab->BitBtn10Click();
+        t.tab->addCheque();
         t.selectRows({0});
         t.app.ui.answerDialog(fillCheque(t.b160, 1001, "K"));
-        t.tab->BitBtn12Click();
+        t.tab->correctSelectedCheque();
         QVERIFY(t.app.ui.unexpected.isEmpty());
         t.selectRows({1, 2, 5});
         t.app.ui.answerYes();
-        t.tab->BitBtn11Click();
+        t.tab->deleteSelectedCheques();
         QCOMPARE(t.model().rowCount(), 9);
-        t.tab->ListaCekoviLoad();
+        t.tab->loadCheques();
         QCOMPARE(t.model().rowCount(), 9);
     }
 
@@ -996,9 +997,9 @@ private slots:
     // "da"/"ne"); cancelling writes none.
     void exportToSpreadsheet() {
         Register t;
-        t.tab->FilterCekoviFill();
-        t.find<QCheckBox>("Realizovani")->setChecked(false);
-        QAction* item = t.tab->popupMenu()->actions().last();
+        t.tab->fillFilters();
+        t.find<QCheckBox>("onlyUnrealisedCheck")->setChecked(false);
+        QAction* item = t.tab->contextMenu()->actions().last();
         QTemporaryDir dir;
         const QByteArray header =
             "\xEF\xBB\xBF"
@@ -1065,7 +1066,7 @@ private slots:
                 return r.checked;
             },
             [](ChequeRow& r, bool on) { r.checked = on; });
-        t.tab->FilterCekoviFill();
+        t.tab->fillFilters();
         QCOMPARE(t.model().rowCount(), 5003);
         QTRY_VERIFY(!asked.isEmpty());
         QVERIFY2(asked.size() < 100, qPrintable(QString::number(asked.size())));

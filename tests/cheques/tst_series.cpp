@@ -16,7 +16,7 @@ namespace {
 // The rows of the series preview, each as "number|serial|due|amount".
 QStringList previewRows(QDialog& d) {
     QStringList out;
-    auto* list = d.findChild<QTreeWidget*>("ListaSerija");
+    auto* list = d.findChild<QTreeWidget*>("seriesList");
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QStringList cells;
         for (int c = 0; c < list->columnCount(); ++c)
@@ -135,16 +135,16 @@ private slots:
         TestApp app;
         ChequeSeriesDialog d({app.uiServices(), app.options}, firstCheque(), "Firma: Alfa");
         QCOMPARE(d.windowTitle(), QStringLiteral("Serija čekova"));
-        QCOMPARE(d.findChild<QSpinBox*>("brojCekova")->minimum(), 2);
-        QCOMPARE(d.findChild<QSpinBox*>("brojCekova")->maximum(), 24);
+        QCOMPARE(d.findChild<QSpinBox*>("chequeCountSpin")->minimum(), 2);
+        QCOMPARE(d.findChild<QSpinBox*>("chequeCountSpin")->maximum(), 24);
         QCOMPARE(previewRows(d), QStringList({"1.|J0099998|31.01.2025.|1,200.00",
                                               "2.|J0099999|28.02.2025.|1,200.00"}));
-        d.findChild<QSpinBox*>("brojCekova")->setValue(3);
+        d.findChild<QSpinBox*>("chequeCountSpin")->setValue(3);
         QCOMPARE(previewRows(d).last(), QStringLiteral("3.|J0100000|31.03.2025.|1,200.00"));
-        QCOMPARE(d.findChild<QLabel*>("ukupno")->text(),
+        QCOMPARE(d.findChild<QLabel*>("summaryLabel")->text(),
                  QStringLiteral("Broj čekova: 3, ukupan iznos: 3,600.00 rsd, poslednje dospeće: "
                                 "31.03.2025."));
-        d.findChild<QDateEdit*>("dDospeca")->setDate(QDate(2024, 1, 31));
+        d.findChild<QDateEdit*>("firstDueEdit")->setDate(QDate(2024, 1, 31));
         d.findChild<QLineEdit*>("ser_br")->setText("A9");
         QCOMPARE(previewRows(d),
                  QStringList({"1.|A9|31.01.2024.|1,200.00", "2.|A10|29.02.2024.|1,200.00",
@@ -153,7 +153,7 @@ private slots:
 
         d.findChild<QLineEdit*>("ser_br")->setText("ABC");
         QVERIFY(previewRows(d).isEmpty());
-        QCOMPARE(d.findChild<QLabel*>("ukupno")->text(), ChequeSeriesDialog::kNotCountable);
+        QCOMPARE(d.findChild<QLabel*>("summaryLabel")->text(), ChequeSeriesDialog::kNotCountable);
     }
 
     // What OK refuses, with the message and the field that gets the focus;
@@ -172,11 +172,11 @@ private slots:
         QTest::newRow("amount above the limit")
             << 5000.01 << "J1"
             << "Iznos čeka mora biti u opsegu od 500.00 do 5,000.00!"
-            << "brojCekova";
+            << "chequeCountSpin";
         QTest::newRow("amount below the limit")
             << 499.99 << "J1"
             << "Iznos čeka mora biti u opsegu od 500.00 do 5,000.00!"
-            << "brojCekova";
+            << "chequeCountSpin";
     }
     void okRefusals() {
         QFETCH(double, amount);

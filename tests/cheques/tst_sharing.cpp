@@ -64,11 +64,11 @@ struct Office {
         tab = std::make_unique<ChequesTab>(app.chequesServices());
         tab->setInitialDates(app.clock.today());
         // The tab shown: its boxes filled and its list loaded, as one handler.
-        app.boundary.run([this] { tab->FilterCekoviFill(); });
+        app.boundary.run([this] { tab->fillFilters(); });
     }
     QPushButton* button(const char* name) { return tab->findChild<QPushButton*>(name); }
     // A user's operation: the list reloaded with the filter button.
-    void reload() { button("SpeedButton1")->click(); }
+    void reload() { button("filterButton")->click(); }
     int listed() const { return tab->listModel().rowCount(); }
     int inFile(const QString& serial) {
         return app.db.scalar("select count(*) from cekovi where ser_br='" + serial + "'").toInt();
@@ -84,7 +84,7 @@ struct Office {
 };
 
 void fill(QDialog& d, int bank, const QString& serial) {
-    d.findChild<FilterBox*>("cbBanke")->selectById(bank);
+    d.findChild<FilterBox*>("bankBox")->selectById(bank);
     d.findChild<NumberEdit*>("iznos")->setValue(1500);
     d.findChild<QLineEdit*>("ser_br")->setText(serial);
     d.findChild<QLineEdit*>("br_rn")->setText("160-0000000123456-54");
@@ -123,7 +123,7 @@ private slots:
             fill(d, o.bank, "OVDE1");
             d.findChild<QPushButton*>("okButton")->click();
         });
-        o.button("BitBtn10")->click();
+        o.button("addChequeButton")->click();
         QCOMPARE(peer.run(o.peerCheque("TAMO1")), QStringLiteral("ok"));
 
         QCOMPARE(peer.run(o.peerCheque("TAMO2")), QStringLiteral("ok"));
@@ -131,7 +131,7 @@ private slots:
             fill(d, o.bank, "OVDE2");
             d.findChild<QPushButton*>("okButton")->click();
         });
-        o.button("BitBtn10")->click();
+        o.button("addChequeButton")->click();
 
         QCOMPARE(peer.run("BEGIN IMMEDIATE"), QStringLiteral("ok"));
         QCOMPARE(peer.run(o.peerCheque("TAMO3")), QStringLiteral("ok"));
@@ -160,7 +160,7 @@ private slots:
             d.findChild<QPushButton*>("okButton")->click();
             accepted = d.result() == QDialog::Accepted;
         });
-        o.button("BitBtn10")->click();
+        o.button("addChequeButton")->click();
         QVERIFY(accepted);
         QVERIFY2(o.app.ui.shown.isEmpty(), qPrintable(o.app.ui.texts().join(" | ")));
         QCOMPARE(o.inFile("OVDE"), 1);
@@ -193,7 +193,7 @@ private slots:
             d.findChild<QPushButton*>("okButton")->click();
             acceptedThen = d.result() == QDialog::Accepted;
         });
-        o.button("BitBtn10")->click();
+        o.button("addChequeButton")->click();
         QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join(" | ")));
         QVERIFY(refusedFirst);
         QVERIFY(acceptedThen);

@@ -219,29 +219,29 @@ private slots:
         const int before =
             TestDb::rowsIn(db, "select count(*) from cekovi").value(0).value(0).toInt();
         QVERIFY(run.start());
-        const QString main = run.mainWindowAt("ListaCekovi");
+        const QString main = run.mainWindowAt("chequeList");
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
         QVERIFY(run.keys({"Insert"}));
         const QString dialog = run.waitForWindow("Unos novog čeka");
         QVERIFY2(!dialog.isEmpty(), qPrintable(run.log()));
         QVERIFY(run.focus(dialog));
-        QVERIFY2(run.waitForFocus("cbFirma"), qPrintable(run.log()));
+        QVERIFY2(run.waitForFocus("firmBox"), qPrintable(run.log()));
 
         QVERIFY(run.type("Taliro")); // completes to the firm's full name
         QVERIFY(run.keys({"Return"}));
-        QVERIFY2(run.waitForFocus("cbJedinica"), qPrintable(run.log()));
+        QVERIFY2(run.waitForFocus("unitBox"), qPrintable(run.log()));
         QVERIFY(run.type("Prodavnica Lim")); // Prodavnica Liman
         QVERIFY(run.keys({"Return"}));
-        QVERIFY2(run.waitForFocus("cbBanke"), qPrintable(run.log()));
+        QVERIFY2(run.waitForFocus("bankBox"), qPrintable(run.log()));
         QVERIFY(run.type("Komercijalna"));
         QVERIFY(run.keys({"Return"}));
         QVERIFY2(run.waitForFocus("iznos"), qPrintable(run.log()));
         QVERIFY(run.keys({"ctrl+a"}));
         QVERIFY(run.type("1234.50"));
         QVERIFY(run.keys({"Return"}));
-        QVERIFY2(run.waitForFocus("dPrijema"), qPrintable(run.log()));
+        QVERIFY2(run.waitForFocus("receivedEdit"), qPrintable(run.log()));
         QVERIFY(run.keys({"Return"}));
-        QVERIFY2(run.waitForFocus("dDospeca"), qPrintable(run.log()));
+        QVERIFY2(run.waitForFocus("dueEdit"), qPrintable(run.log()));
         QVERIFY(run.keys({"Return"}));
         QVERIFY2(run.waitForFocus("ser_br"), qPrintable(run.log()));
         QVERIFY(run.type("E2E-0001"));
@@ -291,7 +291,7 @@ private slots:
         QVERIFY(
             run.writeSettings("[Program]\r\nActivePage=3\r\n[Dodatno]\r\nRokPrezentacije=365\r\n"));
         QVERIFY(run.start());
-        const QString main = run.mainWindowAt("ListaSpecifikacija");
+        const QString main = run.mainWindowAt("specList");
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
         // Alt+A selects every row; the menu key opens the list's menu, whose
         // entry before the last is "Izvoz čekova".
@@ -331,7 +331,7 @@ private slots:
         QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
         QVERIFY(run.writeSettings("[Program]\r\nActivePage=3\r\n"));
         QVERIFY(run.start());
-        const QString main = run.mainWindowAt("ListaSpecifikacija");
+        const QString main = run.mainWindowAt("specList");
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
         QVERIFY(run.keys({"alt+a", "Menu", "Up", "Return"}));
         QVERIFY2(run.waitForFocus("fileNameEdit"), qPrintable(run.log()));
@@ -402,7 +402,7 @@ private slots:
                                       .toLatin1()));
         QVERIFY(run.start());
         qunsetenv("CUPS_SERVER");
-        const QString main = run.mainWindowAt("ListaSpecifikacija");
+        const QString main = run.mainWindowAt("specList");
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
         QVERIFY(run.keys({"ctrl+s"}));
         const QString preview = run.waitForWindow("Pregled štampe");
@@ -503,7 +503,7 @@ private slots:
         QVERIFY(run.keys({"Return"}));
         // Xvfb has no window manager to hand the keyboard back to the window
         // under the box, so the test does.
-        const QString main = run.mainWindowAt("ListaCekovi");
+        const QString main = run.mainWindowAt("chequeList");
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
         QVERIFY(run.terminate());
         QCOMPARE(run.exitCode(), 0);

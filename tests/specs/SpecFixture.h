@@ -54,11 +54,11 @@ struct SpecFixture {
     // The program keeps its transaction open; let another connection write.
     void release() { app.database.commitRetain(); }
 
-    RegisterView* lista() const {
-        return tab->findChild<RegisterView*>(QStringLiteral("ListaSpecifikacija"));
+    RegisterView* specList() const {
+        return tab->findChild<RegisterView*>(QStringLiteral("specList"));
     }
-    RegisterView* listaCekovi() const {
-        return tab->findChild<RegisterView*>(QStringLiteral("ListaSpecifikacijaCekovi"));
+    RegisterView* specChequeList() const {
+        return tab->findChild<RegisterView*>(QStringLiteral("specChequeList"));
     }
     FilterBox* box(const char* name) const { return tab->findChild<FilterBox*>(name); }
     QDateEdit* date(const char* name) const { return tab->findChild<QDateEdit*>(name); }

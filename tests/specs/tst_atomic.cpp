@@ -81,13 +81,13 @@ private slots:
         f.tab->activate();
         const int shownBefore = f.tab->specModel().rowCount();
         f.app.ui.answerDialog([&](QDialog& d) {
-            d.findChild<FilterBox*>("cbFirmaSpec")->selectById(f.firm);
-            d.findChild<FilterBox*>("cbBankeSpec")->selectById(f.receiving);
-            d.findChild<QDateEdit*>("dODSpec")->setDate(QDate(2025, 3, 1));
-            d.findChild<QDateEdit*>("dDOSpec")->setDate(QDate(2025, 3, 31));
+            d.findChild<FilterBox*>("firmBox")->selectById(f.firm);
+            d.findChild<FilterBox*>("receivingBankBox")->selectById(f.receiving);
+            d.findChild<QDateEdit*>("dueFromEdit")->setDate(QDate(2025, 3, 1));
+            d.findChild<QDateEdit*>("dueToEdit")->setDate(QDate(2025, 3, 31));
             d.findChild<QPushButton*>("okButton")->click();
         });
-        f.button("BitBtn13")->click();
+        f.button("createSpecificationsButton")->click();
         QCOMPARE(f.app.ui.texts(), QStringList{"disk je pun"});
         QCOMPARE(f.app.ui.shown[0].kind, QStringLiteral("failure"));
         QCOMPARE(f.state(), before);

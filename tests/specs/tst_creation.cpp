@@ -39,15 +39,15 @@ struct Creation : SpecFixture {
     // Fills the dialog and presses OK; the tab must have been shown.
     void create(const Run& r) {
         app.ui.answerDialog([r](QDialog& d) {
-            d.findChild<FilterBox*>("cbFirmaSpec")->selectById(r.firm);
-            d.findChild<FilterBox*>("cbBankeSpec")->selectById(r.bank);
-            d.findChild<QDateEdit*>("dODSpec")->setDate(r.from);
-            d.findChild<QDateEdit*>("dDOSpec")->setDate(r.to);
-            d.findChild<QDateEdit*>("dDOSpec1")->setDate(r.created);
-            d.findChild<QDateEdit*>("ValutaNaloga")->setDate(r.due);
+            d.findChild<FilterBox*>("firmBox")->selectById(r.firm);
+            d.findChild<FilterBox*>("receivingBankBox")->selectById(r.bank);
+            d.findChild<QDateEdit*>("dueFromEdit")->setDate(r.from);
+            d.findChild<QDateEdit*>("dueToEdit")->setDate(r.to);
+            d.findChild<QDateEdit*>("createdEdit")->setDate(r.created);
+            d.findChild<QDateEdit*>("orderDueEdit")->setDate(r.due);
             d.findChild<QPushButton*>("okButton")->click();
         });
-        button("BitBtn13")->click();
+        button("createSpecificationsButton")->click();
     }
     Run march(int firm) const {
         return {
@@ -229,12 +229,12 @@ private slots:
         f.addSpec(1, f.beta, f.intesa, f.nbs, "2025-04-01", 5);
         f.app.options.remembered.firm = f.beta;
         f.tab->activate();
-        f.box("cbBankeSpec")->selectById(f.otp);
+        f.box("draweeFilter")->selectById(f.otp);
         f.create(f.march(f.alfa));
-        QCOMPARE(f.date("dODSpec")->date(), f.day("2025-04-01"));
-        QCOMPARE(f.date("dDOSpec")->date(), f.day("2025-04-02"));
-        QCOMPARE(f.box("cbFirmaSpec")->selectedId(), f.alfa);
-        QCOMPARE(f.box("cbBankeSpec")->selectedId(), f.otp);
+        QCOMPARE(f.date("dateFromEdit")->date(), f.day("2025-04-01"));
+        QCOMPARE(f.date("dateToEdit")->date(), f.day("2025-04-02"));
+        QCOMPARE(f.box("firmFilter")->selectedId(), f.alfa);
+        QCOMPARE(f.box("draweeFilter")->selectedId(), f.otp);
         QCOMPARE(f.numbers(), QStringList{"2"}); // only the drawee OTP
         QCOMPARE(f.app.options.remembered.firm, f.alfa);
         QCOMPARE(f.app.options.remembered.receivingBank, f.nbs);
@@ -248,11 +248,11 @@ private slots:
         f.app.options.remembered.receivingBank = f.otp;
         f.tab->activate();
         f.app.ui.answerDialog([&](QDialog& d) {
-            d.findChild<FilterBox*>("cbFirmaSpec")->selectById(f.alfa);
-            d.findChild<FilterBox*>("cbBankeSpec")->selectById(f.nbs);
+            d.findChild<FilterBox*>("firmBox")->selectById(f.alfa);
+            d.findChild<FilterBox*>("receivingBankBox")->selectById(f.nbs);
             QTest::keyClick(&d, Qt::Key_Escape);
         });
-        f.button("BitBtn13")->click();
+        f.button("createSpecificationsButton")->click();
         QCOMPARE(f.app.ui.dialogsRun, 1);
         QCOMPARE(f.app.options.remembered.firm, f.beta);
         QCOMPARE(f.app.options.remembered.receivingBank, f.otp);
@@ -327,7 +327,7 @@ private slots:
         Creation f;
         f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-07");
         f.tab->activate();
-        const QDate listFrom = f.date("dODSpec")->date();
+        const QDate listFrom = f.date("dateFromEdit")->date();
         Run r = f.march(firm.isEmpty() ? -1 : f.alfa);
         r.from = from;
         r.to = to;
@@ -338,7 +338,7 @@ private slots:
         QCOMPARE(f.count("select count(*) from cekovi where realizovano=true"), 0);
         QCOMPARE(f.app.options.remembered.firm, r.firm);
         QCOMPARE(f.app.options.remembered.receivingBank, f.nbs);
-        QCOMPARE(f.date("dODSpec")->date(), listFrom);
+        QCOMPARE(f.date("dateFromEdit")->date(), listFrom);
     }
 
     // OK needs a real receiving bank; otherwise the dialog stays open with a
@@ -356,9 +356,9 @@ private slots:
         QWidget* focus = nullptr;
         QWidget* bankBox = nullptr;
         f.app.ui.answerDialog([&](QDialog& d) {
-            auto* bank = d.findChild<FilterBox*>("cbBankeSpec");
+            auto* bank = d.findChild<FilterBox*>("receivingBankBox");
             bankBox = bank;
-            d.findChild<FilterBox*>("cbFirmaSpec")->selectById(f.alfa);
+            d.findChild<FilterBox*>("firmBox")->selectById(f.alfa);
             bank->selectIndex(index);
             d.findChild<QPushButton*>("okButton")->click();
             resultAfterFirstOk = d.result();
@@ -366,7 +366,7 @@ private slots:
             bank->selectById(f.nbs);
             d.findChild<QPushButton*>("okButton")->click();
         });
-        f.button("BitBtn13")->click();
+        f.button("createSpecificationsButton")->click();
         QCOMPARE(resultAfterFirstOk, int(QDialog::Rejected));
         QCOMPARE(focus, bankBox);
         QCOMPARE(f.app.ui.texts(),
@@ -388,20 +388,20 @@ private slots:
         QString caption;
         f.app.ui.answerDialog([&](QDialog& d) {
             caption = d.windowTitle();
-            firms = d.findChild<FilterBox*>("cbFirmaSpec")->entries();
-            banks = d.findChild<FilterBox*>("cbBankeSpec")->entries();
-            firm = d.findChild<FilterBox*>("cbFirmaSpec")->selectedId();
-            bank = d.findChild<FilterBox*>("cbBankeSpec")->selectedId();
-            from = d.findChild<QDateEdit*>("dODSpec")->date();
-            to = d.findChild<QDateEdit*>("dDOSpec")->date();
-            created = d.findChild<QDateEdit*>("dDOSpec1")->date();
-            due = d.findChild<QDateEdit*>("ValutaNaloga")->date();
+            firms = d.findChild<FilterBox*>("firmBox")->entries();
+            banks = d.findChild<FilterBox*>("receivingBankBox")->entries();
+            firm = d.findChild<FilterBox*>("firmBox")->selectedId();
+            bank = d.findChild<FilterBox*>("receivingBankBox")->selectedId();
+            from = d.findChild<QDateEdit*>("dueFromEdit")->date();
+            to = d.findChild<QDateEdit*>("dueToEdit")->date();
+            created = d.findChild<QDateEdit*>("createdEdit")->date();
+            due = d.findChild<QDateEdit*>("orderDueEdit")->date();
             d.findChild<QPushButton*>("closeButton")->click();
         });
-        f.button("BitBtn13")->click();
+        f.button("createSpecificationsButton")->click();
         QCOMPARE(caption, QStringLiteral("Automatsko kreiranje specifikacija"));
-        QCOMPARE(firms, f.box("cbFirmaSpec")->entries());
-        QCOMPARE(banks, f.box("cbBankeSpec")->entries());
+        QCOMPARE(firms, f.box("firmFilter")->entries());
+        QCOMPARE(banks, f.box("draweeFilter")->entries());
         QCOMPARE(firms.first(), (FilterBox::Entry{"<sve>", -1}));
         QCOMPARE(firm, f.beta);
         QCOMPARE(bank, f.komercijalna);
@@ -413,10 +413,10 @@ private slots:
         // A remembered id that no longer exists preselects nothing.
         f.app.options.remembered.firm = 999;
         f.app.ui.answerDialog([&](QDialog& d) {
-            firm = d.findChild<FilterBox*>("cbFirmaSpec")->selectedIndex();
+            firm = d.findChild<FilterBox*>("firmBox")->selectedIndex();
             d.reject();
         });
-        f.button("BitBtn13")->click();
+        f.button("createSpecificationsButton")->click();
         QCOMPARE(firm, -1);
     }
 
@@ -438,14 +438,14 @@ private slots:
         };
         f.app.ui.answerDialog([&](QDialog& d) {
             f.app.ui.answerDialog(pick(0));
-            d.findChild<QToolButton*>("SpeedButton6")->click();
-            firmIndex = d.findChild<FilterBox*>("cbFirmaSpec")->selectedIndex();
+            d.findChild<QToolButton*>("pickFirmButton")->click();
+            firmIndex = d.findChild<FilterBox*>("firmBox")->selectedIndex();
             f.app.ui.answerDialog(pick(3));
-            d.findChild<QToolButton*>("SpeedButton8")->click();
-            bankId = d.findChild<FilterBox*>("cbBankeSpec")->selectedId();
+            d.findChild<QToolButton*>("pickReceivingBankButton")->click();
+            bankId = d.findChild<FilterBox*>("receivingBankBox")->selectedId();
             d.reject();
         });
-        f.button("BitBtn13")->click();
+        f.button("createSpecificationsButton")->click();
         QCOMPARE(titles, (QStringList{"PRETRAGA FIRMI", "PRETRAGA BANAKA"}));
         QCOMPARE(firstEntries, (QStringList{"<sve>", "<sve>"}));
         QCOMPARE(firmIndex, 0);

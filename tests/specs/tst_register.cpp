@@ -123,12 +123,12 @@ private slots:
         f.tab->activate();
         const QHash<QString, int> ids{
             {"alfa", f.alfa}, {"intesa", f.intesa}, {"komercijalna", f.komercijalna}};
-        f.box("cbFirmaSpec")->selectById(firm.isEmpty() ? -1 : ids[firm]);
-        f.box("cbBankeSpec")->selectById(drawee.isEmpty() ? -1 : ids[drawee]);
-        f.box("cbBankePM")->selectById(receiving.isEmpty() ? -1 : ids[receiving]);
-        f.date("dODSpec")->setDate(from);
-        f.date("dDOSpec")->setDate(to);
-        f.tab->findChild<QToolButton*>("SpeedButton5")->click();
+        f.box("firmFilter")->selectById(firm.isEmpty() ? -1 : ids[firm]);
+        f.box("draweeFilter")->selectById(drawee.isEmpty() ? -1 : ids[drawee]);
+        f.box("receivingBankFilter")->selectById(receiving.isEmpty() ? -1 : ids[receiving]);
+        f.date("dateFromEdit")->setDate(from);
+        f.date("dateToEdit")->setDate(to);
+        f.tab->findChild<QToolButton*>("filterButton")->click();
         QList<int> want;
         for (const QString& n : expected)
             want << f.idOf(n);
@@ -141,8 +141,8 @@ private slots:
 
     void initialDates() {
         Register f;
-        QCOMPARE(f.date("dODSpec")->date(), QDate(2025, 1, 1));
-        QCOMPARE(f.date("dDOSpec")->date(), QDate(2025, 12, 31));
+        QCOMPARE(f.date("dateFromEdit")->date(), QDate(2025, 1, 1));
+        QCOMPARE(f.date("dateToEdit")->date(), QDate(2025, 12, 31));
     }
 
     // Rows show their columns; the status bar sums the records' values,
@@ -164,8 +164,8 @@ private slots:
         QCOMPARE(f.tab->statusText(),
                  QStringLiteral("Broj selektovanih specifikacija = [1/3]"
                                 "       vrednost = [ 1,999.75 / 2,750.25 rsd ]"));
-        QTest::keyClick(f.lista(), Qt::Key_A, Qt::AltModifier);
-        QCOMPARE(f.lista()->selectedRowNumbers().size(), size_t(3));
+        QTest::keyClick(f.specList(), Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(f.specList()->selectedRowNumbers().size(), size_t(3));
         QCOMPARE(f.tab->statusText(),
                  QStringLiteral("Broj selektovanih specifikacija = [3/3]"
                                 "       vrednost = [ 2,750.25 / 2,750.25 rsd ]"));
@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(f.tab->chequeModel().rowCount(), 0);
 
         // An empty list.
-        f.date("dODSpec")->setDate(QDate(2030, 1, 1));
+        f.date("dateFromEdit")->setDate(QDate(2030, 1, 1));
         QCOMPARE(m.rowCount(), 0);
         QCOMPARE(f.tab->statusText(), QStringLiteral("Broj selektovanih specifikacija = [0/0]"
                                                      "       vrednost = [ 0.00 / 0.00 rsd ]"));
@@ -192,14 +192,14 @@ private slots:
         QCOMPARE(cheques.row(1).cek.iznos, 799.25);
         QCOMPARE(cheques.row(1).cek.id_spec, f.s1);
 
-        selectRows(f.lista(), {0, 1});
+        selectRows(f.specList(), {0, 1});
         QCOMPARE(cheques.rowCount(), 0);
-        selectRows(f.lista(), {1});
+        selectRows(f.specList(), {1});
         QCOMPARE(cheques.rowCount(), 1);
         QCOMPARE(cheques.row(0).cek.id, f.c3);
-        selectRows(f.lista(), {});
+        selectRows(f.specList(), {});
         QCOMPARE(cheques.rowCount(), 0);
-        f.lista()->selectOnly(0);
+        f.specList()->selectOnly(0);
         QCOMPARE(cheques.rowCount(), 2);
     }
 
@@ -214,9 +214,9 @@ private slots:
         QFETCH(bool, yes);
         Register f;
         f.tab->activate();
-        selectRows(f.lista(), {0, 2});
+        selectRows(f.specList(), {0, 2});
         yes ? f.app.ui.answerYes() : f.app.ui.answerNo();
-        f.button("BitBtn14")->click();
+        f.button("deleteSpecificationsButton")->click();
         QCOMPARE(f.app.ui.shown.size(), 1);
         QCOMPARE(f.app.ui.shown[0].kind, QStringLiteral("question"));
         QCOMPARE(f.app.ui.shown[0].title, QStringLiteral("Provera"));
@@ -271,9 +271,9 @@ private slots:
         f.app.db.exec("create trigger no_delete before delete on specifikacije "
                       "begin select raise(abort, 'brisanje odbijeno'); end");
         f.tab->activate();
-        f.lista()->selectOnly(0);
+        f.specList()->selectOnly(0);
         f.app.ui.answerYes();
-        f.button("BitBtn14")->click();
+        f.button("deleteSpecificationsButton")->click();
         QCOMPARE(f.app.ui.texts("failure"), QStringList{"brisanje odbijeno"});
         QCOMPARE(f.tab->specModel().rowCount(), 3);
         f.app.database.commitRetain();
@@ -288,9 +288,9 @@ private slots:
         Register f;
         f.tab->show();
         f.tab->activate();
-        selectRows(f.listaCekovi(), {0});
+        selectRows(f.specChequeList(), {0});
         f.app.ui.answerYes();
-        f.button("BitBtn18")->click();
+        f.button("takeOutChequesButton")->click();
         QCOMPARE(f.app.ui.texts("question"), QStringList{kAsk});
         auto value = [&] {
             return f.app.db
@@ -307,14 +307,14 @@ private slots:
         QCOMPARE(out[0][1].toInt(), 0);
 
         // Declined: nothing happens.
-        selectRows(f.listaCekovi(), {0});
+        selectRows(f.specChequeList(), {0});
         f.app.ui.answerNo();
-        QTest::keyClick(f.listaCekovi(), Qt::Key_Delete);
+        QTest::keyClick(f.specChequeList(), Qt::Key_Delete);
         QCOMPARE(f.tab->chequeModel().rowCount(), 1);
         QCOMPARE(value(), 799.25);
 
         f.app.ui.answerYes();
-        QTest::keyClick(f.listaCekovi(), Qt::Key_Delete);
+        QTest::keyClick(f.specChequeList(), Qt::Key_Delete);
         QCOMPARE(f.tab->chequeModel().rowCount(), 0);
         QVERIFY(qAbs(value()) < 0.005);
         QCOMPARE(f.tab->specModel().index(0, 6).data().toString(), QStringLiteral("0.00"));
@@ -338,16 +338,16 @@ private slots:
         const QString value =
             QStringLiteral("select vrednost from specifikacije where id=%1").arg(f.s1);
 
-        selectRows(f.listaCekovi(), {1});
+        selectRows(f.specChequeList(), {1});
         f.app.ui.answerYes();
-        f.button("BitBtn18")->click();
+        f.button("takeOutChequesButton")->click();
         QCOMPARE(f.app.db.scalar(value).toDouble(), 1200.5);
         QCOMPARE(f.tab->specModel().row(0).spec.value, 1200.5);
         QCOMPARE(f.tab->specModel().index(0, 6).data().toString(), QStringLiteral("1,200.50"));
 
-        selectRows(f.listaCekovi(), {0});
+        selectRows(f.specChequeList(), {0});
         f.app.ui.answerYes();
-        f.button("BitBtn18")->click();
+        f.button("takeOutChequesButton")->click();
         QCOMPARE(f.app.db.scalar(value).toDouble(), 0.0);
         QCOMPARE(f.tab->chequeModel().rowCount(), 0);
         QVERIFY(f.app.ui.unexpected.isEmpty());
@@ -358,7 +358,7 @@ private slots:
     void takeOutFailingPartWayChangesNothing() {
         Register f;
         f.tab->activate();
-        selectRows(f.listaCekovi(), {0});
+        selectRows(f.specChequeList(), {0});
         const auto chequeIds = [&] {
             QList<int> ids;
             for (const SpecChequeRow& r : f.tab->chequeModel().rows())
@@ -372,7 +372,7 @@ private slots:
         f.app.db.exec("create trigger no_value before update on specifikacije "
                       "begin select raise(abort, 'izmena odbijena'); end");
         f.app.ui.answerYes();
-        f.button("BitBtn18")->click();
+        f.button("takeOutChequesButton")->click();
         QCOMPARE(f.app.ui.texts("failure"), QStringList{"izmena odbijena"});
         QCOMPARE(chequeIds(), (QList<int>{f.c1, f.c2}));
         QCOMPARE(f.column(f.tab->specModel(), 6), valuesShown);
@@ -387,9 +387,9 @@ private slots:
 
         // The next take-out commits only its own cheque.
         f.app.db.exec("drop trigger no_value");
-        selectRows(f.listaCekovi(), {1});
+        selectRows(f.specChequeList(), {1});
         f.app.ui.answerYes();
-        f.button("BitBtn18")->click();
+        f.button("takeOutChequesButton")->click();
         QCOMPARE(f.app.ui.texts("failure").size(), 1);
         QCOMPARE(f.app.db.rows(linked), (QList<QVariantList>{{f.c1}}));
         QCOMPARE(f.app.db.scalar(value).toDouble(), 1200.50);
@@ -404,11 +404,11 @@ private slots:
         const int rowsBefore = f.tab->specModel().rowCount();
 
         // Enter and Return do nothing.
-        QTest::keyClick(f.lista(), Qt::Key_Return);
-        QTest::keyClick(f.lista(), Qt::Key_Enter);
+        QTest::keyClick(f.specList(), Qt::Key_Return);
+        QTest::keyClick(f.specList(), Qt::Key_Enter);
         QVERIFY(f.app.ui.shown.isEmpty());
         QCOMPARE(f.app.ui.dialogsRun, 0);
-        QCOMPARE(f.lista()->selectedRowNumbers(), std::vector<int>{0});
+        QCOMPARE(f.specList()->selectedRowNumbers(), std::vector<int>{0});
         QCOMPARE(f.tab->specModel().rowCount(), rowsBefore);
 
         // Insert opens the creation dialog.
@@ -417,20 +417,20 @@ private slots:
             title = d.windowTitle();
             d.reject();
         });
-        QTest::keyClick(f.lista(), Qt::Key_Insert);
+        QTest::keyClick(f.specList(), Qt::Key_Insert);
         QCOMPARE(title, QStringLiteral("Automatsko kreiranje specifikacija"));
 
         // Delete asks before deleting.
         f.app.ui.answerNo();
-        QTest::keyClick(f.lista(), Qt::Key_Delete);
+        QTest::keyClick(f.specList(), Qt::Key_Delete);
         QCOMPARE(f.app.ui.texts("question"), QStringList{kAsk});
 
         // Alt+A in the cheque list selects every cheque.
-        QTest::keyClick(f.listaCekovi(), Qt::Key_A, Qt::AltModifier);
-        QCOMPARE(f.listaCekovi()->selectedRowNumbers(), (std::vector<int>{0, 1}));
+        QTest::keyClick(f.specChequeList(), Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(f.specChequeList()->selectedRowNumbers(), (std::vector<int>{0, 1}));
         // A mouse release refreshes the status bar.
-        selectRows(f.lista(), {0, 1});
-        QTest::mouseRelease(f.lista()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        selectRows(f.specList(), {0, 1});
+        QTest::mouseRelease(f.specList()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(f.tab->statusText().contains(QStringLiteral("[2/3]")));
         QVERIFY(f.app.ui.unexpected.isEmpty());
     }
@@ -462,10 +462,10 @@ private slots:
         f.release();
         const int s5 = f.addSpec(4, f.alfa, f.intesa, f.komercijalna, "2025-03-01", 10);
         if (change == "date") {
-            f.date("dODSpec")->setDate(QDate(2024, 12, 31));
+            f.date("dateFromEdit")->setDate(QDate(2024, 12, 31));
         } else {
-            QTest::keyClick(f.box("cbBankeSpec"), Qt::Key_Down); // the user picks the first bank
-            QCOMPARE(f.box("cbBankeSpec")->selectedId(), f.intesa);
+            QTest::keyClick(f.box("draweeFilter"), Qt::Key_Down); // the user picks the first bank
+            QCOMPARE(f.box("draweeFilter")->selectedId(), f.intesa);
         }
         QCOMPARE(f.tab->specModel().rowCount(), rows);
         if (autoFil && change == "drawee")
@@ -478,9 +478,9 @@ private slots:
     // AutoFil says; it is no choice to remember.
     void backspaceReloads_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("cbBankeSpec") << "cbBankeSpec";
-        QTest::newRow("cbFirmaSpec") << "cbFirmaSpec";
-        QTest::newRow("cbBankePM") << "cbBankePM";
+        QTest::newRow("draweeFilter") << "draweeFilter";
+        QTest::newRow("firmFilter") << "firmFilter";
+        QTest::newRow("receivingBankFilter") << "receivingBankFilter";
     }
     void backspaceReloads() {
         QFETCH(QString, name);
@@ -489,8 +489,8 @@ private slots:
         f.tab->show();
         f.tab->activate();
         FilterBox* box = f.box(name.toLatin1().constData());
-        box->selectById(name == "cbFirmaSpec" ? f.beta : f.otp);
-        f.tab->findChild<QToolButton*>("SpeedButton5")->click();
+        box->selectById(name == "firmFilter" ? f.beta : f.otp);
+        f.tab->findChild<QToolButton*>("filterButton")->click();
         QVERIFY(f.tab->specModel().rowCount() <= 1);
         f.app.options.remembered.firm = 55;
         f.release();
@@ -506,15 +506,15 @@ private slots:
         f.app.options.remembered.firm = 999;
         f.app.options.remembered.receivingBank = 998;
         f.tab->activate();
-        QCOMPARE(f.box("cbFirmaSpec")->selectedIndex(), -1);
-        QCOMPARE(f.box("cbBankePM")->selectedIndex(), -1);
-        QCOMPARE(f.box("cbBankeSpec")->selectedIndex(), 0);
+        QCOMPARE(f.box("firmFilter")->selectedIndex(), -1);
+        QCOMPARE(f.box("receivingBankFilter")->selectedIndex(), -1);
+        QCOMPARE(f.box("draweeFilter")->selectedIndex(), 0);
         QCOMPARE(f.tab->specModel().rowCount(), 3); // both firms, every receiving bank
-        QCOMPARE(f.box("cbFirmaSpec")->count(), 3);
-        QCOMPARE(f.box("cbFirmaSpec")->itemText(0), QStringLiteral("<sve>"));
-        QCOMPARE(f.box("cbBankePM")->count(), 4);
+        QCOMPARE(f.box("firmFilter")->count(), 3);
+        QCOMPARE(f.box("firmFilter")->itemText(0), QStringLiteral("<sve>"));
+        QCOMPARE(f.box("receivingBankFilter")->count(), 4);
         // A change stores the boxes without selection as "<sve>".
-        f.date("dDOSpec")->setDate(QDate(2025, 12, 30));
+        f.date("dateToEdit")->setDate(QDate(2025, 12, 30));
         QCOMPARE(f.app.options.remembered.firm, -1);
         QCOMPARE(f.app.options.remembered.receivingBank, -1);
     }
@@ -526,14 +526,14 @@ private slots:
         QTest::addColumn<QString>("boxName");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("reloads");
-        QTest::newRow("firm") << "SpeedButton6"
-                              << "cbFirmaSpec"
+        QTest::newRow("firm") << "pickFirmButton"
+                              << "firmFilter"
                               << "PRETRAGA FIRMI" << true;
-        QTest::newRow("drawee") << "SpeedButton8"
-                                << "cbBankeSpec"
+        QTest::newRow("drawee") << "pickDraweeButton"
+                                << "draweeFilter"
                                 << "PRETRAGA BANAKA" << false;
-        QTest::newRow("receiving") << "SpeedButton9"
-                                   << "cbBankePM"
+        QTest::newRow("receiving") << "pickReceivingBankButton"
+                                   << "receivingBankFilter"
                                    << "PRETRAGA BANAKA" << true;
     }
     void pickers() {
@@ -583,24 +583,24 @@ private slots:
             });
             f.tab->findChild<QToolButton*>(button)->click();
         };
-        pick("SpeedButton6", "Beta");
-        pick("SpeedButton9", "Intesa");
-        pick("SpeedButton8", "OTP");
-        QCOMPARE(f.box("cbFirmaSpec")->selectedId(), f.beta);
-        QCOMPARE(f.box("cbBankePM")->selectedId(), f.intesa);
-        QCOMPARE(f.box("cbBankeSpec")->selectedId(), f.otp);
+        pick("pickFirmButton", "Beta");
+        pick("pickReceivingBankButton", "Intesa");
+        pick("pickDraweeButton", "OTP");
+        QCOMPARE(f.box("firmFilter")->selectedId(), f.beta);
+        QCOMPARE(f.box("receivingBankFilter")->selectedId(), f.intesa);
+        QCOMPARE(f.box("draweeFilter")->selectedId(), f.otp);
         QCOMPARE(f.shownIds(), QList<int>{f.s3});
 
         f.tab->activate();
-        QCOMPARE(f.box("cbBankeSpec")->selectedIndex(), 0);
-        QCOMPARE(f.box("cbBankeSpec")->currentText(), QStringLiteral("<sve>"));
-        QCOMPARE(f.box("cbFirmaSpec")->selectedId(), f.alfa);
-        QCOMPARE(f.box("cbBankePM")->selectedId(), f.komercijalna);
+        QCOMPARE(f.box("draweeFilter")->selectedIndex(), 0);
+        QCOMPARE(f.box("draweeFilter")->currentText(), QStringLiteral("<sve>"));
+        QCOMPARE(f.box("firmFilter")->selectedId(), f.alfa);
+        QCOMPARE(f.box("receivingBankFilter")->selectedId(), f.komercijalna);
         QCOMPARE(f.shownIds(), (QList<int>{f.s1, f.s2}));
         QVERIFY(f.app.ui.unexpected.isEmpty());
     }
 
-    void popupMenu() {
+    void contextMenu() {
         Register f;
         f.tab->show();
         f.tab->activate();
@@ -611,15 +611,15 @@ private slots:
             bool enabled;
         };
         const Item items[] = {
-            {"MenuItem5", "Štampaj sve", QKeySequence("Ctrl+S"), true},
-            {"MenuItem6", "Štampaj selektovano", {}, true},
-            {"MenuItem7", "Štampaj sve", QKeySequence("Ctrl+Z"), true},
-            {"MenuItem8", "Štampaj selektovano", {}, true},
-            {"MenuItem20", "Štampaj sve", {}, true},
-            {"MenuItem21", "Štampaj selektovano", {}, true},
-            {"MenuItem4", "Štampaj sve", {}, true},
-            {"MenuItem9", "Štampaj selektovane", {}, true},
-            {"MenuItem12", "Wings transfer (clipboard)", {}, true},
+            {"printAllSpecificationsAction", "Štampaj sve", QKeySequence("Ctrl+S"), true},
+            {"printSelectedSpecificationsAction", "Štampaj selektovano", {}, true},
+            {"printAllSummaryAction", "Štampaj sve", QKeySequence("Ctrl+Z"), true},
+            {"printSelectedSummaryAction", "Štampaj selektovano", {}, true},
+            {"printAllRecapitulationAction", "Štampaj sve", {}, true},
+            {"printSelectedRecapitulationAction", "Štampaj selektovano", {}, true},
+            {"printAllPaymentOrdersAction", "Štampaj sve", {}, true},
+            {"printSelectedPaymentOrdersAction", "Štampaj selektovane", {}, true},
+            {"wingsTransferAction", "Wings transfer (clipboard)", {}, true},
         };
         for (const Item& i : items) {
             auto* a = f.tab->findChild<QAction*>(i.name);
@@ -629,29 +629,31 @@ private slots:
             QCOMPARE(a->isEnabled(), i.enabled);
         }
         QStringList top;
-        for (QAction* a : f.tab->popupMenu()->actions())
+        for (QAction* a : f.tab->contextMenu()->actions())
             top << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(top, (QStringList{"Specifikacija čekova", "Zbirna specifikacija",
                                    "Rekapitulacija po jedinicama", "Virmani", "-", "Izvoz čekova",
                                    "-", "Izvezi u CSV..."}));
-        QCOMPARE(f.tab->popupMenu()->actions()[4]->objectName(), QStringLiteral("MenuItem10"));
+        QCOMPARE(f.tab->contextMenu()->actions()[4]->objectName(),
+                 QStringLiteral("exportSeparator"));
         QCOMPARE(f.tab->printSelectedAction(SpecsTab::Report::Virmani)->objectName(),
-                 QStringLiteral("MenuItem9"));
+                 QStringLiteral("printSelectedPaymentOrdersAction"));
 
         // Every "Štampaj sve" selects all rows first.
-        for (const char* name : {"MenuItem5", "MenuItem7", "MenuItem20", "MenuItem4"}) {
-            f.lista()->selectOnly(1);
+        for (const char* name : {"printAllSpecificationsAction", "printAllSummaryAction",
+                                 "printAllRecapitulationAction", "printAllPaymentOrdersAction"}) {
+            f.specList()->selectOnly(1);
             f.tab->findChild<QAction*>(name)->trigger();
-            QCOMPARE(f.lista()->selectedRowNumbers().size(), size_t(3));
+            QCOMPARE(f.specList()->selectedRowNumbers().size(), size_t(3));
         }
         // The shortcuts work from the list.
         QApplication::setActiveWindow(f.tab.get());
         QVERIFY(QTest::qWaitForWindowActive(f.tab.get()));
         for (auto key : {Qt::Key_S, Qt::Key_Z}) {
-            f.lista()->setFocus();
-            f.lista()->selectOnly(0);
-            QTest::keyClick(f.lista(), key, Qt::ControlModifier);
-            QCOMPARE(f.lista()->selectedRowNumbers().size(), size_t(3));
+            f.specList()->setFocus();
+            f.specList()->selectOnly(0);
+            QTest::keyClick(f.specList(), key, Qt::ControlModifier);
+            QCOMPARE(f.specList()->selectedRowNumbers().size(), size_t(3));
         }
         // With every filter on "<sve>" each document warns and stops.
         const QString spec =
@@ -678,9 +680,9 @@ private slots:
         for (const char* name : {"spec.lrf", "zbirna-spec.lrf", "zbirna-spec-po-jedinicama.lrf"})
             QVERIFY(QFile::copy(QStringLiteral(TALIRO_REPORTS_DIR "/") + name,
                                 QDir(f.app.db.dir()).filePath(name)));
-        f.box("cbFirmaSpec")->selectById(f.alfa);
-        f.box("cbBankePM")->selectById(f.komercijalna);
-        f.tab->findChild<QToolButton*>("SpeedButton5")->click();
+        f.box("firmFilter")->selectById(f.alfa);
+        f.box("receivingBankFilter")->selectById(f.komercijalna);
+        f.tab->findChild<QToolButton*>("filterButton")->click();
         QList<int> shown = f.shownIds();
         std::sort(shown.begin(), shown.end());
         QCOMPARE(shown, (QList<int>{f.s1, f.s2}));
@@ -691,8 +693,9 @@ private slots:
             previews << d.windowTitle() + " | " + (range ? range->text() : "?");
             d.reject();
         };
-        for (const char* name : {"MenuItem6", "MenuItem8", "MenuItem21"}) {
-            selectRows(f.lista(), {0});
+        for (const char* name : {"printSelectedSpecificationsAction", "printSelectedSummaryAction",
+                                 "printSelectedRecapitulationAction"}) {
+            selectRows(f.specList(), {0});
             f.app.ui.answerDialog(closePreview);
             f.tab->findChild<QAction*>(name)->trigger();
         }
@@ -709,7 +712,7 @@ private slots:
         f.app.options.printerVir = 1;
         f.app.options.printerVirTip = 0;
         f.app.ui.answerInput(QStringLiteral("2"));
-        f.tab->findChild<QAction*>("MenuItem4")->trigger();
+        f.tab->findChild<QAction*>("printAllPaymentOrdersAction")->trigger();
         QCOMPARE(f.app.ui.texts("input").size(), 1);
         QCOMPARE(f.app.rawPrinter.jobs.size(), 4);
         QVERIFY(f.app.rawPrinter.jobs[0].bytes == f.app.rawPrinter.jobs[1].bytes);
@@ -719,7 +722,7 @@ private slots:
         // Once the options tab shows a printer, that one, by its name.
         f.app.options.printerVirName = QStringLiteral("Epson LX");
         f.app.ui.answerInput(QStringLiteral("1"));
-        f.tab->findChild<QAction*>("MenuItem4")->trigger();
+        f.tab->findChild<QAction*>("printAllPaymentOrdersAction")->trigger();
         QCOMPARE(f.app.rawPrinter.jobs.size(), 6);
         QCOMPARE(f.app.rawPrinter.jobs[4].printer, QStringLiteral("Epson LX"));
         QVERIFY(f.app.ui.unexpected.isEmpty());
@@ -729,8 +732,8 @@ private slots:
         Register f;
         f.tab->activate();
         QGuiApplication::clipboard()->setText(QStringLiteral("staro"));
-        selectRows(f.lista(), {0, 1});
-        f.tab->findChild<QAction*>("MenuItem12")->trigger();
+        selectRows(f.specList(), {0, 1});
+        f.tab->findChild<QAction*>("wingsTransferAction")->trigger();
         const QString text = QGuiApplication::clipboard()->text();
         QCOMPARE(text.count(QStringLiteral("\r\n")), 3 * 56);
         QCOMPARE(text.count(QStringLiteral("doc=PAR\r\ndoc=PAR\r\n")), 3);
@@ -740,11 +743,11 @@ private slots:
         const QString done = QStringLiteral(
             "Uspešno ste kopirali podatke u Clipboard, nalepite ih u transfer fajl!");
         QCOMPARE(f.app.ui.texts("information"), QStringList{done});
-        QCOMPARE(f.lista()->selectedRowNumbers(), (std::vector<int>{0, 1}));
+        QCOMPARE(f.specList()->selectedRowNumbers(), (std::vector<int>{0, 1}));
 
         // Nothing selected: an empty text and the same message.
-        selectRows(f.lista(), {});
-        f.tab->MenuItem12Click();
+        selectRows(f.specList(), {});
+        f.tab->copyWingsTransfer();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
         QCOMPARE(f.app.ui.texts("information"), (QStringList{done, done}));
     }
@@ -775,9 +778,9 @@ private slots:
 
         const int rowS1 = int(f.shownIds().indexOf(f.s1));
         const int rowS3 = int(f.shownIds().indexOf(f.s3));
-        selectRows(f.lista(), {rowS3, rowS1});
+        selectRows(f.specList(), {rowS3, rowS1});
         f.app.ui.answerSaveFile(dir.filePath("spec.csv"));
-        f.tab->popupMenu()->actions().last()->trigger();
+        f.tab->contextMenu()->actions().last()->trigger();
         QCOMPARE(readFile(dir.filePath("spec.csv")),
                  expected(f.tab->specModel(), {std::min(rowS1, rowS3), std::max(rowS1, rowS3)}));
         QVERIFY(QString::fromUtf8(readFile(dir.filePath("spec.csv")))
@@ -785,9 +788,9 @@ private slots:
                         "\r\n\\d+;01\\.01\\.2025;1;Alfa;Intesa;Komercijalna;1,999\\.75\r\n")));
 
         // One selected row is no choice: the whole list goes.
-        f.lista()->selectOnly(rowS1);
+        f.specList()->selectOnly(rowS1);
         f.app.ui.answerSaveFile(dir.filePath("spec.csv"));
-        f.tab->popupMenu()->actions().last()->trigger();
+        f.tab->contextMenu()->actions().last()->trigger();
         QList<int> every;
         for (int r = 0; r < f.tab->specModel().rowCount(); ++r)
             every << r;
@@ -795,8 +798,8 @@ private slots:
         QCOMPARE(readFile(dir.filePath("spec.csv")), expected(f.tab->specModel(), every));
 
         QCOMPARE(f.tab->chequeModel().rowCount(), 2);
-        QMenu* menu = f.tab->chequePopupMenu();
-        QCOMPARE(menu->objectName(), QStringLiteral("PopupMenu3"));
+        QMenu* menu = f.tab->chequeContextMenu();
+        QCOMPARE(menu->objectName(), QStringLiteral("specChequeContextMenu"));
         QCOMPARE(menu->actions().size(), 1);
         f.app.ui.answerSaveFile(dir.filePath("cekovi.csv"));
         menu->actions().last()->trigger();
@@ -810,8 +813,8 @@ private slots:
         // A right click reaches the list's viewport; the menu key (turned
         // into a context menu request by the windowing system) the list.
         for (const auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
-            QWidget* target =
-                reason == QContextMenuEvent::Mouse ? f.listaCekovi()->viewport() : f.listaCekovi();
+            QWidget* target = reason == QContextMenuEvent::Mouse ? f.specChequeList()->viewport()
+                                                                 : f.specChequeList();
             QContextMenuEvent request(reason, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(target, &request);
             QTRY_VERIFY(menu->isVisible());
@@ -830,16 +833,16 @@ private slots:
     void wingsTransferFailureLeavesTheClipboard() {
         Register f;
         f.tab->activate();
-        selectRows(f.lista(), {0, 1});
+        selectRows(f.specList(), {0, 1});
         QGuiApplication::clipboard()->setText(QStringLiteral("staro"));
         f.app.database.rollback();
         f.app.db.exec("alter table cekovi rename to cekovi_stari");
-        f.tab->findChild<QAction*>("MenuItem12")->trigger();
+        f.tab->findChild<QAction*>("wingsTransferAction")->trigger();
         QCOMPARE(f.app.ui.texts("failure").size(), 1);
         QVERIFY(f.app.ui.texts("failure").first().contains(QStringLiteral("cekovi")));
         QVERIFY(f.app.ui.texts("information").isEmpty());
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("staro"));
-        QCOMPARE(f.lista()->selectedRowNumbers(), (std::vector<int>{0, 1}));
+        QCOMPARE(f.specList()->selectedRowNumbers(), (std::vector<int>{0, 1}));
     }
 
     // Both list models stay consistent through loads, sorting, selection,
@@ -853,17 +856,17 @@ private slots:
             const_cast<RowModel<SpecChequeRow>*>(&f.tab->chequeModel()),
             QAbstractItemModelTester::FailureReportingMode::QtTest);
         f.tab->activate();
-        f.lista()->sortByHeader(3);
-        f.lista()->sortByHeader(6);
-        f.listaCekovi()->sortByHeader(5);
-        f.lista()->selectOnly(0);
-        selectRows(f.listaCekovi(), {0});
+        f.specList()->sortByHeader(3);
+        f.specList()->sortByHeader(6);
+        f.specChequeList()->sortByHeader(5);
+        f.specList()->selectOnly(0);
+        selectRows(f.specChequeList(), {0});
         f.app.ui.answerYes();
-        f.button("BitBtn18")->click();
-        selectRows(f.lista(), {0, 2});
+        f.button("takeOutChequesButton")->click();
+        selectRows(f.specList(), {0, 2});
         f.app.ui.answerYes();
-        f.button("BitBtn14")->click();
-        f.tab->ListaSpecifikacijaLoad();
+        f.button("deleteSpecificationsButton")->click();
+        f.tab->loadSpecifications();
         QVERIFY(f.app.ui.texts("failure").isEmpty());
     }
 };

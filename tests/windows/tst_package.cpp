@@ -170,7 +170,7 @@ private slots:
         const QString db = run->file("baza.db");
         const int before = TestDb::rowsIn(db, "select count(*) from cekovi")[0][0].toInt();
         QVERIFY(run->start());
-        const QString main = run->mainWindowAt("ListaCekovi");
+        const QString main = run->mainWindowAt("chequeList");
         QVERIFY2(!main.isEmpty(), qPrintable(run->log()));
         QVERIFY(enterCheque(*run, "WIN-0001"));
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -212,7 +212,7 @@ private slots:
         QVERIFY(numbers.size() >= 2);
         QVERIFY(run.settingsOnSpecifications(firm));
         QVERIFY(run->start());
-        const QString main = run->mainWindowAt("ListaSpecifikacija");
+        const QString main = run->mainWindowAt("specList");
         QVERIFY2(!main.isEmpty(), qPrintable(run->log()));
         QVERIFY(run->keys({"ctrl+s"}));
         const QString preview = run->waitForWindow("Pregled štampe", 60000);
@@ -274,7 +274,7 @@ private slots:
             firm, QStringLiteral("BrKopija=1\r\n[Opcije]\r\nPrinter=0\r\nPrinterVir=1\r\n"
                                  "PrinterVirTip=0\r\nOznakaUPozivu=1\r\n")));
         QVERIFY(run->start());
-        const QString main = run->mainWindowAt("ListaSpecifikacija");
+        const QString main = run->mainWindowAt("specList");
         QVERIFY2(!main.isEmpty(), qPrintable(run->log()));
         // Every row, the list's menu, "Virmani", "Štampaj sve", then the
         // copies question answered with its offer (1).
@@ -285,7 +285,7 @@ private slots:
         QVERIFY(run->keys({"Return"}));
         QTRY_VERIFY2_WITH_TIMEOUT(readAll(out + ".jobs").count('\n') == 2, qPrintable(run->log()),
                                   60000);
-        QVERIFY2(run->mainWindowAt("ListaSpecifikacija") == main, qPrintable(run->log()));
+        QVERIFY2(run->mainWindowAt("specList") == main, qPrintable(run->log()));
         QVERIFY2(run.close(main), qPrintable(run->log()));
 
         // The pages the order writer makes for the same rows, with the
@@ -325,7 +325,7 @@ private slots:
         QVERIFY(run->writeSettings(
             "[Program]\r\nActivePage=2\r\n[Dodatno]\r\nRokPrezentacije=365\r\n"));
         QVERIFY(run->start());
-        const QString main = run->mainWindowAt("ListaCekovi");
+        const QString main = run->mainWindowAt("chequeList");
         QVERIFY2(!main.isEmpty(), qPrintable(run->log()));
 
         // The other program: the Windows sqlite3 shell in a write
@@ -372,16 +372,16 @@ private:
         if (!run.keys({"Insert"}))
             return false;
         const QString dialog = run.waitForWindow("Unos novog čeka", 30000);
-        if (dialog.isEmpty() || !run.focus(dialog) || !run.waitForFocus("cbFirma"))
+        if (dialog.isEmpty() || !run.focus(dialog) || !run.waitForFocus("firmBox"))
             return false;
         const bool ok = run.type("Taliro") && run.keys({"Return"}) &&
-                        run.waitForFocus("cbJedinica") && run.type("Prodavnica Lim") &&
-                        run.keys({"Return"}) && run.waitForFocus("cbBanke") &&
+                        run.waitForFocus("unitBox") && run.type("Prodavnica Lim") &&
+                        run.keys({"Return"}) && run.waitForFocus("bankBox") &&
                         run.type("Komercijalna") && run.keys({"Return"}) &&
                         run.waitForFocus("iznos") && run.keys({"ctrl+a"}) &&
                         run.type("1234,50") && run.keys({"Return"}) &&
-                        run.waitForFocus("dPrijema") && run.keys({"Return"}) &&
-                        run.waitForFocus("dDospeca") && run.keys({"Return"}) &&
+                        run.waitForFocus("receivedEdit") && run.keys({"Return"}) &&
+                        run.waitForFocus("dueEdit") && run.keys({"Return"}) &&
                         run.waitForFocus("ser_br") && run.type(serial) && run.keys({"Return"}) &&
                         run.waitForFocus("br_rn") && run.type("205-9876543210-61") &&
                         run.keys({"Return"});
