@@ -76,7 +76,7 @@ class TstChequeDialog : public QObject {
 private slots:
     void presetsOfNewCheque() {
         Fixture f;
-        ChequeDialog d(f.app.addCekServices());
+        ChequeDialog d(f.app.chequeDialogServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaJug, true);
         auto* units = child<FilterBox>(d, "unitBox");
         QVERIFY(units->isEnabled());
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(amount->text(), QStringLiteral("12,345.50"));
 
         // A remembered firm that is gone: nothing chosen, no units to choose.
-        ChequeDialog gone(f.app.addCekServices());
+        ChequeDialog gone(f.app.chequeDialogServices());
         gone.presetNew(f.firms, f.banks, 999, f.alfaJug, false);
         QCOMPARE(child<FilterBox>(gone, "firmBox")->selectedIndex(), -1);
         QVERIFY(!child<FilterBox>(gone, "unitBox")->isEnabled());
@@ -109,7 +109,7 @@ private slots:
     // preset or chosen by the user (no firm at all disables it: above).
     void unitsOfFirmAll() {
         Fixture f;
-        ChequeDialog d(f.app.addCekServices());
+        ChequeDialog d(f.app.chequeDialogServices());
         d.presetNew(f.firms, f.banks, -1, f.alfaJug, false);
         auto* firm = child<FilterBox>(d, "firmBox");
         auto* units = child<FilterBox>(d, "unitBox");
@@ -133,7 +133,7 @@ private slots:
     // empty and the cheque goes without one.
     void rememberedUnitOfAnotherFirm() {
         Fixture f;
-        ChequeDialog d(f.app.addCekServices());
+        ChequeDialog d(f.app.chequeDialogServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.betaJedan, false);
         QCOMPARE(child<FilterBox>(d, "unitBox")->selectedIndex(), -1);
         QCOMPARE(child<FilterBox>(d, "unitBox")->currentText(), QString());
@@ -189,7 +189,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         Fixture f;
-        ChequeDialog d(f.app.addCekServices());
+        ChequeDialog d(f.app.chequeDialogServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         fillValid(d, f);
         breaks(d);
@@ -209,7 +209,7 @@ private slots:
     void okCheckOrder() {
         Fixture f;
         f.app.options.cekLimitMin = 0; // 0 is still refused before the range is looked at
-        ChequeDialog d(f.app.addCekServices());
+        ChequeDialog d(f.app.chequeDialogServices());
         d.presetNew(f.firms, f.banks, -1, 0, false);
         child<FilterBox>(d, "firmBox")->selectIndex(0);
         child<NumberEdit>(d, "iznos")->setValue(0);
@@ -253,7 +253,7 @@ private slots:
         QFETCH(double, amount);
         QFETCH(bool, accepted);
         Fixture f;
-        ChequeDialog d(f.app.addCekServices());
+        ChequeDialog d(f.app.chequeDialogServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         fillValid(d, f);
         child<NumberEdit>(d, "iznos")->setValue(amount);
@@ -267,7 +267,7 @@ private slots:
     void limitsReadAtOk() {
         Fixture f;
         const LocaleGuard serbian(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
-        ChequeDialog d(f.app.addCekServices());
+        ChequeDialog d(f.app.chequeDialogServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         fillValid(d, f);
         child<NumberEdit>(d, "iznos")->setValue(7500);
@@ -298,7 +298,7 @@ private slots:
         c.d_dospeca = QDate(2025, 2, 3);
         c.ser_br = "S-1";
         c.br_rn = "205-0009876543210-61";
-        ChequeDialog d(f.app.addCekServices());
+        ChequeDialog d(f.app.chequeDialogServices());
         d.presetCorrection(f.firms, f.banks, c);
         QCOMPARE(d.firmId(), f.alfa);
         QCOMPARE(d.unitId(), f.alfaJug);
@@ -314,7 +314,7 @@ private slots:
 
         // A unit that is gone falls back to "<sve>".
         c.id_radnje = f.betaJedan;
-        ChequeDialog other(f.app.addCekServices());
+        ChequeDialog other(f.app.chequeDialogServices());
         other.presetCorrection(f.firms, f.banks, c);
         QCOMPARE(child<FilterBox>(other, "unitBox")->selectedIndex(), 0);
         QCOMPARE(other.unitId(), -1);
@@ -337,7 +337,7 @@ private slots:
         c.iznos = 1000;
         c.ser_br = "S";
         c.br_rn = "R";
-        ChequeDialog d(f.app.addCekServices());
+        ChequeDialog d(f.app.chequeDialogServices());
         d.presetCorrection(f.firms, f.banks, c);
         const char* box = firmGone ? "firmBox" : "bankBox";
         QCOMPARE(child<FilterBox>(d, box)->selectedIndex(), -1);
@@ -359,7 +359,7 @@ private slots:
     // never closes the dialog; a typed amount is kept.
     void enterMovesOn() {
         Fixture f;
-        ChequeDialog d(f.app.addCekServices());
+        ChequeDialog d(f.app.chequeDialogServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         QVERIFY(showActive(d));
         child<FilterBox>(d, "firmBox")->setFocus();
@@ -399,7 +399,7 @@ private slots:
     // entered from the keyboard alone.
     void keyboardOnlyEntry() {
         Fixture f;
-        ChequeDialog d(f.app.addCekServices());
+        ChequeDialog d(f.app.chequeDialogServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         QVERIFY(showActive(d));
         child<FilterBox>(d, "unitBox")->setFocus();
@@ -428,7 +428,7 @@ private slots:
     // A firm typed into the box is chosen as it completes, and its units follow.
     void typedFirmRebuildsUnits() {
         Fixture f;
-        ChequeDialog d(f.app.addCekServices());
+        ChequeDialog d(f.app.chequeDialogServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         QVERIFY(showActive(d));
         auto* firm = child<FilterBox>(d, "firmBox");
@@ -445,7 +445,7 @@ private slots:
     // units, which keep the firm chosen before.
     void pickers() {
         Fixture f;
-        ChequeDialog d(f.app.addCekServices());
+        ChequeDialog d(f.app.chequeDialogServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         QStringList titles;
         QList<QVector<FilterBox::Entry>> offered;
@@ -511,7 +511,7 @@ private slots:
         QFETCH(QString, message);
         Fixture f;
         f.app.options.proveraBanke = checkOn;
-        ChequeDialog d(f.app.addCekServices());
+        ChequeDialog d(f.app.chequeDialogServices());
         d.presetNew(f.firms, f.banks, f.alfa, f.alfaCentar, false);
         auto* banks = child<FilterBox>(d, "bankBox");
         banks->selectIndex(banks->findText(bank));

@@ -141,7 +141,7 @@ private slots:
         QVERIFY(limitMax);
         QCOMPARE(typeInto(*limitMax, maximum), 7500.5);
 
-        ChequeDialog d(app.addCekServices());
+        ChequeDialog d(app.chequeDialogServices());
         fillAllButAmount(d, firm, bank);
         auto* amount = d.findChild<NumberEdit*>("iznos");
         amount->setValue(7600);
@@ -158,7 +158,7 @@ private slots:
         TestApp app;
         const int firm = app.db.addFirm("Alfa");
         const int bank = app.db.addBank("Banka 160", "908-16001-87");
-        ChequeDialog d(app.addCekServices());
+        ChequeDialog d(app.chequeDialogServices());
         fillAllButAmount(d, firm, bank);
         auto* amount = d.findChild<NumberEdit*>("iznos");
         amount->setValue(1000);

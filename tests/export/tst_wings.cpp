@@ -69,15 +69,15 @@ private slots:
     void twoSpecificationsMatchTheGoldenFile() {
         TwoSpecs s;
         Database db(s.t.path());
-        Query upit(db);
-        const QByteArray bytes = wings::transferTextOf(upit, {s.first, s.second});
+        Query query(db);
+        const QByteArray bytes = wings::transferTextOf(query, {s.first, s.second});
         QCOMPARE(bytes.count("\r\n"), 280);
         QCOMPARE(bytes.count('\n'), 280);
         QCOMPARE(bytes.count('\r'), 280);
         QVERIFY(bytes.startsWith("doc=PAR\r\ndoc=PAR\r\n"));
         QVERIFY(bytes.endsWith("\r\nends\r\n"));
         COMPARE_GOLDEN(bytes, "export/golden/two-specifications.txt");
-        QVERIFY(!upit.isOpen());
+        QVERIFY(!query.isOpen());
     }
 
     void noSpecificationGivesNoText() {
@@ -85,10 +85,10 @@ private slots:
         s.t.exec("insert into specifikacije (br,id_firme) values (9,1)");
         const int empty = int(s.t.lastId());
         Database db(s.t.path());
-        Query upit(db);
-        QCOMPARE(wings::transferTextOf(upit, {}), QByteArray());
+        Query query(db);
+        QCOMPARE(wings::transferTextOf(query, {}), QByteArray());
         // A specification without cheques adds no block.
-        QCOMPARE(wings::transferTextOf(upit, {empty}), QByteArray());
+        QCOMPARE(wings::transferTextOf(query, {empty}), QByteArray());
     }
 
     // Each cheque carries its own unit's partner, also when units alternate
@@ -109,9 +109,9 @@ private slots:
                        .arg(u)
                        .arg(spec));
         Database db(t.path());
-        Query upit(db);
+        Query query(db);
         const QStringList lines =
-            QString::fromUtf8(wings::transferTextOf(upit, {spec})).split("\r\n");
+            QString::fromUtf8(wings::transferTextOf(query, {spec})).split("\r\n");
         QStringList partners;
         for (qsizetype i = 3; i < lines.size(); i += 56)
             partners << lines[i];
@@ -175,10 +175,10 @@ private slots:
         QFETCH(QLocale, locale);
         TwoSpecs s;
         Database db(s.t.path());
-        Query upit(db);
+        Query query(db);
         const LocaleGuard scope(locale);
         QCOMPARE(QLocale().decimalPoint(), locale.decimalPoint());
-        COMPARE_GOLDEN(wings::transferTextOf(upit, {s.first, s.second}),
+        COMPARE_GOLDEN(wings::transferTextOf(query, {s.first, s.second}),
                        "export/golden/two-specifications.txt");
         QCOMPARE(potLine(1234.5), QStringLiteral("pot=1234.50"));
     }

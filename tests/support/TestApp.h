@@ -50,7 +50,7 @@ public:
     QStringList statusTexts;
 
     UiServices uiServices() { return {ui, boundary, wait}; }
-    ChequeDialog::Services addCekServices() { return {uiServices(), firms, banks, clock, options}; }
+    ChequeDialog::Services chequeDialogServices() { return {uiServices(), firms, banks, clock, options}; }
     ChequesTab::Services chequesServices();
     SpecsTab::Services specsServices();
 };
