@@ -33,7 +33,7 @@ private:
     RawPrinter& printer_;
 };
 
-// The order rows on the main window's report for one run; let go of however
+// The order rows on the session's report object for one run; let go of however
 // the run ends.
 class OrderData {
 public:

@@ -35,8 +35,8 @@ struct PaymentOrderOptions {
 // index the list lacks).
 PaymentOrderOptions paymentOrderOptions(const SettingsValues& settings, const Printers& printers);
 
-// What the payment orders use of the main window. Everything referred to
-// must outlive the call.
+// What the payment orders use of the session and the window. Everything
+// referred to must outlive the call.
 struct PaymentOrderContext {
     Interaction& ui;
     Printers& printers;
@@ -44,7 +44,7 @@ struct PaymentOrderContext {
     QString programDir;         // where nalog_prenos.lrf lies
     Database& database;         // the order query runs on a statement object of the run's own
     report::Report& mainReport; // the laser orders' report object
-    WaitWindow& wait;          // "MOLIMO PRIČEKAJTE..." for the whole run
+    WaitWindow& wait;           // "MOLIMO PRIČEKAJTE..." for the whole run
     RawPrinter& rawPrinter;     // the matrix printer's raw jobs
 };
 

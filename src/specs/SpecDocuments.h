@@ -27,7 +27,7 @@ namespace specs {
 
 // "Specifikacija čekova" (Ctrl+S): spec.lrf with every selected
 // specification that matches the filter and the date range, each with its
-// cheques, on the main window's report object.
+// cheques, on the session's report object (Session::mainReport).
 report::DocumentOutcome printSpecifications(report::DocumentContext& context,
                                             SpecDocumentsStore& store, report::Report& mainReport,
                                             const SpecSelection& selection,
