@@ -118,7 +118,7 @@ bool PgServer::restart() {
                 QString::number(QCoreApplication::applicationPid())});
 }
 
-ConnectionSettings PgServer::newDatabase() {
+ConnectionSettings PgServer::emptyDatabase() {
     ConnectionSettings s{
         dir_.path(), kPort, QStringLiteral("postgres"), QStringLiteral("taliro"), {}};
 #ifdef TALIRO_WITH_POSTGRESQL
@@ -127,10 +127,17 @@ ConnectionSettings PgServer::newDatabase() {
     PQclear(runSql(c, QStringLiteral("CREATE DATABASE ") + name));
     PQfinish(c);
     s.database = name;
+#endif
+    return s;
+}
+
+ConnectionSettings PgServer::newDatabase() {
+    ConnectionSettings s = emptyDatabase();
+#ifdef TALIRO_WITH_POSTGRESQL
     QFile schema(QStringLiteral(TALIRO_SCHEMA_PG_PATH));
     if (!schema.open(QIODevice::ReadOnly))
         throw std::runtime_error("schema-pg.sql not found");
-    c = connectTo(s);
+    PGconn* c = connectTo(s);
     PQclear(runSql(c, QString::fromUtf8(schema.readAll())));
     PQfinish(c);
 #endif

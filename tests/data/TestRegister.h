@@ -22,8 +22,10 @@ public:
     static bool installed();
     static QString skipReason();
 
-    // A fresh database made from resources/schema-pg.sql.
+    // A fresh database made from resources/schema-pg.sql ...
     ConnectionSettings newDatabase();
+    // ... or without any table.
+    ConnectionSettings emptyDatabase();
     // Stops and starts the server (connections are cut).
     bool restart();
     QString socketFolder() const { return dir_.path(); }
@@ -51,6 +53,8 @@ public:
     bool isServer() const { return server_; }
     void open(Database& db) const;
     const ConnectionSettings& settings() const { return settings_; }
+    // The file; empty on the server.
+    QString path() const { return file_ ? file_->path() : QString(); }
 
     void exec(const QString& sql);
     QVariant scalar(const QString& sql);

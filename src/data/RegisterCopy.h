@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+class Database;
+
+// Moving a whole register between baza.db and a PostgreSQL server (and the
+// server's daily copy into a file).
+
+// One table as the program reads it: what a copy must keep.
+struct TableFingerprint {
+    QString table;
+    qint64 rows = 0;
+    qint64 idSum = 0;
+    double amountSum = 0;
+    double dateSum = 0; // the Julian numbers of the days read
+    qint64 realised = 0;
+    QByteArray digest; // every value of every row, in the order of the ids
+};
+using RegisterFingerprint = std::vector<TableFingerprint>;
+
+// Copies every table of `from` into `to` with its ids, in one transaction on
+// `to`: creates the schema there (schema.sql or schema-pg.sql, built into the
+// program), writes every row as the program reads it (a date as the Julian
+// number of its day, whatever form it is stored in; an empty realizovano as
+// false; other empty values stay empty), moves the id counters past the
+// highest id the source has given, then reads the target back and commits
+// only when it reads the same as the source. `from` is read in one
+// consistent snapshot; it must have no uncommitted changes.
+//
+// Refuses a target file that exists and a server database that holds
+// tables. A target file made here is removed again when the copy fails.
+// `summary` gets the one-line Serbian account of what was copied. Throws
+// DbError with a Serbian message; nothing is written then.
+void copyRegister(Database& from, Database& to, QString* summary = nullptr);
+
+// Every table of the register as the program reads it. Throws DbError.
+RegisterFingerprint readFingerprint(Database& db);
+
+// Throws DbError naming the first table that reads differently.
+void checkSameRegister(const RegisterFingerprint& source, const RegisterFingerprint& target);
+
+// "Kopirano: 3 firme, 7 jedinica, 8 banaka, 412 čekova, 60 specifikacija."
+QString copySummary(const RegisterFingerprint& copied);
+
+// The schema of a new register, built into the program: baza.db's
+// (schema.sql) or the server's (schema-pg.sql).
+QString registerSchema(bool server);
