@@ -17,7 +17,7 @@
 #include <cstdlib>
 
 #ifdef TALIRO_WITH_POSTGRESQL
-#include <libpq-fe.h>
+#include "PqLibrary.h"
 #endif
 
 namespace {
@@ -36,14 +36,25 @@ bool isServerAddress(const QString& place) {
            place.startsWith(QLatin1String("postgres://"));
 }
 
+#ifdef TALIRO_WITH_POSTGRESQL
+// libpq, loaded when an address is first read.
+const PqLibrary& pq() {
+    const PqLibrary* lib = PqLibrary::get();
+    if (lib == nullptr)
+        throw DbError(QStringLiteral("Biblioteka za rad sa serverom baze (libpq) nije instalirana "
+                                     "na ovom računaru."));
+    return *lib;
+}
+#endif
+
 // The server of a postgresql:// address. Throws DbError.
 ConnectionSettings serverOf(const QString& address) {
 #ifdef TALIRO_WITH_POSTGRESQL
     char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(address.toUtf8().constData(), &error);
+    PQconninfoOption* options = pq().PQconninfoParse(address.toUtf8().constData(), &error);
     if (!options) {
         const QString detail = error ? QString::fromUtf8(error).trimmed() : QString();
-        PQfreemem(error);
+        pq().PQfreemem(error);
         throw DbError(QStringLiteral("Adresa servera %1 nije ispravna (%2).").arg(address, detail));
     }
     ConnectionSettings s;
@@ -69,7 +80,7 @@ ConnectionSettings serverOf(const QString& address) {
         else
             other << QString::fromLatin1(key);
     }
-    PQconninfoFree(options);
+    pq().PQconninfoFree(options);
     if (!other.isEmpty())
         throw DbError(QStringLiteral("Adresa servera sme da sadrži računar, port, bazu, korisnika "
                                      "i lozinku; ostalo (%1) zadaje se promenljivama okruženja "

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "PgStatementText.h"
+#include "PqLibrary.h"
 
 #ifdef TALIRO_WITH_POSTGRESQL
 
@@ -24,6 +25,15 @@ const QString kLost = QStringLiteral(
 const QString kConflict = QStringLiteral(
     "Drugi korisnik upravo menja iste podatke. Izmena nije sačuvana; pokušajte ponovo.");
 
+// libpq, loaded with the first server opened.
+const PqLibrary& pq() {
+    const PqLibrary* lib = PqLibrary::get();
+    if (lib == nullptr)
+        throw DbError(QStringLiteral("Biblioteka za rad sa serverom baze (libpq) nije instalirana "
+                                     "na ovom računaru."));
+    return *lib;
+}
+
 class PgConnection;
 
 class PgStatement final : public Statement {
@@ -39,7 +49,7 @@ public:
     bool isReadOnly() const override { return false; }
     bool step() override;
     void reset() noexcept override {
-        PQclear(result_);
+        pq().PQclear(result_);
         result_ = nullptr;
         rows_ = row_ = 0;
         for (auto& v : values_)
@@ -48,12 +58,12 @@ public:
     // The rows arrive whole; nothing is held on the server while reading.
     bool isReading() const override { return false; }
 
-    int columnCount() const override { return result_ ? PQnfields(result_) : 0; }
-    QString columnName(int col) const override { return QString::fromUtf8(PQfname(result_, col)); }
+    int columnCount() const override { return result_ ? pq().PQnfields(result_) : 0; }
+    QString columnName(int col) const override { return QString::fromUtf8(pq().PQfname(result_, col)); }
     Type type(int col) const override {
-        if (PQgetisnull(result_, row_, col))
+        if (pq().PQgetisnull(result_, row_, col))
             return Type::Null;
-        switch (PQftype(result_, col)) {
+        switch (pq().PQftype(result_, col)) {
         case kInt2:
         case kInt4:
         case kInt8:
@@ -71,23 +81,23 @@ public:
     }
     Declared declared(int col) const override;
     qint64 toInt64(int col) const override {
-        const char* v = PQgetvalue(result_, row_, col);
-        if (PQftype(result_, col) == kBool)
+        const char* v = pq().PQgetvalue(result_, row_, col);
+        if (pq().PQftype(result_, col) == kBool)
             return v[0] == 't' ? 1 : 0;
         if (type(col) == Type::Float)
             return qint64(toDouble(col));
         return std::strtoll(v, nullptr, 10);
     }
     double toDouble(int col) const override {
-        const char* v = PQgetvalue(result_, row_, col);
-        if (PQftype(result_, col) == kBool)
+        const char* v = pq().PQgetvalue(result_, row_, col);
+        if (pq().PQftype(result_, col) == kBool)
             return v[0] == 't' ? 1.0 : 0.0;
         bool ok = false;
         const double d = QByteArray(v).toDouble(&ok);
         return ok ? d : 0.0;
     }
     QString toText(int col) const override {
-        return QString::fromUtf8(PQgetvalue(result_, row_, col), PQgetlength(result_, row_, col));
+        return QString::fromUtf8(pq().PQgetvalue(result_, row_, col), pq().PQgetlength(result_, row_, col));
     }
 
 private:
@@ -107,7 +117,7 @@ private:
 class PgConnection final : public Connection {
 public:
     PgConnection(PGconn* conn) : conn_(conn) {}
-    ~PgConnection() override { PQfinish(conn_); }
+    ~PgConnection() override { pq().PQfinish(conn_); }
 
     std::unique_ptr<Statement> prepare(const QByteArray& sql, bool keep) override {
         PgStatementText text = PgStatementText::from(QString::fromUtf8(sql));
@@ -120,25 +130,25 @@ public:
         const PgStatementText text = PgStatementText::from(QString::fromUtf8(sql));
         if (text.text.trimmed().isEmpty())
             throw DbError(QStringLiteral("Prazna SQL naredba."));
-        PQclear(check(PQprepare(conn_, "", text.text.constData(), 0, nullptr)));
-        PGresult* described = check(PQdescribePrepared(conn_, ""));
+        pq().PQclear(check(pq().PQprepare(conn_, "", text.text.constData(), 0, nullptr)));
+        PGresult* described = check(pq().PQdescribePrepared(conn_, ""));
         Query::Shape shape;
-        for (int i = 0; i < PQnfields(described); ++i)
-            shape.columns << QString::fromUtf8(PQfname(described, i));
-        PQclear(described);
+        for (int i = 0; i < pq().PQnfields(described); ++i)
+            shape.columns << QString::fromUtf8(pq().PQfname(described, i));
+        pq().PQclear(described);
         shape.parameters = text.parameters;
         return shape;
     }
 
     void begin() override {
-        if (PQtransactionStatus(conn_) == PQTRANS_IDLE) {
-            PQclear(check(PQexec(conn_, "BEGIN")));
+        if (pq().PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+            pq().PQclear(check(pq().PQexec(conn_, "BEGIN")));
             writes_ = locks_ = false;
         }
     }
 
     void commit() override {
-        const auto status = PQtransactionStatus(conn_);
+        const auto status = pq().PQtransactionStatus(conn_);
         if (status == PQTRANS_IDLE)
             return;
         if (status == PQTRANS_INERROR) {
@@ -147,7 +157,7 @@ public:
             throw DbError(QStringLiteral("Naredba u ovoj izmeni nije uspela, pa izmena nije "
                                          "sačuvana. Pokušajte ponovo."));
         }
-        PQclear(check(PQexec(conn_, "COMMIT")));
+        pq().PQclear(check(pq().PQexec(conn_, "COMMIT")));
         writes_ = locks_ = false;
     }
 
@@ -155,16 +165,16 @@ public:
         if (isBroken())
             return false;
         writes_ = locks_ = false;
-        if (PQtransactionStatus(conn_) == PQTRANS_IDLE)
+        if (pq().PQtransactionStatus(conn_) == PQTRANS_IDLE)
             return true;
-        PGresult* r = PQexec(conn_, "ROLLBACK");
-        const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
-        PQclear(r);
+        PGresult* r = pq().PQexec(conn_, "ROLLBACK");
+        const bool ok = r && pq().PQresultStatus(r) == PGRES_COMMAND_OK;
+        pq().PQclear(r);
         return ok;
     }
 
     bool inTransaction() const override {
-        const auto status = PQtransactionStatus(conn_);
+        const auto status = pq().PQtransactionStatus(conn_);
         return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
     }
 
@@ -177,14 +187,14 @@ public:
         const QByteArray a = QByteArray::number(space), b = QByteArray::number(key);
         const char* values[] = {a.constData(), b.constData()};
         const Oid types[] = {kInt4, kInt4};
-        PQclear(check(PQexecParams(conn_, "SELECT pg_advisory_xact_lock($1, $2)", 2, types, values,
+        pq().PQclear(check(pq().PQexecParams(conn_, "SELECT pg_advisory_xact_lock($1, $2)", 2, types, values,
                                    nullptr, nullptr, 0)));
         locks_ = true;
         return true;
     }
 
-    bool isBroken() const override { return broken_ || PQstatus(conn_) != CONNECTION_OK; }
-    QString message() const override { return QString::fromUtf8(PQerrorMessage(conn_)).trimmed(); }
+    bool isBroken() const override { return broken_ || pq().PQstatus(conn_) != CONNECTION_OK; }
+    QString message() const override { return QString::fromUtf8(pq().PQerrorMessage(conn_)).trimmed(); }
 
     PGconn* raw() const { return conn_; }
     int nextName() { return ++names_; }
@@ -194,19 +204,19 @@ public:
     // transaction; one that has changed and locked nothing is ended, so the
     // next statement goes on as it would on baza.db.
     PGresult* check(PGresult* r) {
-        const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        const ExecStatusType status = r ? pq().PQresultStatus(r) : PGRES_FATAL_ERROR;
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
             noteChange(r);
             return r;
         }
         const QString state =
-            r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
+            r ? QString::fromLatin1(pq().PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
         QString text =
-            QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn_)).trimmed();
+            QString::fromUtf8(r ? pq().PQresultErrorMessage(r) : pq().PQerrorMessage(conn_)).trimmed();
         if (status == PGRES_EMPTY_QUERY)
             text = QStringLiteral("Prazna SQL naredba.");
-        PQclear(r);
-        if (PQstatus(conn_) != CONNECTION_OK || state.startsWith(QLatin1String("08")) ||
+        pq().PQclear(r);
+        if (pq().PQstatus(conn_) != CONNECTION_OK || state.startsWith(QLatin1String("08")) ||
             state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
             state == QLatin1String("57P03")) {
             broken_ = true;
@@ -228,29 +238,29 @@ public:
         if (it == declared_.constEnd()) {
             // A side look-up must not spoil the transaction: after a failed
             // statement it is not asked.
-            if (PQtransactionStatus(conn_) == PQTRANS_INERROR)
+            if (pq().PQtransactionStatus(conn_) == PQTRANS_INERROR)
                 return Declared::Other;
             const QByteArray t = QByteArray::number(table);
             const char* values[] = {t.constData()};
             const Oid types[] = {kOid};
-            PGresult* r = PQexecParams(conn_,
+            PGresult* r = pq().PQexecParams(conn_,
                                        "SELECT a.attnum, t.typname FROM pg_attribute a "
                                        "JOIN pg_type t ON t.oid = a.atttypid "
                                        "WHERE a.attrelid = $1 AND a.attnum > 0",
                                        1, types, values, nullptr, nullptr, 0);
             QHash<int, Declared> columns;
-            if (r && PQresultStatus(r) == PGRES_TUPLES_OK) {
-                for (int i = 0; i < PQntuples(r); ++i) {
-                    const QByteArray name = QByteArray(PQgetvalue(r, i, 1)).toLower();
+            if (r && pq().PQresultStatus(r) == PGRES_TUPLES_OK) {
+                for (int i = 0; i < pq().PQntuples(r); ++i) {
+                    const QByteArray name = QByteArray(pq().PQgetvalue(r, i, 1)).toLower();
                     Declared d = Declared::Other;
                     if (name.contains("date") || name.contains("datum") || name.contains("time"))
                         d = Declared::Date;
                     else if (name.contains("bool"))
                         d = Declared::Bool;
-                    columns.insert(std::atoi(PQgetvalue(r, i, 0)), d);
+                    columns.insert(std::atoi(pq().PQgetvalue(r, i, 0)), d);
                 }
             }
-            PQclear(r);
+            pq().PQclear(r);
             it = declared_.insert(table, columns);
         }
         return it->value(column, Declared::Other);
@@ -258,10 +268,10 @@ public:
 
 private:
     void noteChange(PGresult* r) {
-        const QByteArray command = PQcmdStatus(r);
+        const QByteArray command = pq().PQcmdStatus(r);
         if (command.startsWith("INSERT") || command.startsWith("UPDATE") ||
             command.startsWith("DELETE") || command.startsWith("MERGE")) {
-            if (std::atoll(PQcmdTuples(r)) > 0)
+            if (std::atoll(pq().PQcmdTuples(r)) > 0)
                 writes_ = true;
         } else if (command.startsWith("CREATE") || command.startsWith("ALTER") ||
                    command.startsWith("DROP") || command.startsWith("TRUNCATE")) {
@@ -279,12 +289,12 @@ private:
 };
 
 PgStatement::~PgStatement() {
-    PQclear(result_);
+    pq().PQclear(result_);
     // A prepared statement outlives transactions; let the server forget it
     // when that can spoil nothing.
     if (!name_.isEmpty() && !conn_.isBroken() &&
-        PQtransactionStatus(conn_.raw()) != PQTRANS_INERROR)
-        PQclear(PQexec(conn_.raw(), ("DEALLOCATE " + name_).constData()));
+        pq().PQtransactionStatus(conn_.raw()) != PQTRANS_INERROR)
+        pq().PQclear(pq().PQexec(conn_.raw(), ("DEALLOCATE " + name_).constData()));
 }
 
 bool PgStatement::step() {
@@ -315,29 +325,29 @@ bool PgStatement::step() {
     if (keep_) {
         if (name_.isEmpty() || types != preparedTypes_) {
             if (!name_.isEmpty())
-                PQclear(conn_.check(PQexec(pg, ("DEALLOCATE " + name_).constData())));
+                pq().PQclear(conn_.check(pq().PQexec(pg, ("DEALLOCATE " + name_).constData())));
             name_.clear();
             const QByteArray name = "taliro_" + QByteArray::number(conn_.nextName());
-            PQclear(conn_.check(
-                PQprepare(pg, name.constData(), text_.text.constData(), n, types.data())));
+            pq().PQclear(conn_.check(
+                pq().PQprepare(pg, name.constData(), text_.text.constData(), n, types.data())));
             name_ = name;
             preparedTypes_ = types;
         }
-        r = PQexecPrepared(pg, name_.constData(), n, pointers.data(), nullptr, nullptr, 0);
+        r = pq().PQexecPrepared(pg, name_.constData(), n, pointers.data(), nullptr, nullptr, 0);
     } else {
-        r = PQexecParams(pg, text_.text.constData(), n, types.data(), pointers.data(), nullptr,
+        r = pq().PQexecParams(pg, text_.text.constData(), n, types.data(), pointers.data(), nullptr,
                          nullptr, 0);
     }
     result_ = conn_.check(r);
-    rows_ = PQntuples(result_);
+    rows_ = pq().PQntuples(result_);
     row_ = 0;
     return rows_ > 0;
 }
 
 Declared PgStatement::declared(int col) const {
-    if (PQftype(result_, col) == kBool)
+    if (pq().PQftype(result_, col) == kBool)
         return Declared::Bool;
-    return conn_.declared(PQftable(result_, col), PQftablecol(result_, col));
+    return conn_.declared(pq().PQftable(result_, col), pq().PQftablecol(result_, col));
 }
 
 QString serverName(const ConnectionSettings& s) {
@@ -361,30 +371,30 @@ std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings) {
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    PGconn* conn = pq().PQconnectdbParams(keys.data(), values.data(), 0);
     if (!conn)
         throw DbError(QStringLiteral("Server baze %1 nije dostupan.").arg(serverName(settings)), 0,
                       DbError::Kind::Unreachable);
-    if (PQstatus(conn) != CONNECTION_OK) {
-        const QString detail = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    if (pq().PQstatus(conn) != CONNECTION_OK) {
+        const QString detail = QString::fromUtf8(pq().PQerrorMessage(conn)).trimmed();
         QString message;
-        if (PQconnectionNeedsPassword(conn))
+        if (pq().PQconnectionNeedsPassword(conn))
             message = QStringLiteral("Server baze %1 traži lozinku korisnika %2.")
                           .arg(serverName(settings), settings.user);
-        else if (PQconnectionUsedPassword(conn))
+        else if (pq().PQconnectionUsedPassword(conn))
             message = QStringLiteral("Server baze %1 nije prihvatio korisnika %2 i lozinku "
                                      "(%3).")
                           .arg(serverName(settings), settings.user, detail);
         else
             message = QStringLiteral("Server baze %1 nije dostupan (%2).")
                           .arg(serverName(settings), detail);
-        PQfinish(conn);
+        pq().PQfinish(conn);
         throw DbError(message, 0, DbError::Kind::Unreachable);
     }
     auto connection = std::make_unique<PgConnection>(conn);
     // A lock another office PC holds is waited for a few seconds, then the
     // statement fails with the conflict message. Floats travel exactly.
-    PQclear(connection->check(PQexec(conn, "SET lock_timeout = '5s'; SET extra_float_digits = 3")));
+    pq().PQclear(connection->check(pq().PQexec(conn, "SET lock_timeout = '5s'; SET extra_float_digits = 3")));
     return connection;
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#ifdef TALIRO_WITH_POSTGRESQL
+
+#include <libpq-fe.h>
+
+// libpq, loaded the first time a server is opened rather than with the
+// program: the library and what it pulls in (TLS, Kerberos, LDAP) would
+// otherwise be loaded by every start, also on an office that keeps baza.db.
+struct PqLibrary {
+    decltype(&::PQclear) PQclear;
+    decltype(&::PQcmdStatus) PQcmdStatus;
+    decltype(&::PQcmdTuples) PQcmdTuples;
+    decltype(&::PQconnectdbParams) PQconnectdbParams;
+    decltype(&::PQconnectionNeedsPassword) PQconnectionNeedsPassword;
+    decltype(&::PQconnectionUsedPassword) PQconnectionUsedPassword;
+    decltype(&::PQconninfoFree) PQconninfoFree;
+    decltype(&::PQconninfoParse) PQconninfoParse;
+    decltype(&::PQdescribePrepared) PQdescribePrepared;
+    decltype(&::PQerrorMessage) PQerrorMessage;
+    decltype(&::PQexec) PQexec;
+    decltype(&::PQexecParams) PQexecParams;
+    decltype(&::PQexecPrepared) PQexecPrepared;
+    decltype(&::PQfinish) PQfinish;
+    decltype(&::PQfname) PQfname;
+    decltype(&::PQfreemem) PQfreemem;
+    decltype(&::PQftable) PQftable;
+    decltype(&::PQftablecol) PQftablecol;
+    decltype(&::PQftype) PQftype;
+    decltype(&::PQgetisnull) PQgetisnull;
+    decltype(&::PQgetlength) PQgetlength;
+    decltype(&::PQgetvalue) PQgetvalue;
+    decltype(&::PQnfields) PQnfields;
+    decltype(&::PQntuples) PQntuples;
+    decltype(&::PQprepare) PQprepare;
+    decltype(&::PQresultErrorField) PQresultErrorField;
+    decltype(&::PQresultErrorMessage) PQresultErrorMessage;
+    decltype(&::PQresultStatus) PQresultStatus;
+    decltype(&::PQstatus) PQstatus;
+    decltype(&::PQtransactionStatus) PQtransactionStatus;
+
+    // The library with every function found, or null when it cannot be
+    // loaded (libpq is not installed).
+    static const PqLibrary* get();
+};
+
+#endif
