@@ -205,10 +205,13 @@ QWidget* MainWindow::buildHeader() {
 }
 
 void MainWindow::buildTabs() {
-    SettingsValues& settings = session_.settings();
-    options_ = new OptionsTab(services_.printers, settings, pages_);
-    // The registers' widgets are made when their tab is first shown, so a
-    // start builds only what it shows.
+    // Every tab's widgets are made when the tab is first shown (the options
+    // tab at the latest right after the first paint, when the printers are
+    // asked for), so a start builds only what it shows.
+    options_ = new LazyTab(
+        "optionsPage",
+        [this](QWidget* p) { return new OptionsTab(services_.printers, session_.settings(), p); },
+        pages_);
     const QDate today = services_.clock.today();
     firms_ = new LazyTab(
         "firmsPage", [this](QWidget* p) { return new FirmsTab(uiServices(), session_.firms(), p); },
@@ -235,6 +238,9 @@ void MainWindow::buildTabs() {
                          pages_);
 }
 
+OptionsTab* MainWindow::optionsTab() const {
+    return static_cast<OptionsTab*>(options_->realize());
+}
 FirmsTab* MainWindow::firmsTab() const { return static_cast<FirmsTab*>(firms_->realize()); }
 BanksTab* MainWindow::banksTab() const { return static_cast<BanksTab*>(banks_->realize()); }
 ChequesTab* MainWindow::chequesTab() const {
@@ -308,7 +314,7 @@ void MainWindow::afterFirstPaint() {
     // wait window over it when the list is long, and the printers are asked
     // for.
     boundary_.run([this] { activateCurrentTab(); });
-    boundary_.run([this] { options_->loadPrinters(); });
+    boundary_.run([this] { optionsTab()->loadPrinters(); });
     if (startupNotices_)
         boundary_.run([this] { noticeDeadlines(); });
 }

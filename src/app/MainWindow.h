@@ -68,7 +68,7 @@ public:
     const SettingsValues& settings() const { return session_.settings(); }
     QTabWidget* pages() const { return pages_; }
     TabPage* page(int index) const;
-    OptionsTab* optionsTab() const { return options_; }
+    OptionsTab* optionsTab() const;
     // The register tabs are built when first shown; these build them now.
     FirmsTab* firmsTab() const;
     BanksTab* banksTab() const;
@@ -96,7 +96,7 @@ private:
     std::unique_ptr<WaitWindow> wait_;
 
     QTabWidget* pages_ = nullptr;
-    OptionsTab* options_ = nullptr;
+    LazyTab* options_ = nullptr;
     LazyTab* firms_ = nullptr;
     LazyTab* banks_ = nullptr;
     LazyTab* cheques_ = nullptr;
