@@ -23,7 +23,8 @@ QLabel* value(const QString& name, const QString& text, const QString& color, QW
 }
 } // namespace
 
-InfoTab::InfoTab(const VersionRecord& version, QWidget* parent) : TabPage(parent) {
+InfoTab::InfoTab(const VersionRecord& version, const QString& registerPlace, QWidget* parent)
+    : TabPage(parent) {
     setObjectName(QStringLiteral("infoTab"));
     auto* group = new QGroupBox(QStringLiteral("O programu "), this);
     group->setObjectName(QStringLiteral("aboutGroup"));
@@ -49,5 +50,10 @@ InfoTab::InfoTab(const VersionRecord& version, QWidget* parent) : TabPage(parent
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 40, 0, 0);
     lay->addWidget(group, 0, Qt::AlignHCenter | Qt::AlignTop);
+    auto* place = new QLabel(QStringLiteral("Baza: ") + registerPlace, this);
+    place->setObjectName(QStringLiteral("registerPlaceLabel"));
+    place->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lay->addSpacing(12);
+    lay->addWidget(place, 0, Qt::AlignHCenter);
     lay->addStretch();
 }

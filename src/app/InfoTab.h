@@ -7,7 +7,9 @@
 class InfoTab : public TabPage {
     Q_OBJECT
 public:
-    InfoTab(const VersionRecord& version, QWidget* parent = nullptr);
+    // `registerPlace`: where the register is (baza.db, or a server and its
+    // database).
+    InfoTab(const VersionRecord& version, const QString& registerPlace, QWidget* parent = nullptr);
 
     static inline const QString kEmail = QStringLiteral("podrska@vandrel.example");
     static inline const QString kPhone = QStringLiteral("+381 11 000 0000");

@@ -1,21 +1,21 @@
 #include "MainWindow.h"
 
-#include "Glyphs.h"
-#include "InfoTab.h"
-#include "LazyTab.h"
-#include "OptionsTab.h"
-#include "RegisterView.h"
-#include "Settings.h"
-#include "WaitWindow.h"
 #include "BanksTab.h"
 #include "ChequesTab.h"
-#include "DbError.h"
 #include "Clock.h"
+#include "DbError.h"
 #include "FirmsTab.h"
+#include "Glyphs.h"
+#include "InfoTab.h"
 #include "Interaction.h"
+#include "LazyTab.h"
+#include "OptionsTab.h"
 #include "Printers.h"
+#include "RegisterView.h"
+#include "Settings.h"
 #include "Shell.h"
 #include "SpecsTab.h"
+#include "WaitWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,8 +37,6 @@ Q_LOGGING_CATEGORY(lcDeadlines, "taliro.deadlines")
 
 namespace {
 constexpr int kChequesPage = 2;
-const QString kMissingDatabase =
-    QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!");
 }
 
 MainWindow::MainWindow(const Services& services, QWidget* parent)
@@ -72,10 +70,13 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     pages_->addTab(specs_, QStringLiteral("Specifikacije"));
     pages_->addTab(options_, QStringLiteral("Opcije"));
     const VersionRecord version = session_.version();
-    pages_->addTab(new LazyTab("infoPage",
-                                  [version](QWidget* p) { return new InfoTab(version, p); },
-                                  pages_),
-                      QStringLiteral("Info"));
+    pages_->addTab(new LazyTab(
+                       "infoPage",
+                       [this, version](QWidget* p) {
+                           return new InfoTab(version, session_.registerPlace(), p);
+                       },
+                       pages_),
+                   QStringLiteral("Info"));
 
     // The caption names the product, its version and the system.
     setWindowTitle(windowCaption(version, operatingSystemName()));
@@ -92,8 +93,9 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
 
     // The database must be beside the program; it is opened by the first
     // statement and never created.
-    if (!session_.openRegister()) {
-        services_.ui.message(kMissingDatabase);
+    QString failure;
+    if (!session_.openRegister(&failure)) {
+        services_.ui.message(failure);
         return;
     }
     started_ = true;
@@ -180,8 +182,9 @@ QWidget* MainWindow::buildHeader() {
     maker->setFont(title->font());
     whiteText(maker);
 
-    auto* web = new LinkLabel(QString(InfoTab::kWeb).remove(QStringLiteral("https://")),
-                              [this] { boundary_.run([this] { openWebsite(); }); }, panel);
+    auto* web = new LinkLabel(
+        QString(InfoTab::kWeb).remove(QStringLiteral("https://")),
+        [this] { boundary_.run([this] { openWebsite(); }); }, panel);
     web->setObjectName(QStringLiteral("webLink"));
     web->setFont(namedFont(QStringLiteral("Tahoma"), 12, true));
     whiteText(web);
@@ -219,34 +222,42 @@ void MainWindow::buildTabs() {
     banks_ = new LazyTab(
         "banksPage", [this](QWidget* p) { return new BanksTab(uiServices(), session_.banks(), p); },
         pages_);
-    cheques_ = new LazyTab("chequesPage",
-                           [this, today](QWidget* p) {
-                               auto* t = new ChequesTab(
-                                   {uiServices(), session_,
-                                    [this](const QString& text) { statusBar()->showMessage(text); }},
-                                   p);
-                               t->setInitialDates(today);
-                               return t;
-                           },
-                           pages_);
-    specs_ = new LazyTab("specsPage",
-                         [this, today](QWidget* p) {
-                             auto* t = new SpecsTab({uiServices(), session_}, p);
-                             t->setInitialDates(today);
-                             return t;
-                         },
-                         pages_);
+    cheques_ = new LazyTab(
+        "chequesPage",
+        [this, today](QWidget* p) {
+            auto* t =
+                new ChequesTab({uiServices(), session_,
+                                [this](const QString& text) { statusBar()->showMessage(text); }},
+                               p);
+            t->setInitialDates(today);
+            return t;
+        },
+        pages_);
+    specs_ = new LazyTab(
+        "specsPage",
+        [this, today](QWidget* p) {
+            auto* t = new SpecsTab({uiServices(), session_}, p);
+            t->setInitialDates(today);
+            return t;
+        },
+        pages_);
 }
 
 OptionsTab* MainWindow::optionsTab() const {
     return static_cast<OptionsTab*>(options_->realize());
 }
-FirmsTab* MainWindow::firmsTab() const { return static_cast<FirmsTab*>(firms_->realize()); }
-BanksTab* MainWindow::banksTab() const { return static_cast<BanksTab*>(banks_->realize()); }
+FirmsTab* MainWindow::firmsTab() const {
+    return static_cast<FirmsTab*>(firms_->realize());
+}
+BanksTab* MainWindow::banksTab() const {
+    return static_cast<BanksTab*>(banks_->realize());
+}
 ChequesTab* MainWindow::chequesTab() const {
     return static_cast<ChequesTab*>(cheques_->realize());
 }
-SpecsTab* MainWindow::specsTab() const { return static_cast<SpecsTab*>(specs_->realize()); }
+SpecsTab* MainWindow::specsTab() const {
+    return static_cast<SpecsTab*>(specs_->realize());
+}
 
 TabPage* MainWindow::page(int index) const {
     return qobject_cast<TabPage*>(pages_->widget(index));
@@ -254,9 +265,7 @@ TabPage* MainWindow::page(int index) const {
 
 void MainWindow::applySettings() {
     const SettingsValues& v = session_.settings();
-    pages_->setCurrentIndex(v.activePage >= 0 && v.activePage < pages_->count()
-                                   ? v.activePage
-                                   : 0);
+    pages_->setCurrentIndex(v.activePage >= 0 && v.activePage < pages_->count() ? v.activePage : 0);
     resize(width(), v.height);
     resize(v.width, height());
     if (v.maximized)
@@ -375,4 +384,6 @@ void MainWindow::openHelp() {
     services_.shell.openFile(session_.helpPath());
 }
 
-void MainWindow::openWebsite() { services_.shell.openUrl(InfoTab::kWeb); }
+void MainWindow::openWebsite() {
+    services_.shell.openUrl(InfoTab::kWeb);
+}

@@ -40,17 +40,21 @@ OptionsTab::OptionsTab(Printers& printers, SettingsValues& settings, QWidget* pa
 }
 
 void OptionsTab::build() {
-    auto* brSpecUPozivu = check("BrSpecUPozivu", "U pozivu na broj navesti broj specifikacije", this);
+    auto* brSpecUPozivu =
+        check("BrSpecUPozivu", "U pozivu na broj navesti broj specifikacije", this);
     auto* oznakaUPozivu =
         check("OznakaUPozivu", "U pozivu na broj navesti oznaku poslovne jedinice", this);
     auto* korekcija = check(
         "KorekcijaDRealizacije",
         "Koriguj datum dospeća čeka na datuma izvršenja prilikom kreiranja specifikacija", this);
-    auto* proveraBanke = check("ProveraBanke",
-                          "Provera dal broj računa pripada izabranoj banci prilikom unosa čeka", this);
-    auto* grupisanje = check("GrupisanjeSpec", "Grupisanje specifikacija po bankama - trasatima", this);
+    auto* proveraBanke =
+        check("ProveraBanke", "Provera dal broj računa pripada izabranoj banci prilikom unosa čeka",
+              this);
+    auto* grupisanje =
+        check("GrupisanjeSpec", "Grupisanje specifikacija po bankama - trasatima", this);
     auto* autoFil = check("AutoFil", "Automatsko filtriranje listi nakon svake promene", this);
-    const QString autoHint = QStringLiteral("Automatsko filtriranje tabela nakon bilo koje promene u filteru");
+    const QString autoHint =
+        QStringLiteral("Automatsko filtriranje tabela nakon bilo koje promene u filteru");
     autoFil->setToolTip(autoHint);
     autoFil->setStatusTip(autoHint);
 
@@ -116,7 +120,8 @@ void OptionsTab::build() {
     right->addRow(QStringLiteral("Svrha plaćanja:"), svrhaPl);
     right->addRow(QStringLiteral("Limit čeka - maksimum:"), limitMax);
     right->addRow(QStringLiteral("Limit  čeka - minimum:"), limitMin);
-    auto* margins = new QGroupBox(QStringLiteral("Pozicije teksta naloga (matrični štampač)"), this);
+    auto* margins =
+        new QGroupBox(QStringLiteral("Pozicije teksta naloga (matrični štampač)"), this);
     margins->setObjectName("orderMarginsGroup");
     auto* marginForm = new QFormLayout(margins);
     marginForm->addRow(QStringLiteral("Pozicija leve strane naloga"), leva);
@@ -138,10 +143,35 @@ void OptionsTab::build() {
     extraForm->addRow(QStringLiteral("Rok za deponovanje (dana od dospeća):"), rok);
     extraForm->addRow(QStringLiteral("Broj rezervnih kopija baze (0 - bez kopija):"), kopije);
 
+    // Where the register is: baza.db beside the program, or a database on a
+    // PostgreSQL server. Read at the start, so a change holds from the next.
+    auto* server = new QLineEdit(this);
+    server->setObjectName("Server");
+    server->setPlaceholderText(QStringLiteral("prazno: baza.db pored programa"));
+    auto* port = new QSpinBox(this);
+    port->setObjectName("Port");
+    port->setRange(1, 65535);
+    port->setAlignment(Qt::AlignRight);
+    port->setMaximumWidth(80);
+    auto* databaseName = new QLineEdit(this);
+    databaseName->setObjectName("Ime");
+    auto* user = new QLineEdit(this);
+    user->setObjectName("Korisnik");
+    user->setPlaceholderText(QStringLiteral("prazno: korisnik računara"));
+    auto* place =
+        new QGroupBox(QStringLiteral("Baza (važi od sledećeg pokretanja programa)"), this);
+    place->setObjectName("registerPlaceGroup");
+    auto* placeForm = new QFormLayout(place);
+    placeForm->addRow(QStringLiteral("Server:"), server);
+    placeForm->addRow(QStringLiteral("Port:"), port);
+    placeForm->addRow(QStringLiteral("Baza na serveru:"), databaseName);
+    placeForm->addRow(QStringLiteral("Korisnik:"), user);
+
     auto* rightBox = new QVBoxLayout;
     rightBox->addLayout(right);
     rightBox->addWidget(margins);
     rightBox->addWidget(extra);
+    rightBox->addWidget(place);
     rightBox->addStretch();
 
     auto* lay = new QHBoxLayout(this);

@@ -1,8 +1,10 @@
 #include "Session.h"
 
 #include "Clock.h"
+#include "DbError.h"
 #include "DepositDeadline.h"
 #include "IniFile.h"
+#include "Query.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,16 +29,64 @@ QString Session::helpPath() const {
     return QDir(platform_.programDir).filePath(QStringLiteral("help.pdf"));
 }
 
-bool Session::openRegister() {
+bool Session::openRegister(QString* failure) {
+    const auto fail = [failure](const QString& why) {
+        if (failure)
+            *failure = why;
+        return false;
+    };
+    if (!settings_.server.trimmed().isEmpty()) {
+        ConnectionSettings c;
+        c.host = settings_.server.trimmed();
+        c.port = settings_.port;
+        c.database = settings_.databaseName;
+        c.user = settings_.user.trimmed();
+        if (c.user.isEmpty())
+            c.user = systemUserName();
+        db_.openServer(c);
+        // The server is asked now, so a start that cannot reach it ends as
+        // one without baza.db does, before any window.
+        try {
+            Query probe(db_);
+            probe.add(QStringLiteral("select count(*) as n from firme"));
+            probe.open();
+            probe.close();
+            db_.releaseIdle();
+        } catch (const DbError& e) {
+            db_.disconnect();
+            return fail(e.message() + QStringLiteral("\n\nProgram će biti ugašen."));
+        }
+        open_ = true;
+        return true;
+    }
     const QString path = databasePath();
     if (!QFileInfo(path).isFile())
-        return false;
+        return fail(
+            QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!"));
     db_.setPath(path);
     open_ = true;
     return true;
 }
 
-void Session::loadSettings() { settings_ = readSettings(IniFile::load(settingsPath())); }
+QString Session::registerPlace() const {
+    if (const auto& server = db_.server())
+        return QStringLiteral("server %1:%2, baza %3")
+            .arg(server->host)
+            .arg(server->port)
+            .arg(server->database);
+    return QDir::toNativeSeparators(databasePath());
+}
+
+QString Session::systemUserName() {
+    QString name = qEnvironmentVariable("USER");
+    if (name.isEmpty())
+        name = qEnvironmentVariable("USERNAME"); // Windows
+    return name;
+}
+
+void Session::loadSettings() {
+    settings_ = readSettings(IniFile::load(settingsPath()));
+}
 
 bool Session::saveSettings(QString* reason) {
     IniFile ini = IniFile::load(settingsPath());

@@ -43,10 +43,14 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Points the connection at baza.db beside the program. False when the
-    // file is missing: the register is never created here, and the caller
-    // tells the user. Nothing is opened until the first statement.
-    bool openRegister();
+    // Opens the register the settings name ([Baza]): with no server,
+    // baza.db beside the program (nothing is opened until the first
+    // statement; a missing file is never created); with a server, its
+    // database, asked at once. False with the user's message in `failure`
+    // when the register cannot be had: the program is to end.
+    bool openRegister(QString* failure = nullptr);
+    // Where the register is, as the Info tab names it.
+    QString registerPlace() const;
     bool isOpen() const { return open_; }
 
     QString programDir() const { return platform_.programDir; }
@@ -93,6 +97,8 @@ public:
     report::Report& mainReport() { return mainReport_; }
 
 private:
+    static QString systemUserName();
+
     Platform platform_;
     SettingsValues settings_;
     std::optional<VersionRecord> version_;

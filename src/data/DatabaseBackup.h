@@ -62,6 +62,7 @@ private:
     std::vector<Copy> copies(Kind kind) const;
     Result makeAs(const QString& name, Kind kind, int keep) const;
     QString copy(const QString& target) const;                          // the error, or empty
+    QString copyFromServer(const QString& target) const;                // the same from a server
     QStringList rotate(Kind kind, const QString& made, int keep) const; // not removed
 
     const Database& db_;

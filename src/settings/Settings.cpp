@@ -2,19 +2,23 @@
 
 namespace {
 
-template <class T> SettingKey::Field<T> field(SettingKey::Field<T> f) { return f; }
+template <class T> SettingKey::Field<T> field(SettingKey::Field<T> f) {
+    return f;
+}
 
-#define TALIRO_FIELD(T, member)                                                                   \
-    field<T>([](SettingsValues & s) -> T& { return s.member; })
+#define TALIRO_FIELD(T, member) field<T>([](SettingsValues& s) -> T& { return s.member; })
 
 const QString P = QStringLiteral("Program");
 const QString O = QStringLiteral("Opcije");
 const QString D = QStringLiteral("Dodatno");
+const QString B = QStringLiteral("Baza");
 
 std::vector<SettingKey> makeKeys() {
     // The default purpose of payment has the Cyrillic capital A (U+0410) as
     // its seventh letter; it is kept and written back exactly so.
-    const QString purpose = QString::fromUtf8("NAPLAT\xD0\x90 \xC4\x8C" "EKOVA GRA\xC4\x90" "ANA");
+    const QString purpose = QString::fromUtf8("NAPLAT\xD0\x90 \xC4\x8C"
+                                              "EKOVA GRA\xC4\x90"
+                                              "ANA");
     return {
         {P, "ActivePage", TALIRO_FIELD(int, activePage), 0, {}},
         {P, "IdFirmeDef", TALIRO_FIELD(int, remembered.firm), -1, {}},
@@ -46,6 +50,12 @@ std::vector<SettingKey> makeKeys() {
         {D, "RokPrezentacije", TALIRO_FIELD(int, rokPrezentacije), 8, "RokPrezentacije"},
         {D, "BrojRezervnihKopija", TALIRO_FIELD(int, brojRezervnihKopija), 30,
          "BrojRezervnihKopija"},
+        // The register on a PostgreSQL server instead of baza.db; the
+        // password is never kept here (libpq's password file holds it).
+        {B, "Server", TALIRO_FIELD(QString, server), QString(), "Server", true},
+        {B, "Port", TALIRO_FIELD(int, port), 5432, "Port", true},
+        {B, "Ime", TALIRO_FIELD(QString, databaseName), QStringLiteral("taliro"), "Ime", true},
+        {B, "Korisnik", TALIRO_FIELD(QString, user), QString(), "Korisnik", true},
     };
 }
 
@@ -95,9 +105,11 @@ SettingsValues readSettings(const IniFile& f) {
 void writeSettings(IniFile& f, const SettingsValues& values) {
     SettingsValues v = values; // the fields are reached through a non-const record
     for (const SettingKey& k : settingKeys()) {
-        withField(k, [&](auto get, const auto&) {
+        withField(k, [&](auto get, const auto& def) {
             const auto& value = get(v);
             using T = std::decay_t<decltype(value)>;
+            if (k.onlyWhenSet && value == def && !f.value(k.section, k.key))
+                return;
             if constexpr (std::is_same_v<T, int>)
                 f.setValue(k.section, k.key, QString::number(value));
             else if constexpr (std::is_same_v<T, bool>)

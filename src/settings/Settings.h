@@ -48,6 +48,12 @@ struct SettingsValues {
     // [Dodatno]
     int rokPrezentacije;     // days after the due date within which a cheque must reach the bank
     int brojRezervnihKopija; // copies of baza.db kept of each kind; below 1: none made
+    // [Baza]: where the register is. No server: baza.db beside the program.
+    // Read at the start; a change takes effect at the next one.
+    QString server;       // host name, address or socket folder of a PostgreSQL server
+    int port;             // the server's port
+    QString databaseName; // the register's database on the server
+    QString user;         // empty: the system user's name
 
     // Not in the file, which keeps StampacVir's index: the printer that list
     // shows, by name, from the printers the options tab read (empty when it
@@ -71,11 +77,14 @@ struct SettingKey {
     AnyField field;
     Value defaultValue;
     QString control; // objectName of the control; empty: none
+    // Written only once it differs from its default or stands in the file
+    // already, so an office that keeps baza.db gets no new section.
+    bool onlyWhenSet = false;
 };
 
 // Every key, [Program] first, then [Opcije], then [Dodatno] (the keys this
-// program added to the first 23), in the order they are written, so a new
-// file always looks the same.
+// program added to the first 23) and [Baza] (the register on a server), in
+// the order they are written, so a new file always looks the same.
 const std::vector<SettingKey>& settingKeys();
 
 SettingsValues readSettings(const IniFile& ini);

@@ -1,30 +1,30 @@
-#include "FixedClock.h"
-#include "ListPrinters.h"
-#include "RecordingShell.h"
+#include "ChequesTab.h"
 #include "FakeInteraction.h"
+#include "FilterBox.h"
+#include "FixedClock.h"
+#include "IniFile.h"
+#include "ListPrinters.h"
+#include "MainWindow.h"
+#include "OptionsTab.h"
+#include "Query.h"
+#include "RecordingShell.h"
+#include "RegisterView.h"
+#include "SpecsTab.h"
+#include "TabPage.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "IniFile.h"
-#include "OptionsTab.h"
-#include "MainWindow.h"
-#include "ChequesTab.h"
-#include "FilterBox.h"
-#include "SpecsTab.h"
-#include "RegisterView.h"
-#include "TabPage.h"
 #include "WaitWindow.h"
-#include "Query.h"
 
 #include "taliro_version.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -39,8 +39,8 @@ struct Harness {
     explicit Harness(const QString& dir, const QDate& today = QDate(2025, 3, 15)) : clock(today) {
         printers.names = {"Laser A", "Matrix B"};
         printers.papers = {{"A4", "Letter"}, {"A4"}};
-        window = std::make_unique<MainWindow>(
-            MainWindow::Services{ui, clock, printers, shell, dir});
+        window =
+            std::make_unique<MainWindow>(MainWindow::Services{ui, clock, printers, shell, dir});
     }
     FakeInteraction ui;
     FixedClock clock;
@@ -71,11 +71,39 @@ private slots:
         QTemporaryDir dir;
         Harness h(dir.path());
         QVERIFY(!h.window->started());
-        QCOMPARE(h.ui.texts("message"),
-                 QStringList{"Dogodila se greška prilikom otvaranja baze, program će biti ugašen!"});
+        QCOMPARE(
+            h.ui.texts("message"),
+            QStringList{"Dogodila se greška prilikom otvaranja baze, program će biti ugašen!"});
         h.window.reset();
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("baza.db")));
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("Opcije.ini")));
+    }
+
+    // A register on a server that does not answer: the message names the
+    // server, the program ends as without baza.db, and Opcije.ini is kept.
+    void unreachableServerEndsWithItsName() {
+        QTemporaryDir dir;
+        const QString ini = QDir(dir.path()).filePath("Opcije.ini");
+        const QByteArray text =
+            "[Baza]\r\nServer=" + dir.path().toUtf8() + "/nema\r\nPort=5999\r\nIme=cekovi\r\n";
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        }
+        Harness h(dir.path());
+        QVERIFY(!h.window->started());
+        const QStringList shown = h.ui.texts("message");
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(dir.path() + "/nema") && shown.first().contains("5999") &&
+                     shown.first().contains("cekovi") &&
+                     shown.first().endsWith("Program će biti ugašen."),
+                 qPrintable(shown.first()));
+        h.window.reset();
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), text);
+        QVERIFY(!QFile::exists(QDir(dir.path()).filePath("baza.db")));
     }
 
     void firstStartDefaults() {
@@ -83,7 +111,8 @@ private slots:
         Harness h(db.dir());
         MainWindow& w = *h.window;
         QVERIFY(w.started());
-        QVERIFY(w.windowTitle().startsWith(QStringLiteral("TALIRO APP - v." TALIRO_FILE_VERSION "  ")));
+        QVERIFY(
+            w.windowTitle().startsWith(QStringLiteral("TALIRO APP - v." TALIRO_FILE_VERSION "  ")));
         QVERIFY(w.windowTitle().endsWith(']'));
         QCOMPARE(w.size(), QSize(840, 600));
         QCOMPARE(w.pages()->currentIndex(), 0);
@@ -117,8 +146,11 @@ private slots:
                  QStringLiteral("Laserski štampač"));
         QCOMPARE(w.findChild<QSpinBox*>("BrKopijaVir")->value(), 2);
         QCOMPARE(w.findChild<QLineEdit*>("SvrhaPl")->text().toUtf8(),
-                 QByteArray("NAPLAT\xD0\x90 \xC4\x8C" "EKOVA GRA\xC4\x90" "ANA"));
-        for (const char* on : {"BrSpecUPozivu", "KorekcijaDRealizacije", "GrupisanjeSpec", "AutoFil"})
+                 QByteArray("NAPLAT\xD0\x90 \xC4\x8C"
+                            "EKOVA GRA\xC4\x90"
+                            "ANA"));
+        for (const char* on :
+             {"BrSpecUPozivu", "KorekcijaDRealizacije", "GrupisanjeSpec", "AutoFil"})
             QVERIFY2(w.findChild<QCheckBox*>(on)->isChecked(), on);
         for (const char* off : {"OznakaUPozivu", "ProveraBanke"})
             QVERIFY2(!w.findChild<QCheckBox*>(off)->isChecked(), off);
@@ -126,7 +158,9 @@ private slots:
         auto* purpose = w.findChild<QLineEdit*>("SvrhaPl");
         purpose->setText(QString(40000, QLatin1Char('P')));
         QCOMPARE(w.settings().svrhaPl.size(), 40000);
-        purpose->setText(QString::fromUtf8("NAPLAT\xD0\x90 \xC4\x8C" "EKOVA GRA\xC4\x90" "ANA"));
+        purpose->setText(QString::fromUtf8("NAPLAT\xD0\x90 \xC4\x8C"
+                                           "EKOVA GRA\xC4\x90"
+                                           "ANA"));
         // A change on the tab takes effect at once.
         max->setValue(7000);
         QCOMPARE(w.settings().cekLimitMax, 7000.0);
@@ -392,7 +426,7 @@ private slots:
         const QStringList warnings = h.ui.texts("warning");
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings[0].startsWith("Podešavanja nisu sačuvana: datoteka Opcije.ini ne može "
-                                         "da se upiše ("),
+                                        "da se upiše ("),
                  qPrintable(warnings[0]));
     }
 
@@ -640,11 +674,10 @@ private slots:
                     const int right = header->sectionViewportPosition(c) + header->sectionSize(c);
                     const QString name = list->objectName() + "/" +
                                          list->model()->headerData(c, Qt::Horizontal).toString();
-                    QVERIFY2(header->sectionViewportPosition(c) >= 0 && right <= room,
-                             qPrintable(QStringLiteral("%1 ends at %2 of %3")
-                                            .arg(name)
-                                            .arg(right)
-                                            .arg(room)));
+                    QVERIFY2(
+                        header->sectionViewportPosition(c) >= 0 && right <= room,
+                        qPrintable(
+                            QStringLiteral("%1 ends at %2 of %3").arg(name).arg(right).arg(room)));
                     if (list->model()->headerData(c, Qt::Horizontal).toString() == "IZNOS")
                         QVERIFY2(header->sectionSize(c) >=
                                      list->fontMetrics().horizontalAdvance("12,345,678.90"),
@@ -653,7 +686,6 @@ private slots:
             }
         }
     }
-
 };
 
 TALIRO_TEST(TstMainWindow)

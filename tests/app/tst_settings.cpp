@@ -1,8 +1,8 @@
 #include "Golden.h"
-#include "LocaleGuard.h"
-#include "TestMain.h"
 #include "IniFile.h"
+#include "LocaleGuard.h"
 #include "Settings.h"
+#include "TestMain.h"
 #include "Version.h"
 
 #include "taliro_version.h"
@@ -97,6 +97,31 @@ private slots:
         QVERIFY(f.toText().contains("NAPLAT\xD0\x90 "));
     }
 
+    // The register's place: [Baza] is read when it stands in the file and
+    // written back then; an office on baza.db gets no such section, also
+    // after the server was set and cleared again in the same file.
+    void registerPlaceOnlyWhenSet() {
+        IniFile f =
+            IniFile::fromText("[Baza]\r\nServer=racunovodstvo\r\nPort=5433\r\nIme=cekovi\r\n");
+        SettingsValues v = readSettings(f);
+        QCOMPARE(v.server, QStringLiteral("racunovodstvo"));
+        QCOMPARE(v.port, 5433);
+        QCOMPARE(v.databaseName, QStringLiteral("cekovi"));
+        QCOMPARE(v.user, QString());
+        writeSettings(f, v);
+        QVERIFY(
+            f.toText().contains("[Baza]\r\nServer=racunovodstvo\r\nPort=5433\r\nIme=cekovi\r\n"));
+        QVERIFY(!f.toText().contains("Korisnik"));
+
+        IniFile plain;
+        SettingsValues d = readSettings(plain);
+        QCOMPARE(d.server, QString());
+        QCOMPARE(d.port, 5432);
+        QCOMPARE(d.databaseName, QStringLiteral("taliro"));
+        writeSettings(plain, d);
+        QVERIFY(!plain.toText().contains("[Baza]"));
+    }
+
     // Keys are replaced where they stand, new keys go to the end of their
     // section, and other keys, sections and comments stay.
     void existingFileKeepsItsShape() {
@@ -112,16 +137,22 @@ private slots:
     // in UTF-8 on its line alone.
     void fileInAnotherEncodingKeepsItsBytes() {
         const QByteArray file =
-            "; Pode\x9a" "avanja \x8a" "tampe\r\n"
+            "; Pode\x9a"
+            "avanja \x8a"
+            "tampe\r\n"
             "[Program]\r\nActivePage=3\r\nIdFirmeDef=7\r\nIdJediniceDef=8\r\n"
             "idBankaPMDef=9\r\nWidth=900\r\nHeight=700\r\nBrKopija=3\r\nAutoFil=0\r\nWS=1\r\n"
             "[Opcije]\r\nCekLimitMax=7000\r\nCekLimitMin=100.25\r\nPrinter=1\r\n"
             "PrinterVir=2\r\nPrinterVirTip=0\r\nPapir=-1\r\nBrSpecUPozivu=0\r\n"
             "OznakaUPozivu=1\r\nKorekcijaDRealizacije=0\r\nProveraBanke=1\r\n"
-            "SvrhaPl=NAPLATA \xC8" "EKOVA\r\nGrupisanjeSpec=0\r\nDesnaMarigina=40\r\n"
+            "SvrhaPl=NAPLATA \xC8"
+            "EKOVA\r\nGrupisanjeSpec=0\r\nDesnaMarigina=40\r\n"
             "LevaMarigina=2\r\n"
             "[Dodatno]\r\nRokPrezentacije=10\r\nBrojRezervnihKopija=7\r\n"
-            "[Ra\xe8" "unovodstvo]\r\nPartner=\xC8" "a\xe8" "ak\r\n";
+            "[Ra\xe8"
+            "unovodstvo]\r\nPartner=\xC8"
+            "a\xe8"
+            "ak\r\n";
         IniFile f = IniFile::fromText(file);
         SettingsValues v = readSettings(f);
         writeSettings(f, v);
@@ -135,7 +166,10 @@ private slots:
 
         v.svrhaPl = QStringLiteral("NAPLATA ČEKOVA");
         writeSettings(f, v);
-        expected.replace("SvrhaPl=NAPLATA \xC8" "EKOVA", "SvrhaPl=NAPLATA \xC4\x8C" "EKOVA");
+        expected.replace("SvrhaPl=NAPLATA \xC8"
+                         "EKOVA",
+                         "SvrhaPl=NAPLATA \xC4\x8C"
+                         "EKOVA");
         QCOMPARE(f.toText(), expected);
     }
 
@@ -148,30 +182,49 @@ private slots:
         f.setValue("Program", "ActivePage", "1");
         QCOMPARE(f.toText(), file);
         f.setValue("Drugo", "Y", "2");
-        QCOMPARE(f.toText(), QByteArray("\xEF\xBB\xBF[Program]\nActivePage=1\r\n[Drugo]\nX=1\nY=2\n"));
+        QCOMPARE(f.toText(),
+                 QByteArray("\xEF\xBB\xBF[Program]\nActivePage=1\r\n[Drugo]\nX=1\nY=2\n"));
     }
 
     void osNames_data() {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("name");
-        QTest::newRow("1.1") << "1.1" << "1.01";
-        QTest::newRow("1.4") << "1.4" << "1.04";
-        QTest::newRow("2.3") << "2.3" << "2.03";
-        QTest::newRow("2.11") << "2.11" << "2.11";
-        QTest::newRow("3.10") << "3.10" << "3.1 or Windows NT 3.1";
-        QTest::newRow("3.11") << "3.11" << "for Workgroups 3.11";
-        QTest::newRow("3.50") << "3.50" << "NT 3.5";
-        QTest::newRow("4.0") << "4.0" << "95 or Windows NT 4.0";
-        QTest::newRow("4.10") << "4.10" << "98";
-        QTest::newRow("4.90") << "4.90" << "ME";
-        QTest::newRow("5.0") << "5.0" << "2000";
-        QTest::newRow("5.2") << "5.2" << "XP Professional x64";
-        QTest::newRow("6.0") << "6.0" << "Vista";
-        QTest::newRow("6.1") << "6.1" << "7";
-        QTest::newRow("6.3") << "6.3" << "8.1";
-        QTest::newRow("10.0") << "10.0" << "10";
-        QTest::newRow("11.0") << "11.0" << "(unknown)";
-        QTest::newRow("6.4") << "6.4" << "(unknown)";
+        QTest::newRow("1.1") << "1.1"
+                             << "1.01";
+        QTest::newRow("1.4") << "1.4"
+                             << "1.04";
+        QTest::newRow("2.3") << "2.3"
+                             << "2.03";
+        QTest::newRow("2.11") << "2.11"
+                              << "2.11";
+        QTest::newRow("3.10") << "3.10"
+                              << "3.1 or Windows NT 3.1";
+        QTest::newRow("3.11") << "3.11"
+                              << "for Workgroups 3.11";
+        QTest::newRow("3.50") << "3.50"
+                              << "NT 3.5";
+        QTest::newRow("4.0") << "4.0"
+                             << "95 or Windows NT 4.0";
+        QTest::newRow("4.10") << "4.10"
+                              << "98";
+        QTest::newRow("4.90") << "4.90"
+                              << "ME";
+        QTest::newRow("5.0") << "5.0"
+                             << "2000";
+        QTest::newRow("5.2") << "5.2"
+                             << "XP Professional x64";
+        QTest::newRow("6.0") << "6.0"
+                             << "Vista";
+        QTest::newRow("6.1") << "6.1"
+                             << "7";
+        QTest::newRow("6.3") << "6.3"
+                             << "8.1";
+        QTest::newRow("10.0") << "10.0"
+                              << "10";
+        QTest::newRow("11.0") << "11.0"
+                              << "(unknown)";
+        QTest::newRow("6.4") << "6.4"
+                             << "(unknown)";
     }
     void osNames() {
         QFETCH(QString, version);

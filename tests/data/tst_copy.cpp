@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "DatabaseBackup.h"
 #include "DbError.h"
 #include "JulianDate.h"
 #include "Query.h"
@@ -107,6 +108,23 @@ private slots:
         const int banks = rowsOf(demo, "banke").size();
         QCOMPARE(nextId(server, "banke"), banks + 1);
         QCOMPARE(nextId(back, "banke"), banks + 1);
+    }
+
+    // In server mode the day's copy is still a plain baza-....db, made from
+    // the server, that the program opens as any register.
+    void backupOfServerIsAFile() {
+        FETCH_SERVER();
+        QTemporaryDir dir;
+        Database demo(QStringLiteral(TALIRO_DEMO_DB));
+        Database server(PgServer::instance()->emptyDatabase());
+        copyRegister(demo, server);
+        const DatabaseBackup backup(server, dir.filePath("backup"));
+        const DatabaseBackup::Result r = backup.make(QDate(2026, 12, 15), 3);
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        const QString file = dir.filePath("backup/baza-2026-12-15.db");
+        QVERIFY(QFile::exists(file));
+        Database copy(file);
+        compareRegisters(demo, copy);
     }
 
     // A file that exists and a server database with tables are refused,
