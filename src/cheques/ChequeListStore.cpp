@@ -28,7 +28,8 @@ void ChequeListStore::chequeList(const ChequeSelection& s) {
     q.add(QStringLiteral("(select oznaka from radnje where ID=S.ID_RADNJE) as oznaka"));
     q.add(inList(QStringLiteral("from cekovi S where id in ("), s.ids));
     q.add(QStringLiteral("and (d_prijema >=:dod and d_prijema<=:ddo)"));
-    q.add(QStringLiteral("order by ID_RADNJE ASC"));
+    // Cheques without a unit first, as the file sorts them, then by id.
+    q.add(QStringLiteral("order by ID_RADNJE ASC NULLS FIRST,ID"));
     q.bindDateTime(QStringLiteral("dod"), s.filter.receivedFrom);
     q.bindDateTime(QStringLiteral("ddo"), s.filter.receivedTo);
 }
@@ -36,7 +37,8 @@ void ChequeListStore::chequeList(const ChequeSelection& s) {
 void ChequeListStore::unitsOfCheques(const ChequeSelection& s) {
     Query& q = rows_;
     restart(q);
-    q.add(QStringLiteral("select *,"));
+    // Only the grouped and summed columns: a server takes no other.
+    q.add(QStringLiteral("select ID_RADNJE,"));
     q.add(QStringLiteral("(select naziv from firme where ID=:id_fir) as naziv,"));
     q.add(QStringLiteral("(select naziv from radnje where ID=S.ID_RADNJE) as jedinica,"));
     q.add(QStringLiteral("(select oznaka from radnje where ID=S.ID_RADNJE) as oznaka,"));
@@ -44,7 +46,7 @@ void ChequeListStore::unitsOfCheques(const ChequeSelection& s) {
     q.add(QStringLiteral("sum(iznos) as vrednost"));
     q.add(inList(QStringLiteral("from cekovi S where id in ("), s.ids));
     q.add(QStringLiteral("and (d_prijema >=:dod and d_prijema<=:ddo)"));
-    q.add(QStringLiteral("group by ID_RADNJE order by ID_RADNJE"));
+    q.add(QStringLiteral("group by ID_RADNJE order by ID_RADNJE NULLS FIRST"));
     // Without a firm the document does not run; -1 names no firm.
     q.bindInt(QStringLiteral("id_fir"), s.filter.firm.value_or(-1));
     q.bindDateTime(QStringLiteral("dod"), s.filter.receivedFrom);

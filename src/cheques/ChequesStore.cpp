@@ -15,16 +15,29 @@ QString ChequesStore::shared(const QString& text) {
     return text;
 }
 
+namespace {
+
+// The serial number's filter ignores the case of ASCII letters alone, as
+// "like" does on the file: both engines' upper() of the stored text changes
+// only those (a server compares ser_br in the collation "C"), and "like" on
+// a server minds the case.
+QString upperAscii(QString text) {
+    for (QChar& c : text)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return text;
+}
+
+} // namespace
+
 ChequesStore::ChequesStore(Database& db)
-    : db_(db), list_(db), insert_(db), inserted_(db), update_(db), updated_(db), lookup_(db),
-      other_(db) {
+    : db_(db), list_(db), insert_(db), update_(db), updated_(db), lookup_(db), other_(db) {
     insert_.add(
         QStringLiteral("INSERT INTO cekovi "
                        "(id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn)"));
-    insert_.add(QStringLiteral(
-        "VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,:d_dospeca,:ser_br,:br_rn)"));
-    addReadBack(inserted_);
-    inserted_.add(QStringLiteral("from cekovi C order by ID DESC limit 1"));
+    insert_.add(
+        QStringLiteral("VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,:d_dospeca,"
+                       ":ser_br,:br_rn) RETURNING id"));
     update_.add(QStringLiteral(
         "UPDATE cekovi SET id_firme=:id_firme,id_radnje=:id_radnje,id_banke=:id_banke,"));
     update_.add(QStringLiteral(
@@ -32,14 +45,14 @@ ChequesStore::ChequesStore(Database& db)
     update_.add(QStringLiteral("where id=:id"));
     addReadBack(updated_);
     updated_.add(QStringLiteral("from cekovi C where id=:id limit 1"));
-    for (Query* q : {&list_, &insert_, &inserted_, &update_, &updated_, &lookup_})
+    for (Query* q : {&list_, &insert_, &update_, &updated_, &lookup_})
         q->setKeepPrepared(true);
 }
 
 std::vector<ChequeRow> ChequesStore::list(const ChequeFilter& f, std::size_t expectedRows) {
     QString conditions;
     if (!f.serial.isEmpty())
-        conditions += QStringLiteral(" and C.ser_br like :ser_br");
+        conditions += QStringLiteral(" and upper(C.ser_br) like :ser_br");
     if (f.firm)
         conditions += QStringLiteral(" and C.id_firme=") + QString::number(*f.firm);
     if (f.unit)
@@ -60,7 +73,8 @@ std::vector<ChequeRow> ChequesStore::list(const ChequeFilter& f, std::size_t exp
     q.add(QStringLiteral("and (c.d_prijema >=:dpOD and c.d_prijema<=:dpDO)"));
     q.add(QStringLiteral("and (c.d_dospeca >=:ddOD and c.d_dospeca<=:ddDO)"));
     if (!f.serial.isEmpty())
-        q.bindText(QStringLiteral("ser_br"), QLatin1Char('%') + f.serial + QLatin1Char('%'));
+        q.bindText(QStringLiteral("ser_br"),
+                   QLatin1Char('%') + upperAscii(f.serial) + QLatin1Char('%'));
     q.bindDate(QStringLiteral("dpOD"), f.receivedFrom);
     q.bindDate(QStringLiteral("dpDO"), f.receivedTo);
     q.bindDate(QStringLiteral("ddOD"), f.dueFrom);
@@ -145,57 +159,60 @@ void ChequesStore::addReadBack(Query& q) {
     q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
 }
 
-void ChequesStore::insert(Cheque& c) {
+qint32 ChequesStore::insertRow(const Cheque& c) {
     bindCheque(insert_, c);
-    insert_.exec();
-    db_.commitRetain();
-
-    Query& q = inserted_;
-    q.open();
-    readBack(q, c);
-    q.close();
+    // The id of this row, not the highest: another PC may insert meanwhile.
+    insert_.open();
+    const qint32 id = insert_.asInt(0);
+    insert_.close();
+    return id;
 }
 
-void ChequesStore::insertSeries(std::vector<Cheque>& series) {
-    if (series.empty())
-        return;
-    try {
-        for (const Cheque& c : series) {
-            bindCheque(insert_, c);
-            insert_.exec();
-        }
-        // The transaction holds the write lock since the first insert, so
-        // the newest rows are this series', newest first.
-        Query& q = other_;
-        q.clear();
-        addReadBack(q);
-        q.add(QStringLiteral("from cekovi C order by ID DESC limit ") +
-              QString::number(series.size()));
-        q.open();
-        for (auto c = series.rbegin(); c != series.rend() && !q.eof(); ++c, q.next())
-            readBack(q, *c);
-        q.close();
-        db_.commitRetain();
-    } catch (...) {
-        // Nothing of a series is kept unless all of it is: not even by a
-        // later commit of another operation.
-        db_.rollback();
-        throw;
-    }
-}
-
-void ChequesStore::update(Cheque& c) {
-    bindCheque(update_, c);
-    update_.bindInt(QStringLiteral("id"), c.id);
-    update_.exec();
-    db_.commitRetain();
-
+void ChequesStore::readBack(Cheque& c) {
     Query& q = updated_;
     q.bindInt(QStringLiteral("id"), c.id);
     q.open();
     if (!q.eof())
         readBack(q, c);
     q.close();
+}
+
+void ChequesStore::insert(Cheque& c) {
+    // After a duplicate check in the same transaction: nobody saves the same
+    // cheque between the check and this insert.
+    db_.lockForUpdate(kSaveLock);
+    c.id = insertRow(c);
+    db_.commitRetain();
+    readBack(c);
+}
+
+void ChequesStore::insertSeries(std::vector<Cheque>& series) {
+    if (series.empty())
+        return;
+    try {
+        db_.lockForUpdate(kSaveLock);
+        for (Cheque& c : series)
+            c.id = insertRow(c);
+        for (Cheque& c : series)
+            readBack(c);
+        db_.commitRetain();
+    } catch (...) {
+        // Nothing of a series is kept unless all of it is: not even by a
+        // later commit of another operation.
+        for (Cheque& c : series)
+            c.id = 0;
+        db_.rollback();
+        throw;
+    }
+}
+
+void ChequesStore::update(Cheque& c) {
+    db_.lockForUpdate(kSaveLock);
+    bindCheque(update_, c);
+    update_.bindInt(QStringLiteral("id"), c.id);
+    update_.exec();
+    db_.commitRetain();
+    readBack(c);
 }
 
 void ChequesStore::remove(const std::vector<int>& ids) {
@@ -231,12 +248,13 @@ ChequesStore::findDuplicates(const QString& account, const QStringList& serials,
         position +=
             QStringLiteral(" when ") + asked + QStringLiteral(" then ") + QString::number(i);
     }
-    // The lookup and the save after it share one write transaction, so no
-    // other program stores the same cheque in between, and the save need not
+    // The lookup and the save after it share one transaction holding the
+    // lock of cheque saves (on the file the write lock), so no other program
+    // stores the same cheque in between, and on the file the save need not
     // trade a reading transaction for a writing one. Nothing is written
     // here: the transaction ends before any question (or with the handler)
     // when no save follows.
-    db_.beginWrite(&lookup_);
+    db_.lockForUpdate(kSaveLock);
     Query& q = lookup_;
     q.clear();
     q.add(QStringLiteral("select C.id,C.ser_br,C.br_rn,C.iznos,C.d_prijema,C.d_dospeca,"

@@ -46,6 +46,10 @@ class ChequesStore {
 public:
     explicit ChequesStore(Database& db);
 
+    // The lock (Database::lockForUpdate) of cheque saves: a duplicate check
+    // and the save after it hold it until their commit.
+    static constexpr qint32 kSaveLock = 1;
+
     // The filtered list, numbered from 1 in the order the engine returns it.
     // The firm names and unit codes that many rows share are kept once.
     std::vector<ChequeRow> list(const ChequeFilter& f, std::size_t expectedRows = 0);
@@ -87,11 +91,15 @@ private:
     // name and unit code; the caller adds its from clause.
     static void addReadBack(Query& q);
     void readBack(const Query& q, Cheque& c);
+    // Reads back the stored cheque c.id.
+    void readBack(Cheque& c);
+    // Inserts the cheque and gives its new id.
+    qint32 insertRow(const Cheque& c);
 
     Database& db_;
     // The list, the saves with their read-backs and the lookup run their one
     // statement each, compiled once.
-    Query list_, insert_, inserted_, update_, updated_, lookup_;
+    Query list_, insert_, update_, updated_, lookup_;
     // The rarer statements, one after another.
     Query other_;
     QSet<QString> sharedTexts_;

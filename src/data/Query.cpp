@@ -147,6 +147,10 @@ void Query::step() {
 
 void Query::open() {
     prepare();
+    // A write that returns rows (INSERT ... RETURNING) takes the write lock
+    // as exec() does.
+    if (!stmt_->isReadOnly())
+        db_.beginWrite(this);
     step();
     const int n = stmt_->columnCount();
     for (int i = n - 1; i >= 0; --i) // the first of equal names wins

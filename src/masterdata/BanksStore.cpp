@@ -5,9 +5,11 @@
 
 BanksStore::BanksStore(Database& db)
     : db_(db), banks_(db), insert_(db), update_(db), entries_(db), account_(db), other_(db) {
-    banks_.add(QStringLiteral("select * from banke"));
+    // In the order of entry on both engines (a server returns a changed row
+    // last otherwise).
+    banks_.add(QStringLiteral("select * from banke order by id"));
     insert_.add(QStringLiteral("INSERT INTO banke (naziv,mesto,br_rn)"));
-    insert_.add(QStringLiteral("VALUES (:naziv,:mesto,:br_rn)"));
+    insert_.add(QStringLiteral("VALUES (:naziv,:mesto,:br_rn) RETURNING id"));
     update_.add(QStringLiteral("UPDATE banke SET"));
     update_.add(QStringLiteral("naziv=:naziv,mesto=:mesto,br_rn=:br_rn"));
     update_.add(QStringLiteral("where id=:id"));
@@ -32,15 +34,11 @@ int BanksStore::insertBank(const Bank& b) {
     q.bindText(QStringLiteral("naziv"), b.naziv);
     q.bindText(QStringLiteral("mesto"), b.mesto);
     q.bindText(QStringLiteral("br_rn"), b.brRn);
-    q.exec();
+    // The id of this row, not the highest: another PC may insert meanwhile.
+    q.open();
+    const int id = q.asInt(0);
+    q.close();
     db_.commitRetain();
-
-    Query& newest = other_;
-    newest.clear();
-    newest.add(QStringLiteral("select max(id) as br from banke"));
-    newest.open();
-    const int id = newest.asInt(QStringLiteral("br"));
-    newest.close();
     return id;
 }
 

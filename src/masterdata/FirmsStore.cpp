@@ -7,17 +7,21 @@
 FirmsStore::FirmsStore(Database& db)
     : db_(db), firms_(db), units_(db), insertFirm_(db), updateFirm_(db), insertUnit_(db),
       updateUnit_(db), entries_(db), other_(db) {
-    firms_.add(QStringLiteral("select * from firme"));
+    // In the order of entry on both engines (a server returns a changed row
+    // last otherwise).
+    firms_.add(QStringLiteral("select * from firme order by id"));
     insertFirm_.add(QStringLiteral("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn)"));
-    insertFirm_.add(QStringLiteral("VALUES (:naziv,:adresa,:mesto,:br_rn,:lista_rn,:id_rn)"));
+    insertFirm_.add(
+        QStringLiteral("VALUES (:naziv,:adresa,:mesto,:br_rn,:lista_rn,:id_rn) RETURNING id"));
     updateFirm_.add(QStringLiteral("UPDATE firme SET"));
     updateFirm_.add(QStringLiteral(
         "naziv=:naziv,adresa=:adresa,mesto=:mesto,br_rn=:br_rn,id_rn=:id_rn,lista_rn=:lista_rn"));
     updateFirm_.add(QStringLiteral("where id=:id"));
-    units_.add(QStringLiteral("select * from radnje where id_firme=:id_firme"));
+    units_.add(QStringLiteral("select * from radnje where id_firme=:id_firme order by id"));
     insertUnit_.add(
         QStringLiteral("INSERT INTO radnje (naziv,adresa,mesto,oznaka,id_firme,ozn_wings)"));
-    insertUnit_.add(QStringLiteral("VALUES (:naziv,:adresa,:mesto,:oznaka,:id_firme,:ozn_wings)"));
+    insertUnit_.add(
+        QStringLiteral("VALUES (:naziv,:adresa,:mesto,:oznaka,:id_firme,:ozn_wings) RETURNING id"));
     updateUnit_.add(QStringLiteral("UPDATE radnje SET"));
     updateUnit_.add(QStringLiteral(
         "naziv=:naziv,adresa=:adresa,mesto=:mesto,oznaka=:oznaka,ozn_wings=:ozn_wings"));
@@ -61,15 +65,11 @@ int FirmsStore::insertFirm(const FirmInput& f) {
     q.bindText(QStringLiteral("br_rn"), f.chosenAccountText);
     q.bindText(QStringLiteral("lista_rn"), accountlist::toText(f.accounts));
     q.bindInt(QStringLiteral("id_rn"), f.chosenAccount);
-    q.exec();
+    // The id of this row, not the highest: another PC may insert meanwhile.
+    q.open();
+    const int id = q.asInt(0);
+    q.close();
     db_.commitRetain();
-
-    Query& newest = other_;
-    newest.clear();
-    newest.add(QStringLiteral("select max(id) as br from firme"));
-    newest.open();
-    const int id = newest.asInt(QStringLiteral("br"));
-    newest.close();
     return id;
 }
 
@@ -120,15 +120,11 @@ int FirmsStore::insertUnit(int firmId, const Unit& u) {
     q.bindText(QStringLiteral("oznaka"), u.oznaka);
     q.bindInt(QStringLiteral("id_firme"), firmId);
     q.bindText(QStringLiteral("ozn_wings"), u.oznWings);
-    q.exec();
+    // The id of this row, not the highest: another PC may insert meanwhile.
+    q.open();
+    const int id = q.asInt(0);
+    q.close();
     db_.commitRetain();
-
-    Query& newest = other_;
-    newest.clear();
-    newest.add(QStringLiteral("select max(id) as br from radnje"));
-    newest.open();
-    const int id = newest.asInt(QStringLiteral("br"));
-    newest.close();
     return id;
 }
 

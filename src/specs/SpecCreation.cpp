@@ -1,5 +1,6 @@
 #include "SpecCreation.h"
 
+#include "ChequesStore.h"
 #include "Database.h"
 #include "Query.h"
 
@@ -17,19 +18,18 @@ struct Group {
 // The run's statements, each on an object of its own; those run once per
 // group are compiled once however many groups there are.
 struct RunStatements {
-    explicit RunStatements(Database& db)
-        : groups(db), number(db), insert(db), newest(db), realise(db) {
+    explicit RunStatements(Database& db) : groups(db), number(db), insert(db), realise(db) {
         number.add(
             QStringLiteral("select MAX(br) as broj from specifikacije where id_firme=:id_firme"));
         insert.add(QStringLiteral("INSERT INTO specifikacije "
                                   "(br,id_trasata,id_firme,id_prijemno,datum,vrednost,dospece)"));
         insert.add(QStringLiteral(
-            "VALUES (:br,:id_trasata,:id_firme,:id_prijemno,:datum,:vrednost,:dospece)"));
-        newest.add(QStringLiteral("select MAX(id) as broj from specifikacije"));
-        for (Query* q : {&number, &insert, &newest, &realise})
+            "VALUES (:br,:id_trasata,:id_firme,:id_prijemno,:datum,:vrednost,:dospece) RETURNING "
+            "id"));
+        for (Query* q : {&number, &insert, &realise})
             q->setKeepPrepared(true);
     }
-    Query groups, number, insert, newest, realise;
+    Query groups, number, insert, realise;
 };
 
 std::vector<Group> dueGroups(Query& q, const CreationInput& in) {
@@ -78,7 +78,8 @@ int nextNumber(Query& q, int firm) {
     return number;
 }
 
-void insertSpecification(Query& q, const CreationInput& in, const Group& g, int number) {
+// Inserts the specification and gives its new id.
+int insertSpecification(Query& q, const CreationInput& in, const Group& g, int number) {
     q.bindInt(QStringLiteral("br"), number);
     q.bindInt(QStringLiteral("id_trasata"), g.bank);
     q.bindInt(QStringLiteral("id_firme"), in.firm);
@@ -86,12 +87,8 @@ void insertSpecification(Query& q, const CreationInput& in, const Group& g, int 
     q.bindDate(QStringLiteral("datum"), in.created);
     q.bindDate(QStringLiteral("dospece"), in.orderDue);
     q.bindDouble(QStringLiteral("vrednost"), g.value);
-    q.exec();
-}
-
-int newestSpecificationId(Query& q) {
     q.open();
-    const int id = q.asInt(QStringLiteral("broj"));
+    const int id = q.asInt(0);
     q.close();
     return id;
 }
@@ -130,9 +127,13 @@ void realiseGroup(Query& q, const CreationInput& in, const Group& g, int specId)
 
 std::vector<int> createSpecifications(Database& db, const CreationInput& in) {
     RunStatements q(db);
-    // The sums are read under the write lock, so no other program can
-    // change the cheques between reading them and marking them realised.
-    db.beginWrite();
+    // The numbers of the firm's specifications (highest + 1) and the sums are
+    // read under the locks of the firm's specifications and of cheque saves
+    // (on the file the write lock), so no other program numbers the same
+    // specification or changes the cheques between reading them and marking
+    // them realised.
+    db.lockForUpdate(kNumbersLock, in.firm);
+    db.lockForUpdate(ChequesStore::kSaveLock);
     const std::vector<Group> groups = dueGroups(q.groups, in);
     std::vector<int> created;
     if (groups.empty())
@@ -140,8 +141,7 @@ std::vector<int> createSpecifications(Database& db, const CreationInput& in) {
     created.reserve(groups.size());
     for (const Group& g : groups) {
         const int number = nextNumber(q.number, in.firm);
-        insertSpecification(q.insert, in, g, number);
-        const int id = newestSpecificationId(q.newest);
+        const int id = insertSpecification(q.insert, in, g, number);
         realiseGroup(q.realise, in, g, id);
         created.push_back(id);
     }

@@ -29,4 +29,10 @@ struct CreationInput {
 // uncommitted and the caller's error boundary rolls it back.
 std::vector<int> createSpecifications(Database& db, const CreationInput& in);
 
+// The lock (Database::lockForUpdate, keyed by the firm's id) of a firm's
+// specification numbers.
+inline constexpr int kNumbersLock = 2;
+// The lock (keyed by its id) of a specification whose cheques are taken out.
+inline constexpr int kSpecificationLock = 3;
+
 } // namespace specs

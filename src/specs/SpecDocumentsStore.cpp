@@ -64,11 +64,12 @@ void SpecDocumentsStore::firm(int firmId) {
 void SpecDocumentsStore::unitsOfSpecifications(const QList<int>& specIds) {
     Query& q = details_;
     restart(q);
-    q.add(QStringLiteral("select *,"));
+    // Only the grouped and summed columns: a server takes no other.
+    q.add(QStringLiteral("select ID_RADNJE,"));
     q.add(QStringLiteral("(select naziv from radnje where ID=S.ID_RADNJE) as jedinica,"));
     q.add(QStringLiteral("(select oznaka from radnje where ID=S.ID_RADNJE) as oznaka,"));
     q.add(QStringLiteral("count(*) as kol,"));
     q.add(QStringLiteral("sum(iznos) as vrednost"));
     q.add(inList(QStringLiteral("from cekovi S where id_spec in ("), specIds));
-    q.add(QStringLiteral("group by ID_RADNJE order by ID_RADNJE"));
+    q.add(QStringLiteral("group by ID_RADNJE order by ID_RADNJE NULLS FIRST"));
 }

@@ -96,9 +96,11 @@ void SpecsStore::remove(const std::vector<int>& specIds) {
 
 double SpecsStore::takeOut(const std::vector<int>& chequeIds, int specId) {
     const QString idList = fmt::idList(chequeIds);
-    // The amounts are read under the write lock, so the sum is of the cheques
-    // as they leave, whatever the list on the screen still shows of them.
-    db_.beginWrite();
+    // The amounts are read under the lock of the specification (on the file
+    // the write lock), so the sum is of the cheques as they leave, whatever
+    // the list on the screen still shows of them, and no other program takes
+    // the same cheques out in between.
+    db_.lockForUpdate(specs::kSpecificationLock, specId);
     Query& q = other_;
     q.clear();
     q.add(QStringLiteral("select sum(iznos) as izn from cekovi"));

@@ -10,6 +10,8 @@
 #include "DocumentDb.h"
 #include "DocumentFixture.h"
 #include "GuiFixture.h"
+#include "PgServer.h"
+#include "Query.h"
 #include "TestMain.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 using docfixture::money;
 using docfixture::numbersShown;
@@ -150,6 +153,56 @@ private slots:
         QVERIFY(recap.text.contains(QStringLiteral("B1 Beta prodavnica 1 %1").arg(money(999.99))));
     }
 
+    // The recapitulation's grouping on both engines: a unit once with the
+    // count and total of its selected cheques received in the range, in the
+    // order of the units' ids, the cheques without a unit (NULL) first.
+    void unitsOfCheques_data() { addEngineRows(); }
+    void unitsOfCheques() {
+        FETCH_ENGINE(server);
+        DocumentDb d(server);
+        d.db.exec(QStringLiteral("INSERT INTO cekovi (id_firme,id_radnje,iznos,d_prijema,ser_br) "
+                                 "VALUES (%1,NULL,5.25,%2,'NN1')")
+                      .arg(d.alfa)
+                      .arg(DocumentDb::julianText("2025-01-20")));
+        ChequeSelection c;
+        for (const auto& row : d.db.rows("SELECT id FROM cekovi ORDER BY id"))
+            c.ids << row[0].toInt();
+        c.filter.firm = d.alfa;
+        c.filter.receivedFrom = DocumentDb::yearFrom();
+        c.filter.receivedTo = DocumentDb::yearTo();
+        Database db;
+        d.db.open(db);
+        ChequeListStore store(db);
+        store.unitsOfCheques(c);
+        Query& q = store.rowsQuery();
+        q.open();
+        const QString received =
+            QStringLiteral(" AND d_prijema>=%1 AND d_prijema<=%2")
+                .arg(DocumentDb::julianText("2025-01-01"), DocumentDb::julianText("2025-12-31"));
+        const QList<std::optional<int>> units{std::nullopt, -1, d.centar, d.liman, d.betaUnit};
+        for (const std::optional<int>& unit : units) {
+            QVERIFY(!q.eof());
+            QCOMPARE(q.isNull("id_radnje"), !unit);
+            const QString where = (unit ? QStringLiteral("id_radnje=%1").arg(*unit)
+                                        : QStringLiteral("id_radnje IS NULL")) +
+                                  received;
+            QCOMPARE(q.asText("naziv"), QStringLiteral("Alfa d.o.o."));
+            QCOMPARE(q.asText("jedinica"), d.db.scalar("SELECT naziv FROM radnje WHERE id=" +
+                                                       QString::number(unit.value_or(0)))
+                                               .toString());
+            QCOMPARE(q.asText("oznaka"), d.db.scalar("SELECT oznaka FROM radnje WHERE id=" +
+                                                     QString::number(unit.value_or(0)))
+                                             .toString());
+            QCOMPARE(q.asInt("kol"),
+                     d.db.scalar("SELECT count(*) FROM cekovi WHERE " + where).toInt());
+            QCOMPARE(q.asDouble("vrednost"),
+                     d.sum("SELECT coalesce(sum(iznos),0) FROM cekovi WHERE " + where));
+            q.next();
+        }
+        QVERIFY(q.eof());
+        q.close();
+    }
+
     // Nothing selected ("Štampa cele liste" on an empty register): the list
     // still runs, on one page.
     void emptySelection_data() {
@@ -202,8 +255,8 @@ private slots:
         const Shown shown = show(
             Doc::ChequeList, b_->cheques(b_->chequeIds({"AA1001", "AA1002", "BB2003", "CC3001"})));
         QVERIFY(shown.opened);
-        docfixture::compareWithGolden(
-            shown.text, QStringLiteral("cheques/golden/spec-cekova-lista.txt"));
+        docfixture::compareWithGolden(shown.text,
+                                      QStringLiteral("cheques/golden/spec-cekova-lista.txt"));
         // The title names the PDF offered and the print job.
         QCOMPARE(b_->ui.saveQuestions.size(), 1);
         QVERIFY2(b_->ui.saveQuestions.first().contains("/Lista unetih čekova 2025-03-15.pdf"),

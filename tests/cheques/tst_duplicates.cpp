@@ -1,11 +1,13 @@
+#include "ChequeDialog.h"
 #include "ChequeSeriesDialog.h"
 #include "ChequesTab.h"
+#include "DbError.h"
 #include "DuplicateWarning.h"
 #include "FilterBox.h"
 #include "JulianDate.h"
 #include "NumberEdit.h"
+#include "PgServer.h"
 #include "RegisterView.h"
-#include "ChequeDialog.h"
 #include "TestApp.h"
 #include "TestMain.h"
 
@@ -209,14 +211,16 @@ private slots:
     // One statement for a whole series: each hit says which serial number
     // it repeats; the oldest comes first; the cheque being corrected is left
     // out. Every value read back is the stored cheque's.
+    void seriesAndOwnCheque_data() { addEngineRows(); }
     void seriesAndOwnCheque() {
-        TestApp app;
+        FETCH_ENGINE(server);
+        TestApp app(server);
         const int firm = app.db.addFirm("Alfa");
         const int unit = app.db.addUnit(firm, "Alfa centar", "AC");
         const int a = app.db.addCheque(firm, unit, 1, 1000, "2025-01-02", "2025-02-03", "A11");
         const int b = app.db.addCheque(firm, -1, 1, 2000, "2025-01-05", "2025-03-03", "a 13");
         const int c = app.db.addCheque(firm, unit, 1, 3000, "2025-01-06", "2025-04-03", "A11");
-        app.db.exec(QStringLiteral("UPDATE cekovi SET realizovano=1, id_spec=4, "
+        app.db.exec(QStringLiteral("UPDATE cekovi SET realizovano=true, id_spec=4, "
                                    "d_realizacije=%1 WHERE id=%2")
                         .arg(julian::fromDate(QDate(2025, 2, 4)), 0, 'f', 1)
                         .arg(a));
@@ -242,6 +246,67 @@ private slots:
         QCOMPARE(hits.size(), size_t(1));
         QCOMPARE(hits[0].id, c);
         QVERIFY(app.cheques.findDuplicates(kAccount, {}).empty());
+    }
+
+    // A new cheque, alone or in a series, gets the id of its own row, also
+    // where a row with a higher id was written with its id (on a server the
+    // new row's id then stays below it).
+    void newChequesGetTheirOwnIds_data() { addEngineRows(); }
+    void newChequesGetTheirOwnIds() {
+        FETCH_ENGINE(server);
+        TestApp app(server);
+        const int firm = app.db.addFirm("Alfa");
+        app.db.exec("insert into cekovi (id,id_firme,iznos,ser_br) values (100,1,1,'STARI')");
+        Cheque c;
+        c.id_firme = firm;
+        c.iznos = 10;
+        c.ser_br = "N1";
+        c.d_prijema = QDate(2025, 3, 1);
+        c.d_dospeca = QDate(2025, 4, 1);
+        app.cheques.insert(c);
+        std::vector<Cheque> series(2, c);
+        series[0].ser_br = "N2";
+        series[1].ser_br = "N3";
+        app.cheques.insertSeries(series);
+        for (const Cheque& stored : {c, series[0], series[1]}) {
+            QCOMPARE(app.db.scalar(
+                         QStringLiteral("select ser_br from cekovi where id=%1").arg(stored.id)),
+                     QVariant(stored.ser_br));
+            QCOMPARE(stored.firma, QStringLiteral("Alfa"));
+        }
+    }
+
+    // Two office PCs on one server save the same cheque: the second one's
+    // check waits for the first one's check and save (and is told to try
+    // again while they run); once the first has saved, it finds that cheque.
+    void checkAndSaveAreOneStepBetweenPCs() {
+        FETCH_SERVER();
+        TestApp first(true);
+        Database secondDb;
+        first.db.open(secondDb);
+        ChequesStore second(secondDb);
+        const int firm = first.db.addFirm("Alfa");
+        QVERIFY(first.cheques.findDuplicates(kAccount, {"K1"}).empty());
+        try {
+            second.findDuplicates(kAccount, {"K1"});
+            QFAIL("the second check must wait for the first check and save");
+        } catch (const DbError& e) {
+            QVERIFY2(e.isConflict(), qPrintable(e.message()));
+        }
+        secondDb.rollback();
+        Cheque c;
+        c.id_firme = firm;
+        c.id_banke = 1;
+        c.iznos = 100;
+        c.ser_br = "K1";
+        c.br_rn = kAccount;
+        c.d_prijema = QDate(2025, 3, 1);
+        c.d_dospeca = QDate(2025, 4, 1);
+        first.cheques.insert(c);
+        const auto hits = second.findDuplicates(kAccount, {"K1"});
+        QCOMPARE(hits.size(), size_t(1));
+        QCOMPARE(hits[0].id, c.id);
+        secondDb.rollback();
     }
 
     // The engine finds the candidates through the index where the file has

@@ -1,14 +1,15 @@
+#include "ChequeDialog.h"
+#include "ChequesTab.h"
+#include "FilterBox.h"
+#include "JulianDate.h"
 #include "LocaleGuard.h"
-#include "TestApp.h"
-#include "TestMain.h"
+#include "LookupDialog.h"
 #include "NumberEdit.h"
+#include "PgServer.h"
 #include "RegisterView.h"
 #include "RowModel.h"
-#include "ChequesTab.h"
-#include "ChequeDialog.h"
-#include "JulianDate.h"
-#include "FilterBox.h"
-#include "LookupDialog.h"
+#include "TestApp.h"
+#include "TestMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -36,7 +37,7 @@ struct Register {
     int s1 = 0, obrien = 0, pct = 0, s4 = 0;
     std::unique_ptr<ChequesTab> tab;
 
-    Register() {
+    explicit Register(bool server = false) : app(server) {
         alfa = app.db.addFirm("Alfa");
         beta = app.db.addFirm("Beta");
         ac = app.db.addUnit(alfa, "Alfa centar", "AC");
@@ -61,7 +62,7 @@ struct Register {
     }
 
     void realise(int id, const QDate& on) {
-        app.db.exec(QStringLiteral("UPDATE cekovi SET realizovano=1, id_spec=1, "
+        app.db.exec(QStringLiteral("UPDATE cekovi SET realizovano=true, id_spec=1, "
                                    "d_realizacije=%1 WHERE id=%2")
                         .arg(julian::fromDate(on), 0, 'f', 1)
                         .arg(id));
@@ -301,6 +302,7 @@ private slots:
     }
 
     void filters_data() {
+        QTest::addColumn<bool>("server");
         QTest::addColumn<QString>("firm");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("bank");
@@ -308,35 +310,40 @@ private slots:
         QTest::addColumn<bool>("unrealisedOnly");
         QTest::addColumn<QStringList>("expected");
         const QString all = "<sve>";
-        QTest::newRow("none: date edges in, just outside out")
-            << all << all << all << "" << false << QStringList{"S1", "O'Brien-2", "50%-3", "S4"};
-        QTest::newRow("unrealised only")
-            << all << all << all << "" << true << QStringList{"S1", "O'Brien-2", "50%-3"};
-        QTest::newRow("firm") << "Alfa" << all << all << "" << false
-                              << QStringList{"S1", "O'Brien-2"};
-        QTest::newRow("unit") << "Alfa"
-                              << "Alfa jug" << all << "" << false << QStringList{"O'Brien-2"};
-        QTest::newRow("bank") << all << all << "Banka 205"
-                              << "" << false << QStringList{"O'Brien-2", "S4"};
-        QTest::newRow("serial with apostrophe")
-            << all << all << all << "'B" << false << QStringList{"O'Brien-2"};
-        QTest::newRow("serial with percent")
-            << all << all << all << "50%" << false << QStringList{"50%-3"};
-        QTest::newRow("serial part")
-            << all << all << all << "s" << false << QStringList{"S1", "S4"};
-        QTest::newRow("together") << "Beta" << all << "Banka 205"
-                                  << "4" << false << QStringList{"S4"};
-        QTest::newRow("together, unrealised only") << "Beta" << all << "Banka 205"
-                                                   << "4" << true << QStringList{};
+        for (bool server : kEngines) {
+            engineRow("none: date edges in, just outside out", server)
+                << all << all << all << "" << false
+                << QStringList{"S1", "O'Brien-2", "50%-3", "S4"};
+            engineRow("unrealised only", server)
+                << all << all << all << "" << true << QStringList{"S1", "O'Brien-2", "50%-3"};
+            engineRow("firm", server)
+                << "Alfa" << all << all << "" << false << QStringList{"S1", "O'Brien-2"};
+            engineRow("unit", server)
+                << "Alfa"
+                << "Alfa jug" << all << "" << false << QStringList{"O'Brien-2"};
+            engineRow("bank", server) << all << all << "Banka 205"
+                                      << "" << false << QStringList{"O'Brien-2", "S4"};
+            engineRow("serial with apostrophe", server)
+                << all << all << all << "'B" << false << QStringList{"O'Brien-2"};
+            engineRow("serial with percent", server)
+                << all << all << all << "50%" << false << QStringList{"50%-3"};
+            engineRow("serial part", server)
+                << all << all << all << "s" << false << QStringList{"S1", "S4"};
+            engineRow("together", server) << "Beta" << all << "Banka 205"
+                                          << "4" << false << QStringList{"S4"};
+            engineRow("together, unrealised only", server) << "Beta" << all << "Banka 205"
+                                                           << "4" << true << QStringList{};
+        }
     }
     void filters() {
+        FETCH_ENGINE(server);
         QFETCH(QString, firm);
         QFETCH(QString, unit);
         QFETCH(QString, bank);
         QFETCH(QString, serial);
         QFETCH(bool, unrealisedOnly);
         QFETCH(QStringList, expected);
-        Register t;
+        Register t(server);
         t.app.options.autoFil = false;
         t.tab->fillFilters();
         t.choose("firmFilter", firm);

@@ -6,7 +6,7 @@
 #include "RegisterCopy.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "TestRegister.h"
+#include "PgServer.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -135,7 +135,7 @@ private slots:
         TestDb source;
         source.addFirm("Alfa");
         Database from(source.path());
-        TestRegister target(server);
+        TestDb target(server);
         target.addBank("Postojeća");
         const QByteArray before = server ? QByteArray() : fileHash(target.path());
         Database to;

@@ -1,10 +1,10 @@
 #include "Database.h"
 #include "DbError.h"
 #include "JulianDate.h"
+#include "PgServer.h"
 #include "Query.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "TestRegister.h"
 
 #include <QFile>
 #include <QTest>
@@ -27,7 +27,7 @@ private slots:
     void readsColumnsByNameWithoutCase_data() { addEngineRows(); }
     void readsColumnsByNameWithoutCase() {
         FETCH_ENGINE(server);
-        TestRegister t(server);
+        TestDb t(server);
         const int f = t.addFirm("Alfa");
         const int b = t.addBank("Banka");
         t.addCheque(f, -1, b, 1234.5, "2018-01-01", "2018-02-01", "S1");
@@ -58,7 +58,7 @@ private slots:
     void bindsByNameAndType_data() { addEngineRows(); }
     void bindsByNameAndType() {
         FETCH_ENGINE(server);
-        TestRegister t(server);
+        TestDb t(server);
         const int f = t.addFirm("Alfa");
         t.addCheque(f, -1, 1, 10, "2018-01-01", "2018-01-10", "X'1%");
         t.addCheque(f, -1, 1, 20, "2018-01-02", "2018-01-20", "Y2");
@@ -89,7 +89,7 @@ private slots:
     void valuesInTheirTypes_data() { addEngineRows(); }
     void valuesInTheirTypes() {
         FETCH_ENGINE(server);
-        TestRegister t(server);
+        TestDb t(server);
         const int f = t.addFirm("Alfa");
         const int c = t.addCheque(f, -1, 1, 1234.5, "2018-01-01", "2018-02-01", "S1");
         t.exec(QStringLiteral("update cekovi set realizovano=true where id=%1").arg(c));
@@ -130,7 +130,7 @@ private slots:
     void shapeAndRebinding_data() { addEngineRows(); }
     void shapeAndRebinding() {
         FETCH_ENGINE(server);
-        TestRegister t(server);
+        TestDb t(server);
         const int f = t.addFirm("Alfa");
         const int c = t.addCheque(f, -1, 1, 10, "2018-01-01", "2018-01-10", "S1");
         Database db;
@@ -159,7 +159,7 @@ private slots:
     void emptyIdListMatchesNothing_data() { addEngineRows(); }
     void emptyIdListMatchesNothing() {
         FETCH_ENGINE(server);
-        TestRegister t(server);
+        TestDb t(server);
         t.addFirm("Alfa");
         Database db;
         t.open(db);
@@ -179,7 +179,7 @@ private slots:
     void newIdIsTheHighest_data() { addEngineRows(); }
     void newIdIsTheHighest() {
         FETCH_ENGINE(server);
-        TestRegister t(server);
+        TestDb t(server);
         t.addBank("A");
         t.addBank("B");
         t.exec("delete from banke where id=1");
@@ -202,7 +202,7 @@ private slots:
     void lookupOfDeletedRowIsEmpty_data() { addEngineRows(); }
     void lookupOfDeletedRowIsEmpty() {
         FETCH_ENGINE(server);
-        TestRegister t(server);
+        TestDb t(server);
         const int f = t.addFirm("Alfa");
         t.addCheque(f, 77, 1, 10, "2018-01-01", "2018-01-10");
         t.exec(QStringLiteral("delete from firme where id=%1").arg(f));
@@ -231,7 +231,7 @@ private slots:
     void commitAndRollback_data() { addEngineRows(); }
     void commitAndRollback() {
         FETCH_ENGINE(server);
-        TestRegister t(server);
+        TestDb t(server);
         Database db;
         t.open(db);
         Query q(db);
@@ -253,7 +253,7 @@ private slots:
     void keptStatementRunsAgain_data() { addEngineRows(); }
     void keptStatementRunsAgain() {
         FETCH_ENGINE(server);
-        TestRegister t(server);
+        TestDb t(server);
         const int alfa = t.addFirm("Alfa");
         const int beta = t.addFirm("Beta");
         Database db;

@@ -1,10 +1,11 @@
 #include "Database.h"
 #include "DbError.h"
 #include "JulianDate.h"
+#include "PgServer.h"
 #include "PgStatementText.h"
 #include "Query.h"
+#include "TestDb.h"
 #include "TestMain.h"
-#include "TestRegister.h"
 
 #include <QTest>
 
@@ -73,7 +74,7 @@ private slots:
     // parameter stays a literal; ints, doubles and texts keep their types.
     void parametersOnTheServer() {
         FETCH_SERVER();
-        TestRegister t(true);
+        TestDb t(true);
         Database db;
         t.open(db);
         Query q(db);
@@ -94,7 +95,7 @@ private slots:
     // by asDate() and by value(), the stored number exact.
     void julianDatesRoundTrip() {
         FETCH_SERVER();
-        TestRegister t(true);
+        TestDb t(true);
         Database db;
         t.open(db);
         const QList<QDate> days{QDate(1899, 12, 30), QDate(2018, 1, 1), QDate(2024, 2, 29),
@@ -133,7 +134,7 @@ private slots:
     void lostConnection() {
         FETCH_SERVER();
         QFETCH(bool, uncommittedWrite);
-        TestRegister t(true);
+        TestDb t(true);
         Database db;
         t.open(db);
         addBank(db, "Sačuvana");
@@ -157,7 +158,7 @@ private slots:
     // next statement to go on, as on the file.
     void failedStatement() {
         FETCH_SERVER();
-        TestRegister t(true);
+        TestDb t(true);
         Database db;
         t.open(db);
         QVERIFY_THROWS_EXCEPTION(DbError, count(db, "select count(*) from nema_tabele"));
@@ -175,7 +176,7 @@ private slots:
     // seconds, is told to try again; once the first commits it may.
     void lockForUpdate() {
         FETCH_SERVER();
-        TestRegister t(true);
+        TestDb t(true);
         Database first, second;
         t.open(first);
         t.open(second);

@@ -1,9 +1,10 @@
+#include "Database.h"
 #include "Golden.h"
 #include "LocaleGuard.h"
+#include "PgServer.h"
+#include "Query.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "Database.h"
-#include "Query.h"
 #include "WingsTransfer.h"
 
 #include <QLocale>
@@ -16,7 +17,7 @@ namespace {
 struct TwoSpecs {
     TestDb t;
     int first = 0, second = 0, third = 0;
-    TwoSpecs() {
+    explicit TwoSpecs(bool server = false) : t(server) {
         const int firm = t.addFirm("Alfa");
         const int bank = t.addBank("Banka");
         const int centar =
@@ -25,13 +26,12 @@ struct TwoSpecs {
         const int gone = t.addUnit(firm, "Zatvorena", "C3", "Obrisana radnja");
         const int plain = t.addUnit(firm, "Bez partnera", "C4", "");
         auto spec = [&](int br) {
-            t.exec(QStringLiteral("insert into specifikacije (br,id_trasata,id_firme,id_prijemno,"
-                                  "datum,vrednost,dospece) values (%1,%2,%3,%2,2460000.5,0,"
-                                  "2460001.5)")
-                       .arg(br)
-                       .arg(bank)
-                       .arg(firm));
-            return int(t.lastId());
+            return t.insert(QStringLiteral("insert into specifikacije (br,id_trasata,id_firme,"
+                                           "id_prijemno,datum,vrednost,dospece) values "
+                                           "(%1,%2,%3,%2,2460000.5,0,2460001.5)")
+                                .arg(br)
+                                .arg(bank)
+                                .arg(firm));
         };
         first = spec(1);
         second = spec(2);
@@ -66,9 +66,12 @@ class TstWings : public QObject {
 private slots:
     // The selected specifications' cheques, read through the query, give
     // exactly the golden text: 5 blocks, 280 lines, each ended by CR LF.
+    void twoSpecificationsMatchTheGoldenFile_data() { addEngineRows(); }
     void twoSpecificationsMatchTheGoldenFile() {
-        TwoSpecs s;
-        Database db(s.t.path());
+        FETCH_ENGINE(server);
+        TwoSpecs s(server);
+        Database db;
+        s.t.open(db);
         Query query(db);
         const QByteArray bytes = wings::transferTextOf(query, {s.first, s.second});
         QCOMPARE(bytes.count("\r\n"), 280);

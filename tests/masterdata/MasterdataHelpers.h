@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PgServer.h"
 #include "RegisterView.h"
 
 #include <QAbstractItemModel>
@@ -54,16 +55,20 @@ inline bool activate(QWidget& w) {
 }
 
 // The column "text" with the texts a name, address or account may hold and
-// that must be stored and shown exactly as typed.
+// that must be stored and shown exactly as typed, each on both engines (the
+// column "server" first).
 inline void addOddTexts() {
+    QTest::addColumn<bool>("server");
     QTest::addColumn<QString>("text");
-    QTest::newRow("quotes") << QStringLiteral("O'Brien \"Trgovina\" d.o.o.");
-    QTest::newRow("sql") << QStringLiteral("x'); DELETE FROM firme; DROP TABLE banke; --");
-    QTest::newRow("percent and semicolons") << QStringLiteral("100% _popust_ % ;;");
-    QTest::newRow("serbian") << QStringLiteral("šđčćž ŠĐČĆŽ Ćevabdžinica Đurđa");
-    QTest::newRow("blanks") << QStringLiteral("  razmak  ");
-    QTest::newRow("long latin") << QString(10000, QLatin1Char('M'));
-    QTest::newRow("long serbian") << QString(10000, QChar(0x0161));
+    for (bool server : kEngines) {
+        engineRow("quotes", server) << QStringLiteral("O'Brien \"Trgovina\" d.o.o.");
+        engineRow("sql", server) << QStringLiteral("x'); DELETE FROM firme; DROP TABLE banke; --");
+        engineRow("percent and semicolons", server) << QStringLiteral("100% _popust_ % ;;");
+        engineRow("serbian", server) << QStringLiteral("šđčćž ŠĐČĆŽ Ćevabdžinica Đurđa");
+        engineRow("blanks", server) << QStringLiteral("  razmak  ");
+        engineRow("long latin", server) << QString(10000, QLatin1Char('M'));
+        engineRow("long serbian", server) << QString(10000, QChar(0x0161));
+    }
 }
 
 } // namespace md

@@ -1,14 +1,15 @@
+#include "BankDialog.h"
+#include "BanksTab.h"
 #include "MasterdataHelpers.h"
 #include "TestApp.h"
 #include "TestMain.h"
-#include "BanksTab.h"
-#include "BankDialog.h"
 
 #include <QAbstractItemModelTester>
 
 namespace {
 
 struct Fixture {
+    explicit Fixture(bool server = false) : app(server) {}
     TestApp app;
     BanksTab tab{app.uiServices(), app.banks};
     QAbstractItemModelTester tester{tab.bankModel(),
@@ -90,8 +91,10 @@ private slots:
         QCOMPARE(d.result() == QDialog::Accepted, message.isEmpty());
     }
 
+    void newCorrectDelete_data() { addEngineRows(); }
     void newCorrectDelete() {
-        Fixture f;
+        FETCH_ENGINE(server);
+        Fixture f(server);
         for (int i = 1; i <= 5; ++i)
             f.app.db.addBank(QStringLiteral("Banka %1").arg(i));
         f.tab.activate();
@@ -117,7 +120,7 @@ private slots:
         QVERIFY(f.list()->selectedRowNumbers().empty());
 
         // Correction fills from the row and changes only that bank.
-        const auto othersBefore = f.app.db.rows("select * from banke where id<>3");
+        const auto othersBefore = f.app.db.rows("select * from banke where id<>3 order by id");
         f.select("Banka 3");
         QStringList seen;
         f.ui().answerDialog([&](QDialog& d) {
@@ -131,7 +134,7 @@ private slots:
                  (QStringList{"Korekcija podataka banke", "Banka 3", "Beograd", "908-16001-87"}));
         QCOMPARE(f.app.db.rows("select naziv,mesto,br_rn from banke where id=3"),
                  (QList<QVariantList>{{"Banka Tri", "Subotica", "310-3-33"}}));
-        QCOMPARE(f.app.db.rows("select * from banke where id<>3"), othersBefore);
+        QCOMPARE(f.app.db.rows("select * from banke where id<>3 order by id"), othersBefore);
         QCOMPARE(f.column(0)[2], QStringLiteral("3."));
         QCOMPARE(f.column(1)[2], QStringLiteral("Banka Tri"));
         QCOMPARE(f.column(3)[2], QStringLiteral("310-3-33"));
@@ -171,6 +174,29 @@ private slots:
         QVERIFY(f.ui().unexpected.isEmpty());
         f.tab.activate();
         QCOMPARE(f.column(0), (QStringList{"1.", "2.", "3.", "4.", "5."}));
+    }
+
+    // A new bank, firm or unit gets the id of its own row, also where a row
+    // with a higher id was written with its id (on a server, as another
+    // program may, the new row's id then stays below it).
+    void newRowsGetTheirOwnIds_data() { addEngineRows(); }
+    void newRowsGetTheirOwnIds() {
+        FETCH_ENGINE(server);
+        TestApp app(server);
+        app.db.exec("insert into banke (id,naziv,mesto,br_rn) values (100,'Stara','','')");
+        app.db.exec("insert into firme (id,naziv,adresa,mesto,br_rn,lista_rn,id_rn) values "
+                    "(100,'Stara','','','','',-1)");
+        app.db.exec("insert into radnje (id,naziv,adresa,mesto,oznaka,id_firme,ozn_wings) values "
+                    "(100,'Stara','','','',100,'')");
+        const int bank = app.banks.insertBank({0, "Nova", "Niš", "205-1-99"});
+        QCOMPARE(app.db.scalar(QStringLiteral("select naziv from banke where id=%1").arg(bank)),
+                 QVariant("Nova"));
+        const int firm = app.firms.insertFirm({"Nova", "Ulica 1", "Niš", {}, -1, {}});
+        QCOMPARE(app.db.scalar(QStringLiteral("select naziv from firme where id=%1").arg(firm)),
+                 QVariant("Nova"));
+        const int unit = app.firms.insertUnit(firm, {0, "Nova", "", "", "N1", ""});
+        QCOMPARE(app.db.scalar(QStringLiteral("select naziv from radnje where id=%1").arg(unit)),
+                 QVariant("Nova"));
     }
 
     // Esc answers the dialog as Close does: nothing is written.
@@ -230,8 +256,9 @@ private slots:
 
     void oddTextsAreStoredAsTyped_data() { md::addOddTexts(); }
     void oddTextsAreStoredAsTyped() {
+        FETCH_ENGINE(server);
         QFETCH(QString, text);
-        Fixture f;
+        Fixture f(server);
         f.tab.activate();
         f.ui().answerDialog([&](QDialog& d) {
             fillBank(d, text, text, text);

@@ -1,8 +1,8 @@
+#include "FirmDialog.h"
+#include "FirmsTab.h"
 #include "MasterdataHelpers.h"
 #include "TestApp.h"
 #include "TestMain.h"
-#include "FirmsTab.h"
-#include "FirmDialog.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -14,6 +14,7 @@ using Tester = QAbstractItemModelTester;
 
 // The firms tab over a fresh database, with both list models under the tester.
 struct Fixture {
+    explicit Fixture(bool server = false) : app(server) {}
     TestApp app;
     FirmsTab tab{app.uiServices(), app.firms};
     Tester firmsTester{tab.firmModel(), Tester::FailureReportingMode::QtTest};
@@ -253,8 +254,10 @@ private slots:
         QCOMPARE(f.firmColumn(4)[1], QStringLiteral("R"));
     }
 
+    void deleteFirmTakesItsUnitsAndKeepsCheques_data() { addEngineRows(); }
     void deleteFirmTakesItsUnitsAndKeepsCheques() {
-        Fixture f;
+        FETCH_ENGINE(server);
+        Fixture f(server);
         const int alfa = f.app.db.addFirm("Alfa");
         const int beta = f.app.db.addFirm("Beta");
         const int u1 = f.app.db.addUnit(alfa, "Radnja 1", "R1");
@@ -464,8 +467,10 @@ private slots:
         QCOMPARE(f.tab.unitModel()->rowCount(), 0);
     }
 
+    void unitNewCorrectDelete_data() { addEngineRows(); }
     void unitNewCorrectDelete() {
-        Fixture f;
+        FETCH_ENGINE(server);
+        Fixture f(server);
         const int alfa = f.app.db.addFirm("Alfa");
         const int beta = f.app.db.addFirm("Beta");
         f.app.db.addUnit(alfa, "A1");
@@ -539,8 +544,9 @@ private slots:
 
     void oddTextsAreStoredAsTyped_data() { md::addOddTexts(); }
     void oddTextsAreStoredAsTyped() {
+        FETCH_ENGINE(server);
         QFETCH(QString, text);
-        Fixture f;
+        Fixture f(server);
         f.app.db.addFirm("Postojeća");
         f.tab.activate();
         f.ui().answerDialog([&](QDialog& d) {

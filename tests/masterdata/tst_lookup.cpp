@@ -160,7 +160,7 @@ private slots:
     }
 
     void pickGoesById() {
-        FilterBox box("cbFirma");
+        FilterBox box("firmBox");
         fill(box, {{"Alfa", 1}, {"Beta", 2}, {"Alfa", 7}});
         box.selectIndex(0);
         QSignalSpy changed(&box, &FilterBox::userChanged);
@@ -189,7 +189,7 @@ private slots:
     }
 
     void pickMayKeepTheAllEntry() {
-        FilterBox box("cbFirmaSpec");
+        FilterBox box("specFirmBox");
         fill(box, kFirms);
         box.selectById(2);
         QSignalSpy changed(&box, &FilterBox::userChanged);
@@ -210,7 +210,7 @@ private slots:
     }
 
     void programSelectionsAreSilent() {
-        FilterBox box("cbBanke");
+        FilterBox box("bankBox");
         QAbstractItemModelTester tester(box.model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy changed(&box, &FilterBox::userChanged);
@@ -241,7 +241,7 @@ private slots:
     }
 
     void backspaceResetsWithoutChange() {
-        FilterBox box("cbBankeSpec");
+        FilterBox box("draweeBox");
         fill(box, kFirms);
         box.selectById(2);
         QSignalSpy changed(&box, &FilterBox::userChanged);
@@ -257,7 +257,7 @@ private slots:
     }
 
     void usersChoiceIsAChange() {
-        FilterBox box("cbFirma");
+        FilterBox box("firmBox");
         fill(box, kFirms);
         box.selectIndex(0);
         QVERIFY(md::activate(box));
@@ -277,7 +277,7 @@ private slots:
     }
 
     void typingBoxCompletesAndReportsChoice() {
-        FilterBox box("cbFirma", nullptr, true);
+        FilterBox box("firmBox", nullptr, true);
         fill(box, kFirms);
         box.selectById(-1);
         QVERIFY(md::activate(box));

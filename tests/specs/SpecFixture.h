@@ -1,10 +1,11 @@
 #pragma once
 
-#include "TestApp.h"
-#include "RegisterView.h"
-#include "JulianDate.h"
 #include "FilterBox.h"
+#include "JulianDate.h"
+#include "PgServer.h"
+#include "RegisterView.h"
 #include "SpecsTab.h"
+#include "TestApp.h"
 
 #include <QDateEdit>
 #include <QDialog>
@@ -18,7 +19,8 @@ struct SpecFixture {
     TestApp app;
     std::unique_ptr<SpecsTab> tab;
 
-    SpecFixture() {
+    // `server`: the register is on the private PostgreSQL server.
+    explicit SpecFixture(bool server = false) : app(server) {
         tab = std::make_unique<SpecsTab>(app.specsServices());
         tab->setInitialDates(app.clock.today());
     }
@@ -30,14 +32,14 @@ struct SpecFixture {
     static QDate day(const QString& iso) { return QDate::fromString(iso, Qt::ISODate); }
 
     int addSpec(int br, int firm, int drawee, int receiving, const QString& datum, double value) {
-        app.db.exec(QStringLiteral("insert into specifikacije (br,id_trasata,id_firme,id_prijemno,"
-                                   "datum,vrednost,dospece) values (%1,%2,%3,%4,%5,%6,%5)")
-                        .arg(br)
-                        .arg(drawee)
-                        .arg(firm)
-                        .arg(receiving)
-                        .arg(julian(datum), QString::number(value, 'g', 17)));
-        return int(app.db.lastId());
+        return app.db.insert(
+            QStringLiteral("insert into specifikacije (br,id_trasata,id_firme,id_prijemno,"
+                           "datum,vrednost,dospece) values (%1,%2,%3,%4,%5,%6,%5)")
+                .arg(br)
+                .arg(drawee)
+                .arg(firm)
+                .arg(receiving)
+                .arg(julian(datum), QString::number(value, 'g', 17)));
     }
     // A cheque already on a specification.
     int addRealised(int spec, int firm, int unit, int bank, double amount, const QString& serial) {

@@ -1,6 +1,7 @@
+#include "DbError.h"
+#include "SpecCreation.h"
 #include "SpecFixture.h"
 #include "TestMain.h"
-#include "SpecCreation.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,7 @@ struct Run {
 // Two firms, three units of the first, four banks.
 struct Creation : SpecFixture {
     int alfa, beta, u1, u2, u3, intesa, komercijalna, otp, nbs;
-    Creation() {
+    explicit Creation(bool server = false) : SpecFixture(server) {
         alfa = app.db.addFirm("Alfa");
         beta = app.db.addFirm("Beta");
         u1 = app.db.addUnit(alfa, "Centar", "P1");
@@ -80,8 +81,10 @@ class TstSpecCreation : public QObject {
 private slots:
     // A firm's first run numbers 1, 2, 3; later runs continue after its
     // highest number whatever the dates; each firm has its own series.
+    void numbering_data() { addEngineRows(); }
     void numbering() {
-        Creation f;
+        FETCH_ENGINE(server);
+        Creation f(server);
         for (int bank : {f.intesa, f.komercijalna, f.otp})
             f.cheque(f.alfa, f.u1, bank, 100, "2025-03-10");
         f.addSpec(2, f.beta, f.intesa, f.nbs, "2024-01-01", 0);
@@ -105,17 +108,46 @@ private slots:
         QVERIFY(f.app.ui.unexpected.isEmpty());
     }
 
+    // Two office PCs on one server create a firm's specifications: the
+    // second run waits for the first one's numbers (and is told to try again
+    // while it runs); the runs of other firms go on.
+    void numbersOfAFirmOneRunAtATime() {
+        FETCH_SERVER();
+        Creation f(true);
+        f.cheque(f.alfa, f.u1, f.intesa, 100, "2025-03-10");
+        Database other;
+        f.app.db.open(other);
+        other.lockForUpdate(specs::kNumbersLock, f.alfa);
+        const Run r = f.march(f.alfa);
+        const specs::CreationInput in{r.firm, r.bank, r.from, r.to, r.created, r.due};
+        try {
+            specs::createSpecifications(f.app.database, in);
+            QFAIL("the run must wait for the other PC's numbers of the firm");
+        } catch (const DbError& e) {
+            QVERIFY2(e.isConflict(), qPrintable(e.message()));
+        }
+        f.app.database.rollback();
+        QCOMPARE(f.count("select count(*) from specifikacije"), 0);
+        other.rollback();
+        QCOMPARE(specs::createSpecifications(f.app.database, in).size(), size_t(1));
+        QCOMPARE(column(f.specsOf(f.alfa), 0), QList<int>{1});
+    }
+
     // By drawee bank only, or by drawee bank and unit.
     void grouping_data() {
+        QTest::addColumn<bool>("server");
         QTest::addColumn<bool>("byBank");
         QTest::addColumn<QList<double>>("values");
-        QTest::newRow("by bank") << true << QList<double>{600.75};
-        QTest::newRow("by bank and unit") << false << QList<double>{100, 200.25, 300.5};
+        for (bool server : kEngines) {
+            engineRow("by bank", server) << true << QList<double>{600.75};
+            engineRow("by bank and unit", server) << false << QList<double>{100, 200.25, 300.5};
+        }
     }
     void grouping() {
+        FETCH_ENGINE(server);
         QFETCH(bool, byBank);
         QFETCH(QList<double>, values);
-        Creation f;
+        Creation f(server);
         f.app.options.grupisanjeSpec = byBank;
         f.cheque(f.alfa, f.u1, f.intesa, 100, "2025-03-02");
         f.cheque(f.alfa, f.u2, f.intesa, 200.25, "2025-03-03");
@@ -456,13 +488,17 @@ private slots:
     // Cheques without a unit or a bank (a NULL key) are realised with the
     // specification that summed them.
     void groupWithoutKey_data() {
+        QTest::addColumn<bool>("server");
         QTest::addColumn<bool>("byBank");
-        QTest::newRow("by bank") << true;
-        QTest::newRow("by bank and unit") << false;
+        for (bool server : kEngines) {
+            engineRow("by bank", server) << true;
+            engineRow("by bank and unit", server) << false;
+        }
     }
     void groupWithoutKey() {
+        FETCH_ENGINE(server);
         QFETCH(bool, byBank);
-        Creation f;
+        Creation f(server);
         f.app.options.grupisanjeSpec = byBank;
         f.app.db.exec(QStringLiteral("insert into cekovi (id_firme,id_radnje,id_banke,iznos,"
                                      "d_prijema,d_dospeca) values (%1,NULL,NULL,70,%2,%2),"

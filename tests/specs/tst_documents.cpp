@@ -15,6 +15,7 @@
 #include "FixedClock.h"
 #include "Golden.h"
 #include "GuiFixture.h"
+#include "PgServer.h"
 #include "Printers.h"
 #include "Query.h"
 #include "QueryDataSet.h"
@@ -195,10 +196,15 @@ private slots:
     // The recapitulation's grouping: a unit once, its count and total of the
     // selected specifications' cheques only; cheques without a unit a row of
     // their own.
+    void unitsOfSpecifications_data() { addEngineRows(); }
     void unitsOfSpecifications() {
-        const DocumentDb& d = b_->data;
-        report::QueryDataSet units(b_->store.details());
-        b_->store.unitsOfSpecifications({d.s2, d.s1});
+        FETCH_ENGINE(server);
+        const DocumentDb d(server);
+        Database db;
+        d.db.open(db);
+        SpecDocumentsStore store(db);
+        report::QueryDataSet units(store.details());
+        store.unitsOfSpecifications({d.s2, d.s1});
         units.open();
         struct Unit {
             int id;
@@ -218,7 +224,7 @@ private slots:
             QCOMPARE(units.value("kol").toInt(),
                      d.db.scalar("SELECT count(*) FROM cekovi WHERE " + where).toInt());
             QCOMPARE(units.value("vrednost").toDouble(),
-                     d.sum("SELECT total(iznos) FROM cekovi WHERE " + where));
+                     d.sum("SELECT coalesce(sum(iznos),0) FROM cekovi WHERE " + where));
             units.next();
         }
         QVERIFY(units.eof());
@@ -560,8 +566,7 @@ private slots:
             s.filter.receiving = d.postanska;
         const Shown shown = show(doc, s);
         QVERIFY(shown.opened);
-        docfixture::compareWithGolden(
-            shown.text, QStringLiteral("specs/golden/") + name + ".txt");
+        docfixture::compareWithGolden(shown.text, QStringLiteral("specs/golden/") + name + ".txt");
         // The title names the PDF offered and the print job.
         QCOMPARE(b_->ui.saveQuestions.size(), 1);
         QVERIFY2(b_->ui.saveQuestions.first().contains("/" + title + " 2025-03-15.pdf"),
@@ -662,9 +667,9 @@ private slots:
     // "Štampaj": the chosen queue receives every page once.
     void printedOnTheChosenPrinter() {
         const int alfaBefore = cups_->jobsCreated("Alfa_Laser");
-        QCOMPARE(
-            printSpecifications(1, [](QDialog& d) { d.findChild<QPushButton*>("printButton")->click(); }),
-            DocumentOutcome::Printed);
+        QCOMPARE(printSpecifications(
+                     1, [](QDialog& d) { d.findChild<QPushButton*>("printButton")->click(); }),
+                 DocumentOutcome::Printed);
         QVERIFY2(ui_.shown.isEmpty(), qPrintable(ui_.texts().join("; ")));
         QTRY_COMPARE_WITH_TIMEOUT(cups_->jobs("Beta_Laser").size(), 1, 30000);
         QVERIFY(cups_->jobs("Beta_Laser").first().contains("Specifikacija čekova"));
@@ -677,9 +682,9 @@ private slots:
     // A printer that refuses the job: the system's message, nothing left
     // open.
     void refusingPrinter() {
-        QCOMPARE(
-            printSpecifications(2, [](QDialog& d) { d.findChild<QPushButton*>("printButton")->click(); }),
-            DocumentOutcome::Failed);
+        QCOMPARE(printSpecifications(
+                     2, [](QDialog& d) { d.findChild<QPushButton*>("printButton")->click(); }),
+                 DocumentOutcome::Failed);
         const QStringList errors = ui_.texts("error");
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains("Odbija"), qPrintable(errors.first()));

@@ -36,13 +36,13 @@ struct DocumentDb {
     static QDate yearFrom() { return QDate(2025, 1, 1); }
     static QDate yearTo() { return QDate(2025, 12, 31); }
 
-    DocumentDb() {
-        db.exec("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn) VALUES "
-                "('Alfa d.o.o.','Kneza Miloša 12','Novi Sad','160-0000000123456-78','',0)");
-        alfa = int(db.lastId());
-        db.exec("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn) VALUES "
-                "('Beta a.d.','Bulevar 3','Niš','170-0000000000999-11','',0)");
-        beta = int(db.lastId());
+    // `server`: on the private PostgreSQL server instead of baza.db.
+    explicit DocumentDb(bool server = false) : db(server) {
+        alfa =
+            db.insert("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn) VALUES "
+                      "('Alfa d.o.o.','Kneza Miloša 12','Novi Sad','160-0000000123456-78','',0)");
+        beta = db.insert("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn) VALUES "
+                         "('Beta a.d.','Bulevar 3','Niš','170-0000000000999-11','',0)");
         centar = db.addUnit(alfa, "Prodavnica Centar", "C1");
         liman = db.addUnit(alfa, "Prodavnica Liman", "L2");
         betaUnit = db.addUnit(beta, "Beta prodavnica", "B1");
@@ -70,7 +70,7 @@ struct DocumentDb {
         cheque(s6, beta, betaUnit, komercijalna, 999.99, "2025-01-09", "EE5001");
         loose =
             db.addCheque(alfa, centar, komercijalna, 50000, "2025-01-15", "2025-03-01", "FF6001");
-        db.exec("UPDATE specifikacije SET vrednost=(SELECT total(iznos) FROM cekovi "
+        db.exec("UPDATE specifikacije SET vrednost=(SELECT coalesce(sum(iznos),0) FROM cekovi "
                 "WHERE id_spec=specifikacije.id)");
     }
 
@@ -79,22 +79,22 @@ struct DocumentDb {
     }
 
     int bank(const QString& name, const QString& town, const QString& account) {
-        db.exec(QStringLiteral("INSERT INTO banke (naziv,mesto,br_rn) VALUES ('%1','%2','%3')")
-                    .arg(name, town, account));
-        return int(db.lastId());
+        return db.insert(
+            QStringLiteral("INSERT INTO banke (naziv,mesto,br_rn) VALUES ('%1','%2','%3')")
+                .arg(name, town, account));
     }
 
     // Dated `datum`, paid four days later; vrednost is summed at the end.
     int spec(int firm, int br, int drawee, int receiving, const QString& datum) {
         const QDate day = QDate::fromString(datum, Qt::ISODate);
-        db.exec(QStringLiteral("INSERT INTO specifikacije (br,id_trasata,id_firme,id_prijemno,"
-                               "datum,vrednost,dospece) VALUES (%1,%2,%3,%4,%5,0,%6)")
-                    .arg(br)
-                    .arg(drawee)
-                    .arg(firm)
-                    .arg(receiving)
-                    .arg(julianText(datum), julianText(day.addDays(4).toString(Qt::ISODate))));
-        return int(db.lastId());
+        return db.insert(
+            QStringLiteral("INSERT INTO specifikacije (br,id_trasata,id_firme,id_prijemno,"
+                           "datum,vrednost,dospece) VALUES (%1,%2,%3,%4,%5,0,%6)")
+                .arg(br)
+                .arg(drawee)
+                .arg(firm)
+                .arg(receiving)
+                .arg(julianText(datum), julianText(day.addDays(4).toString(Qt::ISODate))));
     }
 
     // A realised cheque on specification `spec`.
@@ -128,6 +128,7 @@ struct DocumentDb {
     double sum(const QString& sql) const { return db.scalar(sql).toDouble(); }
     // The total of a specification's cheques.
     double chequesOf(int spec) const {
-        return sum(QStringLiteral("SELECT total(iznos) FROM cekovi WHERE id_spec=%1").arg(spec));
+        return sum(
+            QStringLiteral("SELECT coalesce(sum(iznos),0) FROM cekovi WHERE id_spec=%1").arg(spec));
     }
 };

@@ -16,7 +16,8 @@
 
 #include <QStringList>
 
-// The program's Session over a fresh register, built as the main window
+// The program's Session over a fresh register (baza.db, or a database on a
+// private PostgreSQL server), built as the main window
 // builds it but with test doubles for the platform: scripted answers, a fixed
 // day (15 March 2025 unless given), a fixed printer list, a recording shell
 // and raw printer. The settings are those of a first start. The members
@@ -24,6 +25,9 @@
 class TestApp {
 public:
     explicit TestApp(const QDate& today = QDate(2025, 3, 15));
+    // `server`: the register is a fresh database on the test executable's
+    // private PostgreSQL server instead of baza.db.
+    explicit TestApp(bool server, const QDate& today = QDate(2025, 3, 15));
     ~TestApp();
 
     TestDb db;

@@ -1,6 +1,7 @@
 #include "TestDb.h"
 
 #include "JulianDate.h"
+#include "PgServer.h"
 
 #include <QDate>
 #include <QDir>
@@ -8,9 +9,19 @@
 #include <sqlite3.h>
 #include <stdexcept>
 
-QString TestDb::schemaPath() { return QStringLiteral(TALIRO_SCHEMA_PATH); }
+QString TestDb::schemaPath() {
+    return QStringLiteral(TALIRO_SCHEMA_PATH);
+}
 
-TestDb::TestDb() : dir_(QDir::tempPath() + QStringLiteral("/taliro-XXXXXX")) {
+TestDb::TestDb(bool server)
+    : dir_(QDir::tempPath() + QStringLiteral("/taliro-XXXXXX")), server_(server) {
+    if (server_) {
+        PgServer* pg = PgServer::instance();
+        if (!pg)
+            throw std::runtime_error("the private PostgreSQL server did not start");
+        settings_ = pg->newDatabase();
+        return;
+    }
     QFile schema(schemaPath());
     if (!schema.open(QIODevice::ReadOnly))
         throw std::runtime_error("schema.sql not found");
@@ -29,9 +40,18 @@ TestDb::TestDb() : dir_(QDir::tempPath() + QStringLiteral("/taliro-XXXXXX")) {
 
 TestDb::~TestDb() = default;
 
-QString TestDb::path() const { return QDir(dir_.path()).filePath(QStringLiteral("baza.db")); }
+QString TestDb::path() const {
+    return QDir(dir_.path()).filePath(QStringLiteral("baza.db"));
+}
 
-sqlite3* TestDb::open() const {
+void TestDb::open(Database& db) const {
+    if (server_)
+        db.openServer(settings_);
+    else
+        db.openFile(path());
+}
+
+sqlite3* TestDb::openFile() const {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
         SQLITE_OK)
@@ -41,7 +61,11 @@ sqlite3* TestDb::open() const {
 }
 
 void TestDb::exec(const QString& sql) {
-    sqlite3* db = open();
+    if (server_) {
+        PgServer::query(settings_, sql);
+        return;
+    }
+    sqlite3* db = openFile();
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     lastId_ = sqlite3_last_insert_rowid(db);
@@ -53,7 +77,19 @@ void TestDb::exec(const QString& sql) {
     }
 }
 
-QList<QVariantList> TestDb::rows(const QString& sql) const { return rowsIn(path(), sql); }
+QList<QVariantList> TestDb::rows(const QString& sql) const {
+    return server_ ? PgServer::query(settings_, sql) : rowsIn(path(), sql);
+}
+
+int TestDb::insert(const QString& sql) {
+    if (server_)
+        return PgServer::query(settings_, sql + QStringLiteral(" RETURNING id"))
+            .value(0)
+            .value(0)
+            .toInt();
+    exec(sql);
+    return int(lastId_);
+}
 
 QList<QVariantList> TestDb::rowsIn(const QString& dbPath, const QString& sql) {
     sqlite3* db = nullptr;
@@ -84,9 +120,9 @@ QList<QVariantList> TestDb::rowsIn(const QString& dbPath, const QString& sql) {
                 row << QVariant();
                 break;
             default:
-                row << QVariant(QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                    sqlite3_column_bytes(st, i)));
+                row << QVariant(
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                      sqlite3_column_bytes(st, i)));
             }
         }
         out << row;
@@ -113,35 +149,32 @@ QString julianOf(const QString& iso) {
 } // namespace
 
 int TestDb::addFirm(const QString& name, const QString& town) {
-    exec(QStringLiteral("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn) "
-                        "VALUES (%1,'Adresa 1',%2,'','',-1)")
-             .arg(quoted(name), quoted(town)));
-    return int(lastId_);
+    return insert(QStringLiteral("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn) "
+                                 "VALUES (%1,'Adresa 1',%2,'','',-1)")
+                      .arg(quoted(name), quoted(town)));
 }
 
 int TestDb::addUnit(int firm, const QString& name, const QString& code, const QString& wings) {
-    exec(QStringLiteral("INSERT INTO radnje (naziv,adresa,mesto,oznaka,id_firme,ozn_wings) "
-                        "VALUES (%1,'Ulica 2','Beograd',%2,%3,%4)")
-             .arg(quoted(name), quoted(code))
-             .arg(firm)
-             .arg(quoted(wings)));
-    return int(lastId_);
+    return insert(
+        QStringLiteral("INSERT INTO radnje (naziv,adresa,mesto,oznaka,id_firme,ozn_wings) "
+                       "VALUES (%1,'Ulica 2','Beograd',%2,%3,%4)")
+            .arg(quoted(name), quoted(code))
+            .arg(firm)
+            .arg(quoted(wings)));
 }
 
 int TestDb::addBank(const QString& name, const QString& account) {
-    exec(QStringLiteral("INSERT INTO banke (naziv,mesto,br_rn) VALUES (%1,'Beograd',%2)")
-             .arg(quoted(name), quoted(account)));
-    return int(lastId_);
+    return insert(QStringLiteral("INSERT INTO banke (naziv,mesto,br_rn) VALUES (%1,'Beograd',%2)")
+                      .arg(quoted(name), quoted(account)));
 }
 
 int TestDb::addCheque(int firm, int unit, int bank, double amount, const QString& received,
                       const QString& due, const QString& serial, const QString& account) {
-    exec(QStringLiteral("INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,"
-                        "d_dospeca,ser_br,br_rn) VALUES (%1,%2,%3,%4,%5,%6,%7,%8)")
-             .arg(firm)
-             .arg(unit)
-             .arg(bank)
-             .arg(QString::number(amount, 'g', 17), julianOf(received), julianOf(due),
-                  quoted(serial), quoted(account)));
-    return int(lastId_);
+    return insert(QStringLiteral("INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,"
+                                 "d_dospeca,ser_br,br_rn) VALUES (%1,%2,%3,%4,%5,%6,%7,%8)")
+                      .arg(firm)
+                      .arg(unit)
+                      .arg(bank)
+                      .arg(QString::number(amount, 'g', 17), julianOf(received), julianOf(due),
+                           quoted(serial), quoted(account)));
 }

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "Database.h"
-#include "TestDb.h"
 
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
-#include <QVariant>
-#include <memory>
-
-struct pg_conn;
+#include <QTest>
+#include <QVariantList>
 
 // The private PostgreSQL server of this test executable
 // (tests/support/pg-sandbox.sh): started at the first use, stopped at the
@@ -26,6 +23,10 @@ public:
     ConnectionSettings newDatabase();
     // ... or without any table.
     ConnectionSettings emptyDatabase();
+    // Runs `sql` (several statements allowed) on a connection of its own
+    // and gives the last one's rows, typed as the file's would be. Throws
+    // std::runtime_error when the server refuses it.
+    static QList<QVariantList> query(const ConnectionSettings& s, const QString& sql);
     // Stops and starts the server (connections are cut).
     bool restart();
     QString socketFolder() const { return dir_.path(); }
@@ -40,34 +41,7 @@ private:
     QTemporaryDir dir_;
     bool started_ = false;
     int databases_ = 0;
-};
-
-// A fresh register on the file or on the private server, for tests that
-// hold for both engines. The helpers write through a connection of their
-// own and commit, so a test sees only what the program committed.
-class TestRegister {
-public:
-    explicit TestRegister(bool server);
-    ~TestRegister();
-
-    bool isServer() const { return server_; }
-    void open(Database& db) const;
-    const ConnectionSettings& settings() const { return settings_; }
-    // The file; empty on the server.
-    QString path() const { return file_ ? file_->path() : QString(); }
-
-    void exec(const QString& sql);
-    QVariant scalar(const QString& sql);
-    int addFirm(const QString& name);
-    int addBank(const QString& name);
-    int addCheque(int firm, int unit, int bank, double amount, const QString& received,
-                  const QString& due, const QString& serial = "A1");
-
-private:
-    bool server_;
-    std::unique_ptr<TestDb> file_;
-    ConnectionSettings settings_;
-    pg_conn* pg_ = nullptr;
+    int emptyDatabases_ = 0;
 };
 
 // In a test of the server: skipped only where PostgreSQL is not installed.
@@ -78,6 +52,14 @@ private:
 
 // The engines as rows of a data-driven test: a bool column "server".
 void addEngineRows();
+// The engines of a data-driven test whose rows run on both: the column
+// "server" first, then each row once per engine, e.g.
+//   for (bool server : kEngines)
+//       engineRow("quotes", server) << text;
+inline constexpr bool kEngines[] = {false, true};
+// A new row with its engine's value streamed; the server's name ends in
+// " (server)".
+QTestData& engineRow(const char* name, bool server);
 // In a test of addEngineRows(): skips the server row where no server runs.
 #define FETCH_ENGINE(server)                                                                       \
     QFETCH(bool, server);                                                                          \

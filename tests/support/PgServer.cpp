@@ -1,6 +1,4 @@
-#include "TestRegister.h"
-
-#include "JulianDate.h"
+#include "PgServer.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -19,15 +17,6 @@
 
 namespace {
 const QString kBin = QStringLiteral("/usr/lib/postgresql/15/bin/");
-
-QString quoted(const QString& s) {
-    QString q = s;
-    q.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + q + QLatin1Char('\'');
-}
-QString julianOf(const QString& iso) {
-    return QString::number(julian::fromDate(QDate::fromString(iso, Qt::ISODate)), 'f', 1);
-}
 
 #ifdef TALIRO_WITH_POSTGRESQL
 PGconn* connectTo(const ConnectionSettings& s) {
@@ -62,6 +51,12 @@ void addEngineRows() {
     QTest::addColumn<bool>("server");
     QTest::newRow("file") << false;
     QTest::newRow("server") << true;
+}
+
+QTestData& engineRow(const char* name, bool server) {
+    if (!server)
+        return QTest::newRow(name) << false;
+    return QTest::addRow("%s (server)", name) << true;
 }
 
 bool PgServer::installed() {
@@ -121,107 +116,78 @@ bool PgServer::restart() {
 ConnectionSettings PgServer::emptyDatabase() {
     ConnectionSettings s{
         dir_.path(), kPort, QStringLiteral("postgres"), QStringLiteral("taliro"), {}};
-#ifdef TALIRO_WITH_POSTGRESQL
-    const QString name = QStringLiteral("registar_%1").arg(++databases_);
-    PGconn* c = connectTo(s);
-    PQclear(runSql(c, QStringLiteral("CREATE DATABASE ") + name));
-    PQfinish(c);
+    const QString name = QStringLiteral("prazna_%1").arg(++emptyDatabases_);
+    query(s, QStringLiteral("CREATE DATABASE ") + name);
     s.database = name;
-#endif
     return s;
 }
 
 ConnectionSettings PgServer::newDatabase() {
-    ConnectionSettings s = emptyDatabase();
-#ifdef TALIRO_WITH_POSTGRESQL
-    QFile schema(QStringLiteral(TALIRO_SCHEMA_PG_PATH));
-    if (!schema.open(QIODevice::ReadOnly))
-        throw std::runtime_error("schema-pg.sql not found");
-    PGconn* c = connectTo(s);
-    PQclear(runSql(c, QString::fromUtf8(schema.readAll())));
-    PQfinish(c);
-#endif
+    ConnectionSettings s{
+        dir_.path(), kPort, QStringLiteral("postgres"), QStringLiteral("taliro"), {}};
+    const QString name = QStringLiteral("registar_%1").arg(++databases_);
+    // The schema goes once into a template; each register is a copy of it.
+    const QString model = QStringLiteral("registar_model");
+    if (databases_ == 1) {
+        query(s, QStringLiteral("CREATE DATABASE ") + model);
+        QFile schema(QStringLiteral(TALIRO_SCHEMA_PG_PATH));
+        if (!schema.open(QIODevice::ReadOnly))
+            throw std::runtime_error("schema-pg.sql not found");
+        ConnectionSettings m = s;
+        m.database = model;
+        query(m, QString::fromUtf8(schema.readAll()));
+    }
+    query(s, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, model));
+    s.database = name;
     return s;
 }
 
-TestRegister::TestRegister(bool server) : server_(server) {
-    if (!server_) {
-        file_ = std::make_unique<TestDb>();
-        return;
+QList<QVariantList> PgServer::query(const ConnectionSettings& s, const QString& sql) {
+    QList<QVariantList> out;
+#ifdef TALIRO_WITH_POSTGRESQL
+    PGconn* c = connectTo(s);
+    PGresult* r = nullptr;
+    try {
+        r = runSql(c, sql);
+    } catch (...) {
+        PQfinish(c);
+        throw;
     }
-#ifdef TALIRO_WITH_POSTGRESQL
-    settings_ = PgServer::instance()->newDatabase();
-#endif
-}
-
-TestRegister::~TestRegister() {
-#ifdef TALIRO_WITH_POSTGRESQL
-    PQfinish(pg_);
-#endif
-}
-
-void TestRegister::open(Database& db) const {
-    if (server_)
-        db.openServer(settings_);
-    else
-        db.openFile(file_->path());
-}
-
-void TestRegister::exec(const QString& sql) {
-    if (!server_)
-        return file_->exec(sql);
-#ifdef TALIRO_WITH_POSTGRESQL
-    // A connection per statement: the server may have been restarted.
-    PQfinish(pg_);
-    pg_ = connectTo(settings_);
-    PQclear(runSql(pg_, sql));
-#endif
-}
-
-QVariant TestRegister::scalar(const QString& sql) {
-    if (!server_)
-        return file_->scalar(sql);
-    QVariant value;
-#ifdef TALIRO_WITH_POSTGRESQL
-    PQfinish(pg_);
-    pg_ = connectTo(settings_);
-    PGresult* r = runSql(pg_, sql);
-    if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
-        value = QString::fromUtf8(PQgetvalue(r, 0, 0));
+    // The values as the file gives them: integers (booleans as 0 and 1),
+    // doubles, texts, NULL as an invalid value.
+    for (int row = 0; row < PQntuples(r); ++row) {
+        QVariantList values;
+        for (int col = 0; col < PQnfields(r); ++col) {
+            if (PQgetisnull(r, row, col)) {
+                values << QVariant();
+                continue;
+            }
+            const QByteArray v(PQgetvalue(r, row, col), PQgetlength(r, row, col));
+            switch (PQftype(r, col)) {
+            case 16: // bool
+                values << QVariant(qlonglong(v == "t" ? 1 : 0));
+                break;
+            case 20: // int8, int2, int4
+            case 21:
+            case 23:
+                values << QVariant(v.toLongLong());
+                break;
+            case 700: // float4, float8, numeric
+            case 701:
+            case 1700:
+                values << QVariant(v.toDouble());
+                break;
+            default:
+                values << QVariant(QString::fromUtf8(v));
+            }
+        }
+        out << values;
+    }
     PQclear(r);
+    PQfinish(c);
+#else
+    Q_UNUSED(s);
+    Q_UNUSED(sql);
 #endif
-    return value;
-}
-
-int TestRegister::addFirm(const QString& name) {
-    if (!server_)
-        return file_->addFirm(name);
-    return scalar(QStringLiteral("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn) "
-                                 "VALUES (%1,'Adresa 1','Beograd','','',-1) RETURNING id")
-                      .arg(quoted(name)))
-        .toInt();
-}
-
-int TestRegister::addBank(const QString& name) {
-    if (!server_)
-        return file_->addBank(name);
-    return scalar(QStringLiteral("INSERT INTO banke (naziv,mesto,br_rn) "
-                                 "VALUES (%1,'Beograd','908-16001-87') RETURNING id")
-                      .arg(quoted(name)))
-        .toInt();
-}
-
-int TestRegister::addCheque(int firm, int unit, int bank, double amount, const QString& received,
-                            const QString& due, const QString& serial) {
-    if (!server_)
-        return file_->addCheque(firm, unit, bank, amount, received, due, serial);
-    return scalar(QStringLiteral("INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,"
-                                 "d_dospeca,ser_br,br_rn) VALUES (%1,%2,%3,%4,%5,%6,%7,"
-                                 "'160-0000000123456-54') RETURNING id")
-                      .arg(firm)
-                      .arg(unit)
-                      .arg(bank)
-                      .arg(QString::number(amount, 'g', 17), julianOf(received), julianOf(due),
-                           quoted(serial)))
-        .toInt();
+    return out;
 }
