@@ -38,13 +38,7 @@ bool isServerAddress(const QString& place) {
 
 #ifdef TALIRO_WITH_POSTGRESQL
 // libpq, loaded when an address is first read.
-const PqLibrary& pq() {
-    const PqLibrary* lib = PqLibrary::get();
-    if (lib == nullptr)
-        throw DbError(QStringLiteral("Biblioteka za rad sa serverom baze (libpq) nije instalirana "
-                                     "na ovom računaru."));
-    return *lib;
-}
+const PqLibrary& pq() { return PqLibrary::require(); }
 #endif
 
 // The server of a postgresql:// address. Throws DbError.

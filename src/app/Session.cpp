@@ -94,12 +94,6 @@ bool Session::saveSettings(QString* reason) {
     return ini.save(settingsPath(), reason);
 }
 
-const VersionRecord& Session::version() {
-    if (!version_)
-        version_ = readVersionRecord();
-    return *version_;
-}
-
 DeadlineNotice Session::endingDeadlines() {
     return cheques_.endingDeadlines(DepositRule{clock().today(), settings_.rokPrezentacije});
 }

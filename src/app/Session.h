@@ -13,7 +13,6 @@
 #include "Version.h"
 
 #include <QString>
-#include <optional>
 
 class Clock;
 class Interaction;
@@ -67,8 +66,8 @@ public:
     SettingsValues& settings() { return settings_; }
     const SettingsValues& settings() const { return settings_; }
 
-    // The version record of the program file, read once.
-    const VersionRecord& version();
+    // The version record of the program file.
+    VersionRecord version() const { return readVersionRecord(); }
 
     // The unrealised cheques of the whole register whose presentation period
     // ends within the warning days, by today's date and the set period.
@@ -101,7 +100,6 @@ private:
 
     Platform platform_;
     SettingsValues settings_;
-    std::optional<VersionRecord> version_;
     bool open_ = false;
     Database db_;
     DatabaseBackup backup_;

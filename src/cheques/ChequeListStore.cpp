@@ -2,31 +2,18 @@
 
 #include "Format.h"
 
-namespace {
-
-void restart(Query& q) {
-    q.close();
-    q.clear();
-}
-
-QString inList(const QString& head, const QList<int>& ids) {
-    return head + fmt::idList(ids) + QStringLiteral(")");
-}
-
-} // namespace
-
 void ChequeListStore::firm(int firmId) {
-    restart(firm_);
+    firm_.clear();
     firm_.add(QStringLiteral("select * from firme where id=:id"));
     firm_.bindInt(QStringLiteral("id"), firmId);
 }
 
 void ChequeListStore::chequeList(const ChequeSelection& s) {
     Query& q = rows_;
-    restart(q);
+    q.clear();
     q.add(QStringLiteral("select *,"));
     q.add(QStringLiteral("(select oznaka from radnje where ID=S.ID_RADNJE) as oznaka"));
-    q.add(inList(QStringLiteral("from cekovi S where id in ("), s.ids));
+    q.add(fmt::inList(QStringLiteral("from cekovi S where id in ("), s.ids));
     q.add(QStringLiteral("and (d_prijema >=:dod and d_prijema<=:ddo)"));
     // Cheques without a unit first, as the file sorts them, then by id.
     q.add(QStringLiteral("order by ID_RADNJE ASC NULLS FIRST,ID"));
@@ -36,7 +23,7 @@ void ChequeListStore::chequeList(const ChequeSelection& s) {
 
 void ChequeListStore::unitsOfCheques(const ChequeSelection& s) {
     Query& q = rows_;
-    restart(q);
+    q.clear();
     // Only the grouped and summed columns: a server takes no other.
     q.add(QStringLiteral("select ID_RADNJE,"));
     q.add(QStringLiteral("(select naziv from firme where ID=:id_fir) as naziv,"));
@@ -44,7 +31,7 @@ void ChequeListStore::unitsOfCheques(const ChequeSelection& s) {
     q.add(QStringLiteral("(select oznaka from radnje where ID=S.ID_RADNJE) as oznaka,"));
     q.add(QStringLiteral("count(*) as kol,"));
     q.add(QStringLiteral("sum(iznos) as vrednost"));
-    q.add(inList(QStringLiteral("from cekovi S where id in ("), s.ids));
+    q.add(fmt::inList(QStringLiteral("from cekovi S where id in ("), s.ids));
     q.add(QStringLiteral("and (d_prijema >=:dod and d_prijema<=:ddo)"));
     q.add(QStringLiteral("group by ID_RADNJE order by ID_RADNJE NULLS FIRST"));
     // Without a firm the document does not run; -1 names no firm.

@@ -162,16 +162,29 @@ QStringList DatabaseBackup::rotate(Kind kind, const QString& made, int keep) con
 }
 
 QString DatabaseBackup::copy(const QString& target) const {
-    if (db_.isServer())
-        return copyFromServer(target);
-    const QString source = db_.path();
-    if (source.isEmpty() || !QFileInfo(source).isFile())
-        return QStringLiteral("baza %1 ne postoji").arg(native(source));
-
-    // What an earlier copy cut short may have left is cleared first.
+    // What an earlier copy cut short may have left is cleared first; the
+    // copy is made under a temporary name and renamed once complete.
     const QString temp = target + QStringLiteral(".tmp");
     QFile::remove(temp);
     QFile::remove(temp + QStringLiteral("-journal"));
+    QString error = db_.isServer() ? copyFromServer(temp) : copyFromFile(temp);
+    if (error.isEmpty()) {
+        const QString failed = replaceFile(temp, target);
+        if (!failed.isEmpty())
+            error =
+                QStringLiteral("kopija ne može da dobije ime %1: %2").arg(native(target), failed);
+    }
+    if (!error.isEmpty()) {
+        QFile::remove(temp);
+        QFile::remove(temp + QStringLiteral("-journal"));
+    }
+    return error;
+}
+
+QString DatabaseBackup::copyFromFile(const QString& temp) const {
+    const QString source = db_.path();
+    if (source.isEmpty() || !QFileInfo(source).isFile())
+        return QStringLiteral("baza %1 ne postoji").arg(native(source));
 
     QString error;
     {
@@ -205,44 +218,20 @@ QString DatabaseBackup::copy(const QString& target) const {
             error = copyFailed(engineText(dst.db, SQLITE_ERROR));
         }
     } // both connections closed: the copy is complete on disk
-    if (error.isEmpty()) {
-        const QString failed = replaceFile(temp, target);
-        if (!failed.isEmpty())
-            error =
-                QStringLiteral("kopija ne može da dobije ime %1: %2").arg(native(target), failed);
-    }
-    if (!error.isEmpty()) {
-        QFile::remove(temp);
-        QFile::remove(temp + QStringLiteral("-journal"));
-    }
     return error;
 }
 
 // The register on a server becomes a plain baza.db: read in one snapshot over
-// a connection of its own (the program's open transaction stays out of it),
-// written into a new file, checked, then given its name.
-QString DatabaseBackup::copyFromServer(const QString& target) const {
-    const QString temp = target + QStringLiteral(".tmp");
-    QFile::remove(temp);
-    QFile::remove(temp + QStringLiteral("-journal"));
-    QString error;
+// a connection of its own (the program's open transaction stays out of it)
+// and written into a new file, checked before it is committed.
+QString DatabaseBackup::copyFromServer(const QString& temp) const {
     try {
         Database source(*db_.server());
         Database copy;
         copy.openFile(temp);
         copyRegister(source, copy);
     } catch (const DbError& e) {
-        error = QStringLiteral("kopiranje baze sa servera nije uspelo: %1").arg(e.message());
+        return QStringLiteral("kopiranje baze sa servera nije uspelo: %1").arg(e.message());
     }
-    if (error.isEmpty()) {
-        const QString failed = replaceFile(temp, target);
-        if (!failed.isEmpty())
-            error =
-                QStringLiteral("kopija ne može da dobije ime %1: %2").arg(native(target), failed);
-    }
-    if (!error.isEmpty()) {
-        QFile::remove(temp);
-        QFile::remove(temp + QStringLiteral("-journal"));
-    }
-    return error;
+    return {};
 }

@@ -62,7 +62,10 @@ private:
     std::vector<Copy> copies(Kind kind) const;
     Result makeAs(const QString& name, Kind kind, int keep) const;
     QString copy(const QString& target) const;                          // the error, or empty
-    QString copyFromServer(const QString& target) const;                // the same from a server
+    // The copy under its temporary name, from the file or from the server;
+    // the error, or empty.
+    QString copyFromFile(const QString& temp) const;
+    QString copyFromServer(const QString& temp) const;
     QStringList rotate(Kind kind, const QString& made, int keep) const; // not removed
 
     const Database& db_;

@@ -28,5 +28,9 @@ template <class Ids> QString idList(const Ids& ids) {
     }
     return out;
 }
+// `head` (ending in "in (") with the id list and the closing parenthesis.
+template <class Ids> QString inList(const QString& head, const Ids& ids) {
+    return head + idList(ids) + QStringLiteral(")");
+}
 
 } // namespace fmt

@@ -26,13 +26,7 @@ const QString kConflict = QStringLiteral(
     "Drugi korisnik upravo menja iste podatke. Izmena nije sačuvana; pokušajte ponovo.");
 
 // libpq, loaded with the first server opened.
-const PqLibrary& pq() {
-    const PqLibrary* lib = PqLibrary::get();
-    if (lib == nullptr)
-        throw DbError(QStringLiteral("Biblioteka za rad sa serverom baze (libpq) nije instalirana "
-                                     "na ovom računaru."));
-    return *lib;
-}
+const PqLibrary& pq() { return PqLibrary::require(); }
 
 class PgConnection;
 

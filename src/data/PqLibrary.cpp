@@ -2,6 +2,8 @@
 
 #ifdef TALIRO_WITH_POSTGRESQL
 
+#include "DbError.h"
+
 #include <QLibrary>
 
 namespace {
@@ -59,6 +61,14 @@ PqLibrary* load() {
 const PqLibrary* PqLibrary::get() {
     static const PqLibrary* const loaded = load();
     return loaded;
+}
+
+const PqLibrary& PqLibrary::require() {
+    const PqLibrary* lib = get();
+    if (lib == nullptr)
+        throw DbError(QStringLiteral("Biblioteka za rad sa serverom baze (libpq) nije instalirana "
+                                     "na ovom računaru."));
+    return *lib;
 }
 
 #endif

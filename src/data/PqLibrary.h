@@ -42,6 +42,8 @@ struct PqLibrary {
     // The library with every function found, or null when it cannot be
     // loaded (libpq is not installed).
     static const PqLibrary* get();
+    // The same, or DbError in Serbian when it cannot be loaded.
+    static const PqLibrary& require();
 };
 
 #endif

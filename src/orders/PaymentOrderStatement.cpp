@@ -1,10 +1,8 @@
 #include "PaymentOrderStatement.h"
 
-#include "Format.h"
 #include "Query.h"
 
 void paymentOrderStatement(Query& q, const SpecSelection& s) {
-    q.close();
     q.clear();
     q.add(QStringLiteral("select *,"));
     q.add(QStringLiteral("(select naziv from firme where ID=S.ID_FIRME) as firma,"));
@@ -20,13 +18,5 @@ void paymentOrderStatement(Query& q, const SpecSelection& s) {
     q.add(QStringLiteral("(select mesto from banke where ID=S.ID_PRIJEMNO) as pm_mesto,"));
     q.add(QStringLiteral("(select br_rn from banke where ID=S.ID_PRIJEMNO) as pm_br_rn,"));
     q.add(QStringLiteral("(select naziv from banke where ID=S.ID_PRIJEMNO) as pm_banka"));
-    q.add(QStringLiteral("from specifikacije S where id in (") + fmt::idList(s.ids) +
-          QStringLiteral(")"));
-    const QString filter = s.filter.conditions();
-    if (!filter.isEmpty())
-        q.add(filter);
-    q.add(QStringLiteral("and (datum >=:dod and datum<=:ddo)"));
-    q.add(QStringLiteral("order by ID"));
-    q.bindDateTime(QStringLiteral("dod"), s.filter.from);
-    q.bindDateTime(QStringLiteral("ddo"), s.filter.to);
+    addSelectedSpecifications(q, s);
 }

@@ -4,19 +4,10 @@
 
 namespace {
 
-void restart(Query& q) {
-    q.close();
-    q.clear();
-}
-
-QString inList(const QString& head, const QList<int>& ids) {
-    return head + fmt::idList(ids) + QStringLiteral(")");
-}
-
 // The selected specifications with their firm and banks; `count` adds the
 // number of their cheques, BrojC.
 void specificationRows(Query& q, const SpecSelection& s, bool count) {
-    restart(q);
+    q.clear();
     q.add(QStringLiteral("select *,"));
     q.add(QStringLiteral("(select naziv from firme where ID=S.ID_FIRME) as firma,"));
     q.add(QStringLiteral("(select br_rn from firme where ID=S.ID_FIRME) as br_rn,"));
@@ -29,14 +20,7 @@ void specificationRows(Query& q, const SpecSelection& s, bool count) {
     if (count)
         q.add(QStringLiteral("(select COUNT(*) from cekovi where id_spec=S.ID) as BrojC,"));
     q.add(QStringLiteral("(select naziv from banke where ID=S.ID_PRIJEMNO) as pm_banka"));
-    q.add(inList(QStringLiteral("from specifikacije S where id in ("), s.ids));
-    const QString filter = s.filter.conditions();
-    if (!filter.isEmpty())
-        q.add(filter);
-    q.add(QStringLiteral("and (datum >=:dod and datum<=:ddo)"));
-    q.add(QStringLiteral("order by ID"));
-    q.bindDateTime(QStringLiteral("dod"), s.filter.from);
-    q.bindDateTime(QStringLiteral("ddo"), s.filter.to);
+    addSelectedSpecifications(q, s);
 }
 
 } // namespace
@@ -50,26 +34,26 @@ void SpecDocumentsStore::summarySpecifications(const SpecSelection& s) {
 }
 
 void SpecDocumentsStore::specificationCheques() {
-    restart(details_);
+    details_.clear();
     details_.add(QStringLiteral("select *,(select oznaka from radnje where id=CEK.id_radnje) as "
                                 "OZNAKA from cekovi CEK where cek.id_spec=:id"));
 }
 
 void SpecDocumentsStore::firm(int firmId) {
-    restart(rows_);
+    rows_.clear();
     rows_.add(QStringLiteral("select * from firme where id=:id"));
     rows_.bindInt(QStringLiteral("id"), firmId);
 }
 
 void SpecDocumentsStore::unitsOfSpecifications(const QList<int>& specIds) {
     Query& q = details_;
-    restart(q);
+    q.clear();
     // Only the grouped and summed columns: a server takes no other.
     q.add(QStringLiteral("select ID_RADNJE,"));
     q.add(QStringLiteral("(select naziv from radnje where ID=S.ID_RADNJE) as jedinica,"));
     q.add(QStringLiteral("(select oznaka from radnje where ID=S.ID_RADNJE) as oznaka,"));
     q.add(QStringLiteral("count(*) as kol,"));
     q.add(QStringLiteral("sum(iznos) as vrednost"));
-    q.add(inList(QStringLiteral("from cekovi S where id_spec in ("), specIds));
+    q.add(fmt::inList(QStringLiteral("from cekovi S where id_spec in ("), specIds));
     q.add(QStringLiteral("group by ID_RADNJE order by ID_RADNJE NULLS FIRST"));
 }
