@@ -13,15 +13,21 @@ const QString ErrorBoundary::kBusyMessage =
     QStringLiteral("Baza je zauzeta (koristi je drugi program). Pokušajte ponovo.");
 
 void ErrorBoundary::fail(const std::exception& e) noexcept {
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        report(db->message(), db->isBusy());
-    else
-        report(QString::fromUtf8(e.what()), false);
+    if (const auto* db = dynamic_cast<const DbError*>(&e)) {
+        if (db->isBusy())
+            report(kBusyMessage, Severity::TryAgain);
+        else if (db->isConflict() || db->isConnectionLost())
+            report(db->message(), Severity::TryAgain);
+        else
+            report(db->message(), Severity::Fault);
+    } else {
+        report(QString::fromUtf8(e.what()), Severity::Fault);
+    }
 }
 
-void ErrorBoundary::fail(const QString& message) noexcept { report(message, false); }
+void ErrorBoundary::fail(const QString& message) noexcept { report(message, Severity::Fault); }
 
-void ErrorBoundary::report(const QString& message, bool busy) noexcept {
+void ErrorBoundary::report(const QString& message, Severity severity) noexcept {
     qCWarning(lcErrors).noquote() << message;
     try {
         db_.rollback();
@@ -32,10 +38,12 @@ void ErrorBoundary::report(const QString& message, bool busy) noexcept {
     failing_ = true;
     bool goOn = true;
     try {
-        // A file locked by another program is no fault of this one: the
-        // user is told to try again, and whatever is on the screen stays.
-        if (busy)
-            ui_.warning(kBusyMessage);
+        // A file locked by another program, another user changing the same
+        // rows on the server, a server that went away: no fault of this
+        // program. The user is told to try again, and whatever is on the
+        // screen stays.
+        if (severity == Severity::TryAgain)
+            ui_.warning(message);
         else
             goOn = ui_.continueAfterError(message);
     } catch (...) {

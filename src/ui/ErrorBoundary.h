@@ -50,8 +50,12 @@ public:
     static const QString kBusyMessage;
 
 private:
+    // TryAgain: the operation may succeed as it is a moment later (a busy
+    // file, a conflict on the server, a lost connection); Fault: anything
+    // else, after which the user may end the program.
+    enum class Severity { TryAgain, Fault };
     void operationDone() noexcept;
-    void report(const QString& message, bool busy) noexcept;
+    void report(const QString& message, Severity severity) noexcept;
 
     Database& db_;
     Interaction& ui_;

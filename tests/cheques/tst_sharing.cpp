@@ -2,7 +2,10 @@
 #include "TestMain.h"
 #include "ErrorBoundary.h"
 #include "NumberEdit.h"
+#include "ChequesStore.h"
 #include "ChequesTab.h"
+#include "Database.h"
+#include "PgServer.h"
 #include "FilterBox.h"
 
 #include <QDialog>
@@ -54,7 +57,7 @@ struct Office {
     int firm = 0, unit = 0, bank = 0;
     std::unique_ptr<ChequesTab> tab;
 
-    Office() {
+    explicit Office(bool server = false) : app(server) {
         firm = app.db.addFirm("Alfa");
         unit = app.db.addUnit(firm, "Alfa centar", "AC");
         bank = app.db.addBank("Banka 160", "908-16001-87");
@@ -200,6 +203,54 @@ private slots:
         QCOMPARE(o.app.ui.texts(), QStringList{ErrorBoundary::kBusyMessage});
         QCOMPARE(o.inFile("OVDE"), 1);
         QCOMPARE(o.inFile("TAMO"), 1);
+        QCOMPARE(o.listed(), 2);
+    }
+
+    // On a server: another user holds the cheque saves longer than the
+    // program waits, or the server restarts while the cheque is typed. The
+    // user is warned (no question about ending the program), the dialog
+    // keeps what was typed, and OK stores the cheque once, when the server
+    // lets it.
+    void serverTroubleKeepsTheDialogOpen_data() {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("another user holds the saves") << false;
+        QTest::newRow("the server restarts") << true;
+    }
+    void serverTroubleKeepsTheDialogOpen() {
+        FETCH_SERVER();
+        QFETCH(bool, restart);
+        Office o(true);
+        o.reload();
+        Database other(o.app.db.settings());
+        bool refusedFirst = false, acceptedThen = false;
+        o.app.ui.answerDialog([&](QDialog& d) {
+            fill(d, o.bank, "OVDE");
+            if (restart) {
+                if (!PgServer::instance()->restart())
+                    FakeInteraction::answerProblem("the server did not restart");
+            } else {
+                other.lockForUpdate(ChequesStore::kSaveLock);
+            }
+            d.findChild<QPushButton*>("okButton")->click();
+            refusedFirst = d.result() != QDialog::Accepted &&
+                           d.findChild<QLineEdit*>("ser_br")->text() == "OVDE" &&
+                           d.findChild<NumberEdit*>("iznos")->value() == 1500;
+            if (!restart)
+                other.rollback();
+            d.findChild<QPushButton*>("okButton")->click();
+            acceptedThen = d.result() == QDialog::Accepted;
+        });
+        o.button("addChequeButton")->click();
+        QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join(" | ")));
+        QVERIFY(refusedFirst);
+        QVERIFY(acceptedThen);
+        QCOMPARE(o.app.ui.shown.size(), 1);
+        QCOMPARE(o.app.ui.shown.first().kind, QStringLiteral("warning"));
+        QVERIFY2(o.app.ui.texts().first().contains(restart ? "Veza sa serverom baze je prekinuta"
+                                                           : "Drugi korisnik upravo menja"),
+                 qPrintable(o.app.ui.texts().first()));
+        QCOMPARE(o.inFile("OVDE"), 1);
+        o.reload();
         QCOMPARE(o.listed(), 2);
     }
 };
