@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "DepositDeadline.h"
 #include "IniFile.h"
+#include "Interaction.h"
 #include "Query.h"
 
 #include <QDir>
@@ -43,21 +44,34 @@ bool Session::openRegister(QString* failure) {
         c.user = settings_.user.trimmed();
         if (c.user.isEmpty())
             c.user = systemUserName();
-        db_.openServer(c);
         // The server is asked now, so a start that cannot reach it ends as
-        // one without baza.db does, before any window.
-        try {
-            Query probe(db_);
-            probe.add(QStringLiteral("select count(*) as n from firme"));
-            probe.open();
-            probe.close();
-            db_.releaseIdle();
-        } catch (const DbError& e) {
-            db_.disconnect();
-            return fail(e.message() + QStringLiteral("\n\nProgram će biti ugašen."));
+        // one without baza.db does, before any window. A password the
+        // server wants and libpq's password file lacks is asked for (a few
+        // tries); it stays in memory for reconnecting and is never stored.
+        constexpr int kPasswordTries = 3;
+        for (int tries = 0;; ++tries) {
+            db_.openServer(c);
+            try {
+                Query probe(db_);
+                probe.add(QStringLiteral("select count(*) as n from firme"));
+                probe.open();
+                probe.close();
+                db_.releaseIdle();
+                open_ = true;
+                return true;
+            } catch (const DbError& e) {
+                db_.disconnect();
+                std::optional<QString> password;
+                if (e.needsPassword() && tries < kPasswordTries)
+                    password = platform_.ui.askPassword(
+                        (tries == 0 ? QString() : QStringLiteral("Lozinka nije prihvaćena.\n")) +
+                        QStringLiteral("Lozinka korisnika %1 za server baze %2:")
+                            .arg(c.user, c.host));
+                if (!password)
+                    return fail(e.message() + QStringLiteral("\n\nProgram će biti ugašen."));
+                c.password = *password;
+            }
         }
-        open_ = true;
-        return true;
     }
     const QString path = databasePath();
     if (!QFileInfo(path).isFile())

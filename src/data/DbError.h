@@ -14,6 +14,8 @@ public:
         Conflict,       // another user changes the same rows (lock wait,
                         // deadlock, serialization); trying again helps
         Unreachable,    // no connection to the server
+        Password,       // the server wants a password: none was given, or
+                        // the one given was refused
     };
 
     explicit DbError(const QString& message, int code = 0, Kind kind = Kind::Engine,
@@ -32,6 +34,7 @@ public:
     bool isBusy() const { return (code_ & 0xff) == 5 || (code_ & 0xff) == 6; }
     bool isConflict() const { return kind_ == Kind::Conflict; }
     bool isConnectionLost() const { return kind_ == Kind::ConnectionLost; }
+    bool needsPassword() const { return kind_ == Kind::Password; }
 
 private:
     QString message_;

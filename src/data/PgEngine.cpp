@@ -372,6 +372,7 @@ std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings) {
     if (pq().PQstatus(conn) != CONNECTION_OK) {
         const QString detail = QString::fromUtf8(pq().PQerrorMessage(conn)).trimmed();
         QString message;
+        DbError::Kind kind = DbError::Kind::Password;
         if (pq().PQconnectionNeedsPassword(conn))
             message = QStringLiteral("Server baze %1 traži lozinku korisnika %2.")
                           .arg(serverName(settings), settings.user);
@@ -379,11 +380,13 @@ std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings) {
             message = QStringLiteral("Server baze %1 nije prihvatio korisnika %2 i lozinku "
                                      "(%3).")
                           .arg(serverName(settings), settings.user, detail);
-        else
+        else {
             message = QStringLiteral("Server baze %1 nije dostupan (%2).")
                           .arg(serverName(settings), detail);
+            kind = DbError::Kind::Unreachable;
+        }
         pq().PQfinish(conn);
-        throw DbError(message, 0, DbError::Kind::Unreachable);
+        throw DbError(message, 0, kind);
     }
     auto connection = std::make_unique<PgConnection>(conn);
     // A lock another office PC holds is waited for a few seconds, then the

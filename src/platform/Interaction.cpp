@@ -103,6 +103,17 @@ std::optional<QString> QtInteraction::inputBox(const QString& title, const QStri
     return text;
 }
 
+std::optional<QString> QtInteraction::askPassword(const QString& prompt) {
+    beforeWaiting();
+    logBox("password", QStringLiteral("Lozinka"), prompt);
+    bool ok = false;
+    const QString text = QInputDialog::getText(parentWindow(), QStringLiteral("Lozinka"), prompt,
+                                               QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
 int QtInteraction::runDialog(QDialog& dialog) {
     beforeWaiting();
     return dialog.exec();

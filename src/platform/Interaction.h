@@ -32,6 +32,10 @@ public:
     virtual std::optional<QString> inputBox(const QString& title, const QString& prompt,
                                             const QString& initial) = 0;
 
+    // A password, typed hidden; no value when the user cancels. What is
+    // typed is never logged.
+    virtual std::optional<QString> askPassword(const QString& prompt) = 0;
+
     // Runs a dialog modally and returns its result (QDialog::Accepted for OK).
     virtual int runDialog(QDialog& dialog) = 0;
 
@@ -76,6 +80,7 @@ public:
     bool askOkNo(const QString& title, const QString& text) override;
     std::optional<QString> inputBox(const QString& title, const QString& prompt,
                                     const QString& initial) override;
+    std::optional<QString> askPassword(const QString& prompt) override;
     int runDialog(QDialog& dialog) override;
     std::optional<QString> askSaveFile(const QString& title, const QString& suggestedPath,
                                        const QString& filter) override;

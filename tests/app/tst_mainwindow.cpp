@@ -6,6 +6,7 @@
 #include "ListPrinters.h"
 #include "MainWindow.h"
 #include "OptionsTab.h"
+#include "PgServer.h"
 #include "Query.h"
 #include "RecordingShell.h"
 #include "RegisterView.h"
@@ -36,7 +37,11 @@ namespace {
 
 // A main window over a temporary program directory.
 struct Harness {
-    explicit Harness(const QString& dir, const QDate& today = QDate(2025, 3, 15)) : clock(today) {
+    explicit Harness(const QString& dir, const QDate& today = QDate(2025, 3, 15),
+                     const std::function<void(FakeInteraction&)>& answers = {})
+        : clock(today) {
+        if (answers)
+            answers(ui);
         printers.names = {"Laser A", "Matrix B"};
         printers.papers = {{"A4", "Letter"}, {"A4"}};
         window =
@@ -104,6 +109,59 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), text);
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("baza.db")));
+    }
+
+    // A server that wants a password its password file lacks: the program
+    // asks for it hidden, asks again after a refused one, and ends as
+    // without baza.db when the user cancels. The password is never written
+    // to Opcije.ini.
+    void passwordIsAskedNotStored_data() {
+        QTest::addColumn<QStringList>("typed"); // a null entry cancels
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("right") << QStringList{"tajna"} << true;
+        QTest::newRow("refused, then right") << QStringList{"pogresna", "tajna"} << true;
+        QTest::newRow("cancelled") << QStringList{QString()} << false;
+        QTest::newRow("refused, then cancelled") << QStringList{"pogresna", QString()} << false;
+    }
+    void passwordIsAskedNotStored() {
+        FETCH_SERVER();
+        QFETCH(QStringList, typed);
+        QFETCH(bool, starts);
+        const ConnectionSettings server = PgServer::instance()->newDatabase();
+        PgServer::query(server, "do $$ begin if not exists (select from pg_roles where rolname = "
+                                "'taliro_lozinka') then create role taliro_lozinka login "
+                                "password 'tajna'; end if; end $$; "
+                                "grant all on all tables in schema public to taliro_lozinka");
+        QTemporaryDir dir;
+        QVERIFY(writeIni(dir.path(), "[Baza]\r\nServer=" + server.host.toUtf8() +
+                                         "\r\nPort=" + QByteArray::number(server.port) +
+                                         "\r\nIme=" + server.database.toUtf8() +
+                                         "\r\nKorisnik=taliro_lozinka\r\n"));
+        Harness h(dir.path(), QDate(2025, 3, 15), [&](FakeInteraction& ui) {
+            for (const QString& t : typed)
+                t.isNull() ? ui.cancelPassword() : ui.answerPassword(t);
+        });
+        QCOMPARE(h.window->started(), starts);
+        QVERIFY2(h.ui.unexpected.isEmpty(), qPrintable(h.ui.unexpected.join(" | ")));
+        const QStringList asked = h.ui.texts("password");
+        QCOMPARE(asked.size(), typed.size());
+        QVERIFY2(asked.first().startsWith("Lozinka korisnika taliro_lozinka za server baze "),
+                 qPrintable(asked.first()));
+        if (asked.size() > 1)
+            QVERIFY(asked.last().startsWith("Lozinka nije prihvaćena.\n"));
+        if (!starts) {
+            const QStringList shown = h.ui.texts("message");
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().contains(server.database) &&
+                         shown.first().endsWith("Program će biti ugašen."),
+                     qPrintable(shown.first()));
+        }
+        h.window.reset();
+        QFile f(QDir(dir.path()).filePath("Opcije.ini"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray ini = f.readAll();
+        QVERIFY(ini.contains("Korisnik=taliro_lozinka"));
+        QVERIFY(!ini.contains("tajna") && !ini.contains("pogresna"));
     }
 
     void firstStartDefaults() {

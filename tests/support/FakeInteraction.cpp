@@ -53,6 +53,16 @@ std::optional<QString> FakeInteraction::inputBox(const QString& title, const QSt
     return inputs.takeFirst();
 }
 
+std::optional<QString> FakeInteraction::askPassword(const QString& prompt) {
+    beforeWaiting();
+    shown.append({"password", QStringLiteral("Lozinka"), prompt});
+    if (passwords.isEmpty()) {
+        unexpected << "password: " + prompt;
+        return std::nullopt;
+    }
+    return passwords.takeFirst();
+}
+
 int FakeInteraction::runDialog(QDialog& dialog) {
     beforeWaiting();
     ++dialogsRun;

@@ -14,7 +14,7 @@ class QDialog;
 class FakeInteraction : public Interaction {
 public:
     struct Shown {
-        QString kind; // message, warning, error, information, question, input, save, failure
+        QString kind; // message, warning, error, information, question, input, password, save, failure
         QString title;
         QString text;
         QString buttons = {}; // of a question: "YesNo" or "OkNo"
@@ -28,6 +28,7 @@ public:
     bool askOkNo(const QString& title, const QString& text) override;
     std::optional<QString> inputBox(const QString& title, const QString& prompt,
                                     const QString& initial) override;
+    std::optional<QString> askPassword(const QString& prompt) override;
     int runDialog(QDialog& dialog) override;
     std::optional<QString> askSaveFile(const QString& title, const QString& suggestedPath,
                                        const QString& filter) override;
@@ -41,6 +42,8 @@ public:
     void answerNo() { answers.append(false); }
     void answerInput(const QString& text) { inputs.append(text); }
     void cancelInput() { inputs.append(std::nullopt); }
+    void answerPassword(const QString& text) { passwords.append(text); }
+    void cancelPassword() { passwords.append(std::nullopt); }
     void answerSaveFile(const QString& path) { saveFiles.append(path); }
     void cancelSaveFile() { saveFiles.append(std::nullopt); }
 
@@ -58,6 +61,7 @@ public:
     QList<bool> answers;
     QList<std::optional<QString>> inputs;
     QList<DialogAnswer> dialogs;
+    QList<std::optional<QString>> passwords;
     QStringList prompts; // title | prompt | initial text of each input box
     QList<std::optional<QString>> saveFiles;
     QStringList saveQuestions; // title | suggested path | filter of each save question

@@ -10,7 +10,8 @@
 #   pg-sandbox.sh stop DIR           stops the server (fast: open
 #                                    transactions are rolled back)
 # The server listens only on its socket in DIR (listen_addresses is empty),
-# never on the network, and knows one user, taliro, without a password. The
+# never on the network, and knows one user, taliro, without a password (a
+# user taliro_lozinka, if a test makes it, must give one). The
 # machine's own clusters are never touched. Run as root, the server runs as
 # the user postgres (initdb refuses root), which must own DIR.
 set -euo pipefail
@@ -35,6 +36,9 @@ start)
         "${as[@]}" "$bin/initdb" -D "$dir/data" -U taliro --auth=trust -E UTF8 \
             --locale=C.UTF-8 > "$dir/initdb.log" 2>&1 \
             || { cat "$dir/initdb.log" >&2; exit 1; }
+        # One user, taliro_lozinka, must give a password (for the tests of
+        # the password question); everyone else is trusted.
+        sed -i '1i local all taliro_lozinka scram-sha-256' "$dir/data/pg_hba.conf"
     fi
     echo "$port" > "$dir/port"
     if ! "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -t 60 \
