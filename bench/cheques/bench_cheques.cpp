@@ -16,6 +16,12 @@
 // Then the deposit-deadline marking: the same load with it against the load
 // without it (target <= 1.05).
 //
+// Then, where PostgreSQL is installed, the same register copied to a private
+// server and loaded there by a Session on the server, against the bare
+// statement sent through libpq on a connection of its own, every value of
+// every row read once (target <= 1.3); the figures of the file are printed
+// beside them.
+//
 //   bench_cheques [runs] [cheques]
 
 #include "ChequesTab.h"
@@ -41,6 +47,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <ctime>
 #include <sqlite3.h>
@@ -48,6 +55,13 @@
 
 #include "BenchMeasure.h"
 #include "GeneratedRegister.h"
+
+#ifdef TALIRO_BENCH_SERVER
+#include "PgServer.h"
+#include "PgStatementText.h"
+#include "PqLibrary.h"
+#include "RegisterCopy.h"
+#endif
 
 namespace {
 
@@ -190,6 +204,179 @@ void benchDepositMarking(QApplication& app, ChequesTab* tab, int runs) {
     std::printf("\n  status: %s\n", qPrintable(tab->statusText().simplified()));
 }
 
+// Loads of the list against the bare statement run just before each.
+struct LoadPairs {
+    std::vector<double> bare, bareCpu, full, fullCpu, fullPainted;
+    double pairedWall() const {
+        std::vector<double> r;
+        for (size_t i = 0; i < full.size(); ++i)
+            r.push_back(full[i] / bare[i]);
+        return median(r);
+    }
+    double pairedCpu() const {
+        std::vector<double> r;
+        for (size_t i = 0; i < full.size(); ++i)
+            r.push_back(fullCpu[i] / bareCpu[i]);
+        return median(r);
+    }
+};
+
+LoadPairs loadPairs(QApplication& app, ChequesTab* tab, int runs,
+                    const std::function<std::pair<double, double>()>& bare) {
+    LoadPairs p;
+    for (int i = 0; i < runs; ++i) {
+        const auto [wall, cpu] = bare();
+        p.bare.push_back(wall);
+        p.bareCpu.push_back(cpu);
+        Span s;
+        s.start();
+        tab->loadCheques();
+        p.full.push_back(s.wallMs());
+        p.fullCpu.push_back(s.cpuMsSince());
+        app.processEvents();
+        p.fullPainted.push_back(s.wallMs());
+    }
+    return p;
+}
+
+#ifdef TALIRO_BENCH_SERVER
+// (a) on the server: the statement of the load as the program sends it
+// (parameters as $n), on a connection of its own, every value of every row
+// read once, numbers parsed as the program must.
+std::pair<double, double> bareServerQuery(PGconn* conn, long* rowsOut) {
+    const PqLibrary& pq = PqLibrary::require();
+    static const PgStatementText text = PgStatementText::from(QString::fromUtf8(kStatement));
+    std::vector<QByteArray> values;
+    for (const QString& name : text.parameters)
+        values.push_back(QByteArray::number(
+            julian::fromDate(name.endsWith(QLatin1String("OD"), Qt::CaseInsensitive) ? kFrom : kTo),
+            'g', 17));
+    std::vector<const char*> pointers;
+    for (const QByteArray& v : values)
+        pointers.push_back(v.constData());
+    Span t;
+    t.start();
+    PGresult* r = pq.PQexecParams(conn, text.text.constData(), int(pointers.size()), nullptr,
+                                  pointers.data(), nullptr, nullptr, 0);
+    if (pq.PQresultStatus(r) != PGRES_TUPLES_OK)
+        die(pq.PQresultErrorMessage(r));
+    const int rows = pq.PQntuples(r), columns = pq.PQnfields(r);
+    std::vector<Oid> types;
+    for (int c = 0; c < columns; ++c)
+        types.push_back(pq.PQftype(r, c));
+    double sink = 0;
+    for (int i = 0; i < rows; ++i) {
+        for (int c = 0; c < columns; ++c) {
+            if (pq.PQgetisnull(r, i, c))
+                continue;
+            const char* v = pq.PQgetvalue(r, i, c);
+            switch (types[size_t(c)]) {
+            case 20: case 21: case 23: // integers
+                sink += double(std::strtol(v, nullptr, 10));
+                break;
+            case 700: case 701: // floating point
+                sink += std::strtod(v, nullptr);
+                break;
+            case 16: // boolean
+                sink += v[0] == 't';
+                break;
+            default:
+                sink += double(pq.PQgetlength(r, i, c)) + double(v[0]);
+            }
+        }
+    }
+    pq.PQclear(r);
+    const std::pair<double, double> ms{t.wallMs(), t.cpuMsSince()};
+    if (sink == 0)
+        die("nothing was read from the server");
+    *rowsOut = rows;
+    return ms;
+}
+
+void benchServerLoad(QApplication& app, const QString& file, const LoadPairs& onFile, int runs) {
+    if (!PgServer::installed()) {
+        std::printf("server: skipped (%s)\n", qPrintable(PgServer::skipReason()));
+        return;
+    }
+    PgServer* server = PgServer::instance();
+    if (!server)
+        die("the private PostgreSQL server did not start");
+    const ConnectionSettings settings = server->emptyDatabase();
+    QElapsedTimer copying;
+    copying.start();
+    try {
+        Database from(file), to(settings);
+        copyRegister(from, to);
+    } catch (const std::exception& e) {
+        die(e.what());
+    }
+    const double copyMs = double(copying.nsecsElapsed()) / 1e6;
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/taliro-bench-XXXXXX"));
+    QtInteraction ui;
+    FixedClock clock(QDate::currentDate());
+    ListPrinters printers;
+    SystemRawPrinter rawPrinter;
+    RecordingShell shell;
+    Session session({ui, clock, printers, rawPrinter, shell, dir.path()});
+    session.settings().server = settings.host;
+    session.settings().port = settings.port;
+    session.settings().databaseName = settings.database;
+    session.settings().user = settings.user;
+    session.settings().autoFil = false;
+    QString failure;
+    if (!session.openRegister(&failure))
+        die(qPrintable(failure));
+    WaitWindow wait;
+    ErrorBoundary boundary(session.database(), ui);
+    auto* tab = new ChequesTab({{ui, boundary, wait}, session, [](const QString&) {}});
+    tab->setInitialDates(clock.today());
+    for (const char* name : {"receivedFromEdit", "dueFromEdit"})
+        tab->findChild<QDateEdit*>(name)->setDate(kFrom);
+    for (const char* name : {"receivedToEdit", "dueToEdit"})
+        tab->findChild<QDateEdit*>(name)->setDate(kTo);
+    tab->findChild<QCheckBox*>("onlyUnrealisedCheck")->setChecked(false);
+    tab->resize(1000, 700);
+    tab->show();
+
+    const PqLibrary& pq = PqLibrary::require();
+    const QByteArray host = settings.host.toUtf8(), port = QByteArray::number(settings.port),
+                     name = settings.database.toUtf8(), user = settings.user.toUtf8();
+    const char* keys[] = {"host", "port", "dbname", "user", "client_encoding", nullptr};
+    const char* values[] = {host.constData(), port.constData(), name.constData(),
+                            user.constData(), "UTF8", nullptr};
+    PGconn* conn = pq.PQconnectdbParams(keys, values, 0);
+    if (pq.PQstatus(conn) != CONNECTION_OK)
+        die(pq.PQerrorMessage(conn));
+
+    long rows = 0;
+    try {
+        tab->loadCheques(); // the first load, and the server's cache warm
+        app.processEvents();
+    } catch (const std::exception& e) {
+        die(e.what());
+    }
+    bareServerQuery(conn, &rows);
+    const LoadPairs p = loadPairs(app, tab, runs, [&] { return bareServerQuery(conn, &rows); });
+    if (rows != tab->listModel().rowCount())
+        die("the list and the statement disagree on the number of rows on the server");
+    pq.PQfinish(conn);
+    std::printf("cheque register load on a private PostgreSQL server, %ld cheques "
+                "(copied there in %.0f ms; %d runs, medians)\n",
+                rows, copyMs, runs);
+    std::printf("                                       server wall  server cpu |  file wall   file cpu\n");
+    std::printf("  (a) bare statement (libpq / C API): %8.1f ms %8.1f ms | %8.1f ms %8.1f ms\n",
+                median(p.bare), median(p.bareCpu), median(onFile.bare), median(onFile.bareCpu));
+    std::printf("  (b) loadCheques into the list:      %8.1f ms %8.1f ms | %8.1f ms %8.1f ms\n",
+                median(p.full), median(p.fullCpu), median(onFile.full), median(onFile.fullCpu));
+    std::printf("      ... and first rows painted:     %8.1f ms             | %8.1f ms\n",
+                median(p.fullPainted), median(onFile.fullPainted));
+    std::printf("  RATIO b/a on the server: %.2f wall, %.2f cpu, median of the pairs "
+                "(target <= 1.30); on the file %.2f wall, %.2f cpu\n",
+                p.pairedWall(), p.pairedCpu(), onFile.pairedWall(), onFile.pairedCpu());
+    delete tab;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -268,26 +455,17 @@ int main(int argc, char** argv) {
     const size_t loadedHeap = heapInUse();
     const long loadedRss = residentKiB();
 
-    std::vector<double> bare, full, fullPainted, bareCpu, fullCpu;
     sqlite3* own = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &own, SQLITE_OPEN_READONLY, nullptr) !=
         SQLITE_OK)
         die("cannot open the database");
     std::vector<double> ownConn;
     bareQuery(own, &rows); // warms the file cache like the first load did
-    for (int i = 0; i < runs; ++i) {
+    const LoadPairs onFile = loadPairs(app, tab, runs, [&] {
         ownConn.push_back(bareQuery(own, &rows).first);
-        const auto [wall, cpu] = bareQuery(database.handle(), &rows);
-        bare.push_back(wall);
-        bareCpu.push_back(cpu);
-        Span s;
-        s.start();
-        tab->loadCheques();
-        full.push_back(s.wallMs());
-        fullCpu.push_back(s.cpuMsSince());
-        app.processEvents();
-        fullPainted.push_back(s.wallMs());
-    }
+        return bareQuery(database.handle(), &rows);
+    });
+    const auto& [bare, bareCpu, full, fullCpu, fullPainted] = onFile;
     if (rows != loaded)
         die("the list and the statement disagree on the number of rows");
 
@@ -295,11 +473,6 @@ int main(int argc, char** argv) {
     const double ac = median(bareCpu), bc = median(fullCpu);
     // Each load against the bare statement run just before it: slow spells of
     // the shared machine hit both of a pair alike.
-    std::vector<double> pairedWall, pairedCpu;
-    for (size_t i = 0; i < full.size(); ++i) {
-        pairedWall.push_back(full[i] / bare[i]);
-        pairedCpu.push_back(fullCpu[i] / bareCpu[i]);
-    }
     const double fastestA = *std::min_element(bare.begin(), bare.end());
     const double fastestB = *std::min_element(full.begin(), full.end());
     const double perRow = (double(loadedHeap) - double(idleHeap)) / double(loaded);
@@ -312,7 +485,7 @@ int main(int argc, char** argv) {
     std::printf("  (a') bare, separate connection:     %8.1f ms\n", median(ownConn));
     std::printf("  ratio b/a: %.2f wall, %.2f cpu, of the medians\n", b / a, bc / ac);
     std::printf("  ratio b/a: %.2f wall, %.2f cpu, median of the pairs (target <= 1.30)\n",
-                median(pairedWall), median(pairedCpu));
+                onFile.pairedWall(), onFile.pairedCpu());
     std::printf("  ratio b/a: %.2f wall, of the fastest runs\n", fastestB / fastestA);
     std::printf("  ratio (b + paint)/a: %.2f wall\n", bp / a);
     std::printf("  first load %.1f ms, its first paint %.1f ms\n", firstLoad, firstPaint);
@@ -327,5 +500,8 @@ int main(int argc, char** argv) {
 
     benchDepositMarking(app, tab, runs);
     delete tab;
+#ifdef TALIRO_BENCH_SERVER
+    benchServerLoad(app, path, onFile, runs);
+#endif
     return 0;
 }

@@ -6,7 +6,10 @@
 //       the sqlite3 shell from a script on another fresh copy: BEGIN; the
 //       grouping select; per group the highest number, the insert, the
 //       highest id and the update, with the same parameters; COMMIT.
-//       Target: ratio at most 1.2.
+//       Target: ratio at most 1.2. Where PostgreSQL is installed, the same
+//       on a private server: the run against the same statements sent by
+//       psql (its variables standing for the parameters), each on a fresh
+//       copy of the register made from a template database.
 //   (b) The Wings transfer text of 50,000 cheques of the selected
 //       specifications (about 22 MB), against the floor of that job: the
 //       bare statement stepped through every row with the SQLite C API on
@@ -36,12 +39,19 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <ctime>
 #include <sqlite3.h>
 #include <vector>
 
 #include "BenchMeasure.h"
+
+#ifdef TALIRO_BENCH_SERVER
+#include "ChequesStore.h"
+#include "PgServer.h"
+#include "RegisterCopy.h"
+#endif
 
 namespace {
 
@@ -96,9 +106,17 @@ struct Group {
     double value;
 };
 
+// Opens the register a run works on: a file, or a database on a server.
+using Opener = std::function<void(Database&)>;
+
+Opener fileAt(const QString& path) {
+    return [path](Database& db) { db.openFile(path); };
+}
+
 // The groups as the run will find them, read before anything is timed.
-std::vector<Group> groupsOf(const QString& path) {
-    Database db(path);
+std::vector<Group> groupsOf(const Opener& open) {
+    Database db;
+    open(db);
     Query q(db);
     q.add("select id_banke,sum(iznos) as vrednost from Cekovi C");
     q.add("where realizovano=false and (d_dospeca>=:dod and d_dospeca<=:ddo) and "
@@ -117,19 +135,31 @@ QString number(double v) {
     return QString::number(v, 'g', 17);
 }
 
-// The statements of a run, as a script for the sqlite3 shell, with the same
-// texts and parameters as the program (the highest number and the new id of
-// a fresh file are known: the firm has no specification yet).
-QString shellScript(const std::vector<Group>& groups) {
+// The statements of a run as a script, with the same texts and parameters as
+// the program: for the sqlite3 shell (.parameter), or for psql (\set, and the
+// locks the program takes on a server; the new id comes back through
+// \gset). On the file the new ids are known: the firm has no specification
+// yet.
+QString runScript(const std::vector<Group>& groups, bool psql) {
     QString s;
     auto param = [&](const char* name, const QString& value) {
-        s += QStringLiteral(".parameter set :%1 %2\n").arg(QLatin1String(name), value);
+        s += psql ? QStringLiteral("\\set %1 %2\n").arg(QLatin1String(name), value)
+                  : QStringLiteral(".parameter set :%1 %2\n").arg(QLatin1String(name), value);
     };
-    s += ".parameter init\n";
+    if (!psql)
+        s += ".parameter init\n";
     s += "BEGIN;\n";
     param("id_firme", QString::number(kFirm));
     param("dod", number(julian::fromDate(kDueFrom)));
     param("ddo", number(julian::fromDate(kDueTo)));
+#ifdef TALIRO_BENCH_SERVER
+    if (psql)
+        s += QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2);\nSELECT "
+                            "pg_advisory_xact_lock(%3, 0);\n")
+                 .arg(specs::kNumbersLock)
+                 .arg(kFirm)
+                 .arg(ChequesStore::kSaveLock);
+#endif
     s += "select id_banke,sum(iznos) as vrednost from Cekovi C\n"
          "where realizovano=false and (d_dospeca>=:dod and d_dospeca<=:ddo) and "
          "id_firme=:id_firme\n"
@@ -146,11 +176,13 @@ QString shellScript(const std::vector<Group>& groups) {
         param("dospece", number(julian::fromDate(kOrderDue)));
         s += "INSERT INTO specifikacije (br,id_trasata,id_firme,id_prijemno,datum,vrednost,"
              "dospece)\n"
-             "VALUES (:br,:id_trasata,:id_firme,:id_prijemno,:datum,:vrednost,:dospece);\n";
-        s += "select MAX(id) as broj from specifikacije;\n";
+             "VALUES (:br,:id_trasata,:id_firme,:id_prijemno,:datum,:vrednost,:dospece) "
+             "RETURNING id";
+        s += psql ? " \\gset\n\\set id_spec :id\n" : ";\n";
         param("d_dospeca", number(julian::fromDate(kOrderDue)));
         param("id_banke", QString::number(g.bank));
-        param("id_spec", QString::number(id));
+        if (!psql)
+            param("id_spec", QString::number(id));
         param("dr", number(julian::fromDate(kOrderDue)));
         s += "UPDATE cekovi SET id_spec=:id_spec,realizovano=true,d_realizacije=:dr\n"
              ",d_dospeca=:d_dospeca\n"
@@ -175,10 +207,11 @@ double runShell(const QString& db, const QString& script) {
     return ms(t);
 }
 
-double runProgram(const QString& path, size_t expectedGroups) {
+double runProgram(const Opener& open, size_t expectedGroups) {
     QElapsedTimer t;
     t.start();
-    Database db(path);
+    Database db;
+    open(db);
     specs::CreationInput in;
     in.firm = kFirm;
     in.receivingBank = kReceiving;
@@ -196,19 +229,20 @@ double runProgram(const QString& path, size_t expectedGroups) {
 }
 
 // Both runs must leave the same file content behind.
-QString fingerprint(const QString& path) {
-    Database db(path);
+QString fingerprint(const Opener& open) {
+    Database db;
+    open(db);
     Query q(db);
-    q.add("select count(*) as n,total(vrednost) as v,total(br*id_trasata) as b from "
-          "specifikacije");
+    q.add("select count(*) as n,coalesce(sum(vrednost),0) as v,coalesce(sum(br*id_trasata),0) "
+          "as b from specifikacije");
     q.open();
     QString out = QStringLiteral("%1 %2 %3")
                       .arg(q.asInt("n"))
                       .arg(number(q.asDouble("v")), number(q.asDouble("b")));
     q.close();
     q.clear();
-    q.add("select count(*) as n,total(id_spec) as s,total(d_dospeca) as d from cekovi where "
-          "realizovano=true");
+    q.add("select count(*) as n,coalesce(sum(id_spec),0) as s,coalesce(sum(d_dospeca),0) as d "
+          "from cekovi where realizovano=true");
     q.open();
     out += QStringLiteral(" | %1 %2 %3")
                .arg(q.asInt("n"))
@@ -216,16 +250,100 @@ QString fingerprint(const QString& path) {
     return out;
 }
 
+#ifdef TALIRO_BENCH_SERVER
+double runPsql(const ConnectionSettings& db, const QString& script) {
+    QProcess psql;
+    psql.setStandardOutputFile(QProcess::nullDevice());
+    psql.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    psql.start(QStringLiteral("/usr/lib/postgresql/15/bin/psql"),
+               {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", db.host, "-p",
+                QString::number(db.port), "-U", db.user, "-d", db.database, "-f", script});
+    if (!psql.waitForFinished(-1) || psql.exitStatus() != QProcess::NormalExit ||
+        psql.exitCode() != 0)
+        die("psql failed");
+    return ms(t);
+}
+
+void benchServerCreation(const QString& dir, const QString& file, int runs, double fileProgram, double fileShell, double fileRatio) {
+    if (!PgServer::installed()) {
+        std::printf("    server: skipped (%s)\n", qPrintable(PgServer::skipReason()));
+        return;
+    }
+    PgServer* server = PgServer::instance();
+    if (!server)
+        die("the private PostgreSQL server did not start");
+    // The register on the server once; each run works on copies of it.
+    const ConnectionSettings base = server->emptyDatabase();
+    try {
+        Database from(file), to(base);
+        copyRegister(from, to);
+    } catch (const std::exception& e) {
+        die(e.what());
+    }
+    const auto onServer = [](const ConnectionSettings& c) -> Opener {
+        return [c](Database& db) { db.openServer(c); };
+    };
+    // The server adds up the amounts itself; its sums go into the script.
+    const std::vector<Group> groups = groupsOf(onServer(base));
+    ConnectionSettings admin = base;
+    admin.database = QStringLiteral("postgres");
+    int copies = 0;
+    auto freshCopy = [&] {
+        ConnectionSettings c = base;
+        c.database = QStringLiteral("%1_run%2").arg(base.database).arg(++copies);
+        PgServer::query(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
+                                   .arg(c.database, base.database));
+        return c;
+    };
+    const QString scriptPath = dir + "/creation-psql.sql";
+    {
+        QFile f(scriptPath);
+        if (!f.open(QIODevice::WriteOnly))
+            die("cannot write the script");
+        f.write(runScript(groups, true).toUtf8());
+    }
+    std::printf("    on a private PostgreSQL server, %zu groups:\n", groups.size());
+    std::vector<double> program, psql, ratios;
+    for (int i = 0; i < runs; ++i) {
+        const ConnectionSettings a = freshCopy(), b = freshCopy();
+        double p = 0, s = 0;
+        if (i % 2 == 0) {
+            p = runProgram(onServer(a), groups.size());
+            s = runPsql(b, scriptPath);
+        } else {
+            s = runPsql(b, scriptPath);
+            p = runProgram(onServer(a), groups.size());
+        }
+        const QString fa = fingerprint(onServer(a)), fb = fingerprint(onServer(b));
+        if (fa != fb)
+            die("the program and psql left different data: " + fa + " / " + fb);
+        program.push_back(p);
+        psql.push_back(s);
+        ratios.push_back(p / s);
+        std::printf("    run %d: program %.0f ms, psql %.0f ms, ratio %.3f\n", i + 1, p, s, p / s);
+        for (const ConnectionSettings& c : {a, b})
+            PgServer::query(admin, QStringLiteral("DROP DATABASE %1").arg(c.database));
+    }
+    std::printf("    median: program %.0f ms, psql %.0f ms (file: program %.0f ms, sqlite3 shell "
+                "%.0f ms)\n",
+                median(program), median(psql), fileProgram, fileShell);
+    std::printf("    RATIO creation/psql on the server = %.3f (target <= 1.2); on the file %.3f\n",
+                median(ratios), fileRatio);
+}
+#endif
+
 void benchCreation(const QString& dir, int runs) {
     const QString base = dir + "/creation.db";
     makeDb(base, {"--cheques", "200000", "--firms", "1", "--banks", "100"});
-    const auto groups = groupsOf(base);
+    const auto groups = groupsOf(fileAt(base));
     const QString scriptPath = dir + "/creation.sql";
     {
         QFile f(scriptPath);
         if (!f.open(QIODevice::WriteOnly))
             die("cannot write the script");
-        f.write(shellScript(groups).toUtf8());
+        f.write(runScript(groups, false).toUtf8());
     }
     std::printf("(a) creation: 200,000 unrealised cheques of one firm, %zu groups\n",
                 groups.size());
@@ -237,15 +355,15 @@ void benchCreation(const QString& dir, int runs) {
         // Alternate which goes first, so neither always finds the cache warmer.
         double p = 0, s = 0;
         if (i % 2 == 0) {
-            p = runProgram(a, groups.size());
+            p = runProgram(fileAt(a), groups.size());
             s = runShell(b, scriptPath);
         } else {
             s = runShell(b, scriptPath);
-            p = runProgram(a, groups.size());
+            p = runProgram(fileAt(a), groups.size());
         }
-        if (fingerprint(a) != fingerprint(b))
-            die("the program and the shell left different data: " + fingerprint(a) + " / " +
-                fingerprint(b));
+        if (fingerprint(fileAt(a)) != fingerprint(fileAt(b)))
+            die("the program and the shell left different data: " + fingerprint(fileAt(a)) +
+                " / " + fingerprint(fileAt(b)));
         program.push_back(p);
         shell.push_back(s);
         ratios.push_back(p / s);
@@ -255,6 +373,9 @@ void benchCreation(const QString& dir, int runs) {
     std::printf("    median: program %.0f ms, sqlite3 shell %.0f ms\n", median(program),
                 median(shell));
     std::printf("    RATIO creation/shell = %.3f (target <= 1.2)\n", median(ratios));
+#ifdef TALIRO_BENCH_SERVER
+    benchServerCreation(dir, base, runs, median(program), median(shell), median(ratios));
+#endif
 }
 
 // ---- (b) ----------------------------------------------------------------
