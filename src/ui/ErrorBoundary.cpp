@@ -16,7 +16,8 @@ void ErrorBoundary::fail(const std::exception& e) noexcept {
     if (const auto* db = dynamic_cast<const DbError*>(&e)) {
         if (db->isBusy())
             report(kBusyMessage, Severity::TryAgain);
-        else if (db->isConflict() || db->isConnectionLost())
+        else if (db->isConflict() || db->isConnectionLost() ||
+                 db->kind() == DbError::Kind::Unreachable)
             report(db->message(), Severity::TryAgain);
         else
             report(db->message(), Severity::Fault);

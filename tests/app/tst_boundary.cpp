@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "RegisterView.h"
 #include "DbError.h"
+#include "ErrorBoundary.h"
 #include "Query.h"
 
 #include <QAction>
@@ -84,6 +85,51 @@ private slots:
         }));
         QTRY_COMPARE(app.ui.texts("failure"), QStringList{"disk I/O error"});
         QVERIFY(loopGoesOn());
+        QCOMPARE(firmsAfterNextCommit(app), 0);
+    }
+
+    // What the program cannot help: a busy file, another user's lock on the
+    // server, a lost or unreachable server. The user is warned and asked
+    // nothing, so nothing on the screen is lost; other failures ask whether
+    // to go on.
+    void tryAgainOrFault_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("kindShown");
+        QTest::addColumn<QString>("text");
+        using K = DbError::Kind;
+        QTest::newRow("busy file") << 5 << int(K::Engine) << "warning"
+                                   << ErrorBoundary::kBusyMessage;
+        QTest::newRow("conflict") << 0 << int(K::Conflict) << "warning" << "drugi korisnik";
+        QTest::newRow("connection lost") << 0 << int(K::ConnectionLost) << "warning"
+                                         << "veza prekinuta";
+        QTest::newRow("server unreachable") << 0 << int(K::Unreachable) << "warning"
+                                            << "server nije dostupan";
+        QTest::newRow("engine error") << 10 << int(K::Engine) << "failure" << "disk I/O error";
+        QTest::newRow("password refused later") << 0 << int(K::Password) << "failure"
+                                                << "lozinka nije prihvaćena";
+    }
+    void tryAgainOrFault() {
+        QFETCH(int, code);
+        QFETCH(int, kind);
+        QFETCH(QString, kindShown);
+        QFETCH(QString, text);
+        TestApp app;
+        bool quit = false;
+        app.boundary.setQuitAction([&] { quit = true; });
+        app.ui.continueOnError = false; // a question would end the program
+        app.boundary.run([&] {
+            Query q(app.database);
+            q.add(QStringLiteral("INSERT INTO firme (naziv) VALUES ('pola')"));
+            q.exec();
+            throw DbError(kindShown == "warning" && code == 5 ? QStringLiteral("database is locked")
+                                                             : text,
+                          code, DbError::Kind(kind));
+        });
+        QCOMPARE(app.ui.shown.size(), 1);
+        QCOMPARE(app.ui.shown.first().kind, kindShown);
+        QCOMPARE(app.ui.shown.first().text, text);
+        QCOMPARE(quit, kindShown == "failure");
         QCOMPARE(firmsAfterNextCommit(app), 0);
     }
 
