@@ -194,12 +194,13 @@ private slots:
     }
 
     // A specification's cheques in the order of entry on both engines, also
-    // after one changed (a server would give it last).
+    // after one was taken out and put back (a server would give it last).
     void chequesInTheOrderOfEntry_data() { addEngineRows(); }
     void chequesInTheOrderOfEntry() {
         FETCH_ENGINE(server);
         DocumentDb d(server);
-        d.db.exec("UPDATE cekovi SET iznos=iznos+1 WHERE ser_br='AA1001'");
+        d.db.exec("UPDATE cekovi SET id_spec=0 WHERE ser_br='AA1001'");
+        d.db.exec(QStringLiteral("UPDATE cekovi SET id_spec=%1 WHERE ser_br='AA1001'").arg(d.s1));
         Database db;
         d.db.open(db);
         SpecDocumentsStore store(db);

@@ -919,7 +919,9 @@ private slots:
     void chequesOfASpecification() {
         FETCH_ENGINE(server);
         DocumentDb d(server);
-        d.db.exec("UPDATE cekovi SET iznos=iznos+1 WHERE ser_br='AA1001'");
+        // Taken out and put back.
+        d.db.exec("UPDATE cekovi SET id_spec=0 WHERE ser_br='AA1001'");
+        d.db.exec(QStringLiteral("UPDATE cekovi SET id_spec=%1 WHERE ser_br='AA1001'").arg(d.s1));
         Database db;
         d.db.open(db);
         SpecsStore store(db);
