@@ -72,6 +72,8 @@ std::vector<ChequeRow> ChequesStore::list(const ChequeFilter& f, std::size_t exp
         q.add(conditions);
     q.add(QStringLiteral("and (c.d_prijema >=:dpOD and c.d_prijema<=:dpDO)"));
     q.add(QStringLiteral("and (c.d_dospeca >=:ddOD and c.d_dospeca<=:ddDO)"));
+    // The file reads them through an index on the due date.
+    q.addOnServer(QStringLiteral("order by C.d_dospeca,C.id"));
     if (!f.serial.isEmpty())
         q.bindText(QStringLiteral("ser_br"),
                    QLatin1Char('%') + upperAscii(f.serial) + QLatin1Char('%'));

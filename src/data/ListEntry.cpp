@@ -6,6 +6,8 @@ QVector<ListEntry> readEntries(Query& q, const QString& statement, std::optional
     q.close();
     q.clear();
     q.add(statement);
+    // Each list reads one table, on the file in the order of entry.
+    q.addOnServer(QStringLiteral("order by id"));
     if (id)
         q.bindInt(QStringLiteral("id"), *id);
     q.open();

@@ -15,5 +15,6 @@ struct ListEntry {
 };
 
 // The entries a statement yields: each row's `naziv` with its `id`, in the
-// order the statement returns them; `id` binds the statement's :id when given.
+// order the statement returns them (on a server in the order of their ids,
+// as the file reads one table); `id` binds the statement's :id when given.
 QVector<ListEntry> readEntries(Query& q, const QString& statement, std::optional<int> id = {});

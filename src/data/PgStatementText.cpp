@@ -9,6 +9,17 @@ bool isNameChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
+// Whether the text from `at` goes on with an ESCAPE clause of its own.
+bool escapeFollows(const QString& sql, qsizetype at) {
+    while (at < sql.size() && sql[at].isSpace())
+        ++at;
+    const QLatin1String escape("escape");
+    return QStringView(sql).mid(at, escape.size()).compare(escape, Qt::CaseInsensitive) == 0 &&
+           (at + escape.size() >= sql.size() || !isNameChar(sql[at + escape.size()]));
+}
+
+const QLatin1String kNoEscape(" escape ''");
+
 } // namespace
 
 PgStatementText PgStatementText::from(const QString& sql) {
@@ -31,6 +42,7 @@ PgStatementText PgStatementText::from(const QString& sql) {
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             // A quoted text or name; a doubled quote stays inside. E'...'
             // also lets a backslash escape the quote.
+            const bool pattern = c == QLatin1Char('\'') && lastWord == QLatin1String("like");
             const bool escapes =
                 c == QLatin1Char('\'') && i > 0 &&
                 (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e')) &&
@@ -51,6 +63,9 @@ PgStatementText PgStatementText::from(const QString& sql) {
                 ++j;
             }
             copyUntil(qMin(j + 1, n));
+            if (pattern && !escapeFollows(sql, i))
+                text += kNoEscape;
+            lastWord.clear();
             continue;
         }
         if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
@@ -110,6 +125,8 @@ PgStatementText PgStatementText::from(const QString& sql) {
             }
             text += QLatin1Char('$') + QString::number(number + 1);
             i = j;
+            if (lastWord == QLatin1String("like") && !escapeFollows(sql, i))
+                text += kNoEscape;
             lastWord.clear();
             continue;
         }

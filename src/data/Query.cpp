@@ -47,11 +47,22 @@ void Query::dropKept() {
 void Query::clear() {
     close();
     lines_.clear();
+    serverLines_.clear();
     params_.clear();
 }
 
 void Query::add(const QString& line) {
     lines_.append(line);
+    serverLines_.append(line);
+}
+
+void Query::addOnServer(const QString& line) {
+    serverLines_.append(line);
+}
+
+void Query::add(const QString& line, const QString& serverLine) {
+    lines_.append(line);
+    serverLines_.append(serverLine);
 }
 
 void Query::setParameter(const QString& name, const Value& value) {
@@ -88,13 +99,13 @@ bool Query::isBound(const QString& name) const {
 }
 
 Query::Shape Query::shape() {
-    return db_.connection().shape(text().toUtf8());
+    return db_.connection().shape((db_.isServer() ? serverText() : text()).toUtf8());
 }
 
 void Query::prepare() {
     close();
     engine::Connection& conn = db_.connection();
-    const QByteArray sql = text().toUtf8();
+    const QByteArray sql = (db_.isServer() ? serverText() : text()).toUtf8();
     if (kept_ && sql == keptSql_) {
         stmt_ = std::move(kept_);
     } else {

@@ -28,7 +28,9 @@ class Statement;
 // The same text runs on both engines: on a server the named parameters
 // become $1..$n and an empty "in ()" list is written as the server takes it
 // (PgStatementText). Column names come back as the server folds them (lower
-// case, unless quoted in the text).
+// case, unless quoted in the text). Where the file gives something without
+// asking (the order of a scan, the first of several rows), the server's text
+// asks for it with lines of its own (addOnServer()).
 class Query {
 public:
     explicit Query(Database& db);
@@ -39,7 +41,18 @@ public:
     void close();
     void clear();
     void add(const QString& line);
+    // A line of the server's text alone, for what the file does unasked:
+    // SQLite reads the rows of a statement without ORDER BY in the order of
+    // its rowid or of the index it searches, a server in no fixed order (a
+    // changed row comes last), so "order by" with the file's order goes
+    // here.
+    void addOnServer(const QString& line);
+    // A line written one way for the file and another for a server.
+    void add(const QString& line, const QString& serverLine);
+    // The text as the file runs it ...
     QString text() const { return lines_.join(QLatin1Char('\n')); }
+    // ... and as a server does.
+    QString serverText() const { return serverLines_.join(QLatin1Char('\n')); }
 
     void bindInt(const QString& name, qint32 value);
     void bindDouble(const QString& name, double value);
@@ -110,6 +123,7 @@ private:
     void setParameter(const QString& name, const Value& value);
     Database& db_;
     QStringList lines_;
+    QStringList serverLines_;
     std::vector<std::pair<QString, Value>> params_;
     std::unique_ptr<engine::Statement> stmt_;
     bool keepPrepared_ = false;

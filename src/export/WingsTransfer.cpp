@@ -139,6 +139,9 @@ QByteArray transferTextOf(Query& q, const std::vector<int>& specIds) {
                          "Partner"));
     q.add(QStringLiteral("from cekovi CE where id_spec in (") + fmt::idList(specIds) +
           QStringLiteral(")"));
+    // The file reads them through the index on the specification, its ids
+    // in ascending order, each one's cheques in the order of entry.
+    q.addOnServer(QStringLiteral("order by CE.id_spec,CE.id"));
     q.open();
     const int partner = q.column(QStringLiteral("Partner"));
     const int amount = q.column(QStringLiteral("Iznos"));

@@ -38,11 +38,14 @@ std::vector<Group> dueGroups(Query& q, const CreationInput& in) {
         q.add(QStringLiteral("where realizovano=false and (d_dospeca>=:dod and "
                              "d_dospeca<=:ddo) and id_firme=:id_firme"));
         q.add(QStringLiteral("GROUP BY ID_BANKE"));
+        // The file's groups come sorted, and so are the numbers they get.
+        q.addOnServer(QStringLiteral("ORDER BY ID_BANKE NULLS FIRST"));
     } else {
         q.add(QStringLiteral("select id_banke,id_radnje,sum(iznos) as vrednost from Cekovi C"));
         q.add(QStringLiteral("where realizovano=false and (d_dospeca>=:dod and "
                              "d_dospeca<=:ddo) and id_firme=:id_firme"));
         q.add(QStringLiteral("GROUP BY ID_BANKE,ID_RADNJE"));
+        q.addOnServer(QStringLiteral("ORDER BY ID_BANKE NULLS FIRST,ID_RADNJE NULLS FIRST"));
     }
     q.bindInt(QStringLiteral("id_firme"), in.firm);
     q.bindDate(QStringLiteral("dod"), in.dueFrom);

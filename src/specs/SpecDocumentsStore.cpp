@@ -37,6 +37,8 @@ void SpecDocumentsStore::specificationCheques() {
     details_.clear();
     details_.add(QStringLiteral("select *,(select oznaka from radnje where id=CEK.id_radnje) as "
                                 "OZNAKA from cekovi CEK where cek.id_spec=:id"));
+    // In the order of entry, as the file reads them.
+    details_.addOnServer(QStringLiteral("order by CEK.id"));
 }
 
 void SpecDocumentsStore::firm(int firmId) {

@@ -8,6 +8,8 @@
 SpecsStore::SpecsStore(Database& db) : db_(db), list_(db), cheques_(db), other_(db) {
     cheques_.add(QStringLiteral("select *,(select oznaka from radnje where id=C.id_radnje) as ozn "
                                 "from cekovi C where id_spec=:id_spec"));
+    // In the order of entry, as the file reads them.
+    cheques_.addOnServer(QStringLiteral("order by C.id"));
     list_.setKeepPrepared(true);
     cheques_.setKeepPrepared(true);
 }
@@ -25,6 +27,10 @@ std::vector<SpecRow> SpecsStore::list(const SpecFilter& f) {
     if (!filter.isEmpty())
         q.add(filter);
     q.add(QStringLiteral("and (datum >=:dod and datum<=:ddo)"));
+    // The file reads them through the index of a firm's numbers when a firm
+    // is chosen, otherwise through the index on the date.
+    q.addOnServer(f.firm ? QStringLiteral("order by S.br NULLS FIRST,S.id")
+                         : QStringLiteral("order by S.datum,S.id"));
     q.bindDateTime(QStringLiteral("dod"), f.from);
     q.bindDateTime(QStringLiteral("ddo"), f.to);
     q.open();

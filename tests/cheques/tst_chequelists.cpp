@@ -38,6 +38,8 @@ Q_DECLARE_METATYPE(Doc)
 // The database, the lists' store and the seams of one test class.
 class ListBench : public docfixture::DocumentSeams {
 public:
+    explicit ListBench(bool server = false) : DocumentSeams(QDate(2025, 3, 15), server) {}
+
     ChequeListStore store{database};
 
     ChequeSelection cheques(const QList<int>& ids) const {
@@ -65,13 +67,24 @@ class TstChequeLists : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ListBench> b_;
+    std::unique_ptr<ListBench> server_; // the same register on the server
     QTemporaryDir out_;
     int saved_ = 0;
 
+    // The register on the file or on the server (made at the first use).
+    ListBench& bench(bool server) {
+        if (!server)
+            return *b_;
+        if (!server_)
+            server_ = std::make_unique<ListBench>(true);
+        return *server_;
+    }
+
     // Runs a list and closes its preview after saving its pages.
-    Shown show(Doc doc, const ChequeSelection& c) {
+    Shown show(Doc doc, const ChequeSelection& c) { return show(*b_, doc, c); }
+    Shown show(ListBench& b, Doc doc, const ChequeSelection& c) {
         const QString pdf = QDir(out_.path()).filePath(QStringLiteral("doc%1.pdf").arg(++saved_));
-        return docfixture::show(*b_, pdf, [&] { return b_->run(doc, c); });
+        return docfixture::show(b, pdf, [&] { return b.run(doc, c); });
     }
 
 private slots:
@@ -83,24 +96,34 @@ private slots:
     }
     void cleanupTestCase() {
         b_.reset();
+        server_.reset();
         guifixture::quietRunLog(false);
     }
     void init() {
         QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
         b_->ui.reset();
+        if (server_)
+            server_->ui.reset();
     }
     void cleanup() {
         QLocale::setDefault(QLocale::c());
-        QVERIFY2(b_->ui.unexpected.isEmpty(), qPrintable(b_->ui.unexpected.join("; ")));
-        QVERIFY(!b_->store.firmQuery().isOpen());
-        QVERIFY(!b_->store.rowsQuery().isOpen());
+        for (ListBench* b : {b_.get(), server_.get()}) {
+            if (!b)
+                continue;
+            QVERIFY2(b->ui.unexpected.isEmpty(), qPrintable(b->ui.unexpected.join("; ")));
+            QVERIFY(!b->store.firmQuery().isOpen());
+            QVERIFY(!b->store.rowsQuery().isOpen());
+        }
         QVERIFY(!QApplication::overrideCursor());
     }
 
     // The total printed is the sum of the selected cheques.
+    void totalIsTheDatabasesSum_data() { addEngineRows(); }
     void totalIsTheDatabasesSum() {
-        const QList<int> chequeIds = b_->chequeIds({"AA1001", "AA1002", "CC3001"});
-        const Shown list = show(Doc::ChequeList, b_->cheques(chequeIds));
+        FETCH_ENGINE(server);
+        ListBench& b = bench(server);
+        const QList<int> chequeIds = b.chequeIds({"AA1001", "AA1002", "CC3001"});
+        const Shown list = show(b, Doc::ChequeList, b.cheques(chequeIds));
         QVERIFY2(list.text.simplified().contains(
                      QStringLiteral("UKUPNO: %1").arg(money(12345.67 + 2500 + 4000))),
                  qPrintable(list.text));
@@ -139,16 +162,19 @@ private slots:
 
     // The cheque list: every selected cheque received in the range, whatever
     // its firm, under the chosen firm's header, by unit.
+    void chequeListRows_data() { addEngineRows(); }
     void chequeListRows() {
-        ChequeSelection c = b_->cheques(b_->chequeIds({"EE5001", "BB2002", "AA1001", "DD4001"}));
-        const Shown shown = show(Doc::ChequeList, c);
+        FETCH_ENGINE(server);
+        ListBench& b = bench(server);
+        ChequeSelection c = b.cheques(b.chequeIds({"EE5001", "BB2002", "AA1001", "DD4001"}));
+        const Shown shown = show(b, Doc::ChequeList, c);
         QVERIFY(shown.text.startsWith("Alfa d.o.o."));
         // DD4001 was received in 2024.
         QCOMPARE(numbersShown(shown.text, QStringLiteral("\\n\\d+\\. \\S* ?[A-Z]{2}(\\d+) ")),
                  (QList<int>{1001, 2002, 5001}));
         QVERIFY(shown.text.contains("Broj čekova: 3"));
 
-        const Shown recap = show(Doc::ChequeRecap, c);
+        const Shown recap = show(b, Doc::ChequeRecap, c);
         QVERIFY(recap.text.contains("Broj poslovnih jedinica: 3"));
         QVERIFY(recap.text.contains(QStringLiteral("B1 Beta prodavnica 1 %1").arg(money(999.99))));
     }
@@ -251,16 +277,19 @@ private slots:
     }
 
     // The text of the list's template with the fixture's rows.
+    void goldenText_data() { addEngineRows(); }
     void goldenText() {
-        const Shown shown = show(
-            Doc::ChequeList, b_->cheques(b_->chequeIds({"AA1001", "AA1002", "BB2003", "CC3001"})));
+        FETCH_ENGINE(server);
+        ListBench& b = bench(server);
+        const Shown shown = show(b, Doc::ChequeList,
+                                 b.cheques(b.chequeIds({"AA1001", "AA1002", "BB2003", "CC3001"})));
         QVERIFY(shown.opened);
         docfixture::compareWithGolden(shown.text,
                                       QStringLiteral("cheques/golden/spec-cekova-lista.txt"));
         // The title names the PDF offered and the print job.
-        QCOMPARE(b_->ui.saveQuestions.size(), 1);
-        QVERIFY2(b_->ui.saveQuestions.first().contains("/Lista unetih čekova 2025-03-15.pdf"),
-                 qPrintable(b_->ui.saveQuestions.first()));
+        QCOMPARE(b.ui.saveQuestions.size(), 1);
+        QVERIFY2(b.ui.saveQuestions.first().contains("/Lista unetih čekova 2025-03-15.pdf"),
+                 qPrintable(b.ui.saveQuestions.first()));
     }
 
     // A template without a memo the list fills ends the run with a message

@@ -1,4 +1,5 @@
 #include "ChequeDialog.h"
+#include "ChequesStore.h"
 #include "ChequesTab.h"
 #include "FilterBox.h"
 #include "JulianDate.h"
@@ -900,7 +901,8 @@ private slots:
         QTest::newRow("insert") << "CREATE TRIGGER t BEFORE INSERT ON cekovi BEGIN "
                                    "SELECT RAISE(ABORT,'upis zabranjen'); END"
                                 << Operation([](Register& t) {
-                                       t.app.ui.answerDialog(fillChequeNotStored(t.b160, 1000, "N"));
+                                       t.app.ui.answerDialog(
+                                           fillChequeNotStored(t.b160, 1000, "N"));
                                        t.find<QPushButton>("addChequeButton")->click();
                                    })
                                 << true;
@@ -1081,4 +1083,107 @@ private slots:
 };
 
 TALIRO_TEST(TstChequesTab)
+// The store's list on both engines, as the file gives it: in the order of
+// the index on the due date it reads, then of entry, also after a change
+// (a server would give the changed row last); the serial filter reads "%"
+// and "_" as wildcards and a backslash as itself.
+class TstChequeListStore : public QObject {
+    Q_OBJECT
+
+    struct Rows {
+        TestDb db;
+        int alfa = 0, beta = 0, bank = 0, other = 0;
+        explicit Rows(bool server) : db(server) {
+            alfa = db.addFirm("Alfa");
+            beta = db.addFirm("Beta");
+            const int unit = db.addUnit(alfa, "Centar", "C");
+            bank = db.addBank("Banka 160");
+            other = db.addBank("Banka 205");
+            // Due 1.2., 15.1., 1.2., 20.1.; the first then changed.
+            add(alfa, unit, bank, "2025-02-01", "A\\1");
+            add(alfa, unit, bank, "2025-01-15", "A1");
+            add(alfa, unit, bank, "2025-02-01", "A%1");
+            add(alfa, unit, bank, "2025-01-20", "AX1");
+            add(beta, -1, other, "2025-01-18", "A_1");
+            db.exec("UPDATE cekovi SET iznos=iznos+1 WHERE ser_br='A\\1'");
+        }
+        void add(int firm, int unit, int b, const QString& due, const QString& serial) {
+            db.addCheque(firm, unit, b, 100, "2025-01-05", due, serial);
+        }
+        QStringList list(const ChequeFilter& f) {
+            Database database;
+            db.open(database);
+            ChequesStore store(database);
+            QStringList serials;
+            for (const ChequeRow& r : store.list(f))
+                serials << r.cek.ser_br;
+            return serials;
+        }
+    };
+
+    static ChequeFilter everything() {
+        ChequeFilter f;
+        f.onlyUnrealised = false;
+        f.receivedFrom = QDate(2025, 1, 1);
+        f.receivedTo = QDate(2025, 12, 31);
+        f.dueFrom = QDate(2025, 1, 1);
+        f.dueTo = QDate(2025, 12, 31);
+        return f;
+    }
+
+private slots:
+    void order_data() {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<bool>("firm");
+        QTest::addColumn<bool>("bank");
+        QTest::addColumn<QStringList>("expected");
+        for (bool server : kEngines) {
+            engineRow("every cheque", server)
+                << false << false << QStringList{"A1", "A_1", "AX1", "A\\1", "A%1"};
+            engineRow("a firm", server) << true << false << QStringList{"A1", "AX1", "A\\1", "A%1"};
+            engineRow("a firm and its bank", server)
+                << true << true << QStringList{"A1", "AX1", "A\\1", "A%1"};
+        }
+    }
+    void order() {
+        FETCH_ENGINE(server);
+        QFETCH(bool, firm);
+        QFETCH(bool, bank);
+        QFETCH(QStringList, expected);
+        Rows rows(server);
+        ChequeFilter f = everything();
+        if (firm)
+            f.firm = rows.alfa;
+        if (bank)
+            f.bank = rows.bank;
+        QCOMPARE(rows.list(f), expected);
+    }
+
+    void serialPatterns_data() {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected");
+        for (bool server : kEngines) {
+            engineRow("backslash", server) << "\\" << QStringList{"A\\1"};
+            engineRow("backslash and digit", server) << "a\\1" << QStringList{"A\\1"};
+            engineRow("backslash before percent", server) << "\\%" << QStringList{"A\\1"};
+            engineRow("backslash before underscore", server) << "\\_" << QStringList{"A\\1"};
+            engineRow("percent", server) << "%" << QStringList{"A1", "A_1", "AX1", "A\\1", "A%1"};
+            engineRow("underscore", server) << "a_1" << QStringList{"A_1", "AX1", "A\\1", "A%1"};
+            engineRow("percent inside", server)
+                << "a%1" << QStringList{"A1", "A_1", "AX1", "A\\1", "A%1"};
+        }
+    }
+    void serialPatterns() {
+        FETCH_ENGINE(server);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+        Rows rows(server);
+        ChequeFilter f = everything();
+        f.serial = typed;
+        QCOMPARE(rows.list(f), expected);
+    }
+};
+
+TALIRO_TEST(TstChequeListStore)
 #include "tst_register.moc"

@@ -156,6 +156,42 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, q.shape());
     }
 
+    // Each engine runs its own text: the lines for a server alone are not in
+    // the file's, and a line written two ways is each engine's own; clear()
+    // starts both afresh.
+    void linesOfOneEngine_data() { addEngineRows(); }
+    void linesOfOneEngine() {
+        FETCH_ENGINE(server);
+        TestDb t(server);
+        for (const char* name : {"A", "B", "C"})
+            t.addBank(name);
+        Database db;
+        t.open(db);
+        Query q(db);
+        q.add("select naziv,");
+        q.add("'file' as engine", "'server' as engine");
+        q.add("from banke where naziv<>'B'");
+        q.addOnServer("order by id desc");
+        QCOMPARE(q.text(),
+                 QStringLiteral("select naziv,\n'file' as engine\nfrom banke where naziv<>'B'"));
+        QCOMPARE(q.serverText(),
+                 QStringLiteral("select naziv,\n'server' as engine\nfrom banke where "
+                                "naziv<>'B'\norder by id desc"));
+        q.open();
+        QStringList rows;
+        for (; !q.eof(); q.next())
+            rows << q.asText("naziv") + " " + q.asText("engine");
+        q.close();
+        const QStringList expected =
+            server ? QStringList{"C server", "A server"} : QStringList{"A file", "C file"};
+        QCOMPARE(rows, expected);
+        q.clear();
+        q.add("select count(*) from banke");
+        QCOMPARE(q.serverText(), q.text());
+        q.open();
+        QCOMPARE(q.asInt(0), 3);
+    }
+
     void emptyIdListMatchesNothing_data() { addEngineRows(); }
     void emptyIdListMatchesNothing() {
         FETCH_ENGINE(server);

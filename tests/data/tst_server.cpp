@@ -60,6 +60,11 @@ private slots:
         QTest::newRow("empty id lists")
             << "a in () or b not in ( ) or c in (1,2) or 'in ()'"
             << "a = any('{}') or b <> all('{}') or c in (1,2) or 'in ()'" << QStringList{};
+        QTest::newRow("like: a backslash is no escape")
+            << "a like :p or b not LIKE 'x\\%' or c like :q escape '!' or d like e"
+            << "a like $1 escape '' or b not LIKE 'x\\%' escape '' or c like $2 escape '!' or d "
+               "like e"
+            << QStringList{"p", "q"};
     }
     void statementText() {
         QFETCH(QString, sql);

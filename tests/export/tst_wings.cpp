@@ -83,6 +83,21 @@ private slots:
         QVERIFY(!query.isOpen());
     }
 
+    // The same text in the file's order on both engines: the specifications
+    // by id whatever order they are asked in, each one's cheques in the order
+    // of entry, also after a cheque was changed (a server gives it last).
+    void orderOfTheFile_data() { addEngineRows(); }
+    void orderOfTheFile() {
+        FETCH_ENGINE(server);
+        TwoSpecs s(server);
+        s.t.exec("update cekovi set iznos=iznos where id=(select min(id) from cekovi)");
+        Database db;
+        s.t.open(db);
+        Query query(db);
+        COMPARE_GOLDEN(wings::transferTextOf(query, {s.second, s.first}),
+                       "export/golden/two-specifications.txt");
+    }
+
     void noSpecificationGivesNoText() {
         TwoSpecs s;
         s.t.exec("insert into specifikacije (br,id_firme) values (9,1)");

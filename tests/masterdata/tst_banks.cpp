@@ -91,6 +91,33 @@ private slots:
         QCOMPARE(d.result() == QDialog::Accepted, message.isEmpty());
     }
 
+    // The entries of the filter boxes and lookups in the order of entry on
+    // both engines, also after a row changed (a server would give it last).
+    void entriesInTheOrderOfEntry_data() { addEngineRows(); }
+    void entriesInTheOrderOfEntry() {
+        FETCH_ENGINE(server);
+        TestApp app(server);
+        const int alfa = app.db.addFirm("Alfa");
+        app.db.addFirm("Beta");
+        app.db.addUnit(alfa, "Centar");
+        app.db.addUnit(alfa, "Liman");
+        app.db.addBank("Intesa");
+        app.db.addBank("OTP");
+        for (const char* table : {"firme", "radnje", "banke"})
+            app.db.exec(
+                QStringLiteral("UPDATE %1 SET naziv=naziv WHERE id=(SELECT min(id) FROM %1)")
+                    .arg(table));
+        const auto names = [](const QVector<ListEntry>& entries) {
+            QStringList out;
+            for (const ListEntry& e : entries)
+                out << e.text;
+            return out;
+        };
+        QCOMPARE(names(app.firms.firmEntries()), (QStringList{"Alfa", "Beta"}));
+        QCOMPARE(names(app.firms.unitEntries(alfa)), (QStringList{"Centar", "Liman"}));
+        QCOMPARE(names(app.banks.bankEntries()), (QStringList{"Intesa", "OTP"}));
+    }
+
     void newCorrectDelete_data() { addEngineRows(); }
     void newCorrectDelete() {
         FETCH_ENGINE(server);

@@ -13,6 +13,7 @@
 #include "LocaleGuard.h"
 #include "OrderPages.h"
 #include "PaymentOrders.h"
+#include "PgServer.h"
 #include "Printers.h"
 #include "RawPrinter.h"
 #include "RecordingRawPrinter.h"
@@ -29,17 +30,24 @@
 #include <memory>
 #include <sqlite3.h>
 
+// The fixture's register (on the file or on the server) and the program's
+// connection to it.
+struct OrderRegister {
+    DocumentDb data;
+    Database database;
+    explicit OrderRegister(bool server) : data(server) { data.db.open(database); }
+};
 
 class TstPaymentOrders : public QObject {
     Q_OBJECT
 
     std::unique_ptr<guifixture::CupsSandbox> cups_;
     QTemporaryDir out_;
-    DocumentDb data_;
+    std::unique_ptr<OrderRegister> file_, server_;
+    OrderRegister* register_ = nullptr; // the one the running test uses
     FakeInteraction ui_;
     FixedClock clock_{QDate(2025, 3, 15)};
     SystemPrinters printers_;
-    Database database_{data_.db.path()};
     report::Report mainReport_;
     WaitWindow wait_;
     SystemRawPrinter rawPrinter_;
@@ -49,17 +57,32 @@ class TstPaymentOrders : public QObject {
     const QString matrix_ = QStringLiteral("Matricni");
     const QString refusing_ = QStringLiteral("Odbija");
 
+    // Makes the register of the file or the server the one the test uses;
+    // false when the server's could not be made.
+    bool use(bool server) {
+        if (server && !server_) {
+            server_ = std::make_unique<OrderRegister>(true);
+            if (!QFile::copy(QStringLiteral(TALIRO_REPORTS_DIR "/nalog_prenos.lrf"),
+                             QDir(server_->data.db.dir()).filePath("nalog_prenos.lrf")))
+                return false;
+        }
+        register_ = server ? server_.get() : file_.get();
+        return true;
+    }
+    const DocumentDb& data() const { return register_->data; }
+    Database& database() { return register_->database; }
+
     PaymentOrderOutcome print(const SpecSelection& s, const PaymentOrderOptions& o,
                               RawPrinter* raw = nullptr) {
-        PaymentOrderContext c{ui_,       printers_,   clock_, data_.db.dir(),
-                              database_, mainReport_, wait_,  raw ? *raw : rawPrinter_};
+        PaymentOrderContext c{ui_,        printers_,   clock_, data().db.dir(),
+                              database(), mainReport_, wait_,  raw ? *raw : rawPrinter_};
         return printPaymentOrders(c, s, o);
     }
 
     SpecSelection alfa2025(const QList<int>& ids) const {
         SpecSelection s;
         s.ids = ids;
-        s.filter.firm = data_.alfa;
+        s.filter.firm = data().alfa;
         s.filter.from = DocumentDb::yearFrom();
         s.filter.to = DocumentDb::yearTo();
         return s;
@@ -93,17 +116,17 @@ class TstPaymentOrders : public QObject {
         r.id = spec;
         r.br = br;
         r.id_trasata = drawee;
-        r.id_firme = data_.alfa;
-        r.id_prijemno = data_.postanska;
+        r.id_firme = data().alfa;
+        r.id_prijemno = data().postanska;
         r.datum = datum;
         r.dospece = datum.addDays(4);
-        r.vrednost = data_.chequesOf(spec);
+        r.vrednost = data().chequesOf(spec);
         r.firma = QStringLiteral("Alfa d.o.o.");
         r.oznaka = QStringLiteral("C1");
         r.fadresa = QStringLiteral("Kneza Miloša 12");
         r.br_rn = QStringLiteral("160-0000000123456-78");
         r.mesto = QStringLiteral("Novi Sad");
-        if (drawee == data_.komercijalna) {
+        if (drawee == data().komercijalna) {
             r.trasat = QStringLiteral("Komercijalna banka");
             r.bmesto = QStringLiteral("Beograd");
             r.bbr_rn = QStringLiteral("205-0000000000001-23");
@@ -123,9 +146,10 @@ class TstPaymentOrders : public QObject {
     }
 
     // Whether a statement of the connection is still reading or writing:
-    // once a run returns, none is.
+    // once a run returns, none is. A server sends whole results, so no
+    // statement reads on there.
     static bool statementRunning(Database& database) {
-        if (!database.isConnected())
+        if (!database.isConnected() || database.isServer())
             return false;
         sqlite3* h = database.handle();
         for (sqlite3_stmt* s = sqlite3_next_stmt(h, nullptr); s; s = sqlite3_next_stmt(h, s))
@@ -156,8 +180,10 @@ private slots:
     void initTestCase() {
         guifixture::quietRunLog(true);
         QVERIFY(out_.isValid());
+        file_ = std::make_unique<OrderRegister>(false);
+        QVERIFY(use(false));
         QVERIFY(QFile::copy(QStringLiteral(TALIRO_REPORTS_DIR "/nalog_prenos.lrf"),
-                            QDir(data_.db.dir()).filePath("nalog_prenos.lrf")));
+                            QDir(data().db.dir()).filePath("nalog_prenos.lrf")));
         cups_ = std::make_unique<guifixture::CupsSandbox>(QStringList{laser_});
         QVERIFY(cups_->ok());
         for (const QString& q : {matrix_, refusing_})
@@ -167,21 +193,24 @@ private slots:
         // As the main window does: nothing holds baza.db while the user is
         // asked; note whether another program could write then.
         ui_.setBeforeWaiting([this] {
-            database_.endIdleTransaction();
-            othersCouldWrite_ << data_.othersCanWrite();
+            database().endIdleTransaction();
+            othersCouldWrite_ << data().othersCanWrite();
         });
     }
     void cleanupTestCase() {
+        server_.reset();
+        file_.reset();
         cups_.reset();
         guifixture::quietRunLog(false);
     }
     void init() {
         ui_.reset();
         othersCouldWrite_.clear();
+        QVERIFY(use(false));
     }
     void cleanup() {
         QVERIFY2(ui_.unexpected.isEmpty(), qPrintable(ui_.unexpected.join("; ")));
-        QVERIFY(!statementRunning(database_));
+        QVERIFY(!statementRunning(database()));
         QCOMPARE(wait_.depth(), 0);
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!othersCouldWrite_.contains(false));
@@ -191,21 +220,25 @@ private slots:
     // byte for byte, in the order 1, 1, 2, 2, 3, 3. Every order carries the
     // mark of the firm's first unit, also the one whose cheques come from
     // the second.
+    void matrixJobsInOrder_data() { addEngineRows(); }
     void matrixJobsInOrder() {
+        FETCH_ENGINE(server);
+        QVERIFY(use(server));
         const LocaleGuard locale(orderpages::serbian());
         cups_->clear(matrix_);
         const PaymentOrderOptions o = matrixOptions(matrix_);
         const int shownBefore = wait_.timesShown();
         ui_.answerInput("2");
-        QCOMPARE(print(alfa2025({data_.s3, data_.s1, data_.s2}), o), PaymentOrderOutcome::Printed);
+        QCOMPARE(print(alfa2025({data().s3, data().s1, data().s2}), o),
+                 PaymentOrderOutcome::Printed);
         QCOMPARE(ui_.prompts, QStringList{"Broj kopija | Unesite broj kopija virmana: | 2"});
         QCOMPARE(wait_.timesShown(), shownBefore + 1);
 
         QTRY_COMPARE_WITH_TIMEOUT(cups_->jobs(matrix_).size(), 6, 30000);
         const QList<OrderRow> rows{
-            expectedRow(data_.s1, "1", data_.komercijalna, QDate(2025, 2, 10)),
-            expectedRow(data_.s2, "2", data_.intesa, QDate(2025, 2, 11)),
-            expectedRow(data_.s3, "3", data_.komercijalna, QDate(2025, 2, 12))};
+            expectedRow(data().s1, "1", data().komercijalna, QDate(2025, 2, 10)),
+            expectedRow(data().s2, "2", data().intesa, QDate(2025, 2, 11)),
+            expectedRow(data().s3, "3", data().komercijalna, QDate(2025, 2, 12))};
         QByteArray expected;
         QStringList titles;
         for (const OrderRow& row : rows) {
@@ -248,7 +281,7 @@ private slots:
             ui_.cancelInput();
         else
             ui_.answerInput(answer);
-        QCOMPARE(print(alfa2025({data_.s1}), o),
+        QCOMPARE(print(alfa2025({data().s1}), o),
                  jobs > 0 ? PaymentOrderOutcome::Printed : PaymentOrderOutcome::Nothing);
         QCOMPARE(ui_.prompts, QStringList{"Broj kopija | Unesite broj kopija virmana: | 1"});
         QCOMPARE(cups_->jobsCreated(matrix_), before + jobs);
@@ -259,7 +292,7 @@ private slots:
     void refusingPrinter() {
         const int before = cups_->jobsCreated(refusing_);
         ui_.answerInput("2");
-        QCOMPARE(print(alfa2025({data_.s1, data_.s2, data_.s3}), matrixOptions(refusing_)),
+        QCOMPARE(print(alfa2025({data().s1, data().s2, data().s3}), matrixOptions(refusing_)),
                  PaymentOrderOutcome::Failed);
         const QStringList errors = ui_.texts("error");
         QCOMPARE(errors.size(), 1);
@@ -276,8 +309,9 @@ private slots:
         RecordingRawPrinter recorder;
         recorder.failAtJob = 4;
         ui_.answerInput("2");
-        QCOMPARE(print(alfa2025({data_.s1, data_.s2, data_.s3}), matrixOptions(matrix_), &recorder),
-                 PaymentOrderOutcome::Failed);
+        QCOMPARE(
+            print(alfa2025({data().s1, data().s2, data().s3}), matrixOptions(matrix_), &recorder),
+            PaymentOrderOutcome::Failed);
         QCOMPARE(recorder.jobs.size(), 3);
         QVERIFY2(ui_.texts("error").value(0).endsWith("Poslato na štampu: 3 od 6."),
                  qPrintable(ui_.texts("error").value(0)));
@@ -286,9 +320,12 @@ private slots:
     // The mark of the firm's first unit (Centar), also on the order of a
     // specification whose only cheque is of the second unit (s5, Liman);
     // the filters and dates keep the other specifications out.
+    void firstUnitsMark_data() { addEngineRows(); }
     void firstUnitsMark() {
+        FETCH_ENGINE(server);
+        QVERIFY(use(server));
         RecordingRawPrinter recorder;
-        SpecSelection s = alfa2025({data_.s5, data_.s6, data_.s1});
+        SpecSelection s = alfa2025({data().s5, data().s6, data().s1});
         s.filter.from = QDate(2024, 1, 1);
         s.filter.to = QDate(2024, 12, 31);
         PaymentOrderOptions o = matrixOptions(matrix_);
@@ -323,7 +360,7 @@ private slots:
             waitDepth = wait_.depth();
             d.findChild<QPushButton*>("printButton")->click();
         });
-        QCOMPARE(print(alfa2025({data_.s1, data_.s2, data_.s3}), laserOptions(brSpec)),
+        QCOMPARE(print(alfa2025({data().s1, data().s2, data().s3}), laserOptions(brSpec)),
                  PaymentOrderOutcome::Printed);
         QVERIFY2(ui_.texts("error").isEmpty(), qPrintable(ui_.texts().join("; ")));
         QCOMPARE(copiesShown, 2);
@@ -343,7 +380,10 @@ private slots:
 
     // The text of nalog_prenos.lrf with the fixture's orders, saved from the
     // preview; closing the preview prints nothing.
+    void laserGoldenText_data() { addEngineRows(); }
     void laserGoldenText() {
+        FETCH_ENGINE(server);
+        QVERIFY(use(server));
         const LocaleGuard locale(orderpages::serbian());
         const int before = cups_->jobsCreated(laser_);
         const QString pdf = QDir(out_.path()).filePath("nalog.pdf");
@@ -353,7 +393,7 @@ private slots:
             d.findChild<QPushButton*>("savePdfButton")->click();
             d.reject();
         });
-        QCOMPARE(print(alfa2025({data_.s1, data_.s2}), laserOptions(true)),
+        QCOMPARE(print(alfa2025({data().s1, data().s2}), laserOptions(true)),
                  PaymentOrderOutcome::Closed);
         QCOMPARE(cups_->jobsCreated(laser_), before);
         const QString text = pdfLines(pdf);
@@ -386,7 +426,7 @@ private slots:
         ui_.answerInput("1");
         if (kind == 1)
             ui_.answerDialog([](QDialog& d) { d.findChild<QPushButton*>("printButton")->click(); });
-        QCOMPARE(print(alfa2025({data_.s1}), o), PaymentOrderOutcome::Printed);
+        QCOMPARE(print(alfa2025({data().s1}), o), PaymentOrderOutcome::Printed);
         QVERIFY2(ui_.texts("error").isEmpty(), qPrintable(ui_.texts().join("; ")));
         QTRY_COMPARE_WITH_TIMEOUT(cups_->jobsCreated(queue), before[queues.indexOf(queue)] + 1,
                                   30000);
@@ -404,7 +444,7 @@ private slots:
         QVERIFY(lpadmin({"-x", "Privremeni"}));
         QCOMPARE(printers_.defaultPrinter(), QString());
         RecordingRawPrinter recorder;
-        QCOMPARE(print(alfa2025({data_.s1}), matrixOptions(QString()), &recorder),
+        QCOMPARE(print(alfa2025({data().s1}), matrixOptions(QString()), &recorder),
                  PaymentOrderOutcome::Failed);
         QCOMPARE(ui_.texts("error"),
                  QStringList{"Nije izabran štampač. Štampač se bira na kartici \"Opcije\"."});
@@ -413,7 +453,7 @@ private slots:
     }
 
     void noFirmNoOrders() {
-        SpecSelection s = alfa2025({data_.s1});
+        SpecSelection s = alfa2025({data().s1});
         s.filter.firm.reset();
         const int shown = wait_.timesShown();
         QCOMPARE(print(s, matrixOptions(matrix_)), PaymentOrderOutcome::Warned);
@@ -430,17 +470,21 @@ private slots:
         PaymentOrderOptions o = matrixOptions(matrix_);
         o.printerKind = 2;
         ui_.answerInput("2");
-        QCOMPARE(print(alfa2025({data_.s1}), o, &recorder), PaymentOrderOutcome::Nothing);
+        QCOMPARE(print(alfa2025({data().s1}), o, &recorder), PaymentOrderOutcome::Nothing);
         QVERIFY(recorder.jobs.isEmpty());
         QCOMPARE(ui_.dialogsRun, 0);
     }
 
     // A statement the engine refuses reaches the caller; the wait window
     // goes away and no statement is left running.
+    void databaseError_data() { addEngineRows(); }
     void databaseError() {
-        DocumentDb broken;
+        FETCH_ENGINE(server);
+        QVERIFY(use(server));
+        DocumentDb broken(server);
         broken.db.exec("ALTER TABLE banke RENAME TO banke_x");
-        Database database(broken.db.path());
+        Database database;
+        broken.db.open(database);
         RecordingRawPrinter recorder;
         PaymentOrderContext c{ui_,      printers_,   clock_, broken.db.dir(),
                               database, mainReport_, wait_,  recorder};

@@ -72,8 +72,9 @@ void compareWithGolden(const QString& text, const QString& name) {
     COMPARE_GOLDEN(text.toUtf8(), name);
 }
 
-DocumentSeams::DocumentSeams(const QDate& today)
-    : clock(today), database(data.db.path()), context{ui, printers, clock, data.db.dir()} {
+DocumentSeams::DocumentSeams(const QDate& today, bool server)
+    : data(server), clock(today), context{ui, printers, clock, data.db.dir()} {
+    data.db.open(database);
     printers.names = {"Alfa", "Beta"};
     printers.papers = {{"A4", "A5"}, {"A4"}};
     printers.setCurrentPrinter("Alfa");

@@ -38,10 +38,11 @@ void compareWithGolden(const QString& text, const QString& name);
 
 // The database and the seams of a document's test, as the main window sets
 // them up: printers "Alfa" and "Beta", nothing holding baza.db while the user
-// looks, the templates in the program directory.
+// looks, the templates in the program directory. `server`: the register is
+// on the private PostgreSQL server.
 class DocumentSeams {
 public:
-    explicit DocumentSeams(const QDate& today = QDate(2025, 3, 15));
+    explicit DocumentSeams(const QDate& today = QDate(2025, 3, 15), bool server = false);
 
     DocumentDb data;
     FakeInteraction ui;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QListWidget>
 #include <QTest>
 
@@ -131,6 +132,61 @@ private slots:
         other.rollback();
         QCOMPARE(specs::createSpecifications(f.app.database, in).size(), size_t(1));
         QCOMPARE(column(f.specsOf(f.alfa), 0), QList<int>{1});
+    }
+
+    // The groups are numbered in the order the file gives them, by bank and
+    // then unit, a missing one (NULL) first, on both engines.
+    void numbersInTheOrderOfTheGroups_data() {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<bool>("byBank");
+        QTest::addColumn<QStringList>("groups"); // "bank/unit" of numbers 1, 2, ...
+        for (bool server : kEngines) {
+            engineRow("by bank", server) << true << QStringList{"-", "intesa", "otp"};
+            engineRow("by bank and unit", server)
+                << false
+                << QStringList{"-/-", "intesa/-", "intesa/u1", "intesa/u3", "otp/u1", "otp/u2"};
+        }
+    }
+    void numbersInTheOrderOfTheGroups() {
+        FETCH_ENGINE(server);
+        QFETCH(bool, byBank);
+        QFETCH(QStringList, groups);
+        Creation f(server);
+        const auto add = [&](const QString& bank, const QString& unit, double amount) {
+            f.app.db.exec(QStringLiteral("insert into cekovi (id_firme,id_radnje,id_banke,iznos,"
+                                         "d_prijema,d_dospeca) values (%1,%2,%3,%4,%5,%5)")
+                              .arg(f.alfa)
+                              .arg(unit, bank)
+                              .arg(amount)
+                              .arg(f.julian("2025-03-05")));
+        };
+        const QString intesa = QString::number(f.intesa), otp = QString::number(f.otp),
+                      u1 = QString::number(f.u1), u2 = QString::number(f.u2),
+                      u3 = QString::number(f.u3);
+        add(otp, u2, 1);
+        add(intesa, u3, 2);
+        add(otp, u1, 3);
+        add("NULL", "NULL", 4);
+        add(intesa, u1, 5);
+        add(intesa, "NULL", 6);
+        const Run r = f.march(f.alfa);
+        specs::CreationInput in{r.firm, r.bank, r.from, r.to, r.created, r.due};
+        in.groupByBank = byBank;
+        specs::createSpecifications(f.app.database, in);
+        f.release();
+        const QHash<QString, QString> banks{
+            {"", "-"}, {"0", "-"}, {intesa, "intesa"}, {otp, "otp"}};
+        const QHash<QString, QString> units{{"", "-"}, {u1, "u1"}, {u2, "u2"}, {u3, "u3"}};
+        QStringList got;
+        for (const auto& row :
+             f.app.db.rows("select S.id_trasata,(select min(id_radnje) from cekovi where "
+                           "id_spec=S.id) from specifikacije S order by S.br")) {
+            QString group = banks.value(row[0].toString());
+            if (!byBank)
+                group += "/" + units.value(row[1].toString());
+            got << group;
+        }
+        QCOMPARE(got, groups);
     }
 
     // By drawee bank only, or by drawee bank and unit.

@@ -47,7 +47,7 @@ Q_DECLARE_METATYPE(Doc)
 // The database, the documents' store and the seams of one test class.
 class DocumentBench : public docfixture::DocumentSeams {
 public:
-    explicit DocumentBench(const QDate& today = QDate(2025, 3, 15)) : DocumentSeams(today) {}
+    explicit DocumentBench(bool server = false) : DocumentSeams(QDate(2025, 3, 15), server) {}
 
     SpecDocumentsStore store{database};
     report::Report mainReport;
@@ -193,6 +193,28 @@ private slots:
         QCOMPARE(specs.statementsRun(), 1);
     }
 
+    // A specification's cheques in the order of entry on both engines, also
+    // after one was taken out and put back (a server would give it last).
+    void chequesInTheOrderOfEntry_data() { addEngineRows(); }
+    void chequesInTheOrderOfEntry() {
+        FETCH_ENGINE(server);
+        DocumentDb d(server);
+        d.db.exec("UPDATE cekovi SET id_spec=0 WHERE ser_br='AA1001'");
+        d.db.exec(QStringLiteral("UPDATE cekovi SET id_spec=%1 WHERE ser_br='AA1001'").arg(d.s1));
+        Database db;
+        d.db.open(db);
+        SpecDocumentsStore store(db);
+        store.specificationCheques();
+        Query& q = store.details();
+        q.bindInt("id", d.s1);
+        q.open();
+        QStringList serials;
+        for (; !q.eof(); q.next())
+            serials << q.asText("ser_br");
+        q.close();
+        QCOMPARE(serials, (QStringList{"AA1001", "AA1002"}));
+    }
+
     // The recapitulation's grouping: a unit once, its count and total of the
     // selected specifications' cheques only; cheques without a unit a row of
     // their own.
@@ -237,8 +259,18 @@ class TstSpecDocuments : public QObject {
     Q_OBJECT
 
     std::unique_ptr<DocumentBench> b_;
+    std::unique_ptr<DocumentBench> server_; // the same register on the server
     QTemporaryDir out_;
     int saved_ = 0;
+
+    // The register on the file or on the server (made at the first use).
+    DocumentBench& bench(bool server) {
+        if (!server)
+            return *b_;
+        if (!server_)
+            server_ = std::make_unique<DocumentBench>(true);
+        return *server_;
+    }
 
     // Runs a document and closes its preview after saving its pages.
     Shown show(Doc doc, const SpecSelection& s,
@@ -261,26 +293,36 @@ private slots:
     }
     void cleanupTestCase() {
         b_.reset();
+        server_.reset();
         guifixture::quietRunLog(false);
     }
     void init() {
         QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
         b_->ui.reset();
+        if (server_)
+            server_->ui.reset();
     }
     void cleanup() {
         QLocale::setDefault(QLocale::c());
-        QVERIFY2(b_->ui.unexpected.isEmpty(), qPrintable(b_->ui.unexpected.join("; ")));
-        QVERIFY(!b_->store.rows().isOpen());
-        QVERIFY(!b_->store.details().isOpen());
+        for (DocumentBench* b : {b_.get(), server_.get()}) {
+            if (!b)
+                continue;
+            QVERIFY2(b->ui.unexpected.isEmpty(), qPrintable(b->ui.unexpected.join("; ")));
+            QVERIFY(!b->store.rows().isOpen());
+            QVERIFY(!b->store.details().isOpen());
+        }
         QVERIFY(!QApplication::overrideCursor());
     }
 
     // Three specifications of 2, 30 and 0 cheques: each starts a page and
     // counts its own pages; the one of 30 runs over two.
+    void specificationPages_data() { addEngineRows(); }
     void specificationPages() {
-        const DocumentDb& d = b_->data;
+        FETCH_ENGINE(server);
+        DocumentBench& b = bench(server);
+        const DocumentDb& d = b.data;
         const Shown shown =
-            show(Doc::Specification, b_->specs({d.s1, d.s2, d.s3}), DocumentOutcome::Closed);
+            show(b, Doc::Specification, b.specs({d.s1, d.s2, d.s3}), DocumentOutcome::Closed);
         QVERIFY(shown.opened);
         QCOMPARE(shown.pageNumber, QStringLiteral("1-4"));
         QCOMPARE(shown.copies, 1);
@@ -294,15 +336,18 @@ private slots:
                      .size(),
                  32);
         QVERIFY(shown.text.contains(QStringLiteral("\n30. ")));
-        QCOMPARE(b_->ui.saveQuestions.size(), 1);
-        QVERIFY(b_->ui.saveQuestions.first().contains("Specifikacija čekova 2025-03-15.pdf"));
+        QCOMPARE(b.ui.saveQuestions.size(), 1);
+        QVERIFY(b.ui.saveQuestions.first().contains("Specifikacija čekova 2025-03-15.pdf"));
     }
 
     // The totals printed are the sums of the database.
+    void totalsAreTheDatabasesSums_data() { addEngineRows(); }
     void totalsAreTheDatabasesSums() {
-        const DocumentDb& d = b_->data;
+        FETCH_ENGINE(server);
+        DocumentBench& b = bench(server);
+        const DocumentDb& d = b.data;
         const QList<int> ids{d.s1, d.s2, d.s3};
-        const Shown spec = show(Doc::Specification, b_->specs(ids));
+        const Shown spec = show(b, Doc::Specification, b.specs(ids));
         QStringList totals;
         const QRegularExpression total(QStringLiteral("UKUPNO:\\s*([\\d.,]+)"));
         for (auto it = total.globalMatch(spec.text); it.hasNext();)
@@ -316,21 +361,23 @@ private slots:
                         money(d.sum(QStringLiteral("SELECT vrednost FROM specifikacije WHERE id=%1")
                                         .arg(id))))));
 
-        SpecSelection summary = b_->specs(ids);
+        SpecSelection summary = b.specs(ids);
         summary.filter.receiving = d.postanska;
-        const Shown zbirna = show(Doc::Summary, summary);
+        const Shown zbirna = show(b, Doc::Summary, summary);
         const QString in = QStringLiteral("(%1,%2,%3)").arg(d.s1).arg(d.s2).arg(d.s3);
         const QString expected =
             QStringLiteral("UKUPNO: %1 %2")
                 .arg(d.db.scalar("SELECT count(*) FROM cekovi WHERE id_spec in " + in).toInt())
-                .arg(money(d.sum("SELECT total(vrednost) FROM specifikacije WHERE id in " + in)));
+                .arg(money(d.sum(
+                    "SELECT coalesce(sum(vrednost),0) FROM specifikacije WHERE id in " + in)));
         QVERIFY2(zbirna.text.simplified().contains(expected), qPrintable(zbirna.text));
 
-        const Shown recap = show(Doc::SpecRecap, b_->specs(ids));
+        const Shown recap = show(b, Doc::SpecRecap, b.specs(ids));
         const QString recapTotal =
             QStringLiteral("UKUPNO: %1 %2")
                 .arg(d.db.scalar("SELECT count(*) FROM cekovi WHERE id_spec in " + in).toInt())
-                .arg(money(d.sum("SELECT total(iznos) FROM cekovi WHERE id_spec in " + in)));
+                .arg(money(
+                    d.sum("SELECT coalesce(sum(iznos),0) FROM cekovi WHERE id_spec in " + in)));
         QVERIFY2(recap.text.simplified().contains(recapTotal), qPrintable(recap.text));
     }
 
@@ -338,37 +385,43 @@ private slots:
     // the specification and the summary; the recapitulation by unit takes
     // only the selection.
     void rowsOutsideTheFilters_data() {
+        QTest::addColumn<bool>("server");
         QTest::addColumn<Doc>("doc");
         QTest::addColumn<QString>("selected"); // letters of the fixture's specifications
         QTest::addColumn<QString>("filter");   // "drawee", "receiving" or ""
         QTest::addColumn<QList<int>>("numbers");
-        QTest::newRow("specification: other year, other firm") << Doc::Specification << "1526"
-                                                               << "" << QList<int>{1, 2};
-        QTest::newRow("specification: other drawee") << Doc::Specification << "123"
-                                                     << "drawee" << QList<int>{2};
-        QTest::newRow("summary: other receiving bank, year, firm")
-            << Doc::Summary << "14563"
-            << "receiving" << QList<int>{1, 3};
-        QTest::newRow("summary: other drawee") << Doc::Summary << "12"
-                                               << "drawee" << QList<int>{2};
+        for (bool server : kEngines) {
+            engineRow("specification: other year, other firm", server)
+                << Doc::Specification << "1526"
+                << "" << QList<int>{1, 2};
+            engineRow("specification: other drawee", server) << Doc::Specification << "123"
+                                                             << "drawee" << QList<int>{2};
+            engineRow("summary: other receiving bank, year, firm", server)
+                << Doc::Summary << "14563"
+                << "receiving" << QList<int>{1, 3};
+            engineRow("summary: other drawee", server) << Doc::Summary << "12"
+                                                       << "drawee" << QList<int>{2};
+        }
     }
     void rowsOutsideTheFilters() {
+        FETCH_ENGINE(server);
+        DocumentBench& b = bench(server);
         QFETCH(Doc, doc);
         QFETCH(QString, selected);
         QFETCH(QString, filter);
         QFETCH(QList<int>, numbers);
-        const DocumentDb& d = b_->data;
+        const DocumentDb& d = b.data;
         const QList<int> all{d.s1, d.s2, d.s3, d.s4, d.s5, d.s6};
         QList<int> ids;
         for (const QChar c : selected)
             ids << all.at(c.digitValue() - 1);
-        SpecSelection s = b_->specs(ids);
+        SpecSelection s = b.specs(ids);
         s.filter.receiving = d.postanska; // the summary needs one
         if (filter == "drawee")
             s.filter.drawee = d.intesa;
         if (filter != "receiving" && doc == Doc::Specification)
             s.filter.receiving.reset();
-        const Shown shown = show(doc, s);
+        const Shown shown = show(b, doc, s);
         QVERIFY(shown.opened);
         const QString pattern = doc == Doc::Specification
                                     ? QStringLiteral("broj (\\d+)\\n")
@@ -433,12 +486,15 @@ private slots:
     // A unit once, with the cheques of the selection only; the cheques
     // without a unit in a row of their own; the period line shows the dates
     // though the rows are not restricted by them.
+    void recapitulationByUnit_data() { addEngineRows(); }
     void recapitulationByUnit() {
-        const DocumentDb& d = b_->data;
-        SpecSelection s = b_->specs({d.s5, d.s1});
+        FETCH_ENGINE(server);
+        DocumentBench& b = bench(server);
+        const DocumentDb& d = b.data;
+        SpecSelection s = b.specs({d.s5, d.s1});
         s.filter.from = QDate(2025, 2, 1);
         s.filter.to = QDate(2025, 2, 28);
-        const Shown shown = show(Doc::SpecRecap, s);
+        const Shown shown = show(b, Doc::SpecRecap, s);
         // s5 is of 2024 and still counts: Liman has a cheque on each.
         QVERIFY2(
             shown.text.contains(QStringLiteral("2. L2 Prodavnica Liman 2 %1").arg(money(3200))),
@@ -447,7 +503,7 @@ private slots:
             QStringLiteral("1. C1 Prodavnica Centar 1 %1").arg(money(12345.67))));
         QVERIFY(shown.text.contains("Broj poslovnih jedinica: 2"));
 
-        const Shown both = show(Doc::SpecRecap, b_->specs({d.s1, d.s2}));
+        const Shown both = show(b, Doc::SpecRecap, b.specs({d.s1, d.s2}));
         QVERIFY(both.text.contains("Broj poslovnih jedinica: 3"));
         QCOMPARE(both.text.count("Prodavnica Centar"), 1);
     }
@@ -545,32 +601,37 @@ private slots:
 
     // The text of each template with the fixture's rows.
     void goldenTexts_data() {
+        QTest::addColumn<bool>("server");
         QTest::addColumn<Doc>("doc");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
-        QTest::newRow("spec") << Doc::Specification << "spec"
-                              << "Specifikacija čekova";
-        QTest::newRow("zbirna-spec") << Doc::Summary << "zbirna-spec"
-                                     << "Zbirna specifikacija čekova";
-        QTest::newRow("zbirna-spec-po-jedinicama")
-            << Doc::SpecRecap << "zbirna-spec-po-jedinicama"
-            << "Rekapitulacija realizovanih čekova po prodavnicama";
+        for (bool server : kEngines) {
+            engineRow("spec", server) << Doc::Specification << "spec"
+                                      << "Specifikacija čekova";
+            engineRow("zbirna-spec", server) << Doc::Summary << "zbirna-spec"
+                                             << "Zbirna specifikacija čekova";
+            engineRow("zbirna-spec-po-jedinicama", server)
+                << Doc::SpecRecap << "zbirna-spec-po-jedinicama"
+                << "Rekapitulacija realizovanih čekova po prodavnicama";
+        }
     }
     void goldenTexts() {
+        FETCH_ENGINE(server);
+        DocumentBench& b = bench(server);
         QFETCH(Doc, doc);
         QFETCH(QString, name);
         QFETCH(QString, title);
-        const DocumentDb& d = b_->data;
-        SpecSelection s = b_->specs({d.s1, d.s3, d.s4});
+        const DocumentDb& d = b.data;
+        SpecSelection s = b.specs({d.s1, d.s3, d.s4});
         if (doc == Doc::Summary)
             s.filter.receiving = d.postanska;
-        const Shown shown = show(doc, s);
+        const Shown shown = show(b, doc, s);
         QVERIFY(shown.opened);
         docfixture::compareWithGolden(shown.text, QStringLiteral("specs/golden/") + name + ".txt");
         // The title names the PDF offered and the print job.
-        QCOMPARE(b_->ui.saveQuestions.size(), 1);
-        QVERIFY2(b_->ui.saveQuestions.first().contains("/" + title + " 2025-03-15.pdf"),
-                 qPrintable(b_->ui.saveQuestions.first()));
+        QCOMPARE(b.ui.saveQuestions.size(), 1);
+        QVERIFY2(b.ui.saveQuestions.first().contains("/" + title + " 2025-03-15.pdf"),
+                 qPrintable(b.ui.saveQuestions.first()));
     }
 
     // A template that is missing ends the run with a message naming it, and

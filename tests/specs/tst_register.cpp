@@ -1,11 +1,13 @@
-#include "SpecCreation.h"
+#include "Database.h"
+#include "DocumentDb.h"
 #include "RowModel.h"
+#include "SpecCreation.h"
 #include "SpecFixture.h"
+#include "SpecsStore.h"
 #include "TestMain.h"
 #include "WingsTransfer.h"
 
 #include <QAbstractItemModelTester>
-#include <QRegularExpression>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -872,4 +875,62 @@ private slots:
 };
 
 TALIRO_TEST(TstSpecRegister)
+// The store's lists on both engines in the file's order, also after a row
+// changed (a server would give it last): the specifications through the
+// index of a firm's numbers when a firm is chosen, otherwise through the
+// one on the date; a specification's cheques in the order of entry.
+class TstSpecListStore : public QObject {
+    Q_OBJECT
+private slots:
+    void specifications_data() {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<bool>("firm");
+        QTest::addColumn<QStringList>("expected");
+        for (bool server : kEngines) {
+            engineRow("every firm: by date", server)
+                << false << QStringList{"6", "1", "1", "2", "3", "4"};
+            engineRow("a firm: by number", server) << true << QStringList{"1", "2", "3", "4", "6"};
+        }
+    }
+    void specifications() {
+        FETCH_ENGINE(server);
+        QFETCH(bool, firm);
+        QFETCH(QStringList, expected);
+        DocumentDb d(server);
+        // The highest number, dated first.
+        d.spec(d.alfa, 6, d.intesa, d.postanska, "2025-01-05");
+        d.db.exec(
+            QStringLiteral("UPDATE specifikacije SET vrednost=vrednost+1 WHERE id=%1").arg(d.s1));
+        Database db;
+        d.db.open(db);
+        SpecsStore store(db);
+        SpecFilter f;
+        if (firm)
+            f.firm = d.alfa;
+        f.from = DocumentDb::yearFrom();
+        f.to = DocumentDb::yearTo();
+        QStringList numbers;
+        for (const SpecRow& r : store.list(f))
+            numbers << r.br;
+        QCOMPARE(numbers, expected);
+    }
+
+    void chequesOfASpecification_data() { addEngineRows(); }
+    void chequesOfASpecification() {
+        FETCH_ENGINE(server);
+        DocumentDb d(server);
+        // Taken out and put back.
+        d.db.exec("UPDATE cekovi SET id_spec=0 WHERE ser_br='AA1001'");
+        d.db.exec(QStringLiteral("UPDATE cekovi SET id_spec=%1 WHERE ser_br='AA1001'").arg(d.s1));
+        Database db;
+        d.db.open(db);
+        SpecsStore store(db);
+        QStringList serials;
+        for (const SpecChequeRow& r : store.cheques(d.s1))
+            serials << r.cek.ser_br;
+        QCOMPARE(serials, (QStringList{"AA1001", "AA1002"}));
+    }
+};
+
+TALIRO_TEST(TstSpecListStore)
 #include "tst_register.moc"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JulianDate.h"
+#include "PgServer.h"
 #include "TestDb.h"
 
 #include <QDate>
@@ -110,8 +111,17 @@ struct DocumentDb {
     }
 
     // Whether another program could take baza.db for writing right now: no
-    // connection holds even a read lock on it.
+    // connection holds even a read lock on it. On a server: no connection of
+    // the program keeps a transaction open.
     bool othersCanWrite() const {
+        if (db.isServer())
+            return PgServer::query(db.settings(),
+                                   "SELECT count(*) FROM pg_stat_activity WHERE "
+                                   "datname=current_database() AND application_name='TALIRO' "
+                                   "AND state LIKE 'idle in transaction%'")
+                       .value(0)
+                       .value(0)
+                       .toInt() == 0;
         sqlite3* other = nullptr;
         if (sqlite3_open_v2(db.path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE,
                             nullptr) != SQLITE_OK) {
