@@ -241,11 +241,13 @@ LoadPairs loadPairs(QApplication& app, ChequesTab* tab, int runs,
 
 #ifdef TALIRO_BENCH_SERVER
 // (a) on the server: the statement of the load as the program sends it
-// (parameters as $n), on a connection of its own, every value of every row
+// (parameters as $n, the order asked for), on a connection of its own, every value of every row
 // read once, numbers parsed as the program must.
 std::pair<double, double> bareServerQuery(PGconn* conn, long* rowsOut) {
     const PqLibrary& pq = PqLibrary::require();
-    static const PgStatementText text = PgStatementText::from(QString::fromUtf8(kStatement));
+    // A server is asked for the order the file gives unasked.
+    static const PgStatementText text = PgStatementText::from(
+        QString::fromUtf8(kStatement) + QStringLiteral("\norder by C.d_dospeca,C.id"));
     std::vector<QByteArray> values;
     for (const QString& name : text.parameters)
         values.push_back(QByteArray::number(
