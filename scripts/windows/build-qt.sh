@@ -25,7 +25,7 @@ libpq_prefix="$cache/libpq-$pg_deb-mingw"
 jobs=$(nproc 2>/dev/null || echo 2)
 mingw=x86_64-w64-mingw32
 
-# --cached: only say where the builds are, failing when either is missing.
+# --cached: only say where the builds are, failing when any is missing.
 if [ "${1:-}" = "--cached" ]; then
     [ -f "$qt_prefix/.complete" ] && [ -f "$sqlite_prefix/.complete" ] &&
         [ -f "$libpq_prefix/.complete" ] || exit 1
