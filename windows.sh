@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Windows package dist/TALIRO-windows.zip and checks it under Wine.
-# Qt and SQLite for Windows are built once from Debian's sources into a cache
+# Qt, SQLite and libpq for Windows are built once from Debian's sources into a cache
 # outside the clone (about half an hour on two cores); later runs reuse it.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -14,7 +14,8 @@ scripts/build.sh taliro demo_db empty_db tst_package
 paths=$(scripts/windows/build-qt.sh)
 qt=$(sed -n 's/^QT=//p' <<<"$paths")
 sqlite=$(sed -n 's/^SQLITE=//p' <<<"$paths")
-scripts/windows/package.sh "$qt" "$sqlite"
+libpq=$(sed -n 's/^LIBPQ=//p' <<<"$paths")
+scripts/windows/package.sh "$qt" "$sqlite" "$libpq"
 echo "Package built in $(( $(date +%s) - start )) s; checking it under Wine."
 
 export TALIRO_WINDOWS_ZIP="$PWD/dist/TALIRO-windows.zip"

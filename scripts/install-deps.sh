@@ -18,7 +18,7 @@ packages=(
 )
 if [ "${1:-}" = "--windows" ]; then
     packages+=(
-        dpkg-dev tcl perl zip unzip
+        dpkg-dev make tcl perl zip unzip
         ghostscript fonts-dejavu-core
     )
 fi

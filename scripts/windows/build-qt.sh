@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds Qt for Windows (MinGW-w64) and SQLite's amalgamation for Windows from
-# Debian's source packages, once, into a cache outside the clone. Prints the
-# cache's folder of each on the last two lines:
+# Builds Qt for Windows (MinGW-w64), SQLite's amalgamation and PostgreSQL's
+# client library libpq for Windows from Debian's source packages, once, into
+# a cache outside the clone. Prints the cache's folder of each on the last
+# three lines:
 #   QT=<folder>
 #   SQLITE=<folder>
-# A cached build is kept until the machine's Qt version changes. With
-# --cached nothing is built: the paths are printed when both builds are
-# there, and the exit status is 1 when either is not.
+#   LIBPQ=<folder>
+# A cached build is kept until the machine's version of the package changes.
+# With --cached nothing is built: the paths are printed when all three builds
+# are there, and the exit status is 1 when any is not.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cache="${TALIRO_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/taliro-windows}"
@@ -18,13 +20,18 @@ qt_version=${qt_version%%-*}
 sqlite_deb=$(dpkg-query -W -f='${Version}' libsqlite3-dev)
 qt_prefix="$cache/qt-$qt_version-mingw"
 sqlite_prefix="$cache/sqlite-$sqlite_deb-mingw"
+pg_deb=$(dpkg-query -W -f='${Version}' postgresql-15)
+libpq_prefix="$cache/libpq-$pg_deb-mingw"
 jobs=$(nproc 2>/dev/null || echo 2)
+mingw=x86_64-w64-mingw32
 
-# --cached: only say where the builds are, failing when either is missing.
+# --cached: only say where the builds are, failing when any is missing.
 if [ "${1:-}" = "--cached" ]; then
-    [ -f "$qt_prefix/.complete" ] && [ -f "$sqlite_prefix/.complete" ] || exit 1
+    [ -f "$qt_prefix/.complete" ] && [ -f "$sqlite_prefix/.complete" ] &&
+        [ -f "$libpq_prefix/.complete" ] || exit 1
     echo "QT=$qt_prefix"
     echo "SQLITE=$sqlite_prefix"
+    echo "LIBPQ=$libpq_prefix"
     exit 0
 fi
 
@@ -87,5 +94,39 @@ if [ ! -f "$sqlite_prefix/.complete" ]; then
     rm -rf "$work"
 fi
 
+if [ ! -f "$libpq_prefix/.complete" ]; then
+    echo "Building libpq $pg_deb for Windows into $libpq_prefix"
+    start=$(date +%s)
+    work="$cache/work-libpq"
+    fetch_source postgresql-15 "$pg_deb" "$work"
+    src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'postgresql-15*' | head -n1)
+    # Only the client library, plain connections: no TLS, compression,
+    # Kerberos or LDAP, so libpq.dll needs nothing beyond Windows' own DLLs.
+    (cd "$src" && CC=$mingw-gcc-posix ./configure --host=$mingw \
+        --without-readline --without-zlib --without-icu --without-openssl \
+        --without-gssapi --without-ldap --without-lz4 --without-zstd --disable-nls) \
+        > "$work/configure.log" 2>&1 || { tail -n 40 "$work/configure.log" >&2; exit 1; }
+    # The headers libpq's sources include, then the two support libraries
+    # (the DLL's variant, and the plain one its link line names too; not the
+    # server's), then libpq itself.
+    (make -C "$src/src/backend" generated-headers &&
+        make -C "$src/src/port" -j "$jobs" libpgport.a libpgport_shlib.a &&
+        make -C "$src/src/common" -j "$jobs" libpgcommon.a libpgcommon_shlib.a &&
+        make -C "$src/src/interfaces/libpq" -j "$jobs" SHLIB_PREREQS= all) \
+        > "$work/make.log" 2>&1 || { tail -n 40 "$work/make.log" >&2; exit 1; }
+    rm -rf "$libpq_prefix"
+    mkdir -p "$libpq_prefix/include" "$libpq_prefix/lib" "$libpq_prefix/bin"
+    # libpq-fe.h and what it includes.
+    cp "$src/src/interfaces/libpq/libpq-fe.h" "$src/src/interfaces/libpq/libpq-events.h" \
+        "$src/src/include/postgres_ext.h" "$src/src/include/pg_config_ext.h" \
+        "$libpq_prefix/include/"
+    cp "$src/src/interfaces/libpq/libpq.dll" "$libpq_prefix/bin/"
+    cp "$src/src/interfaces/libpq/libpq.a" "$libpq_prefix/lib/libpq.dll.a"
+    touch "$libpq_prefix/.complete"
+    rm -rf "$work"
+    echo "libpq for Windows built in $(( $(date +%s) - start )) s"
+fi
+
 echo "QT=$qt_prefix"
 echo "SQLITE=$sqlite_prefix"
+echo "LIBPQ=$libpq_prefix"

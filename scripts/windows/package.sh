@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Builds taliro.exe with Qt for Windows and SQLite from the cache, and writes
-# dist/TALIRO-windows.zip: the program, the DLLs and plugins it loads (and no
-# others), the report templates, help.pdf, the empty and demo databases and
+# Builds taliro.exe and taliro-baza.exe with Qt for Windows, SQLite and libpq
+# from the cache, and writes dist/TALIRO-windows.zip: the programs, the DLLs
+# and plugins they load (and no others; libpq.dll for a register on a
+# server), the report templates, help.pdf, the empty and demo databases and
 # PROCITAJ.txt. The databases and help.pdf come from the Linux build, whose
 # tools cannot run as Windows programs here.
 #
-#   scripts/windows/package.sh QT_PREFIX SQLITE_PREFIX
+#   scripts/windows/package.sh QT_PREFIX SQLITE_PREFIX LIBPQ_PREFIX
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 qt=$1
 sqlite=$2
+libpq=$3
 build=build-windows
 mingw=x86_64-w64-mingw32
 
@@ -26,20 +28,26 @@ if command -v ccache >/dev/null 2>&1; then
     export CCACHE_BASEDIR="$root"
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-if [ ! -f "$build/build.ninja" ]; then
+# Configured again when the build was made before with other libpq headers
+# (or none).
+if [ ! -f "$build/build.ninja" ] ||
+    ! grep -qxF "TALIRO_LIBPQ_INCLUDE_DIR:PATH=$libpq/include" "$build/CMakeCache.txt"; then
     mkdir -p "$build"
     "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/scripts/windows/mingw-toolchain.cmake" \
         -DTALIRO_TESTS=OFF -DTALIRO_BENCH=OFF -DTALIRO_WERROR=ON \
         -DSQLite3_INCLUDE_DIR="$sqlite/include" -DSQLite3_LIBRARY="$sqlite/lib/libsqlite3.a" \
+        -DTALIRO_WITH_POSTGRESQL=ON -DTALIRO_LIBPQ_INCLUDE_DIR="$libpq/include" \
         > "$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; exit 1; }
 fi
-ninja -C "$build" -j "$(nproc 2>/dev/null || echo 2)" taliro
+ninja -C "$build" -j "$(nproc 2>/dev/null || echo 2)" taliro taliro-baza
 
 stage="$build/stage/TALIRO"
 rm -rf "$build/stage"
 mkdir -p "$stage"
-cp "$build/TALIRO/taliro.exe" "$stage/"
+cp "$build/TALIRO/taliro.exe" "$build/TALIRO/taliro-baza.exe" "$stage/"
+# Loaded by the programs when a server is opened, so no import names it.
+cp "$libpq/bin/libpq.dll" "$stage/"
 cp "$build"/TALIRO/*.lrf "$stage/"
 cp build/TALIRO/help.pdf "$stage/"
 mkdir -p "$stage/baze/prazna" "$stage/baze/demo"
@@ -58,12 +66,12 @@ for p in "${plugins[@]}"; do
     fi
 done
 
-# Every DLL that the program and its plugins import, found among Qt's and
-# MinGW's; a name found in neither is one of Windows' own.
+# Every DLL that the programs, libpq and the plugins import, found among Qt's
+# and MinGW's; a name found in neither is one of Windows' own.
 gcc_dir=$(dirname "$($mingw-gcc-posix -print-libgcc-file-name)")
-search=("$qt/bin" "$gcc_dir" "/usr/$mingw/lib" "/usr/$mingw/bin")
-declare -A seen=()
-queue=("$stage/taliro.exe")
+search=("$qt/bin" "$libpq/bin" "$gcc_dir" "/usr/$mingw/lib" "/usr/$mingw/bin")
+declare -A seen=([libpq.dll]=1)
+queue=("$stage/taliro.exe" "$stage/taliro-baza.exe" "$stage/libpq.dll")
 for p in "${plugins[@]}"; do
     [ -f "$stage/$p" ] && queue+=("$stage/$p")
 done

@@ -80,9 +80,7 @@ PgServer* PgServer::instance() {
         if (!installed())
             return nullptr;
         static PgServer s;
-        if (!s.dir_.isValid() ||
-            !s.run({QStringLiteral("start"), s.dir_.path(), QString::number(kPort),
-                    QString::number(QCoreApplication::applicationPid())}))
+        if (!s.dir_.isValid() || !s.start())
             return nullptr;
         s.started_ = true;
         return &s;
@@ -104,18 +102,32 @@ bool PgServer::run(const QStringList& args) {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QStringLiteral(TALIRO_PG_SANDBOX), args);
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return false;
+    // A start says on which port it listens.
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+        if (line.startsWith("PGPORT="))
+            port_ = line.mid(7).trimmed().toInt();
+    return true;
+}
+
+bool PgServer::start() {
+    QStringList args{QStringLiteral("start")};
+    if (loopback_)
+        args << QStringLiteral("--tcp");
+    // A restart keeps the port the clients were given.
+    args << dir_.path() << QString::number(port_)
+         << QString::number(QCoreApplication::applicationPid());
+    return run(args);
 }
 
 bool PgServer::restart() {
-    return run({QStringLiteral("stop"), dir_.path()}) &&
-           run({QStringLiteral("start"), dir_.path(), QString::number(kPort),
-                QString::number(QCoreApplication::applicationPid())});
+    return run({QStringLiteral("stop"), dir_.path()}) && start();
 }
 
 ConnectionSettings PgServer::emptyDatabase() {
     ConnectionSettings s{
-        dir_.path(), kPort, QStringLiteral("postgres"), QStringLiteral("taliro"), {}};
+        dir_.path(), port_, QStringLiteral("postgres"), QStringLiteral("taliro"), {}};
     const QString name = QStringLiteral("prazna_%1").arg(++emptyDatabases_);
     query(s, QStringLiteral("CREATE DATABASE ") + name);
     s.database = name;
@@ -124,7 +136,7 @@ ConnectionSettings PgServer::emptyDatabase() {
 
 ConnectionSettings PgServer::newDatabase() {
     ConnectionSettings s{
-        dir_.path(), kPort, QStringLiteral("postgres"), QStringLiteral("taliro"), {}};
+        dir_.path(), port_, QStringLiteral("postgres"), QStringLiteral("taliro"), {}};
     const QString name = QStringLiteral("registar_%1").arg(++databases_);
     // The schema goes once into a template; each register is a copy of it.
     const QString model = QStringLiteral("registar_model");

@@ -10,9 +10,14 @@
 
 // The private PostgreSQL server of this test executable
 // (tests/support/pg-sandbox.sh): started at the first use, stopped at the
-// end. It listens only on its socket in a temporary folder.
+// end. It listens on its socket in a temporary folder and, only when asked,
+// on 127.0.0.1 too.
 class PgServer {
 public:
+    // Before the first instance(): the server also listens on TCP at
+    // 127.0.0.1, port() (for a client that cannot use the socket, such as
+    // a Windows program under Wine). Never on another address.
+    static void listenOnLoopback() { loopback_ = true; }
     // The running server; null when it is not installed (skipReason() says
     // why) or did not start.
     static PgServer* instance();
@@ -30,15 +35,19 @@ public:
     // Stops and starts the server (connections are cut).
     bool restart();
     QString socketFolder() const { return dir_.path(); }
-    int port() const { return kPort; }
+    int port() const { return port_; }
 
     ~PgServer();
 
 private:
     PgServer() : dir_(QDir::tempPath() + QStringLiteral("/taliro-pg-XXXXXX")) {}
     bool run(const QStringList& args);
+    bool start();
     static constexpr int kPort = 5433;
+    static inline bool loopback_ = false;
     QTemporaryDir dir_;
+    // With TCP, the port the sandbox found free.
+    int port_ = kPort;
     bool started_ = false;
     int databases_ = 0;
     int emptyDatabases_ = 0;

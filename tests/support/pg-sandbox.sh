@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
 # A private PostgreSQL server for tests:
-#   pg-sandbox.sh start DIR [PORT [OWNER]]
+#   pg-sandbox.sh start [--tcp] DIR [PORT [OWNER]]
 #                                    makes a cluster in DIR/data (once) and
 #                                    starts it; prints PGHOST=DIR and PGPORT.
 #                                    With OWNER (a process id) the server is
 #                                    also stopped once that process has ended,
-#                                    however it ended.
+#                                    however it ended. With --tcp it also
+#                                    listens on 127.0.0.1 (for a client that
+#                                    cannot use the socket, such as a Windows
+#                                    program under Wine), at PORT or, when
+#                                    that is taken, the next free port.
 #   pg-sandbox.sh createdb DIR NAME  a fresh, empty database NAME
 #   pg-sandbox.sh stop DIR           stops the server (fast: open
 #                                    transactions are rolled back)
-# The server listens only on its socket in DIR (listen_addresses is empty),
-# never on the network, and knows one user, taliro, without a password (a
-# user taliro_lozinka, if a test makes it, must give one). The
+# The server listens on its socket in DIR and, only with --tcp, on the
+# loopback address; never on the network. It knows one user, taliro, without
+# a password (a user taliro_lozinka, if a test makes it, must give one). The
 # machine's own clusters are never touched. Run as root, the server runs as
 # the user postgres (initdb refuses root), which must own DIR.
 set -euo pipefail
 cmd=$1
-dir=$(realpath -m "$2")
+shift
+tcp=""
+if [ "$cmd" = start ] && [ "${1:-}" = "--tcp" ]; then
+    tcp=1
+    shift
+fi
+dir=$(realpath -m "$1")
 bin=/usr/lib/postgresql/15/bin
 if [ "$(id -u)" -eq 0 ]; then
     as=(runuser -u postgres --)
@@ -26,7 +36,18 @@ fi
 
 case "$cmd" in
 start)
-    port=${3:-5433}
+    port=${2:-5433}
+    listen=""
+    if [ -n "$tcp" ]; then
+        # A port something already answers on is taken (another server).
+        tries=0
+        while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do
+            port=$((port + 1))
+            tries=$((tries + 1))
+            [ "$tries" -lt 100 ] || { echo "no free port on 127.0.0.1" >&2; exit 1; }
+        done
+        listen=127.0.0.1
+    fi
     mkdir -p "$dir"
     if [ "$(id -u)" -eq 0 ]; then
         chmod 755 "$dir"
@@ -42,13 +63,13 @@ start)
     fi
     echo "$port" > "$dir/port"
     if ! "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -t 60 \
-        -o "-k '$dir' -c listen_addresses='' -p $port -c fsync=off" start > /dev/null; then
+        -o "-k '$dir' -c listen_addresses='$listen' -p $port -c fsync=off" start > /dev/null; then
         echo "the PostgreSQL server did not start; see $dir/log" >&2
         cat "$dir/log" >&2 2>/dev/null || true
         exit 1
     fi
-    if [ -n "${4:-}" ]; then
-        owner=$4
+    if [ -n "${3:-}" ]; then
+        owner=$3
         (
             while kill -0 "$owner" 2>/dev/null; do sleep 1; done
             [ -f "$dir/data/postmaster.pid" ] &&
@@ -62,7 +83,7 @@ start)
 createdb)
     port=$(cat "$dir/port")
     "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U taliro -d postgres \
-        -c "CREATE DATABASE \"$3\""
+        -c "CREATE DATABASE \"$2\""
     ;;
 stop)
     if [ -f "$dir/data/postmaster.pid" ]; then
@@ -70,7 +91,7 @@ stop)
     fi
     ;;
 *)
-    echo "usage: $0 start DIR [PORT [OWNER]] | createdb DIR NAME | stop DIR" >&2
+    echo "usage: $0 start [--tcp] DIR [PORT [OWNER]] | createdb DIR NAME | stop DIR" >&2
     exit 2
     ;;
 esac

@@ -7,12 +7,15 @@
 //   TALIRO_WINE         the wine64 loader
 //   TALIRO_SQLITE_EXE   sqlite3.exe of the package's build (the busy check)
 //   CUPS_SERVER         the private print server Wine prints to
+// The register on a server is this executable's private PostgreSQL server,
+// which also listens on 127.0.0.1 here: Wine's libpq cannot use its socket.
 
 #include "IniFile.h"
 #include "JulianDate.h"
 #include "LocaleGuard.h"
 #include "MatrixOrder.h"
 #include "OrderPages.h"
+#include "PgServer.h"
 #include "ProgramRun.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -106,6 +109,34 @@ const QString kCaption = QStringLiteral("TALIRO APP - v." TALIRO_FILE_VERSION);
 
 QString julianText(const QDate& d) { return QString::number(julian::fromDate(d), 'f', 1); }
 
+// A value of the file as a literal of a statement on the server.
+QString sqlLiteral(const QVariant& v) {
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    if (v.typeId() == QMetaType::QString)
+        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+               QLatin1Char('\'');
+    return v.toString();
+}
+
+// The rows `where` of `table` in the file, the columns given, copied with
+// their ids into the register on the server.
+void copyRows(const QString& file, const ConnectionSettings& server, const QString& table,
+              const QString& columns, const QString& where) {
+    const auto rows = TestDb::rowsIn(
+        file, QStringLiteral("select %1 from %2 where %3").arg(columns, table, where));
+    QStringList values;
+    for (const auto& row : rows) {
+        QStringList literals;
+        for (const QVariant& v : row)
+            literals << sqlLiteral(v);
+        values << QLatin1Char('(') + literals.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    if (!values.isEmpty())
+        PgServer::query(server, QStringLiteral("insert into %1 (%2) values %3")
+                                    .arg(table, columns, values.join(QLatin1Char(','))));
+}
+
 } // namespace
 
 class TstPackage : public QObject {
@@ -118,15 +149,17 @@ private slots:
                                      .arg(QString::fromLatin1(name))));
         QVERIFY(QFileInfo(env("TALIRO_PACKAGE_DIR")).absoluteFilePath().contains(
             QStringLiteral("Čekovi")));
+        PgServer::listenOnLoopback();
     }
 
     // The package holds what a user needs and nothing of the build.
     void packageContents() {
         const QDir dir(env("TALIRO_PACKAGE_DIR"));
         for (const char* name :
-             {"taliro.exe", "help.pdf", "PROCITAJ.txt", "spec.lrf", "zbirna-spec.lrf",
-              "zbirna-spec-po-jedinicama.lrf", "spec-cekova-lista.lrf", "nalog_prenos.lrf",
-              "baze/prazna/baza.db", "baze/demo/baza.db", "platforms/qwindows.dll"})
+             {"taliro.exe", "taliro-baza.exe", "libpq.dll", "help.pdf", "PROCITAJ.txt", "spec.lrf",
+              "zbirna-spec.lrf", "zbirna-spec-po-jedinicama.lrf", "spec-cekova-lista.lrf",
+              "nalog_prenos.lrf", "baze/prazna/baza.db", "baze/demo/baza.db",
+              "platforms/qwindows.dll"})
             QVERIFY2(QFileInfo(dir.filePath(QString::fromLatin1(name))).size() > 0, name);
         QVERIFY(readAll(dir.filePath("PROCITAJ.txt")).startsWith("\xEF\xBB\xBF"));
         const QByteArray readme = readAll(dir.filePath("PROCITAJ.txt"));
@@ -363,6 +396,93 @@ private slots:
                               .toInt();
         QCOMPARE(count, 0);
         run->requestEnd();
+    }
+
+    // A register on a server: Opcije.ini names it and no baza.db lies
+    // beside the program. The program starts on it, and a cheque typed in
+    // the cheque dialog is on the server.
+    void chequeOnServer() {
+        PgServer* server = PgServer::instance();
+        QVERIFY2(server, "the private PostgreSQL server did not start");
+        const ConnectionSettings reg = server->newDatabase();
+        // The demo's firm, its units and the bank the cheque is typed with.
+        const QString demo = QDir(env("TALIRO_PACKAGE_DIR")).filePath("baze/demo/baza.db");
+        const auto firm = TestDb::rowsIn(demo, "select id from firme where naziv like 'Taliro%'");
+        QCOMPARE(firm.size(), 1);
+        const QString firmId = firm[0][0].toString();
+        copyRows(demo, reg, "firme", "id,naziv,adresa,mesto,br_rn,lista_rn,id_rn", "id=" + firmId);
+        copyRows(demo, reg, "radnje", "id,naziv,adresa,mesto,oznaka,id_firme,ozn_wings",
+                 "id_firme=" + firmId);
+        copyRows(demo, reg, "banke", "id,naziv,mesto,br_rn", "naziv like 'Komercijalna%'");
+
+        PackageRun run;
+        QVERIFY(!QFileInfo::exists(run->file("baza.db")));
+        QVERIFY(run->writeSettings(QStringLiteral("[Program]\r\nActivePage=2\r\n"
+                                                  "[Dodatno]\r\nRokPrezentacije=365\r\n"
+                                                  "[Baza]\r\nServer=127.0.0.1\r\nPort=%1\r\n"
+                                                  "Ime=%2\r\nKorisnik=taliro\r\n")
+                                       .arg(server->port())
+                                       .arg(reg.database)
+                                       .toUtf8()));
+        QVERIFY(run->start());
+        const QString main = run->mainWindowAt("chequeList");
+        QVERIFY2(!main.isEmpty(), qPrintable(run->log()));
+        QVERIFY(enterCheque(*run, "WIN-PG-0001"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            PgServer::query(reg, "select count(*) from cekovi")[0][0].toInt() == 1, 30000);
+        QVERIFY2(run.close(main), qPrintable(run->log()));
+        QCOMPARE(run->exitCode(), 0);
+        const auto row =
+            PgServer::query(reg, "select c.ser_br,c.br_rn,c.iznos,r.naziv,c.id_firme from cekovi c "
+                                 "join radnje r on r.id=c.id_radnje");
+        QCOMPARE(row.size(), 1);
+        QCOMPARE(row[0][0].toString(), QStringLiteral("WIN-PG-0001"));
+        QCOMPARE(row[0][1].toString(), QStringLiteral("205-9876543210-61"));
+        QCOMPARE(row[0][2].toDouble(), 1234.5);
+        QCOMPARE(row[0][3].toString(), QStringLiteral("Prodavnica Liman"));
+        QCOMPARE(row[0][4].toString(), firmId);
+        // Nothing went into a file beside the program.
+        QVERIFY(!QFileInfo::exists(run->file("baza.db")));
+    }
+
+    // taliro-baza.exe copies the package's demo register onto the server,
+    // addressed as a Windows PC would address it.
+    void registerCopiedToServer() {
+        PgServer* server = PgServer::instance();
+        QVERIFY2(server, "the private PostgreSQL server did not start");
+        const ConnectionSettings target = server->emptyDatabase();
+        const QDir package(env("TALIRO_PACKAGE_DIR"));
+        const QString demo = package.filePath("baze/demo/baza.db");
+        QProcess copy;
+        copy.setWorkingDirectory(package.path());
+        copy.start(env("TALIRO_WINE"),
+                   {package.filePath("taliro-baza.exe"), QStringLiteral("kopiraj"),
+                    QDir::toNativeSeparators(QStringLiteral("Z:") + demo),
+                    QStringLiteral("postgresql://127.0.0.1:%1/%2?user=taliro")
+                        .arg(server->port())
+                        .arg(target.database)});
+        QVERIFY(copy.waitForFinished(300000));
+        const QString said = QString::fromUtf8(copy.readAllStandardOutput()) +
+                             QString::fromUtf8(copy.readAllStandardError());
+        QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0,
+                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("Kopirano:")), qPrintable(said));
+        for (const char* table : {"firme", "radnje", "banke", "cekovi", "specifikacije"}) {
+            const QString count = QStringLiteral("select count(*) from %1").arg(table);
+            const qlonglong inFile = TestDb::rowsIn(demo, count)[0][0].toLongLong();
+            QVERIFY2(inFile > 0, table);
+            QCOMPARE(PgServer::query(target, count)[0][0].toLongLong(), inFile);
+        }
+        const QString totals =
+            QStringLiteral("select sum(iznos),sum(case when realizovano then 1 else 0 end),"
+                           "max(id) from cekovi");
+        const auto inFile = TestDb::rowsIn(demo, totals);
+        const auto onServer = PgServer::query(target, totals);
+        // Summed in either engine's order: equal to the cent.
+        QVERIFY2(qAbs(onServer[0][0].toDouble() - inFile[0][0].toDouble()) < 0.005,
+                 qPrintable(onServer[0][0].toString() + " " + inFile[0][0].toString()));
+        QCOMPARE(onServer[0][1].toLongLong(), inFile[0][1].toLongLong());
+        QCOMPARE(onServer[0][2].toLongLong(), inFile[0][2].toLongLong());
     }
 
 private:
