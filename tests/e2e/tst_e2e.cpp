@@ -1,10 +1,13 @@
+#include "ChequesStore.h"
 #include "Database.h"
 #include "DepositDeadline.h"
 #include "IniFile.h"
 #include "JulianDate.h"
+#include "PgServer.h"
 #include "ProgramRun.h"
-#include "ReportTemplates.h"
 #include "Query.h"
+#include "ReportTemplates.h"
+#include "SpecCreation.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "WingsTransfer.h"
@@ -17,6 +20,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <memory>
 
 namespace {
 const QString kMissing =
@@ -36,6 +40,136 @@ std::vector<int> thisYearsSpecifications(const QString& db) {
         ids.push_back(r.value(0).toInt());
     return ids;
 }
+
+// A register on the test's private server with one firm, its shop and two
+// banks, and the programs started on it. The firm's cheque dialog opens
+// with the firm and the shop chosen (IdFirmeDef, IdJediniceDef), the
+// creation dialog with the firm and the first bank as receiving bank.
+struct ServerRegister {
+    ConnectionSettings db = PgServer::instance()->newDatabase();
+
+    ServerRegister() {
+        PgServer::query(db, "INSERT INTO firme (naziv,adresa,mesto,id_rn) VALUES "
+                            "('Alfa','Glavna 1','Novi Sad',-1);"
+                            "INSERT INTO radnje (naziv,oznaka,id_firme) VALUES ('Centar','P01',1);"
+                            "INSERT INTO banke (naziv,mesto,br_rn) VALUES "
+                            "('Banka Jug','Niš','205-1-11'),('Banka Sever','Subotica','160-2-22')");
+    }
+    // A program on the register showing the tab `page` (2: cheques,
+    // 3: specifications).
+    std::unique_ptr<ProgramRun> start(int page) const {
+        auto run = std::make_unique<ProgramRun>();
+        // A presentation period of a year: no deadline notice at start; no
+        // copies of the register (they are checked elsewhere).
+        const QString ini =
+            QStringLiteral("[Program]\r\nActivePage=%1\r\nIdFirmeDef=1\r\nIdJediniceDef=1\r\n"
+                           "idBankaPMDef=1\r\n[Dodatno]\r\nRokPrezentacije=365\r\n"
+                           "BrojRezervnihKopija=0\r\n[Baza]\r\nServer=%2\r\nPort=%3\r\n"
+                           "Ime=%4\r\nKorisnik=%5\r\n")
+                .arg(page)
+                .arg(db.host)
+                .arg(db.port)
+                .arg(db.database, db.user);
+        if (!run->writeSettings(ini.toUtf8()) || !run->start())
+            return nullptr;
+        return run;
+    }
+    QList<QVariantList> rows(const QString& sql) const { return PgServer::query(db, sql); }
+    qint64 number(const QString& sql) const { return rows(sql).value(0).value(0).toLongLong(); }
+    // Lock requests of the register's connections that wait.
+    qint64 waitingLocks() const {
+        return number("select count(*) from pg_locks where locktype='advisory' and not granted");
+    }
+    // Nothing half-made: every specification's value is the sum of its
+    // cheques, its cheques (and only they) are realised, numbers are unique
+    // per firm, and every cheque is there once.
+    void checkConsistent() const {
+        QCOMPARE(number("select count(*) from specifikacije s where abs(s.vrednost-(select "
+                        "coalesce(sum(iznos),0) from cekovi where id_spec=s.id))>0.001"),
+                 0);
+        QCOMPARE(number("select count(*) from cekovi where realizovano<>(coalesce(id_spec,0)>0)"),
+                 0);
+        QCOMPARE(number("select count(*) from (select id_firme,br from specifikacije group by "
+                        "id_firme,br having count(*)>1) d"),
+                 0);
+    }
+};
+
+// Another PC's transaction holding one of the program's locks
+// (Database::lockForUpdate) until released.
+class HeldLock {
+public:
+    HeldLock(const ConnectionSettings& s, qint32 space, qint32 key = 0) : db_(s) {
+        db_.lockForUpdate(space, key);
+    }
+    void release() { db_.rollback(); }
+
+private:
+    Database db_;
+};
+
+// In a function run by a test: stops the test when the last check failed.
+#define CHECKED(call)                                                                              \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
+
+// Opens the new-cheque dialog from the cheque list of `main`.
+void openNewCheque(ProgramRun& run, const QString& main, QString& dialog) {
+    QVERIFY(run.focus(main));
+    QVERIFY2(run.waitForFocus("chequeList"), qPrintable(run.log()));
+    QVERIFY(run.keys({"Insert"}));
+    dialog = run.waitForWindow("Unos novog čeka");
+    QVERIFY2(!dialog.isEmpty(), qPrintable(run.log()));
+    QVERIFY(run.focus(dialog));
+    QVERIFY2(run.waitForFocus("firmBox"), qPrintable(run.log()));
+}
+
+// Types a cheque into the open cheque dialog, from the firm box (the firm
+// and shop as preset) to the OK button, which is not pressed.
+void typeCheque(ProgramRun& run, const QString& bank, const QString& amount, const QString& serial,
+                const QString& account) {
+    QVERIFY(run.keys({"Return"}));
+    QVERIFY2(run.waitForFocus("unitBox"), qPrintable(run.log()));
+    QVERIFY(run.keys({"Return"}));
+    QVERIFY2(run.waitForFocus("bankBox"), qPrintable(run.log()));
+    QVERIFY(run.type(bank));
+    QVERIFY(run.keys({"Return"}));
+    QVERIFY2(run.waitForFocus("iznos"), qPrintable(run.log()));
+    QVERIFY(run.keys({"ctrl+a"}));
+    QVERIFY(run.type(amount));
+    QVERIFY(run.keys({"Return"}));
+    QVERIFY2(run.waitForFocus("receivedEdit"), qPrintable(run.log()));
+    QVERIFY(run.keys({"Return"}));
+    QVERIFY2(run.waitForFocus("dueEdit"), qPrintable(run.log()));
+    QVERIFY(run.keys({"Return"}));
+    QVERIFY2(run.waitForFocus("ser_br"), qPrintable(run.log()));
+    QVERIFY(run.type(serial));
+    QVERIFY(run.keys({"Return"}));
+    QVERIFY2(run.waitForFocus("br_rn"), qPrintable(run.log()));
+    QVERIFY(run.type(account));
+    QVERIFY(run.keys({"Return"}));
+    QVERIFY2(run.waitForFocus("okButton"), qPrintable(run.log()));
+}
+
+// Presses `key` in the window `id` of `run` (two programs share the keyboard).
+void pressIn(ProgramRun& run, const QString& id, const QString& key) {
+    QVERIFY(run.focus(id));
+    QVERIFY(run.keys({key}));
+}
+
+// Gives the keyboard to the box showing `text` (more than `seen` times in
+// the log) and presses `key` there.
+void answerBox(ProgramRun& run, const QString& text, qsizetype seen, const QString& key) {
+    const QString box = run.waitForBox(text, seen);
+    QVERIFY2(!box.isEmpty(), qPrintable(run.log()));
+    QVERIFY(run.focus(box));
+    QVERIFY(run.keys({key}));
+}
+
+const QString kConnectionLost = QStringLiteral("Veza sa serverom baze je prekinuta.");
 } // namespace
 
 class TstEndToEnd : public QObject {
@@ -58,8 +192,9 @@ private slots:
         const QStringList inputs =
             QString::fromUtf8(ninja.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         for (const QString& name : report::templates::all())
-            QVERIFY2(inputs.contains(QStringLiteral(TALIRO_SOURCE_DIR "/resources/reports/") + name),
-                     qPrintable(name + " is not made with the program"));
+            QVERIFY2(
+                inputs.contains(QStringLiteral(TALIRO_SOURCE_DIR "/resources/reports/") + name),
+                qPrintable(name + " is not made with the program"));
         QVERIFY2(inputs.contains(QStringLiteral(TALIRO_SOURCE_DIR "/resources/help/help.html")),
                  "help.pdf is not made with the program");
 
@@ -448,6 +583,111 @@ private slots:
         runs.sort();
         numbers.sort();
         QCOMPARE(runs, numbers);
+    }
+
+    // Two programs on one server register save cheques at the same moment:
+    // another PC holds the lock of cheque saves while both press OK, then
+    // lets go. Each cheque is stored once, under an id of its own.
+    void serverChequesSavedAtOnce() {
+        FETCH_SERVER();
+        const ServerRegister reg;
+        const auto first = reg.start(2), second = reg.start(2);
+        QVERIFY(first && second);
+        const QString firstMain = first->mainWindowAt("chequeList");
+        QVERIFY2(!firstMain.isEmpty(), qPrintable(first->log()));
+        const QString secondMain = second->mainWindowAt("chequeList");
+        QVERIFY2(!secondMain.isEmpty(), qPrintable(second->log()));
+        double sum = 0;
+        for (int round = 1; round <= 2; ++round) {
+            const QString a = QString::number(1000 + round * 10) + ".25";
+            const QString b = QString::number(2000 + round * 10) + ".50";
+            QString firstDialog, secondDialog;
+            CHECKED(openNewCheque(*first, firstMain, firstDialog));
+            CHECKED(typeCheque(*first, "Banka Jug", a, QStringLiteral("PRVI-%1").arg(round),
+                               "205-100-11"));
+            CHECKED(openNewCheque(*second, secondMain, secondDialog));
+            CHECKED(typeCheque(*second, "Banka Sever", b, QStringLiteral("DRUGI-%1").arg(round),
+                               "160-200-22"));
+            sum += a.toDouble() + b.toDouble();
+            HeldLock lock(reg.db, ChequesStore::kSaveLock);
+            CHECKED(pressIn(*first, firstDialog, "Return"));
+            QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 1, 4000);
+            CHECKED(pressIn(*second, secondDialog, "Return"));
+            QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 2, 4000);
+            lock.release();
+            QTRY_COMPARE_WITH_TIMEOUT(reg.number("select count(*) from cekovi"), round * 2, 10000);
+        }
+        QCOMPARE(reg.number("select count(distinct id) from cekovi"), 4);
+        QCOMPARE(reg.number("select count(distinct ser_br) from cekovi"), 4);
+        QCOMPARE(reg.rows("select sum(iznos) from cekovi").value(0).value(0).toDouble(), sum);
+        QCOMPARE(reg.number("select count(*) from cekovi where ser_br like 'DRUGI-%' and "
+                            "id_banke=2 and br_rn='160-200-22' and id_firme=1 and id_radnje=1"),
+                 2);
+        QVERIFY(first->terminate());
+        QVERIFY(second->terminate());
+        for (ProgramRun* run : {first.get(), second.get()})
+            QVERIFY2(!run->log().contains("error |"), qPrintable(run->log()));
+    }
+
+    // The same cheque typed in two programs and saved at the same moment:
+    // one stores it, the other asks first; No stores nothing and keeps the
+    // dialog, Yes stores the second copy the user wants.
+    void serverSameChequeSavedTwice() {
+        FETCH_SERVER();
+        const ServerRegister reg;
+        const auto first = reg.start(2), second = reg.start(2);
+        QVERIFY(first && second);
+        const QString firstMain = first->mainWindowAt("chequeList");
+        QVERIFY2(!firstMain.isEmpty(), qPrintable(first->log()));
+        const QString secondMain = second->mainWindowAt("chequeList");
+        QVERIFY2(!secondMain.isEmpty(), qPrintable(second->log()));
+        QString firstDialog, secondDialog;
+        CHECKED(openNewCheque(*first, firstMain, firstDialog));
+        CHECKED(typeCheque(*first, "Banka Jug", "1500", "AB 123", "205-100-11"));
+        CHECKED(openNewCheque(*second, secondMain, secondDialog));
+        // The same serial number, in other letter case and spacing.
+        CHECKED(typeCheque(*second, "Banka Jug", "1500", "ab123", "205-100-11"));
+        {
+            HeldLock lock(reg.db, ChequesStore::kSaveLock);
+            CHECKED(pressIn(*first, firstDialog, "Return"));
+            QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 1, 4000);
+            CHECKED(pressIn(*second, secondDialog, "Return"));
+            QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 2, 4000);
+            lock.release();
+        }
+        const QString question = QStringLiteral("već postoji u evidenciji");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            reg.number("select count(*) from cekovi") == 1 &&
+                (first->log().contains(question) || second->log().contains(question)),
+            10000);
+        // The program that saved second is the one that asks.
+        ProgramRun& asking = second->log().contains(question) ? *second : *first;
+        ProgramRun& saved = &asking == second.get() ? *first : *second;
+        const QString askingDialog = &asking == second.get() ? secondDialog : firstDialog;
+        QVERIFY2(!saved.log().contains(question), qPrintable(saved.log()));
+        QVERIFY(asking.log().contains(QStringLiteral("Firma: Alfa\nJedinica: Centar (P01)\n")));
+        QVERIFY(asking.log().contains(QStringLiteral("Sigurno želite sačuvati ovaj ček?")));
+        const QString savedSerial =
+            reg.rows("select ser_br from cekovi").value(0).value(0).toString();
+        // No: nothing stored, the dialog stays with the serial number to fix.
+        CHECKED(answerBox(asking, question, 0, "Escape"));
+        QVERIFY(asking.focus(askingDialog));
+        QVERIFY2(asking.waitForFocus("ser_br"), qPrintable(asking.log()));
+        QCOMPARE(reg.number("select count(*) from cekovi"), 1);
+        // OK again, and Yes: the second copy is stored as typed.
+        QVERIFY(asking.keys({"Return"}));
+        QVERIFY2(asking.waitForFocus("br_rn"), qPrintable(asking.log()));
+        QVERIFY(asking.keys({"Return"}));
+        QVERIFY2(asking.waitForFocus("okButton"), qPrintable(asking.log()));
+        QVERIFY(asking.keys({"Return"}));
+        CHECKED(answerBox(asking, question, 1, "Return"));
+        QTRY_COMPARE_WITH_TIMEOUT(reg.number("select count(*) from cekovi"), 2, 10000);
+        QCOMPARE(reg.rows("select ser_br from cekovi order by id"),
+                 (QList<QVariantList>{{savedSerial},
+                                      {QString(savedSerial == "AB 123" ? "ab123" : "AB 123")}}));
+        QCOMPARE(asking.log().count(question), 2);
+        QVERIFY(first->terminate());
+        QVERIFY(second->terminate());
     }
 
     void startAndCloseWritesTheSettings() {
