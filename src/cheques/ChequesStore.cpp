@@ -206,13 +206,25 @@ void ChequesStore::insertSeries(std::vector<Cheque>& series) {
     }
 }
 
-void ChequesStore::update(Cheque& c) {
+ChequesStore::Correction ChequesStore::update(Cheque& c) {
     db_.lockForUpdate(kSaveLock);
+    Query& q = other_;
+    q.clear();
+    q.add(QStringLiteral("select realizovano from cekovi where id=:id"));
+    q.bindInt(QStringLiteral("id"), c.id);
+    q.open();
+    const Correction state = q.eof()       ? Correction::Missing
+                             : q.asBool(0) ? Correction::Realised
+                                           : Correction::Saved;
+    q.close();
+    if (state != Correction::Saved)
+        return state;
     bindCheque(update_, c);
     update_.bindInt(QStringLiteral("id"), c.id);
     update_.exec();
     db_.commitRetain();
     readBack(c);
+    return state;
 }
 
 void ChequesStore::remove(const std::vector<int>& ids) {

@@ -38,6 +38,8 @@ const QString ChequesTab::kZeroStatus =
 namespace {
 
 const QString kErrorTitle = QStringLiteral("Greška");
+const QString kRealisedNoCorrection = QStringLiteral(
+    "Ček je realizovan, morate ga izbrisati sa specifikacije u koliko želite korekciju!");
 const QString kHint =
     QStringLiteral(" Evidencija čekova građana (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)");
 
@@ -578,8 +580,7 @@ void ChequesTab::correctSelectedCheque() {
         return;
     const Cheque before = model_->row(row).cek;
     if (before.realizovano) {
-        s_.ui.ui.error(kErrorTitle, QStringLiteral("Ček je realizovan, morate ga izbrisati sa "
-                                                   "specifikacije u koliko želite korekciju!"));
+        s_.ui.ui.error(kErrorTitle, kRealisedNoCorrection);
         return;
     }
     ChequeDialog dialog(dialogServices(), this);
@@ -589,8 +590,20 @@ void ChequesTab::correctSelectedCheque() {
     dialog.setSave([this, &dialog, &before, row] {
         Cheque c = before;
         dialog.fill(c);
-        s_.cheques.update(c);
-        model_->update(row, [&c](ChequeRow& r) { r.cek = c; });
+        switch (s_.cheques.update(c)) {
+        case ChequesStore::Correction::Saved:
+            model_->update(row, [&c](ChequeRow& r) { r.cek = c; });
+            return;
+        case ChequesStore::Correction::Realised:
+            s_.ui.ui.error(kErrorTitle, kRealisedNoCorrection);
+            break;
+        case ChequesStore::Correction::Missing:
+            s_.ui.ui.error(kErrorTitle,
+                           QStringLiteral("Ček je u međuvremenu obrisan, korekcija nije sačuvana!"));
+            break;
+        }
+        // Another PC changed it: the list shows the register as it is now.
+        loadCheques();
     });
     s_.ui.ui.runDialog(dialog);
 }

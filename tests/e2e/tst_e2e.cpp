@@ -76,6 +76,22 @@ struct ServerRegister {
     }
     QList<QVariantList> rows(const QString& sql) const { return PgServer::query(db, sql); }
     qint64 number(const QString& sql) const { return rows(sql).value(0).value(0).toLongLong(); }
+    // Cheques of the firm due today, unrealised (three, at both banks), and
+    // one realised on the firm's specification number 4.
+    void addDueCheques() const {
+        const QString today = QString::number(julian::fromDate(QDate::currentDate()), 'f', 1);
+        PgServer::query(
+            db, QStringLiteral(
+                    "INSERT INTO specifikacije (br,id_trasata,id_firme,id_prijemno,datum,vrednost,"
+                    "dospece) VALUES (4,1,1,1,%1-30,500,%1-29);"
+                    "INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,"
+                    "ser_br,br_rn,realizovano,d_realizacije,id_spec) VALUES "
+                    "(1,1,1,1200.50,%1,%1,'S-1','205-1-1',false,null,null),"
+                    "(1,1,1,799.25,%1,%1,'S-2','205-2-2',false,null,null),"
+                    "(1,1,2,3000,%1,%1,'S-3','160-3-3',false,null,null),"
+                    "(1,1,1,500,%1-40,%1-40,'S-0','205-4-4',true,%1-29,1)")
+                    .arg(today));
+    }
     // Lock requests of the register's connections that wait.
     qint64 waitingLocks() const {
         return number("select count(*) from pg_locks where locktype='advisory' and not granted");
@@ -158,6 +174,18 @@ void typeCheque(ProgramRun& run, const QString& bank, const QString& amount, con
 void pressIn(ProgramRun& run, const QString& id, const QString& key) {
     QVERIFY(run.focus(id));
     QVERIFY(run.keys({key}));
+}
+
+// Opens the creation of specifications from the list of `main`; Enter in
+// its first box is OK.
+void openCreation(ProgramRun& run, const QString& main, QString& dialog) {
+    QVERIFY(run.focus(main));
+    QVERIFY2(run.waitForFocus("specList"), qPrintable(run.log()));
+    QVERIFY(run.keys({"Insert"}));
+    dialog = run.waitForWindow("Automatsko kreiranje specifikacija");
+    QVERIFY2(!dialog.isEmpty(), qPrintable(run.log()));
+    QVERIFY(run.focus(dialog));
+    QVERIFY2(run.waitForFocus("firmBox"), qPrintable(run.log()));
 }
 
 // Gives the keyboard to the box showing `text` (more than `seen` times in
@@ -688,6 +716,71 @@ private slots:
         QCOMPARE(asking.log().count(question), 2);
         QVERIFY(first->terminate());
         QVERIFY(second->terminate());
+    }
+
+    // One program creates specifications while the other corrects a cheque
+    // the run takes and then enters a new one: the run and the correction
+    // wait for another PC's lock of cheque saves and go on in turn. The
+    // correction of the cheque the run has just realised is refused, so
+    // every specification's value stays the sum of its cheques.
+    void serverCreationWhileChequesChange() {
+        FETCH_SERVER();
+        const ServerRegister reg;
+        reg.addDueCheques();
+        const auto creating = reg.start(3), entering = reg.start(2);
+        QVERIFY(creating && entering);
+        const QString creatingMain = creating->mainWindowAt("specList");
+        QVERIFY2(!creatingMain.isEmpty(), qPrintable(creating->log()));
+        const QString enteringMain = entering->mainWindowAt("chequeList");
+        QVERIFY2(!enteringMain.isEmpty(), qPrintable(entering->log()));
+
+        // The first cheque of the list (S-1) to be corrected: a new amount,
+        // then on to OK.
+        QVERIFY(entering->keys({"Home", "Return"}));
+        const QString correction = entering->waitForWindow("Korekcija podataka");
+        QVERIFY2(!correction.isEmpty(), qPrintable(entering->log()));
+        QVERIFY(entering->focus(correction));
+        QVERIFY2(entering->waitForFocus("firmBox"), qPrintable(entering->log()));
+        QVERIFY(entering->keys({"Return", "Return", "Return"}));
+        QVERIFY2(entering->waitForFocus("iznos"), qPrintable(entering->log()));
+        QVERIFY(entering->keys({"ctrl+a"}));
+        QVERIFY(entering->type("999"));
+        QVERIFY(entering->keys({"Return", "Return", "Return", "Return", "Return"}));
+        QVERIFY2(entering->waitForFocus("okButton"), qPrintable(entering->log()));
+
+        QString creation;
+        CHECKED(openCreation(*creating, creatingMain, creation));
+        {
+            HeldLock lock(reg.db, ChequesStore::kSaveLock);
+            CHECKED(pressIn(*creating, creation, "Return"));
+            QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 1, 4000);
+            CHECKED(pressIn(*entering, correction, "Return"));
+            QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 2, 4000);
+            lock.release();
+        }
+        CHECKED(answerBox(*creating, "Uspešno ste izvršili kreiranje specifikacija.", 0, "Return"));
+        CHECKED(answerBox(*entering,
+                          "Ček je realizovan, morate ga izbrisati sa specifikacije u koliko "
+                          "želite korekciju!",
+                          0, "Return"));
+        // A new cheque after the run stays unrealised.
+        QString dialog;
+        CHECKED(openNewCheque(*entering, enteringMain, dialog));
+        CHECKED(typeCheque(*entering, "Banka Jug", "2500", "S-4", "205-5-5"));
+        QVERIFY(entering->keys({"Return"}));
+        QTRY_COMPARE_WITH_TIMEOUT(reg.number("select count(*) from cekovi"), 5, 10000);
+
+        reg.checkConsistent();
+        QCOMPARE(reg.rows("select br,id_trasata,vrednost from specifikacije order by br"),
+                 (QList<QVariantList>{{4, 1, 500.0}, {5, 1, 1999.75}, {6, 2, 3000.0}}));
+        QCOMPARE(reg.rows("select ser_br,iznos,realizovano from cekovi order by id"),
+                 (QList<QVariantList>{{"S-1", 1200.5, 1},
+                                      {"S-2", 799.25, 1},
+                                      {"S-3", 3000.0, 1},
+                                      {"S-0", 500.0, 1},
+                                      {"S-4", 2500.0, 0}}));
+        QVERIFY(creating->terminate());
+        QVERIFY(entering->terminate());
     }
 
     void startAndCloseWritesTheSettings() {
