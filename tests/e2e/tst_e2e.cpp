@@ -7,7 +7,6 @@
 #include "ProgramRun.h"
 #include "Query.h"
 #include "ReportTemplates.h"
-#include "SpecCreation.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "WingsTransfer.h"
@@ -94,7 +93,7 @@ struct ServerRegister {
     }
     // Lock requests of the register's connections that wait.
     qint64 waitingLocks() const {
-        return number("select count(*) from pg_locks where locktype='advisory' and not granted");
+        return number("select count(*) from pg_locks where not granted");
     }
     // Nothing half-made: every specification's value is the sum of its
     // cheques, its cheques (and only they) are realised, numbers are unique
@@ -112,11 +111,19 @@ struct ServerRegister {
 };
 
 // Another PC's transaction holding one of the program's locks
-// (Database::lockForUpdate) until released.
+// (Database::lockForUpdate), or rows, until released.
 class HeldLock {
 public:
     HeldLock(const ConnectionSettings& s, qint32 space, qint32 key = 0) : db_(s) {
         db_.lockForUpdate(space, key);
+    }
+    // The rows `select` reads, as a change of them would.
+    HeldLock(const ConnectionSettings& s, const QString& select) : db_(s) {
+        Query q(db_);
+        q.add(select + QStringLiteral(" for update"));
+        q.open();
+        QVERIFY(!q.eof());
+        q.close();
     }
     void release() { db_.rollback(); }
 
@@ -781,6 +788,69 @@ private slots:
                                       {"S-4", 2500.0, 0}}));
         QVERIFY(creating->terminate());
         QVERIFY(entering->terminate());
+    }
+
+    // The server restarts while the program waits for a lock, once in the
+    // save of a cheque and once in the middle of a creation run (another PC
+    // changes a cheque of the second bank, which the run has to wait for
+    // after it has written a specification): the program says so and goes
+    // on, nothing of the operation is in the register, the cheque dialog
+    // keeps what was typed, and the same action succeeds afterwards.
+    void serverRestartDuringSaveAndCreation() {
+        FETCH_SERVER();
+        const ServerRegister reg;
+        reg.addDueCheques();
+        const auto run = reg.start(2);
+        QVERIFY(run);
+        const QString main = run->mainWindowAt("chequeList");
+        QVERIFY2(!main.isEmpty(), qPrintable(run->log()));
+
+        QString dialog;
+        CHECKED(openNewCheque(*run, main, dialog));
+        CHECKED(typeCheque(*run, "Banka Jug", "1750.40", "R-1", "205-7-77"));
+        {
+            HeldLock lock(reg.db, ChequesStore::kSaveLock);
+            CHECKED(pressIn(*run, dialog, "Return"));
+            QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 1, 4000);
+            QVERIFY(PgServer::instance()->restart());
+        }
+        CHECKED(answerBox(*run, kConnectionLost, 0, "Return"));
+        QCOMPARE(reg.number("select count(*) from cekovi"), 4);
+        // OK once more in the dialog as it was left.
+        QVERIFY(run->focus(dialog));
+        QVERIFY2(run->waitForFocus("okButton"), qPrintable(run->log()));
+        QVERIFY(run->keys({"Return"}));
+        QTRY_COMPARE_WITH_TIMEOUT(reg.number("select count(*) from cekovi"), 5, 10000);
+        QCOMPARE(reg.rows("select id_firme,id_radnje,id_banke,iznos,ser_br,br_rn,realizovano "
+                          "from cekovi where ser_br='R-1'"),
+                 (QList<QVariantList>{{1, 1, 1, 1750.4, "R-1", "205-7-77", 0}}));
+
+        QVERIFY(run->focus(main));
+        QVERIFY2(run->waitForFocus("chequeList"), qPrintable(run->log()));
+        QVERIFY(run->keys({"ctrl+Tab"}));
+        QString creation;
+        CHECKED(openCreation(*run, main, creation));
+        {
+            HeldLock lock(reg.db, QStringLiteral("select id from cekovi where ser_br='S-3'"));
+            CHECKED(pressIn(*run, creation, "Return"));
+            QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 1, 4000);
+            // Its specification is written; the cheques' update waits.
+            QCOMPARE(reg.number("select count(*) from pg_stat_activity where wait_event_type="
+                                "'Lock' and query like 'UPDATE cekovi%'"),
+                     1);
+            QVERIFY(PgServer::instance()->restart());
+        }
+        CHECKED(answerBox(*run, kConnectionLost, 1, "Return"));
+        QCOMPARE(reg.number("select count(*) from specifikacije"), 1);
+        QCOMPARE(reg.number("select count(*) from cekovi where realizovano"), 1);
+        CHECKED(openCreation(*run, main, creation));
+        QVERIFY(run->keys({"Return"}));
+        CHECKED(answerBox(*run, "Uspešno ste izvršili kreiranje specifikacija.", 0, "Return"));
+        reg.checkConsistent();
+        QCOMPARE(reg.rows("select br,id_trasata,vrednost from specifikacije order by br"),
+                 (QList<QVariantList>{{4, 1, 500.0}, {5, 1, 3750.15}, {6, 2, 3000.0}}));
+        QVERIFY(run->terminate());
+        QCOMPARE(run->exitCode(), 0);
     }
 
     void startAndCloseWritesTheSettings() {
