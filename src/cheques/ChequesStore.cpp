@@ -6,6 +6,7 @@
 #include "Query.h"
 
 #include <QHash>
+#include <algorithm>
 
 QString ChequesStore::shared(const QString& text) {
     const auto it = sharedTexts_.constFind(text);
@@ -227,12 +228,27 @@ ChequesStore::Correction ChequesStore::update(Cheque& c) {
     return state;
 }
 
-void ChequesStore::remove(const std::vector<int>& ids) {
+std::vector<int> ChequesStore::remove(const std::vector<int>& ids) {
+    db_.lockForUpdate(kSaveLock);
     Query& q = other_;
     q.clear();
-    q.add(QStringLiteral("DELETE from cekovi where id in (") + fmt::idList(ids) + QLatin1Char(')'));
+    q.add(QStringLiteral("select id from cekovi where realizovano=true and id in (") +
+          fmt::idList(ids) + QLatin1Char(')'));
+    q.open();
+    std::vector<int> realised;
+    for (; !q.eof(); q.next())
+        realised.push_back(q.asInt(0));
+    q.close();
+    std::vector<int> going;
+    for (int id : ids)
+        if (std::find(realised.begin(), realised.end(), id) == realised.end())
+            going.push_back(id);
+    q.clear();
+    q.add(QStringLiteral("DELETE from cekovi where id in (") + fmt::idList(going) +
+          QLatin1Char(')'));
     q.exec();
     db_.commitRetain();
+    return realised;
 }
 
 std::vector<EarlierCheque>

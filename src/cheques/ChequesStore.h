@@ -72,8 +72,10 @@ public:
     // error is thrown after everything written is rolled back); reads back
     // their ids, firm name and unit code into them.
     void insertSeries(std::vector<Cheque>& series);
-    // Deletes the cheques in one commit.
-    void remove(const std::vector<int>& ids);
+    // Deletes the cheques in one commit, except those another PC has put on
+    // a specification since the list was read (checked under the lock of
+    // cheque saves, as a correction is): their ids are returned.
+    std::vector<int> remove(const std::vector<int>& ids);
 
     // The cheques in the register with the account and one of the serial
     // numbers, blanks and letter case aside, other than the cheque `exceptId`

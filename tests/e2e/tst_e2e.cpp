@@ -726,10 +726,16 @@ private slots:
     }
 
     // One program creates specifications while the other corrects a cheque
-    // the run takes and then enters a new one: the run and the correction
-    // wait for another PC's lock of cheque saves and go on in turn. The
-    // correction of the cheque the run has just realised is refused, so
-    // every specification's value stays the sum of its cheques.
+    // the run takes, or deletes it, from the list it showed before the run,
+    // and then enters a new one. The run and the correction wait for another
+    // PC's lock of cheque saves and go on in turn; the deletion is confirmed
+    // after the run. Neither touches the cheque the run has just realised,
+    // so every specification's value stays the sum of its cheques.
+    void serverCreationWhileChequesChange_data() {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("correction") << false;
+        QTest::newRow("deletion") << true;
+    }
     void serverCreationWhileChequesChange() {
         FETCH_SERVER();
         const ServerRegister reg;
@@ -741,35 +747,55 @@ private slots:
         const QString enteringMain = entering->mainWindowAt("chequeList");
         QVERIFY2(!enteringMain.isEmpty(), qPrintable(entering->log()));
 
-        // The first cheque of the list (S-1) to be corrected: a new amount,
-        // then on to OK.
-        QVERIFY(entering->keys({"Home", "Return"}));
-        const QString correction = entering->waitForWindow("Korekcija podataka");
-        QVERIFY2(!correction.isEmpty(), qPrintable(entering->log()));
-        QVERIFY(entering->focus(correction));
-        QVERIFY2(entering->waitForFocus("firmBox"), qPrintable(entering->log()));
-        QVERIFY(entering->keys({"Return", "Return", "Return"}));
-        QVERIFY2(entering->waitForFocus("iznos"), qPrintable(entering->log()));
-        QVERIFY(entering->keys({"ctrl+a"}));
-        QVERIFY(entering->type("999"));
-        QVERIFY(entering->keys({"Return", "Return", "Return", "Return", "Return"}));
-        QVERIFY2(entering->waitForFocus("okButton"), qPrintable(entering->log()));
+        // The first cheque of the list (S-1) to be corrected (a new amount,
+        // then on to OK) or deleted.
+        QFETCH(bool, deleting);
+        QString correction;
+        if (deleting) {
+            QVERIFY(entering->keys({"Home"}));
+        } else {
+            QVERIFY(entering->keys({"Home", "Return"}));
+            correction = entering->waitForWindow("Korekcija podataka");
+            QVERIFY2(!correction.isEmpty(), qPrintable(entering->log()));
+            QVERIFY(entering->focus(correction));
+            QVERIFY2(entering->waitForFocus("firmBox"), qPrintable(entering->log()));
+            QVERIFY(entering->keys({"Return", "Return", "Return"}));
+            QVERIFY2(entering->waitForFocus("iznos"), qPrintable(entering->log()));
+            QVERIFY(entering->keys({"ctrl+a"}));
+            QVERIFY(entering->type("999"));
+            QVERIFY(entering->keys({"Return", "Return", "Return", "Return", "Return"}));
+            QVERIFY2(entering->waitForFocus("okButton"), qPrintable(entering->log()));
+        }
 
         QString creation;
         CHECKED(openCreation(*creating, creatingMain, creation));
+        const QString askDelete = QStringLiteral("Sigurno želite obrisati selektovanu stavku?");
         {
             HeldLock lock(reg.db, ChequesStore::kSaveLock);
             CHECKED(pressIn(*creating, creation, "Return"));
             QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 1, 4000);
-            CHECKED(pressIn(*entering, correction, "Return"));
-            QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 2, 4000);
+            if (deleting) {
+                CHECKED(pressIn(*entering, enteringMain, "Delete"));
+                QVERIFY2(!entering->waitForBox(askDelete).isEmpty(), qPrintable(entering->log()));
+            } else {
+                CHECKED(pressIn(*entering, correction, "Return"));
+                QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 2, 4000);
+            }
             lock.release();
         }
         CHECKED(answerBox(*creating, "Uspešno ste izvršili kreiranje specifikacija.", 0, "Return"));
-        CHECKED(answerBox(*entering,
-                          "Ček je realizovan, morate ga izbrisati sa specifikacije u koliko "
-                          "želite korekciju!",
-                          0, "Return"));
+        if (deleting) {
+            CHECKED(answerBox(*entering, askDelete, 0, "Return")); // Yes
+            CHECKED(answerBox(*entering,
+                              "Ček sa ser.brojem: \"S-1\" je realizovan, brisanje nije "
+                              "dozvoljeno!!!",
+                              0, "Return"));
+        } else {
+            CHECKED(answerBox(*entering,
+                              "Ček je realizovan, morate ga izbrisati sa specifikacije u koliko "
+                              "želite korekciju!",
+                              0, "Return"));
+        }
         // A new cheque after the run stays unrealised.
         QString dialog;
         CHECKED(openNewCheque(*entering, enteringMain, dialog));
