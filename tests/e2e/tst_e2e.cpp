@@ -205,6 +205,7 @@ void answerBox(ProgramRun& run, const QString& text, qsizetype seen, const QStri
 }
 
 const QString kConnectionLost = QStringLiteral("Veza sa serverom baze je prekinuta.");
+const QString kBusy = QStringLiteral("Drugi korisnik upravo menja iste podatke.");
 } // namespace
 
 class TstEndToEnd : public QObject {
@@ -704,6 +705,9 @@ private slots:
         QVERIFY(asking.log().contains(QStringLiteral("Sigurno želite sačuvati ovaj ček?")));
         const QString savedSerial =
             reg.rows("select ser_br from cekovi").value(0).value(0).toString();
+        // While the user thinks it over, no lock keeps other PCs from saving.
+        QVERIFY(!asking.waitForBox(question).isEmpty());
+        QCOMPARE(reg.number("select count(*) from pg_locks where locktype='advisory'"), 0);
         // No: nothing stored, the dialog stays with the serial number to fix.
         CHECKED(answerBox(asking, question, 0, "Escape"));
         QVERIFY(asking.focus(askingDialog));
@@ -816,13 +820,15 @@ private slots:
         QVERIFY(entering->terminate());
     }
 
-    // The server restarts while the program waits for a lock, once in the
-    // save of a cheque and once in the middle of a creation run (another PC
-    // changes a cheque of the second bank, which the run has to wait for
-    // after it has written a specification): the program says so and goes
-    // on, nothing of the operation is in the register, the cheque dialog
-    // keeps what was typed, and the same action succeeds afterwards.
-    void serverRestartDuringSaveAndCreation() {
+    // A save that waits for another PC's lock longer than the server lets
+    // it, then the server restarting while the program waits for a lock,
+    // once in the save of a cheque and once in the middle of a creation run
+    // (another PC changes a cheque of the second bank, which the run has to
+    // wait for after it has written a specification): each time the program
+    // says so and goes on, nothing of the operation is in the register, the
+    // cheque dialog keeps what was typed, and the same action succeeds
+    // afterwards.
+    void serverBusyOrRestartedDuringSaveAndCreation() {
         FETCH_SERVER();
         const ServerRegister reg;
         reg.addDueCheques();
@@ -834,6 +840,16 @@ private slots:
         QString dialog;
         CHECKED(openNewCheque(*run, main, dialog));
         CHECKED(typeCheque(*run, "Banka Jug", "1750.40", "R-1", "205-7-77"));
+        {
+            HeldLock lock(reg.db, ChequesStore::kSaveLock);
+            CHECKED(pressIn(*run, dialog, "Return"));
+            QVERIFY2(!run->waitForBox(kBusy).isEmpty(), qPrintable(run->log()));
+            lock.release();
+        }
+        CHECKED(answerBox(*run, kBusy, 0, "Return"));
+        QCOMPARE(reg.number("select count(*) from cekovi"), 4);
+        QVERIFY(run->focus(dialog));
+        QVERIFY2(run->waitForFocus("okButton"), qPrintable(run->log()));
         {
             HeldLock lock(reg.db, ChequesStore::kSaveLock);
             CHECKED(pressIn(*run, dialog, "Return"));
