@@ -96,8 +96,8 @@ struct ServerRegister {
         return number("select count(*) from pg_locks where not granted");
     }
     // Nothing half-made: every specification's value is the sum of its
-    // cheques, its cheques (and only they) are realised, numbers are unique
-    // per firm, and every cheque is there once.
+    // cheques, its cheques (and only they) are realised, and numbers are
+    // unique per firm.
     void checkConsistent() const {
         QCOMPARE(number("select count(*) from specifikacije s where abs(s.vrednost-(select "
                         "coalesce(sum(iznos),0) from cekovi where id_spec=s.id))>0.001"),
@@ -807,7 +807,7 @@ private slots:
         QVERIFY(entering->keys({"Return"}));
         QTRY_COMPARE_WITH_TIMEOUT(reg.number("select count(*) from cekovi"), 5, 10000);
 
-        reg.checkConsistent();
+        CHECKED(reg.checkConsistent());
         QCOMPARE(reg.rows("select br,id_trasata,vrednost from specifikacije order by br"),
                  (QList<QVariantList>{{4, 1, 500.0}, {5, 1, 1999.75}, {6, 2, 3000.0}}));
         QCOMPARE(reg.rows("select ser_br,iznos,realizovano from cekovi order by id"),
@@ -888,7 +888,7 @@ private slots:
         CHECKED(openCreation(*run, main, creation));
         QVERIFY(run->keys({"Return"}));
         CHECKED(answerBox(*run, "Uspešno ste izvršili kreiranje specifikacija.", 0, "Return"));
-        reg.checkConsistent();
+        CHECKED(reg.checkConsistent());
         QCOMPARE(reg.rows("select br,id_trasata,vrednost from specifikacije order by br"),
                  (QList<QVariantList>{{4, 1, 500.0}, {5, 1, 3750.15}, {6, 2, 3000.0}}));
         QVERIFY(run->terminate());
