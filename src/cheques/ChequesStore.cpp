@@ -6,6 +6,7 @@
 #include "Query.h"
 
 #include <QHash>
+#include <algorithm>
 
 QString ChequesStore::shared(const QString& text) {
     const auto it = sharedTexts_.constFind(text);
@@ -208,21 +209,48 @@ void ChequesStore::insertSeries(std::vector<Cheque>& series) {
     }
 }
 
-void ChequesStore::update(Cheque& c) {
+ChequesStore::Correction ChequesStore::update(Cheque& c) {
     db_.lockForUpdate(kSaveLock);
+    Query& q = other_;
+    q.clear();
+    q.add(QStringLiteral("select realizovano from cekovi where id=:id"));
+    q.bindInt(QStringLiteral("id"), c.id);
+    q.open();
+    const Correction state = q.eof()       ? Correction::Missing
+                             : q.asBool(0) ? Correction::Realised
+                                           : Correction::Saved;
+    q.close();
+    if (state != Correction::Saved)
+        return state;
     bindCheque(update_, c);
     update_.bindInt(QStringLiteral("id"), c.id);
     update_.exec();
     db_.commitRetain();
     readBack(c);
+    return state;
 }
 
-void ChequesStore::remove(const std::vector<int>& ids) {
+std::vector<int> ChequesStore::remove(const std::vector<int>& ids) {
+    db_.lockForUpdate(kSaveLock);
     Query& q = other_;
     q.clear();
-    q.add(QStringLiteral("DELETE from cekovi where id in (") + fmt::idList(ids) + QLatin1Char(')'));
+    q.add(QStringLiteral("select id from cekovi where realizovano=true and id in (") +
+          fmt::idList(ids) + QLatin1Char(')'));
+    q.open();
+    std::vector<int> realised;
+    for (; !q.eof(); q.next())
+        realised.push_back(q.asInt(0));
+    q.close();
+    std::vector<int> going;
+    for (int id : ids)
+        if (std::find(realised.begin(), realised.end(), id) == realised.end())
+            going.push_back(id);
+    q.clear();
+    q.add(QStringLiteral("DELETE from cekovi where id in (") + fmt::idList(going) +
+          QLatin1Char(')'));
     q.exec();
     db_.commitRetain();
+    return realised;
 }
 
 std::vector<EarlierCheque>

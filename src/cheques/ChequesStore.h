@@ -57,15 +57,25 @@ public:
     // Inserts and commits the cheque, then reads back its id, firm name and
     // unit code into it.
     void insert(Cheque& c);
+    // What became of a correction.
+    enum class Correction {
+        Saved,
+        Realised, // put on a specification since it was read: left as it is
+        Missing,  // deleted since it was read
+    };
     // Updates and commits the cheque, then reads back its firm name and unit
-    // code.
-    void update(Cheque& c);
+    // code. The cheque is checked under the lock of cheque saves, which a
+    // creation run holds while it realises cheques: one that another PC has
+    // realised or deleted since the list was read is not written.
+    Correction update(Cheque& c);
     // Inserts the cheques in one commit, or none of them when one fails (the
     // error is thrown after everything written is rolled back); reads back
     // their ids, firm name and unit code into them.
     void insertSeries(std::vector<Cheque>& series);
-    // Deletes the cheques in one commit.
-    void remove(const std::vector<int>& ids);
+    // Deletes the cheques in one commit, except those another PC has put on
+    // a specification since the list was read (checked under the lock of
+    // cheque saves, as a correction is): their ids are returned.
+    std::vector<int> remove(const std::vector<int>& ids);
 
     // The cheques in the register with the account and one of the serial
     // numbers, blanks and letter case aside, other than the cheque `exceptId`

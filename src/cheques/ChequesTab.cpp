@@ -31,6 +31,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 const QString ChequesTab::kZeroStatus =
     QStringLiteral("Broj selektovanih čekova = [0/0]       vrednost = [ 0.00 / 0.00 rsd ]");
@@ -38,6 +39,8 @@ const QString ChequesTab::kZeroStatus =
 namespace {
 
 const QString kErrorTitle = QStringLiteral("Greška");
+const QString kRealisedNoCorrection = QStringLiteral(
+    "Ček je realizovan, morate ga izbrisati sa specifikacije u koliko želite korekciju!");
 const QString kHint =
     QStringLiteral(" Evidencija čekova građana (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)");
 
@@ -578,8 +581,7 @@ void ChequesTab::correctSelectedCheque() {
         return;
     const Cheque before = model_->row(row).cek;
     if (before.realizovano) {
-        s_.ui.ui.error(kErrorTitle, QStringLiteral("Ček je realizovan, morate ga izbrisati sa "
-                                                   "specifikacije u koliko želite korekciju!"));
+        s_.ui.ui.error(kErrorTitle, kRealisedNoCorrection);
         return;
     }
     ChequeDialog dialog(dialogServices(), this);
@@ -589,8 +591,20 @@ void ChequesTab::correctSelectedCheque() {
     dialog.setSave([this, &dialog, &before, row] {
         Cheque c = before;
         dialog.fill(c);
-        s_.cheques.update(c);
-        model_->update(row, [&c](ChequeRow& r) { r.cek = c; });
+        switch (s_.cheques.update(c)) {
+        case ChequesStore::Correction::Saved:
+            model_->update(row, [&c](ChequeRow& r) { r.cek = c; });
+            return;
+        case ChequesStore::Correction::Realised:
+            s_.ui.ui.error(kErrorTitle, kRealisedNoCorrection);
+            break;
+        case ChequesStore::Correction::Missing:
+            s_.ui.ui.error(kErrorTitle,
+                           QStringLiteral("Ček je u međuvremenu obrisan, korekcija nije sačuvana!"));
+            break;
+        }
+        // Another PC changed it: the list shows the register as it is now.
+        loadCheques();
     });
     s_.ui.ui.runDialog(dialog);
 }
@@ -602,21 +616,32 @@ void ChequesTab::deleteSelectedCheques() {
     if (!s_.ui.ui.askYesNo(QStringLiteral("Provera"),
                            QStringLiteral("Sigurno želite obrisati selektovanu stavku?")))
         return;
+    const auto refuse = [this](int row) {
+        s_.ui.ui.error(kErrorTitle, QStringLiteral("Ček sa ser.brojem: \"") + model_->text(row, 1) +
+                                        QStringLiteral("\" je realizovan, brisanje nije "
+                                                       "dozvoljeno!!!"));
+    };
     std::vector<int> ids;
     std::vector<int> going;
     for (int row : selected) {
         const Cheque& c = model_->row(row).cek;
         if (c.realizovano) {
             // One box per realised cheque; the others are deleted all the same.
-            s_.ui.ui.error(kErrorTitle, QStringLiteral("Ček sa ser.brojem: \"") +
-                                            model_->text(row, 1) +
-                                            QStringLiteral("\" je realizovan, brisanje nije "
-                                                           "dozvoljeno!!!"));
+            refuse(row);
             continue;
         }
         ids.push_back(c.id);
         going.push_back(row);
     }
-    s_.cheques.remove(ids);
-    model_->removeRowsAt(std::move(going));
+    const std::vector<int> realised = s_.cheques.remove(ids);
+    if (realised.empty()) {
+        model_->removeRowsAt(std::move(going));
+        return;
+    }
+    // Realised meanwhile on another PC: kept, and the list shows the
+    // register as it is now.
+    for (int row : going)
+        if (std::find(realised.begin(), realised.end(), model_->row(row).cek.id) != realised.end())
+            refuse(row);
+    loadCheques();
 }

@@ -892,6 +892,59 @@ private slots:
         QVERIFY(t.app.ui.unexpected.isEmpty());
     }
 
+    // Another PC realises or deletes a cheque after this list was read: a
+    // correction or a deletion from the list leaves the register as it is,
+    // says why, and the list is read again.
+    void changedOnAnotherPc_data() {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<bool>("realised"); // else deleted
+        QTest::addColumn<bool>("deleting"); // else corrected
+        QTest::addColumn<QString>("message");
+        for (bool server : kEngines) {
+            engineRow("correction of a realised cheque", server)
+                << true << false
+                << "Ček je realizovan, morate ga izbrisati sa specifikacije u koliko želite "
+                   "korekciju!";
+            engineRow("correction of a deleted cheque", server)
+                << false << false << "Ček je u međuvremenu obrisan, korekcija nije sačuvana!";
+            engineRow("deletion of a realised cheque", server)
+                << true << true
+                << "Ček sa ser.brojem: \"O'Brien-2\" je realizovan, brisanje nije dozvoljeno!!!";
+        }
+    }
+    void changedOnAnotherPc() {
+        FETCH_ENGINE(server);
+        QFETCH(bool, realised);
+        QFETCH(bool, deleting);
+        QFETCH(QString, message);
+        Register t(server);
+        t.tab->fillFilters();
+        t.selectRows({t.rowOf("O'Brien-2")});
+        const int loads = t.loads();
+        t.release();
+        if (realised)
+            t.realise(t.obrien, QDate(2025, 3, 14));
+        else
+            t.app.db.exec(QStringLiteral("DELETE FROM cekovi WHERE id=%1").arg(t.obrien));
+        if (deleting) {
+            t.app.ui.answerYes();
+            t.tab->deleteSelectedCheques();
+        } else {
+            t.app.ui.answerDialog([](QDialog& d) {
+                d.findChild<NumberEdit*>("iznos")->setValue(2500);
+                d.findChild<QPushButton*>("okButton")->click();
+            });
+            t.tab->correctSelectedCheque();
+        }
+        QCOMPARE(t.app.ui.texts("error"), QStringList{message});
+        QCOMPARE(
+            t.app.db.rows(QStringLiteral("select iznos from cekovi where id=%1").arg(t.obrien)),
+            realised ? QList<QVariantList>{{2000.0}} : QList<QVariantList>{});
+        QCOMPARE(t.loads(), loads + 1);
+        QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "S1"}));
+        QVERIFY(t.app.ui.unexpected.isEmpty());
+    }
+
     // A statement that fails leaves the list and the file as they were, and
     // the register goes on working.
     void failingStatements_data() {

@@ -104,10 +104,14 @@ QString ProgramRun::waitForWindow(const QString& title, int timeoutMs) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < timeoutMs) {
+        // Two programs may show windows of the same name: only this one's
+        // count (a program started through a launcher has another pid).
+        QStringList args{"search", "--all", "--onlyvisible"};
+        if (launcher_.isEmpty())
+            args << "--pid" << QString::number(process_.processId());
+        args << "--name" << QRegularExpression::escape(title);
         QString ids;
-        if (xdotool({"search", "--onlyvisible", "--name", QRegularExpression::escape(title)},
-                    &ids) &&
-            !ids.isEmpty())
+        if (xdotool(args, &ids) && !ids.isEmpty())
             return ids.split('\n').last();
         if (process_.state() == QProcess::NotRunning)
             return {};
@@ -130,6 +134,27 @@ bool ProgramRun::waitForFocus(const QString& objectName, int timeoutMs) {
         process_.waitForReadyRead(100);
     }
     return false;
+}
+
+QString ProgramRun::waitForBox(const QString& text, qsizetype seen, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        const QString all = log();
+        if (all.count(text) > seen) {
+            // A box is logged as "kind | title | text".
+            const qsizetype at = all.lastIndexOf(text);
+            const qsizetype lineStart = all.lastIndexOf(QLatin1Char('\n'), at) + 1;
+            const QStringList parts = all.mid(lineStart, at - lineStart).split(" | ");
+            if (parts.size() < 3)
+                return {};
+            return waitForWindow(parts[1], int(qMax<qint64>(1000, timeoutMs - t.elapsed())));
+        }
+        if (process_.state() == QProcess::NotRunning)
+            return {};
+        process_.waitForReadyRead(100);
+    }
+    return {};
 }
 
 QString ProgramRun::mainWindowAt(const QString& listName) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QMap>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -43,6 +43,10 @@ public:
     // The id of a visible window whose title contains `title`, or empty.
     QString waitForWindow(const QString& title, int timeoutMs = 20000);
     QString windowName(const QString& id);
+    // The message box whose text holds `text`, once the log shows it more
+    // than `seen` times: its window id (found by the title the log gives),
+    // or empty when it does not come.
+    QString waitForBox(const QString& text, qsizetype seen = 0, int timeoutMs = 20000);
     // The started program's main window, given the keyboard, once the list
     // `listName` has it: its id, or empty when either does not come.
     QString mainWindowAt(const QString& listName);

@@ -1,10 +1,12 @@
+#include "ChequesStore.h"
 #include "Database.h"
 #include "DepositDeadline.h"
 #include "IniFile.h"
 #include "JulianDate.h"
+#include "PgServer.h"
 #include "ProgramRun.h"
-#include "ReportTemplates.h"
 #include "Query.h"
+#include "ReportTemplates.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "WingsTransfer.h"
@@ -17,6 +19,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <memory>
 
 namespace {
 const QString kMissing =
@@ -36,6 +39,173 @@ std::vector<int> thisYearsSpecifications(const QString& db) {
         ids.push_back(r.value(0).toInt());
     return ids;
 }
+
+// A register on the test's private server with one firm, its shop and two
+// banks, and the programs started on it. The firm's cheque dialog opens
+// with the firm and the shop chosen (IdFirmeDef, IdJediniceDef), the
+// creation dialog with the firm and the first bank as receiving bank.
+struct ServerRegister {
+    ConnectionSettings db = PgServer::instance()->newDatabase();
+
+    ServerRegister() {
+        PgServer::query(db, "INSERT INTO firme (naziv,adresa,mesto,id_rn) VALUES "
+                            "('Alfa','Glavna 1','Novi Sad',-1);"
+                            "INSERT INTO radnje (naziv,oznaka,id_firme) VALUES ('Centar','P01',1);"
+                            "INSERT INTO banke (naziv,mesto,br_rn) VALUES "
+                            "('Banka Jug','Niš','205-1-11'),('Banka Sever','Subotica','160-2-22')");
+    }
+    // A program on the register showing the tab `page` (2: cheques,
+    // 3: specifications).
+    std::unique_ptr<ProgramRun> start(int page) const {
+        auto run = std::make_unique<ProgramRun>();
+        // A presentation period of a year: no deadline notice at start; no
+        // copies of the register (they are checked elsewhere).
+        const QString ini =
+            QStringLiteral("[Program]\r\nActivePage=%1\r\nIdFirmeDef=1\r\nIdJediniceDef=1\r\n"
+                           "idBankaPMDef=1\r\n[Dodatno]\r\nRokPrezentacije=365\r\n"
+                           "BrojRezervnihKopija=0\r\n[Baza]\r\nServer=%2\r\nPort=%3\r\n"
+                           "Ime=%4\r\nKorisnik=%5\r\n")
+                .arg(page)
+                .arg(db.host)
+                .arg(db.port)
+                .arg(db.database, db.user);
+        if (!run->writeSettings(ini.toUtf8()) || !run->start())
+            return nullptr;
+        return run;
+    }
+    QList<QVariantList> rows(const QString& sql) const { return PgServer::query(db, sql); }
+    qint64 number(const QString& sql) const { return rows(sql).value(0).value(0).toLongLong(); }
+    // Cheques of the firm due today, unrealised (three, at both banks), and
+    // one realised on the firm's specification number 4.
+    void addDueCheques() const {
+        const QString today = QString::number(julian::fromDate(QDate::currentDate()), 'f', 1);
+        PgServer::query(
+            db, QStringLiteral(
+                    "INSERT INTO specifikacije (br,id_trasata,id_firme,id_prijemno,datum,vrednost,"
+                    "dospece) VALUES (4,1,1,1,%1-30,500,%1-29);"
+                    "INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,"
+                    "ser_br,br_rn,realizovano,d_realizacije,id_spec) VALUES "
+                    "(1,1,1,1200.50,%1,%1,'S-1','205-1-1',false,null,null),"
+                    "(1,1,1,799.25,%1,%1,'S-2','205-2-2',false,null,null),"
+                    "(1,1,2,3000,%1,%1,'S-3','160-3-3',false,null,null),"
+                    "(1,1,1,500,%1-40,%1-40,'S-0','205-4-4',true,%1-29,1)")
+                    .arg(today));
+    }
+    // Lock requests of the register's connections that wait.
+    qint64 waitingLocks() const {
+        return number("select count(*) from pg_locks where not granted");
+    }
+    // Nothing half-made: every specification's value is the sum of its
+    // cheques, its cheques (and only they) are realised, and numbers are
+    // unique per firm.
+    void checkConsistent() const {
+        QCOMPARE(number("select count(*) from specifikacije s where abs(s.vrednost-(select "
+                        "coalesce(sum(iznos),0) from cekovi where id_spec=s.id))>0.001"),
+                 0);
+        QCOMPARE(number("select count(*) from cekovi where realizovano<>(coalesce(id_spec,0)>0)"),
+                 0);
+        QCOMPARE(number("select count(*) from (select id_firme,br from specifikacije group by "
+                        "id_firme,br having count(*)>1) d"),
+                 0);
+    }
+};
+
+// Another PC's transaction holding one of the program's locks
+// (Database::lockForUpdate), or rows, until released.
+class HeldLock {
+public:
+    HeldLock(const ConnectionSettings& s, qint32 space, qint32 key = 0) : db_(s) {
+        db_.lockForUpdate(space, key);
+    }
+    // The rows `select` reads, as a change of them would.
+    HeldLock(const ConnectionSettings& s, const QString& select) : db_(s) {
+        Query q(db_);
+        q.add(select + QStringLiteral(" for update"));
+        q.open();
+        QVERIFY(!q.eof());
+        q.close();
+    }
+    void release() { db_.rollback(); }
+
+private:
+    Database db_;
+};
+
+// In a function run by a test: stops the test when the last check failed.
+#define CHECKED(call)                                                                              \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
+
+// Opens the new-cheque dialog from the cheque list of `main`.
+void openNewCheque(ProgramRun& run, const QString& main, QString& dialog) {
+    QVERIFY(run.focus(main));
+    QVERIFY2(run.waitForFocus("chequeList"), qPrintable(run.log()));
+    QVERIFY(run.keys({"Insert"}));
+    dialog = run.waitForWindow("Unos novog čeka");
+    QVERIFY2(!dialog.isEmpty(), qPrintable(run.log()));
+    QVERIFY(run.focus(dialog));
+    QVERIFY2(run.waitForFocus("firmBox"), qPrintable(run.log()));
+}
+
+// Types a cheque into the open cheque dialog, from the firm box (the firm
+// and shop as preset) to the OK button, which is not pressed.
+void typeCheque(ProgramRun& run, const QString& bank, const QString& amount, const QString& serial,
+                const QString& account) {
+    QVERIFY(run.keys({"Return"}));
+    QVERIFY2(run.waitForFocus("unitBox"), qPrintable(run.log()));
+    QVERIFY(run.keys({"Return"}));
+    QVERIFY2(run.waitForFocus("bankBox"), qPrintable(run.log()));
+    QVERIFY(run.type(bank));
+    QVERIFY(run.keys({"Return"}));
+    QVERIFY2(run.waitForFocus("iznos"), qPrintable(run.log()));
+    QVERIFY(run.keys({"ctrl+a"}));
+    QVERIFY(run.type(amount));
+    QVERIFY(run.keys({"Return"}));
+    QVERIFY2(run.waitForFocus("receivedEdit"), qPrintable(run.log()));
+    QVERIFY(run.keys({"Return"}));
+    QVERIFY2(run.waitForFocus("dueEdit"), qPrintable(run.log()));
+    QVERIFY(run.keys({"Return"}));
+    QVERIFY2(run.waitForFocus("ser_br"), qPrintable(run.log()));
+    QVERIFY(run.type(serial));
+    QVERIFY(run.keys({"Return"}));
+    QVERIFY2(run.waitForFocus("br_rn"), qPrintable(run.log()));
+    QVERIFY(run.type(account));
+    QVERIFY(run.keys({"Return"}));
+    QVERIFY2(run.waitForFocus("okButton"), qPrintable(run.log()));
+}
+
+// Presses `key` in the window `id` of `run` (two programs share the keyboard).
+void pressIn(ProgramRun& run, const QString& id, const QString& key) {
+    QVERIFY(run.focus(id));
+    QVERIFY(run.keys({key}));
+}
+
+// Opens the creation of specifications from the list of `main`; Enter in
+// its first box is OK.
+void openCreation(ProgramRun& run, const QString& main, QString& dialog) {
+    QVERIFY(run.focus(main));
+    QVERIFY2(run.waitForFocus("specList"), qPrintable(run.log()));
+    QVERIFY(run.keys({"Insert"}));
+    dialog = run.waitForWindow("Automatsko kreiranje specifikacija");
+    QVERIFY2(!dialog.isEmpty(), qPrintable(run.log()));
+    QVERIFY(run.focus(dialog));
+    QVERIFY2(run.waitForFocus("firmBox"), qPrintable(run.log()));
+}
+
+// Gives the keyboard to the box showing `text` (more than `seen` times in
+// the log) and presses `key` there.
+void answerBox(ProgramRun& run, const QString& text, qsizetype seen, const QString& key) {
+    const QString box = run.waitForBox(text, seen);
+    QVERIFY2(!box.isEmpty(), qPrintable(run.log()));
+    QVERIFY(run.focus(box));
+    QVERIFY(run.keys({key}));
+}
+
+const QString kConnectionLost = QStringLiteral("Veza sa serverom baze je prekinuta.");
+const QString kBusy = QStringLiteral("Drugi korisnik upravo menja iste podatke.");
 } // namespace
 
 class TstEndToEnd : public QObject {
@@ -58,8 +228,9 @@ private slots:
         const QStringList inputs =
             QString::fromUtf8(ninja.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         for (const QString& name : report::templates::all())
-            QVERIFY2(inputs.contains(QStringLiteral(TALIRO_SOURCE_DIR "/resources/reports/") + name),
-                     qPrintable(name + " is not made with the program"));
+            QVERIFY2(
+                inputs.contains(QStringLiteral(TALIRO_SOURCE_DIR "/resources/reports/") + name),
+                qPrintable(name + " is not made with the program"));
         QVERIFY2(inputs.contains(QStringLiteral(TALIRO_SOURCE_DIR "/resources/help/help.html")),
                  "help.pdf is not made with the program");
 
@@ -448,6 +619,280 @@ private slots:
         runs.sort();
         numbers.sort();
         QCOMPARE(runs, numbers);
+    }
+
+    // Two programs on one server register save cheques at the same moment:
+    // another PC holds the lock of cheque saves while both press OK, then
+    // lets go. Each cheque is stored once, under an id of its own.
+    void serverChequesSavedAtOnce() {
+        FETCH_SERVER();
+        const ServerRegister reg;
+        const auto first = reg.start(2), second = reg.start(2);
+        QVERIFY(first && second);
+        const QString firstMain = first->mainWindowAt("chequeList");
+        QVERIFY2(!firstMain.isEmpty(), qPrintable(first->log()));
+        const QString secondMain = second->mainWindowAt("chequeList");
+        QVERIFY2(!secondMain.isEmpty(), qPrintable(second->log()));
+        double sum = 0;
+        for (int round = 1; round <= 2; ++round) {
+            const QString a = QString::number(1000 + round * 10) + ".25";
+            const QString b = QString::number(2000 + round * 10) + ".50";
+            QString firstDialog, secondDialog;
+            CHECKED(openNewCheque(*first, firstMain, firstDialog));
+            CHECKED(typeCheque(*first, "Banka Jug", a, QStringLiteral("PRVI-%1").arg(round),
+                               "205-100-11"));
+            CHECKED(openNewCheque(*second, secondMain, secondDialog));
+            CHECKED(typeCheque(*second, "Banka Sever", b, QStringLiteral("DRUGI-%1").arg(round),
+                               "160-200-22"));
+            sum += a.toDouble() + b.toDouble();
+            HeldLock lock(reg.db, ChequesStore::kSaveLock);
+            CHECKED(pressIn(*first, firstDialog, "Return"));
+            QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 1, 4000);
+            CHECKED(pressIn(*second, secondDialog, "Return"));
+            QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 2, 4000);
+            lock.release();
+            QTRY_COMPARE_WITH_TIMEOUT(reg.number("select count(*) from cekovi"), round * 2, 10000);
+        }
+        QCOMPARE(reg.number("select count(distinct id) from cekovi"), 4);
+        QCOMPARE(reg.number("select count(distinct ser_br) from cekovi"), 4);
+        QCOMPARE(reg.rows("select sum(iznos) from cekovi").value(0).value(0).toDouble(), sum);
+        QCOMPARE(reg.number("select count(*) from cekovi where ser_br like 'DRUGI-%' and "
+                            "id_banke=2 and br_rn='160-200-22' and id_firme=1 and id_radnje=1"),
+                 2);
+        QVERIFY(first->terminate());
+        QVERIFY(second->terminate());
+        for (ProgramRun* run : {first.get(), second.get()})
+            QVERIFY2(!run->log().contains("error |"), qPrintable(run->log()));
+    }
+
+    // The same cheque typed in two programs and saved at the same moment:
+    // one stores it, the other asks first; No stores nothing and keeps the
+    // dialog, Yes stores the second copy the user wants.
+    void serverSameChequeSavedTwice() {
+        FETCH_SERVER();
+        const ServerRegister reg;
+        const auto first = reg.start(2), second = reg.start(2);
+        QVERIFY(first && second);
+        const QString firstMain = first->mainWindowAt("chequeList");
+        QVERIFY2(!firstMain.isEmpty(), qPrintable(first->log()));
+        const QString secondMain = second->mainWindowAt("chequeList");
+        QVERIFY2(!secondMain.isEmpty(), qPrintable(second->log()));
+        QString firstDialog, secondDialog;
+        CHECKED(openNewCheque(*first, firstMain, firstDialog));
+        CHECKED(typeCheque(*first, "Banka Jug", "1500", "AB 123", "205-100-11"));
+        CHECKED(openNewCheque(*second, secondMain, secondDialog));
+        // The same serial number, in other letter case and spacing.
+        CHECKED(typeCheque(*second, "Banka Jug", "1500", "ab123", "205-100-11"));
+        {
+            HeldLock lock(reg.db, ChequesStore::kSaveLock);
+            CHECKED(pressIn(*first, firstDialog, "Return"));
+            QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 1, 4000);
+            CHECKED(pressIn(*second, secondDialog, "Return"));
+            QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 2, 4000);
+            lock.release();
+        }
+        const QString question = QStringLiteral("već postoji u evidenciji");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            reg.number("select count(*) from cekovi") == 1 &&
+                (first->log().contains(question) || second->log().contains(question)),
+            10000);
+        // The program that saved second is the one that asks.
+        ProgramRun& asking = second->log().contains(question) ? *second : *first;
+        ProgramRun& saved = &asking == second.get() ? *first : *second;
+        const QString askingDialog = &asking == second.get() ? secondDialog : firstDialog;
+        QVERIFY2(!saved.log().contains(question), qPrintable(saved.log()));
+        QVERIFY(asking.log().contains(QStringLiteral("Firma: Alfa\nJedinica: Centar (P01)\n")));
+        QVERIFY(asking.log().contains(QStringLiteral("Sigurno želite sačuvati ovaj ček?")));
+        const QString savedSerial =
+            reg.rows("select ser_br from cekovi").value(0).value(0).toString();
+        // While the user thinks it over, no lock keeps other PCs from saving.
+        QVERIFY(!asking.waitForBox(question).isEmpty());
+        QCOMPARE(reg.number("select count(*) from pg_locks where locktype='advisory'"), 0);
+        // No: nothing stored, the dialog stays with the serial number to fix.
+        CHECKED(answerBox(asking, question, 0, "Escape"));
+        QVERIFY(asking.focus(askingDialog));
+        QVERIFY2(asking.waitForFocus("ser_br"), qPrintable(asking.log()));
+        QCOMPARE(reg.number("select count(*) from cekovi"), 1);
+        // OK again, and Yes: the second copy is stored as typed.
+        QVERIFY(asking.keys({"Return"}));
+        QVERIFY2(asking.waitForFocus("br_rn"), qPrintable(asking.log()));
+        QVERIFY(asking.keys({"Return"}));
+        QVERIFY2(asking.waitForFocus("okButton"), qPrintable(asking.log()));
+        QVERIFY(asking.keys({"Return"}));
+        CHECKED(answerBox(asking, question, 1, "Return"));
+        QTRY_COMPARE_WITH_TIMEOUT(reg.number("select count(*) from cekovi"), 2, 10000);
+        QCOMPARE(reg.rows("select ser_br from cekovi order by id"),
+                 (QList<QVariantList>{{savedSerial},
+                                      {QString(savedSerial == "AB 123" ? "ab123" : "AB 123")}}));
+        QCOMPARE(asking.log().count(question), 2);
+        QVERIFY(first->terminate());
+        QVERIFY(second->terminate());
+    }
+
+    // One program creates specifications while the other corrects a cheque
+    // the run takes, or deletes it, from the list it showed before the run,
+    // and then enters a new one. The run and the correction wait for another
+    // PC's lock of cheque saves and go on in turn; the deletion is confirmed
+    // after the run. Neither touches the cheque the run has just realised,
+    // so every specification's value stays the sum of its cheques.
+    void serverCreationWhileChequesChange_data() {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("correction") << false;
+        QTest::newRow("deletion") << true;
+    }
+    void serverCreationWhileChequesChange() {
+        FETCH_SERVER();
+        const ServerRegister reg;
+        reg.addDueCheques();
+        const auto creating = reg.start(3), entering = reg.start(2);
+        QVERIFY(creating && entering);
+        const QString creatingMain = creating->mainWindowAt("specList");
+        QVERIFY2(!creatingMain.isEmpty(), qPrintable(creating->log()));
+        const QString enteringMain = entering->mainWindowAt("chequeList");
+        QVERIFY2(!enteringMain.isEmpty(), qPrintable(entering->log()));
+
+        // The first cheque of the list (S-1) to be corrected (a new amount,
+        // then on to OK) or deleted.
+        QFETCH(bool, deleting);
+        QString correction;
+        if (deleting) {
+            QVERIFY(entering->keys({"Home"}));
+        } else {
+            QVERIFY(entering->keys({"Home", "Return"}));
+            correction = entering->waitForWindow("Korekcija podataka");
+            QVERIFY2(!correction.isEmpty(), qPrintable(entering->log()));
+            QVERIFY(entering->focus(correction));
+            QVERIFY2(entering->waitForFocus("firmBox"), qPrintable(entering->log()));
+            QVERIFY(entering->keys({"Return", "Return", "Return"}));
+            QVERIFY2(entering->waitForFocus("iznos"), qPrintable(entering->log()));
+            QVERIFY(entering->keys({"ctrl+a"}));
+            QVERIFY(entering->type("999"));
+            QVERIFY(entering->keys({"Return", "Return", "Return", "Return", "Return"}));
+            QVERIFY2(entering->waitForFocus("okButton"), qPrintable(entering->log()));
+        }
+
+        QString creation;
+        CHECKED(openCreation(*creating, creatingMain, creation));
+        const QString askDelete = QStringLiteral("Sigurno želite obrisati selektovanu stavku?");
+        {
+            HeldLock lock(reg.db, ChequesStore::kSaveLock);
+            CHECKED(pressIn(*creating, creation, "Return"));
+            QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 1, 4000);
+            if (deleting) {
+                CHECKED(pressIn(*entering, enteringMain, "Delete"));
+                QVERIFY2(!entering->waitForBox(askDelete).isEmpty(), qPrintable(entering->log()));
+            } else {
+                CHECKED(pressIn(*entering, correction, "Return"));
+                QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 2, 4000);
+            }
+            lock.release();
+        }
+        CHECKED(answerBox(*creating, "Uspešno ste izvršili kreiranje specifikacija.", 0, "Return"));
+        if (deleting) {
+            CHECKED(answerBox(*entering, askDelete, 0, "Return")); // Yes
+            CHECKED(answerBox(*entering,
+                              "Ček sa ser.brojem: \"S-1\" je realizovan, brisanje nije "
+                              "dozvoljeno!!!",
+                              0, "Return"));
+        } else {
+            CHECKED(answerBox(*entering,
+                              "Ček je realizovan, morate ga izbrisati sa specifikacije u koliko "
+                              "želite korekciju!",
+                              0, "Return"));
+        }
+        // A new cheque after the run stays unrealised.
+        QString dialog;
+        CHECKED(openNewCheque(*entering, enteringMain, dialog));
+        CHECKED(typeCheque(*entering, "Banka Jug", "2500", "S-4", "205-5-5"));
+        QVERIFY(entering->keys({"Return"}));
+        QTRY_COMPARE_WITH_TIMEOUT(reg.number("select count(*) from cekovi"), 5, 10000);
+
+        CHECKED(reg.checkConsistent());
+        QCOMPARE(reg.rows("select br,id_trasata,vrednost from specifikacije order by br"),
+                 (QList<QVariantList>{{4, 1, 500.0}, {5, 1, 1999.75}, {6, 2, 3000.0}}));
+        QCOMPARE(reg.rows("select ser_br,iznos,realizovano from cekovi order by id"),
+                 (QList<QVariantList>{{"S-1", 1200.5, 1},
+                                      {"S-2", 799.25, 1},
+                                      {"S-3", 3000.0, 1},
+                                      {"S-0", 500.0, 1},
+                                      {"S-4", 2500.0, 0}}));
+        QVERIFY(creating->terminate());
+        QVERIFY(entering->terminate());
+    }
+
+    // A save that waits for another PC's lock longer than the server lets
+    // it, then the server restarting while the program waits for a lock,
+    // once in the save of a cheque and once in the middle of a creation run
+    // (another PC changes a cheque of the second bank, which the run has to
+    // wait for after it has written a specification): each time the program
+    // says so and goes on, nothing of the operation is in the register, the
+    // cheque dialog keeps what was typed, and the same action succeeds
+    // afterwards.
+    void serverBusyOrRestartedDuringSaveAndCreation() {
+        FETCH_SERVER();
+        const ServerRegister reg;
+        reg.addDueCheques();
+        const auto run = reg.start(2);
+        QVERIFY(run);
+        const QString main = run->mainWindowAt("chequeList");
+        QVERIFY2(!main.isEmpty(), qPrintable(run->log()));
+
+        QString dialog;
+        CHECKED(openNewCheque(*run, main, dialog));
+        CHECKED(typeCheque(*run, "Banka Jug", "1750.40", "R-1", "205-7-77"));
+        {
+            HeldLock lock(reg.db, ChequesStore::kSaveLock);
+            CHECKED(pressIn(*run, dialog, "Return"));
+            QVERIFY2(!run->waitForBox(kBusy).isEmpty(), qPrintable(run->log()));
+            lock.release();
+        }
+        CHECKED(answerBox(*run, kBusy, 0, "Return"));
+        QCOMPARE(reg.number("select count(*) from cekovi"), 4);
+        QVERIFY(run->focus(dialog));
+        QVERIFY2(run->waitForFocus("okButton"), qPrintable(run->log()));
+        {
+            HeldLock lock(reg.db, ChequesStore::kSaveLock);
+            CHECKED(pressIn(*run, dialog, "Return"));
+            QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 1, 4000);
+            QVERIFY(PgServer::instance()->restart());
+        }
+        CHECKED(answerBox(*run, kConnectionLost, 0, "Return"));
+        QCOMPARE(reg.number("select count(*) from cekovi"), 4);
+        // OK once more in the dialog as it was left.
+        QVERIFY(run->focus(dialog));
+        QVERIFY2(run->waitForFocus("okButton"), qPrintable(run->log()));
+        QVERIFY(run->keys({"Return"}));
+        QTRY_COMPARE_WITH_TIMEOUT(reg.number("select count(*) from cekovi"), 5, 10000);
+        QCOMPARE(reg.rows("select id_firme,id_radnje,id_banke,iznos,ser_br,br_rn,realizovano "
+                          "from cekovi where ser_br='R-1'"),
+                 (QList<QVariantList>{{1, 1, 1, 1750.4, "R-1", "205-7-77", 0}}));
+
+        QVERIFY(run->focus(main));
+        QVERIFY2(run->waitForFocus("chequeList"), qPrintable(run->log()));
+        QVERIFY(run->keys({"ctrl+Tab"}));
+        QString creation;
+        CHECKED(openCreation(*run, main, creation));
+        {
+            HeldLock lock(reg.db, QStringLiteral("select id from cekovi where ser_br='S-3'"));
+            CHECKED(pressIn(*run, creation, "Return"));
+            QTRY_COMPARE_WITH_TIMEOUT(reg.waitingLocks(), 1, 4000);
+            // Its specification is written; the cheques' update waits.
+            QCOMPARE(reg.number("select count(*) from pg_stat_activity where wait_event_type="
+                                "'Lock' and query like 'UPDATE cekovi%'"),
+                     1);
+            QVERIFY(PgServer::instance()->restart());
+        }
+        CHECKED(answerBox(*run, kConnectionLost, 1, "Return"));
+        QCOMPARE(reg.number("select count(*) from specifikacije"), 1);
+        QCOMPARE(reg.number("select count(*) from cekovi where realizovano"), 1);
+        CHECKED(openCreation(*run, main, creation));
+        QVERIFY(run->keys({"Return"}));
+        CHECKED(answerBox(*run, "Uspešno ste izvršili kreiranje specifikacija.", 0, "Return"));
+        CHECKED(reg.checkConsistent());
+        QCOMPARE(reg.rows("select br,id_trasata,vrednost from specifikacije order by br"),
+                 (QList<QVariantList>{{4, 1, 500.0}, {5, 1, 3750.15}, {6, 2, 3000.0}}));
+        QVERIFY(run->terminate());
+        QCOMPARE(run->exitCode(), 0);
     }
 
     void startAndCloseWritesTheSettings() {
