@@ -94,7 +94,9 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     // The database must be beside the program; it is opened by the first
     // statement and never created.
     QString failure;
-    if (!session_.openRegister(&failure)) {
+    if (!session_.openRegister(&failure, [this](const QString& prompt) {
+            return services_.ui.askPassword(prompt);
+        })) {
         services_.ui.message(failure);
         return;
     }

@@ -4,7 +4,6 @@
 #include "DbError.h"
 #include "DepositDeadline.h"
 #include "IniFile.h"
-#include "Interaction.h"
 #include "Query.h"
 
 #include <QDir>
@@ -30,7 +29,7 @@ QString Session::helpPath() const {
     return QDir(platform_.programDir).filePath(QStringLiteral("help.pdf"));
 }
 
-bool Session::openRegister(QString* failure) {
+bool Session::openRegister(QString* failure, const PasswordQuestion& askPassword) {
     const auto fail = [failure](const QString& why) {
         if (failure)
             *failure = why;
@@ -62,8 +61,8 @@ bool Session::openRegister(QString* failure) {
             } catch (const DbError& e) {
                 db_.disconnect();
                 std::optional<QString> password;
-                if (e.needsPassword() && tries < kPasswordTries)
-                    password = platform_.ui.askPassword(
+                if (e.needsPassword() && askPassword && tries < kPasswordTries)
+                    password = askPassword(
                         (tries == 0 ? QString() : QStringLiteral("Lozinka nije prihvaćena.\n")) +
                         QStringLiteral("Lozinka korisnika %1 za server baze %2:")
                             .arg(c.user, c.host));

@@ -10,9 +10,14 @@
 #include "Settings.h"
 #include "SpecDocumentsStore.h"
 #include "SpecsStore.h"
+
+#include <functional>
+#include <optional>
 #include "Version.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 class Clock;
 class Interaction;
@@ -47,7 +52,11 @@ public:
     // statement; a missing file is never created); with a server, its
     // database, asked at once. False with the user's message in `failure`
     // when the register cannot be had: the program is to end.
-    bool openRegister(QString* failure = nullptr);
+    // `askPassword` is asked (with a prompt naming the user and the server)
+    // when a server wants a password its password file lacks; no answer
+    // ends the start.
+    using PasswordQuestion = std::function<std::optional<QString>(const QString& prompt)>;
+    bool openRegister(QString* failure = nullptr, const PasswordQuestion& askPassword = {});
     // Where the register is, as the Info tab names it.
     QString registerPlace() const;
     bool isOpen() const { return open_; }
