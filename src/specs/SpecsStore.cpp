@@ -5,6 +5,8 @@
 #include "Query.h"
 #include "WingsTransfer.h"
 
+#include <algorithm>
+
 SpecsStore::SpecsStore(Database& db) : db_(db), list_(db), cheques_(db), other_(db) {
     cheques_.add(QStringLiteral("select *,(select oznaka from radnje where id=C.id_radnje) as ozn "
                                 "from cekovi C where id_spec=:id_spec"));
@@ -100,38 +102,63 @@ void SpecsStore::remove(const std::vector<int>& specIds) {
     db_.commitRetain();
 }
 
-double SpecsStore::takeOut(const std::vector<int>& chequeIds, int specId) {
-    const QString idList = fmt::idList(chequeIds);
+SpecsStore::TakeOut SpecsStore::takeOut(const std::vector<int>& chequeIds, int specId) {
     // The amounts are read under the lock of the specification (on the file
     // the write lock), so the sum is of the cheques as they leave, whatever
     // the list on the screen still shows of them, and no other program takes
     // the same cheques out in between.
     db_.lockForUpdate(specs::kSpecificationLock, specId);
+    TakeOut out;
     Query& q = other_;
-    q.clear();
-    q.add(QStringLiteral("select sum(iznos) as izn from cekovi"));
-    q.add(QStringLiteral("where id_spec=:id and id in (") + idList + QStringLiteral(")"));
-    q.bindInt(QStringLiteral("id"), specId);
-    q.open();
-    const double sum = q.asDouble(QStringLiteral("izn"));
-    q.clear();
-    q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
-    q.add(QStringLiteral("where id in (") + idList + QStringLiteral(")"));
-    q.exec();
-    q.clear();
-    q.add(QStringLiteral("update specifikacije set vrednost=(vrednost-:izn)"));
-    q.add(QStringLiteral("where id=:id"));
-    q.bindInt(QStringLiteral("id"), specId);
-    q.bindDouble(QStringLiteral("izn"), sum);
-    q.exec();
     q.clear();
     q.add(QStringLiteral("select vrednost from specifikacije where id=:id"));
     q.bindInt(QStringLiteral("id"), specId);
     q.open();
-    const double value = q.asDouble(QStringLiteral("vrednost"));
+    out.specFound = !q.eof();
     q.close();
-    db_.commitRetain();
-    return value;
+    if (!out.specFound)
+        return out;
+    q.clear();
+    q.add(QStringLiteral("select id from cekovi where id_spec=:id and id in (") +
+          fmt::idList(chequeIds) + QLatin1Char(')'));
+    q.bindInt(QStringLiteral("id"), specId);
+    q.open();
+    std::vector<int> onIt;
+    for (; !q.eof(); q.next())
+        onIt.push_back(q.asInt(0));
+    q.close();
+    for (int id : chequeIds)
+        if (std::find(onIt.begin(), onIt.end(), id) == onIt.end())
+            out.notOnIt.push_back(id);
+
+    const QString idList = fmt::idList(onIt);
+    if (!onIt.empty()) {
+        q.clear();
+        q.add(QStringLiteral("select sum(iznos) as izn from cekovi"));
+        q.add(QStringLiteral("where id_spec=:id and id in (") + idList + QStringLiteral(")"));
+        q.bindInt(QStringLiteral("id"), specId);
+        q.open();
+        const double sum = q.asDouble(QStringLiteral("izn"));
+        q.clear();
+        q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
+        q.add(QStringLiteral("where id in (") + idList + QStringLiteral(")"));
+        q.exec();
+        q.clear();
+        q.add(QStringLiteral("update specifikacije set vrednost=(vrednost-:izn)"));
+        q.add(QStringLiteral("where id=:id"));
+        q.bindInt(QStringLiteral("id"), specId);
+        q.bindDouble(QStringLiteral("izn"), sum);
+        q.exec();
+    }
+    q.clear();
+    q.add(QStringLiteral("select vrednost from specifikacije where id=:id"));
+    q.bindInt(QStringLiteral("id"), specId);
+    q.open();
+    out.value = q.asDouble(QStringLiteral("vrednost"));
+    q.close();
+    if (!onIt.empty())
+        db_.commitRetain();
+    return out;
 }
 
 std::vector<int> SpecsStore::create(const specs::CreationInput& in) {

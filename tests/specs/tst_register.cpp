@@ -45,7 +45,8 @@ struct Register : SpecFixture {
     int s1, s2, s3, s4;
     int c1, c2, c3, c4, c5;
 
-    Register() {
+    // `server`: the register is on the private PostgreSQL server.
+    explicit Register(bool server = false) : SpecFixture(server) {
         alfa = app.db.addFirm("Alfa");
         beta = app.db.addFirm("Beta");
         intesa = app.db.addBank("Intesa");
@@ -65,6 +66,23 @@ struct Register : SpecFixture {
     int idOf(const QString& name) const {
         static const QStringList names{"s1", "s2", "s3", "s4"};
         return QList<int>{s1, s2, s3, s4}.value(names.indexOf(name), -999);
+    }
+    // What no interleaving of two PCs may leave behind: a specification
+    // whose value is not the sum of its cheques, a realised cheque on no
+    // specification, an unrealised one still linked to one.
+    QStringList inconsistencies() const {
+        QStringList found;
+        const QString checks[] = {
+            "select count(*) from specifikacije S where abs(vrednost-coalesce((select "
+            "sum(iznos) from cekovi where id_spec=S.id and realizovano=true),0))>0.005",
+            "select count(*) from cekovi where realizovano=true and id_spec not in "
+            "(select id from specifikacije)",
+            "select count(*) from cekovi where realizovano=false and coalesce(id_spec,0)<>0",
+        };
+        for (const QString& sql : checks)
+            if (count(sql) != 0)
+                found << sql;
+        return found;
     }
     QList<int> shownIds() const {
         QList<int> ids;
@@ -353,6 +371,81 @@ private slots:
         f.button("takeOutChequesButton")->click();
         QCOMPARE(f.app.db.scalar(value).toDouble(), 0.0);
         QCOMPARE(f.tab->chequeModel().rowCount(), 0);
+        QVERIFY(f.app.ui.unexpected.isEmpty());
+    }
+
+    // Another PC changed the specification after this list of its cheques
+    // was read: only the cheques still on it are taken out, the others stay
+    // where the other PC put them, the user is told and sees the register as
+    // it is now.
+    void takeOutChangedOnAnotherPc_data() {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        for (bool server : kEngines) {
+            engineRow("specification deleted, its cheque realised again", server)
+                << "deleted"
+                << "Specifikacija je u međuvremenu obrisana!";
+            engineRow("a cheque moved to another specification", server)
+                << "moved"
+                << "Ček sa ser.brojem: \"A1\" više nije na ovoj specifikaciji!";
+            engineRow("a cheque taken out and deleted", server)
+                << "gone"
+                << "Ček sa ser.brojem: \"A1\" više nije na ovoj specifikaciji!";
+        }
+    }
+    void takeOutChangedOnAnotherPc() {
+        FETCH_ENGINE(server);
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        Register f(server);
+        f.tab->activate();
+        QCOMPARE(f.shownIds().value(0), f.s1);
+        selectRows(f.specChequeList(), {0, 1});
+        f.release();
+        int other = f.s2; // where the other PC put the first cheque
+        if (change == "deleted") {
+            f.app.db.exec(
+                QStringLiteral("update cekovi set id_spec=0,realizovano=false where id_spec=%1")
+                    .arg(f.s1));
+            f.app.db.exec(QStringLiteral("delete from specifikacije where id=%1").arg(f.s1));
+            other = f.addSpec(4, f.alfa, f.intesa, f.komercijalna, "2025-03-01", 1200.5);
+            f.app.db.exec(QStringLiteral("update cekovi set id_spec=%1,realizovano=true where "
+                                         "id=%2")
+                              .arg(other)
+                              .arg(f.c1));
+        } else {
+            f.app.db.exec(
+                QStringLiteral("update specifikacije set vrednost=799.25 where id=%1").arg(f.s1));
+            if (change == "moved") {
+                f.app.db.exec(
+                    QStringLiteral("update cekovi set id_spec=%1 where id=%2").arg(f.s2).arg(f.c1));
+                f.app.db.exec(QStringLiteral("update specifikacije set vrednost=1700.5 where id=%1")
+                                  .arg(f.s2));
+            } else {
+                f.app.db.exec(QStringLiteral("delete from cekovi where id=%1").arg(f.c1));
+            }
+        }
+        f.app.ui.answerYes();
+        f.button("takeOutChequesButton")->click();
+        QCOMPARE(f.inconsistencies(), QStringList{});
+        QCOMPARE(f.app.ui.texts("error"), QStringList{message});
+        const auto where = [&](int id) {
+            return f.app.db.rows(
+                QStringLiteral("select id_spec,realizovano from cekovi where id=%1").arg(id));
+        };
+        QCOMPARE(where(f.c2), (QList<QVariantList>{{0, 0}}));
+        const QList<QVariantList> first =
+            change == "gone" ? QList<QVariantList>{} : QList<QVariantList>{{other, 1}};
+        QCOMPARE(where(f.c1), first);
+        if (change == "deleted") {
+            QVERIFY(!f.shownIds().contains(f.s1));
+            QVERIFY(f.shownIds().contains(other));
+        } else {
+            QCOMPARE(f.shownIds().value(0), f.s1);
+            QCOMPARE(f.tab->specModel().row(0).spec.value, 0.0);
+            QCOMPARE(f.tab->chequeModel().rowCount(), 0);
+        }
         QVERIFY(f.app.ui.unexpected.isEmpty());
     }
 
