@@ -1,5 +1,6 @@
 #include "SpecsStore.h"
 
+#include "ChequesStore.h"
 #include "Database.h"
 #include "Format.h"
 #include "Query.h"
@@ -89,6 +90,9 @@ std::vector<SpecChequeRow> SpecsStore::cheques(int specId) {
 }
 
 void SpecsStore::remove(const std::vector<int>& specIds) {
+    // The cheques come back among the unrealised ones, which a creation run
+    // reads and marks realised under this lock.
+    db_.lockForUpdate(ChequesStore::kSaveLock);
     const QString idList = fmt::idList(specIds);
     Query& q = other_;
     q.clear();
@@ -106,8 +110,11 @@ SpecsStore::TakeOut SpecsStore::takeOut(const std::vector<int>& chequeIds, int s
     // The amounts are read under the lock of the specification (on the file
     // the write lock), so the sum is of the cheques as they leave, whatever
     // the list on the screen still shows of them, and no other program takes
-    // the same cheques out in between.
+    // the same cheques out in between. The lock of cheque saves keeps a
+    // creation run from reading the unrealised cheques before they are
+    // among them and realising them after.
     db_.lockForUpdate(specs::kSpecificationLock, specId);
+    db_.lockForUpdate(ChequesStore::kSaveLock);
     TakeOut out;
     Query& q = other_;
     q.clear();

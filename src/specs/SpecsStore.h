@@ -17,7 +17,9 @@ public:
 
     std::vector<SpecRow> list(const SpecFilter& f);
     std::vector<SpecChequeRow> cheques(int specId);
-    // The specifications go and their cheques are unrealised again, in one commit.
+    // The specifications go and their cheques are unrealised again, in one
+    // commit, under the lock of cheque saves, which a creation run holds
+    // while it reads the unrealised cheques and realises them.
     void remove(const std::vector<int>& specIds);
     // What became of taking cheques out of a specification.
     struct TakeOut {

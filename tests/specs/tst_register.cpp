@@ -19,8 +19,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -447,6 +451,88 @@ private slots:
             QCOMPARE(f.tab->chequeModel().rowCount(), 0);
         }
         QVERIFY(f.app.ui.unexpected.isEmpty());
+    }
+
+    // On a server a creation run on another PC reads the sums of the
+    // unrealised cheques and marks them realised in statements of their own:
+    // cheques unrealised in between (taken out, or freed by deleting their
+    // specification) would be realised onto a specification whose value
+    // leaves them out. Unrealising waits for the run. (On the file the run
+    // holds the write lock throughout.)
+    void unrealisingWaitsForACreationRun_data() {
+        QTest::addColumn<bool>("deleting"); // the specification, else its cheque taken out
+        QTest::newRow("cheque taken out") << false;
+        QTest::newRow("specification deleted") << true;
+    }
+    void unrealisingWaitsForACreationRun() {
+        FETCH_SERVER();
+        QFETCH(bool, deleting);
+        Register f(true);
+        const int due =
+            f.app.db.addCheque(f.alfa, f.unit, f.intesa, 300, "2025-01-10", "2025-02-10", "E1");
+        // The run stops at its first specification, after reading the sums,
+        // until the gate opens.
+        f.app.db.exec("create function hold_run() returns trigger language plpgsql as $$ "
+                      "begin perform pg_advisory_xact_lock_shared(99, 1); return new; end $$; "
+                      "create trigger hold_run before insert on specifikacije "
+                      "for each row execute function hold_run()");
+        Database gate, otherPc, program;
+        for (Database* db : {&gate, &otherPc, &program})
+            f.app.db.open(*db);
+        gate.lockForUpdate(99, 1);
+        const auto waiting = [&] {
+            return f.count("select count(*) from pg_locks where not granted");
+        };
+        QString runError, programError;
+        std::atomic<bool> programDone = false;
+        std::thread run, change;
+        // Also when a check fails half-way: the run goes on and both end.
+        auto finish = qScopeGuard([&] {
+            gate.rollback();
+            for (std::thread* t : {&run, &change})
+                if (t->joinable())
+                    t->join();
+        });
+        run = std::thread([&] {
+            specs::CreationInput in;
+            in.firm = f.alfa;
+            in.receivingBank = f.komercijalna;
+            in.dueFrom = in.dueTo = QDate(2025, 2, 10);
+            in.created = QDate(2025, 3, 15);
+            in.orderDue = QDate(2025, 3, 16);
+            try {
+                specs::createSpecifications(otherPc, in);
+            } catch (const std::exception& e) {
+                runError = QString::fromUtf8(e.what());
+            }
+        });
+        QTRY_COMPARE(waiting(), 1);
+        change = std::thread([&] {
+            SpecsStore store(program);
+            try {
+                if (deleting)
+                    store.remove({f.s1});
+                else
+                    store.takeOut({f.c1}, f.s1);
+            } catch (const std::exception& e) {
+                programError = QString::fromUtf8(e.what());
+            }
+            programDone = true;
+        });
+        // Done already, or waiting for the run.
+        QTRY_VERIFY(programDone || waiting() == 2);
+        finish.dismiss();
+        gate.rollback();
+        run.join();
+        change.join();
+        QCOMPARE(runError, QString());
+        QCOMPARE(programError, QString());
+        QCOMPARE(f.inconsistencies(), QStringList{});
+        // The run realised the cheque that was due when it read them.
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cekovi where id=%1 and "
+                                        "realizovano=true")
+                             .arg(due)),
+                 1);
     }
 
     // The second statement failing: the cheques stay linked and the value
