@@ -1,9 +1,12 @@
 #include "SpecsStore.h"
 
+#include "ChequesStore.h"
 #include "Database.h"
 #include "Format.h"
 #include "Query.h"
 #include "WingsTransfer.h"
+
+#include <algorithm>
 
 SpecsStore::SpecsStore(Database& db) : db_(db), list_(db), cheques_(db), other_(db) {
     cheques_.add(QStringLiteral("select *,(select oznaka from radnje where id=C.id_radnje) as ozn "
@@ -87,6 +90,9 @@ std::vector<SpecChequeRow> SpecsStore::cheques(int specId) {
 }
 
 void SpecsStore::remove(const std::vector<int>& specIds) {
+    // The cheques come back among the unrealised ones, which a creation run
+    // reads and marks realised under this lock.
+    db_.lockForUpdate(ChequesStore::kSaveLock);
     const QString idList = fmt::idList(specIds);
     Query& q = other_;
     q.clear();
@@ -100,38 +106,66 @@ void SpecsStore::remove(const std::vector<int>& specIds) {
     db_.commitRetain();
 }
 
-double SpecsStore::takeOut(const std::vector<int>& chequeIds, int specId) {
-    const QString idList = fmt::idList(chequeIds);
+SpecsStore::TakeOut SpecsStore::takeOut(const std::vector<int>& chequeIds, int specId) {
     // The amounts are read under the lock of the specification (on the file
     // the write lock), so the sum is of the cheques as they leave, whatever
     // the list on the screen still shows of them, and no other program takes
-    // the same cheques out in between.
+    // the same cheques out in between. The lock of cheque saves keeps a
+    // creation run from reading the unrealised cheques before they are
+    // among them and realising them after.
     db_.lockForUpdate(specs::kSpecificationLock, specId);
+    db_.lockForUpdate(ChequesStore::kSaveLock);
+    TakeOut out;
     Query& q = other_;
-    q.clear();
-    q.add(QStringLiteral("select sum(iznos) as izn from cekovi"));
-    q.add(QStringLiteral("where id_spec=:id and id in (") + idList + QStringLiteral(")"));
-    q.bindInt(QStringLiteral("id"), specId);
-    q.open();
-    const double sum = q.asDouble(QStringLiteral("izn"));
-    q.clear();
-    q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
-    q.add(QStringLiteral("where id in (") + idList + QStringLiteral(")"));
-    q.exec();
-    q.clear();
-    q.add(QStringLiteral("update specifikacije set vrednost=(vrednost-:izn)"));
-    q.add(QStringLiteral("where id=:id"));
-    q.bindInt(QStringLiteral("id"), specId);
-    q.bindDouble(QStringLiteral("izn"), sum);
-    q.exec();
     q.clear();
     q.add(QStringLiteral("select vrednost from specifikacije where id=:id"));
     q.bindInt(QStringLiteral("id"), specId);
     q.open();
-    const double value = q.asDouble(QStringLiteral("vrednost"));
+    out.specFound = !q.eof();
     q.close();
-    db_.commitRetain();
-    return value;
+    if (!out.specFound)
+        return out;
+    q.clear();
+    q.add(QStringLiteral("select id from cekovi where id_spec=:id and id in (") +
+          fmt::idList(chequeIds) + QLatin1Char(')'));
+    q.bindInt(QStringLiteral("id"), specId);
+    q.open();
+    std::vector<int> onIt;
+    for (; !q.eof(); q.next())
+        onIt.push_back(q.asInt(0));
+    q.close();
+    for (int id : chequeIds)
+        if (std::find(onIt.begin(), onIt.end(), id) == onIt.end())
+            out.notOnIt.push_back(id);
+
+    const QString idList = fmt::idList(onIt);
+    if (!onIt.empty()) {
+        q.clear();
+        q.add(QStringLiteral("select sum(iznos) as izn from cekovi"));
+        q.add(QStringLiteral("where id_spec=:id and id in (") + idList + QStringLiteral(")"));
+        q.bindInt(QStringLiteral("id"), specId);
+        q.open();
+        const double sum = q.asDouble(QStringLiteral("izn"));
+        q.clear();
+        q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
+        q.add(QStringLiteral("where id in (") + idList + QStringLiteral(")"));
+        q.exec();
+        q.clear();
+        q.add(QStringLiteral("update specifikacije set vrednost=(vrednost-:izn)"));
+        q.add(QStringLiteral("where id=:id"));
+        q.bindInt(QStringLiteral("id"), specId);
+        q.bindDouble(QStringLiteral("izn"), sum);
+        q.exec();
+    }
+    q.clear();
+    q.add(QStringLiteral("select vrednost from specifikacije where id=:id"));
+    q.bindInt(QStringLiteral("id"), specId);
+    q.open();
+    out.value = q.asDouble(QStringLiteral("vrednost"));
+    q.close();
+    if (!onIt.empty())
+        db_.commitRetain();
+    return out;
 }
 
 std::vector<int> SpecsStore::create(const specs::CreationInput& in) {

@@ -12,13 +12,13 @@
 #include "Format.h"
 #include "Glyphs.h"
 #include "Interaction.h"
+#include "LookupDialog.h"
 #include "PaymentOrders.h"
-#include "SpecDocuments.h"
-#include "SpecDocumentsStore.h"
 #include "Printers.h"
 #include "RegisterView.h"
 #include "SpecCreationDialog.h"
-#include "LookupDialog.h"
+#include "SpecDocuments.h"
+#include "SpecDocumentsStore.h"
 #include "WaitWindow.h"
 
 #include <QAction>
@@ -38,9 +38,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kAskDelete = QStringLiteral("Sigurno želite obrisati selektovane stavke?");
+const QString kErrorTitle = QStringLiteral("Greška");
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 // Holds back the selection handler while rows are replaced or removed; the
@@ -205,8 +208,7 @@ void SpecsTab::buildLists(QWidget* group) {
              [](const SpecChequeRow& r) { return fmt::money(r.cek.iznos); }, kRight},
         },
         specChequeList_);
-    chequeModel_->setSheetText(0,
-                               [](const SpecChequeRow& r) { return QString::number(r.number); });
+    chequeModel_->setSheetText(0, [](const SpecChequeRow& r) { return QString::number(r.number); });
     chequeModel_->setSheetText(
         4, [](const SpecChequeRow& r) { return fmt::sheetDate(r.cek.d_prijema); });
     specChequeList_->setModel(chequeModel_);
@@ -594,17 +596,37 @@ void SpecsTab::takeChequesOutOfSpecification() {
     for (int i : selected)
         ids.push_back(chequeModel_->row(i).cek.id);
     const int specId = chequeModel_->row(selected.front()).cek.id_spec;
-    const double value = s_.specs.takeOut(ids, specId);
+    const SpecsStore::TakeOut out = s_.specs.takeOut(ids, specId);
+    if (!out.specFound) {
+        s_.ui.ui.error(kErrorTitle, QStringLiteral("Specifikacija je u međuvremenu obrisana!"));
+        // Another PC deleted it: the register as it is now.
+        loadSpecifications();
+        return;
+    }
 
     // The row of the specification the cheques came from, found by its id,
     // shows the value the file now holds.
     for (int i = 0; i < specModel_->rowCount(); ++i) {
         if (specModel_->row(i).spec.id == specId) {
+            const double value = out.value;
             specModel_->update(i, [value](SpecRow& r) { r.spec.value = value; });
             break;
         }
     }
-    chequeModel_->removeRowsAt(selected);
+    if (out.notOnIt.empty()) {
+        chequeModel_->removeRowsAt(selected);
+        return;
+    }
+    // One box per cheque another PC has taken off the specification
+    // meanwhile; the others are taken out all the same.
+    for (int i : selected) {
+        const SpecChequeRow& r = chequeModel_->row(i);
+        if (std::find(out.notOnIt.begin(), out.notOnIt.end(), r.cek.id) != out.notOnIt.end())
+            s_.ui.ui.error(kErrorTitle, QStringLiteral("Ček sa ser.brojem: \"") + r.cek.ser_br +
+                                            QStringLiteral("\" više nije na ovoj "
+                                                           "specifikaciji!"));
+    }
+    loadSpecificationCheques(specId);
 }
 
 void SpecsTab::copyWingsTransfer() {

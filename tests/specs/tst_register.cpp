@@ -19,8 +19,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -45,7 +49,8 @@ struct Register : SpecFixture {
     int s1, s2, s3, s4;
     int c1, c2, c3, c4, c5;
 
-    Register() {
+    // `server`: the register is on the private PostgreSQL server.
+    explicit Register(bool server = false) : SpecFixture(server) {
         alfa = app.db.addFirm("Alfa");
         beta = app.db.addFirm("Beta");
         intesa = app.db.addBank("Intesa");
@@ -65,6 +70,23 @@ struct Register : SpecFixture {
     int idOf(const QString& name) const {
         static const QStringList names{"s1", "s2", "s3", "s4"};
         return QList<int>{s1, s2, s3, s4}.value(names.indexOf(name), -999);
+    }
+    // What no interleaving of two PCs may leave behind: a specification
+    // whose value is not the sum of its cheques, a realised cheque on no
+    // specification, an unrealised one still linked to one.
+    QStringList inconsistencies() const {
+        QStringList found;
+        const QString checks[] = {
+            "select count(*) from specifikacije S where abs(vrednost-coalesce((select "
+            "sum(iznos) from cekovi where id_spec=S.id and realizovano=true),0))>0.005",
+            "select count(*) from cekovi where realizovano=true and id_spec not in "
+            "(select id from specifikacije)",
+            "select count(*) from cekovi where realizovano=false and coalesce(id_spec,0)<>0",
+        };
+        for (const QString& sql : checks)
+            if (count(sql) != 0)
+                found << sql;
+        return found;
     }
     QList<int> shownIds() const {
         QList<int> ids;
@@ -354,6 +376,163 @@ private slots:
         QCOMPARE(f.app.db.scalar(value).toDouble(), 0.0);
         QCOMPARE(f.tab->chequeModel().rowCount(), 0);
         QVERIFY(f.app.ui.unexpected.isEmpty());
+    }
+
+    // Another PC changed the specification after this list of its cheques
+    // was read: only the cheques still on it are taken out, the others stay
+    // where the other PC put them, the user is told and sees the register as
+    // it is now.
+    void takeOutChangedOnAnotherPc_data() {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        for (bool server : kEngines) {
+            engineRow("specification deleted, its cheque realised again", server)
+                << "deleted"
+                << "Specifikacija je u međuvremenu obrisana!";
+            engineRow("a cheque moved to another specification", server)
+                << "moved"
+                << "Ček sa ser.brojem: \"A1\" više nije na ovoj specifikaciji!";
+            engineRow("a cheque taken out and deleted", server)
+                << "gone"
+                << "Ček sa ser.brojem: \"A1\" više nije na ovoj specifikaciji!";
+        }
+    }
+    void takeOutChangedOnAnotherPc() {
+        FETCH_ENGINE(server);
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        Register f(server);
+        f.tab->activate();
+        QCOMPARE(f.shownIds().value(0), f.s1);
+        selectRows(f.specChequeList(), {0, 1});
+        f.release();
+        int other = f.s2; // where the other PC put the first cheque
+        if (change == "deleted") {
+            f.app.db.exec(
+                QStringLiteral("update cekovi set id_spec=0,realizovano=false where id_spec=%1")
+                    .arg(f.s1));
+            f.app.db.exec(QStringLiteral("delete from specifikacije where id=%1").arg(f.s1));
+            other = f.addSpec(4, f.alfa, f.intesa, f.komercijalna, "2025-03-01", 1200.5);
+            f.app.db.exec(QStringLiteral("update cekovi set id_spec=%1,realizovano=true where "
+                                         "id=%2")
+                              .arg(other)
+                              .arg(f.c1));
+        } else {
+            f.app.db.exec(
+                QStringLiteral("update specifikacije set vrednost=799.25 where id=%1").arg(f.s1));
+            if (change == "moved") {
+                f.app.db.exec(
+                    QStringLiteral("update cekovi set id_spec=%1 where id=%2").arg(f.s2).arg(f.c1));
+                f.app.db.exec(QStringLiteral("update specifikacije set vrednost=1700.5 where id=%1")
+                                  .arg(f.s2));
+            } else {
+                f.app.db.exec(QStringLiteral("delete from cekovi where id=%1").arg(f.c1));
+            }
+        }
+        f.app.ui.answerYes();
+        f.button("takeOutChequesButton")->click();
+        QCOMPARE(f.inconsistencies(), QStringList{});
+        QCOMPARE(f.app.ui.texts("error"), QStringList{message});
+        const auto where = [&](int id) {
+            return f.app.db.rows(
+                QStringLiteral("select id_spec,realizovano from cekovi where id=%1").arg(id));
+        };
+        QCOMPARE(where(f.c2), (QList<QVariantList>{{0, 0}}));
+        const QList<QVariantList> first =
+            change == "gone" ? QList<QVariantList>{} : QList<QVariantList>{{other, 1}};
+        QCOMPARE(where(f.c1), first);
+        if (change == "deleted") {
+            QVERIFY(!f.shownIds().contains(f.s1));
+            QVERIFY(f.shownIds().contains(other));
+        } else {
+            QCOMPARE(f.shownIds().value(0), f.s1);
+            QCOMPARE(f.tab->specModel().row(0).spec.value, 0.0);
+            QCOMPARE(f.tab->chequeModel().rowCount(), 0);
+        }
+        QVERIFY(f.app.ui.unexpected.isEmpty());
+    }
+
+    // On a server a creation run on another PC reads the sums of the
+    // unrealised cheques and marks them realised in statements of their own:
+    // cheques unrealised in between (taken out, or freed by deleting their
+    // specification) would be realised onto a specification whose value
+    // leaves them out. Unrealising waits for the run. (On the file the run
+    // holds the write lock throughout.)
+    void unrealisingWaitsForACreationRun_data() {
+        QTest::addColumn<bool>("deleting"); // the specification, else its cheque taken out
+        QTest::newRow("cheque taken out") << false;
+        QTest::newRow("specification deleted") << true;
+    }
+    void unrealisingWaitsForACreationRun() {
+        FETCH_SERVER();
+        QFETCH(bool, deleting);
+        Register f(true);
+        const int due =
+            f.app.db.addCheque(f.alfa, f.unit, f.intesa, 300, "2025-01-10", "2025-02-10", "E1");
+        // The run stops at its first specification, after reading the sums,
+        // until the gate opens.
+        f.app.db.exec("create function hold_run() returns trigger language plpgsql as $$ "
+                      "begin perform pg_advisory_xact_lock_shared(99, 1); return new; end $$; "
+                      "create trigger hold_run before insert on specifikacije "
+                      "for each row execute function hold_run()");
+        Database gate, otherPc, program;
+        for (Database* db : {&gate, &otherPc, &program})
+            f.app.db.open(*db);
+        gate.lockForUpdate(99, 1);
+        const auto waiting = [&] {
+            return f.count("select count(*) from pg_locks where not granted");
+        };
+        QString runError, programError;
+        std::atomic<bool> programDone = false;
+        std::thread run, change;
+        // Also when a check fails half-way: the run goes on and both end.
+        auto finish = qScopeGuard([&] {
+            gate.rollback();
+            for (std::thread* t : {&run, &change})
+                if (t->joinable())
+                    t->join();
+        });
+        run = std::thread([&] {
+            specs::CreationInput in;
+            in.firm = f.alfa;
+            in.receivingBank = f.komercijalna;
+            in.dueFrom = in.dueTo = QDate(2025, 2, 10);
+            in.created = QDate(2025, 3, 15);
+            in.orderDue = QDate(2025, 3, 16);
+            try {
+                specs::createSpecifications(otherPc, in);
+            } catch (const std::exception& e) {
+                runError = QString::fromUtf8(e.what());
+            }
+        });
+        QTRY_COMPARE(waiting(), 1);
+        change = std::thread([&] {
+            SpecsStore store(program);
+            try {
+                if (deleting)
+                    store.remove({f.s1});
+                else
+                    store.takeOut({f.c1}, f.s1);
+            } catch (const std::exception& e) {
+                programError = QString::fromUtf8(e.what());
+            }
+            programDone = true;
+        });
+        // Done already, or waiting for the run.
+        QTRY_VERIFY(programDone || waiting() == 2);
+        finish.dismiss();
+        gate.rollback();
+        run.join();
+        change.join();
+        QCOMPARE(runError, QString());
+        QCOMPARE(programError, QString());
+        QCOMPARE(f.inconsistencies(), QStringList{});
+        // The run realised the cheque that was due when it read them.
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cekovi where id=%1 and "
+                                        "realizovano=true")
+                             .arg(due)),
+                 1);
     }
 
     // The second statement failing: the cheques stay linked and the value
