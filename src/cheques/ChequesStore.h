@@ -46,8 +46,10 @@ class ChequesStore {
 public:
     explicit ChequesStore(Database& db);
 
-    // The lock (Database::lockForUpdate) of cheque saves: a duplicate check
-    // and the save after it hold it until their commit.
+    // The lock (Database::lockForUpdate) of changes to which cheques are
+    // realised: a duplicate check and the save after it, a correction or a
+    // deletion, the creation run, and taking cheques off a specification or
+    // deleting one hold it until their commit.
     static constexpr qint32 kSaveLock = 1;
 
     // The filtered list, numbered from 1 in the order the engine returns it.
