@@ -6,6 +6,7 @@
 #include "PgServer.h"
 #include "ProgramRun.h"
 #include "Query.h"
+#include "RegisterCopy.h"
 #include "ReportTemplates.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -20,18 +21,68 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 const QString kMissing =
     QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!");
 
+// The register a program of a user's day runs on: baza.db in its folder, or
+// the same rows copied onto a fresh database of the private server, which
+// the [Baza] section of Opcije.ini names (no baza.db then). The test reads
+// the results through it, from whichever engine the program used.
+struct DayRegister {
+    QString file;
+    std::optional<ConnectionSettings> server;
+
+    // Rows typed as the file gives them (booleans as 0 and 1).
+    QList<QVariantList> rows(const QString& sql) const {
+        return server ? PgServer::query(*server, sql) : TestDb::rowsIn(file, sql);
+    }
+    QVariant value(const QString& sql) const { return rows(sql).value(0).value(0); }
+    void open(Database& db) const {
+        if (server)
+            db.openServer(*server);
+        else
+            db.openFile(file);
+    }
+    // What Opcije.ini needs besides the test's own keys.
+    QByteArray settings() const {
+        if (!server)
+            return {};
+        return QStringLiteral("[Baza]\r\nServer=%1\r\nPort=%2\r\nIme=%3\r\nKorisnik=%4\r\n")
+            .arg(server->host)
+            .arg(server->port)
+            .arg(server->database, server->user)
+            .toUtf8();
+    }
+};
+
+// Puts the register file `source` where `run` finds it: as its baza.db, or
+// (`server`) copied whole into an empty database of the private server.
+void installRegister(ProgramRun& run, bool server, const QString& source, DayRegister& reg) {
+    if (!server) {
+        QVERIFY(run.installDatabase(source));
+        reg.file = run.file(QStringLiteral("baza.db"));
+        return;
+    }
+    try {
+        reg.server = PgServer::instance()->emptyDatabase();
+        Database from(source), to(*reg.server);
+        copyRegister(from, to);
+    } catch (const std::exception& e) {
+        QFAIL(e.what());
+    }
+    QVERIFY(!QFile::exists(run.file(QStringLiteral("baza.db"))));
+}
+
 // The ids of the specifications dated this year: what the specification
 // list shows at start.
-std::vector<int> thisYearsSpecifications(const QString& db) {
+std::vector<int> thisYearsSpecifications(const DayRegister& reg) {
     const int year = QDate::currentDate().year();
     std::vector<int> ids;
-    for (const auto& r : TestDb::rowsIn(
-             db,
+    for (const auto& r : reg.rows(
              QStringLiteral("select id from specifikacije where datum>=%1 and datum<=%2")
                  .arg(double(QDate(1899, 12, 30).daysTo(QDate(year, 1, 1))) + 2415018.5, 0, 'f', 1)
                  .arg(double(QDate(1899, 12, 30).daysTo(QDate(year, 12, 31))) + 2415018.5, 0, 'f',
@@ -289,16 +340,17 @@ private slots:
 
     // A firm with one business unit and a bank, entered with the keyboard
     // alone on the database a firm is supplied with.
+    void masterDataByKeyboard_data() { addEngineRows(); }
     void masterDataByKeyboard() {
+        FETCH_ENGINE(server);
         TestDb empty; // made from the supplied schema
         ProgramRun run;
-        QVERIFY(run.installDatabase(empty.path()));
-        const QString db = run.file("baza.db");
+        DayRegister reg;
+        CHECKED(installRegister(run, server, empty.path(), reg));
+        if (server)
+            QVERIFY(run.writeSettings(reg.settings()));
         const auto count = [&](const char* table) {
-            return TestDb::rowsIn(db, QStringLiteral("select count(*) from ") + table)
-                .value(0)
-                .value(0)
-                .toInt();
+            return reg.value(QStringLiteral("select count(*) from ") + table).toInt();
         };
         QVERIFY(run.start());
         const QString main = run.waitForWindow("TALIRO APP - v." TALIRO_FILE_VERSION);
@@ -361,34 +413,34 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(count("banke") == 1, 10000);
 
         QVERIFY(run.terminate());
-        QCOMPARE(TestDb::rowsIn(db, "select naziv,adresa,mesto,br_rn,lista_rn,id_rn from firme"),
+        QCOMPARE(reg.rows("select naziv,adresa,mesto,br_rn,lista_rn,id_rn from firme"),
                  (QList<QVariantList>{{QString("Alfa d.o.o."), QString("Glavna 1"),
                                        QString("Novi Sad"), QString(), QString(), -1}}));
-        QCOMPARE(TestDb::rowsIn(
-                     db, "select naziv,adresa,mesto,oznaka,ozn_wings,id_firme=(select id from "
-                         "firme) from radnje"),
+        QCOMPARE(reg.rows("select naziv,adresa,mesto,oznaka,ozn_wings,id_firme=(select id from "
+                          "firme) from radnje"),
                  (QList<QVariantList>{{QString("Prodavnica Centar"), QString("Trg 2"),
                                        QString("Novi Sad"), QString("P01"), QString("Kupci centar"),
                                        1}}));
-        QCOMPARE(TestDb::rowsIn(db, "select naziv,mesto,br_rn from banke"),
+        QCOMPARE(reg.rows("select naziv,mesto,br_rn from banke"),
                  (QList<QVariantList>{
                      {QString("Banca Intesa"), QString("Beograd"), QString("908-16001-87")}}));
         QVERIFY2(!run.log().contains("error |"), qPrintable(run.log()));
     }
 
-    // A cheque entered from the keyboard alone on the demo database: Insert,
+    // A cheque entered from the keyboard alone on the demo register: Insert,
     // the fields with Enter between them, Enter on OK.
+    void chequeByKeyboard_data() { addEngineRows(); }
     void chequeByKeyboard() {
+        FETCH_ENGINE(server);
         ProgramRun run;
-        QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
+        DayRegister reg;
+        CHECKED(installRegister(run, server, QStringLiteral(TALIRO_DEMO_DB), reg));
         // A presentation period of a year: the demo's cheques that old
         // are all on specifications, so no deadline notice comes between
         // the start and the keys.
-        QVERIFY(
-            run.writeSettings("[Program]\r\nActivePage=2\r\n[Dodatno]\r\nRokPrezentacije=365\r\n"));
-        const QString db = run.file("baza.db");
-        const int before =
-            TestDb::rowsIn(db, "select count(*) from cekovi").value(0).value(0).toInt();
+        QVERIFY(run.writeSettings(
+            "[Program]\r\nActivePage=2\r\n[Dodatno]\r\nRokPrezentacije=365\r\n" + reg.settings()));
+        const int before = reg.value("select count(*) from cekovi").toInt();
         QVERIFY(run.start());
         const QString main = run.mainWindowAt("chequeList");
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
@@ -422,19 +474,17 @@ private slots:
         QVERIFY(run.keys({"Return"}));
         QVERIFY2(run.waitForFocus("okButton"), qPrintable(run.log()));
         QVERIFY(run.keys({"Return"}));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            TestDb::rowsIn(db, "select count(*) from cekovi").value(0).value(0).toInt() ==
-                before + 1,
-            10000);
+        QTRY_VERIFY_WITH_TIMEOUT(reg.value("select count(*) from cekovi").toInt() == before + 1,
+                                 10000);
         QVERIFY(run.terminate());
 
         const QDate today = QDate::currentDate();
         const double julianToday = julian::fromDate(today);
-        const auto row = TestDb::rowsIn(
-            db, "select (select naziv from firme where id=c.id_firme),"
-                "(select naziv from radnje where id=c.id_radnje),"
-                "(select naziv from banke where id=c.id_banke),iznos,d_prijema,d_dospeca,"
-                "ser_br,br_rn,realizovano from cekovi c order by id desc limit 1");
+        const auto row =
+            reg.rows("select (select naziv from firme where id=c.id_firme),"
+                     "(select naziv from radnje where id=c.id_radnje),"
+                     "(select naziv from banke where id=c.id_banke),iznos,d_prijema,d_dospeca,"
+                     "ser_br,br_rn,realizovano from cekovi c order by id desc limit 1");
         QCOMPARE(row.size(), 1);
         QCOMPARE(row[0][0].toString(), QStringLiteral("Taliro trgovina d.o.o."));
         QCOMPARE(row[0][1].toString(), QStringLiteral("Prodavnica Liman"));
@@ -448,19 +498,19 @@ private slots:
         // The new firm and unit are remembered for the next cheque.
         const IniFile ini = IniFile::load(run.file("Opcije.ini"));
         QCOMPARE(ini.value("Program", "IdFirmeDef").value_or("?"),
-                 TestDb::rowsIn(db, "select id from firme where naziv like 'Taliro%'")
-                     .value(0)
-                     .value(0)
-                     .toString());
+                 reg.value("select id from firme where naziv like 'Taliro%'").toString());
     }
 
     // The Wings transfer of every specification of this year, chosen from the
     // list's menu with the keyboard, lands on the X clipboard byte for byte.
+    void wingsTransferToTheClipboard_data() { addEngineRows(); }
     void wingsTransferToTheClipboard() {
+        FETCH_ENGINE(server);
         ProgramRun run;
-        QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
-        QVERIFY(
-            run.writeSettings("[Program]\r\nActivePage=3\r\n[Dodatno]\r\nRokPrezentacije=365\r\n"));
+        DayRegister reg;
+        CHECKED(installRegister(run, server, QStringLiteral(TALIRO_DEMO_DB), reg));
+        QVERIFY(run.writeSettings(
+            "[Program]\r\nActivePage=3\r\n[Dodatno]\r\nRokPrezentacije=365\r\n" + reg.settings()));
         QVERIFY(run.start());
         const QString main = run.mainWindowAt("specList");
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
@@ -483,10 +533,11 @@ private slots:
         QVERIFY(run.keys({"Return"}));
         QVERIFY(run.terminate());
 
-        // What the selected specifications hold, from the same file.
-        const std::vector<int> ids = thisYearsSpecifications(run.file("baza.db"));
+        // What the selected specifications hold, from the same register.
+        const std::vector<int> ids = thisYearsSpecifications(reg);
         QVERIFY(!ids.empty());
-        Database db(run.file("baza.db"));
+        Database db;
+        reg.open(db);
         Query q(db);
         const QByteArray expected = wings::transferTextOf(q, ids);
         QVERIFY(expected.size() > 0);
@@ -497,10 +548,13 @@ private slots:
 
     // "Izvezi u CSV..." from the keyboard: every row selected, the menu key,
     // the last entry, a path typed into the save dialog.
+    void listToSpreadsheetByKeyboard_data() { addEngineRows(); }
     void listToSpreadsheetByKeyboard() {
+        FETCH_ENGINE(server);
         ProgramRun run;
-        QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
-        QVERIFY(run.writeSettings("[Program]\r\nActivePage=3\r\n"));
+        DayRegister reg;
+        CHECKED(installRegister(run, server, QStringLiteral(TALIRO_DEMO_DB), reg));
+        QVERIFY(run.writeSettings("[Program]\r\nActivePage=3\r\n" + reg.settings()));
         QVERIFY(run.start());
         const QString main = run.mainWindowAt("specList");
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
@@ -520,7 +574,7 @@ private slots:
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
                                  "Br.;DATUM;BR.SPEC.;FIRMA;TRASAT;PRIJEMNO MESTO;IZNOS\r\n"));
         const qsizetype records = bytes.count("\r\n");
-        QCOMPARE(records, qsizetype(thisYearsSpecifications(run.file("baza.db")).size() + 1));
+        QCOMPARE(records, qsizetype(thisYearsSpecifications(reg).size() + 1));
         QCOMPARE(bytes.count('\n'), records);
         QVERIFY(bytes.endsWith("\r\n"));
         QVERIFY(run.log().contains("save | Izvezi u CSV | "));
@@ -530,11 +584,18 @@ private slots:
     // "Štampaj" (reached with Tab, pressed with the space bar) sends the
     // document to the first printer of a private print server, and the job
     // the queue captured holds one run of pages for each specification.
+    void specificationsPrintedByKeyboard_data() { addEngineRows(); }
     void specificationsPrintedByKeyboard() {
-        const QString cupsDir =
-            QDir(QDir::tempPath())
-                .filePath(
-                    QStringLiteral("taliro-e2e-cups-%1").arg(QCoreApplication::applicationPid()));
+        FETCH_ENGINE(server);
+        // A print server of this row's own: the jobs of another row stay
+        // out of its queue.
+        QTemporaryDir cupsFolder(QDir::tempPath() + QStringLiteral("/taliro-e2e-cups-XXXXXX"));
+        QVERIFY(cupsFolder.isValid());
+        QVERIFY(QFile::setPermissions(cupsFolder.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                             QFile::ExeOwner | QFile::ReadGroup |
+                                                             QFile::ExeGroup | QFile::ReadOther |
+                                                             QFile::ExeOther));
+        const QString cupsDir = cupsFolder.path();
         struct Sandbox {
             QString dir;
             ~Sandbox() { QProcess::execute(QStringLiteral(CUPS_SANDBOX), {"stop", dir}); }
@@ -546,22 +607,21 @@ private slots:
         qputenv("CUPS_SERVER", QDir(cupsDir).filePath("sock").toLocal8Bit());
 
         ProgramRun run;
-        QVERIFY(run.installDatabase(QStringLiteral(TALIRO_DEMO_DB)));
+        DayRegister reg;
+        CHECKED(installRegister(run, server, QStringLiteral(TALIRO_DEMO_DB), reg));
         // The firm with the most specifications this year, chosen at start.
-        const std::vector<int> ids = thisYearsSpecifications(run.file("baza.db"));
+        const std::vector<int> ids = thisYearsSpecifications(reg);
         QVERIFY(!ids.empty());
         QStringList idList;
         for (int id : ids)
             idList << QString::number(id);
-        const auto firms = TestDb::rowsIn(
-            run.file("baza.db"),
-            QStringLiteral("select id_firme,count(*) from specifikacije where id in (%1) "
-                           "group by id_firme order by 2 desc,1")
-                .arg(idList.join(',')));
+        const auto firms =
+            reg.rows(QStringLiteral("select id_firme,count(*) from specifikacije where id in (%1) "
+                                    "group by id_firme order by 2 desc,1")
+                         .arg(idList.join(',')));
         const int firm = firms.value(0).value(0).toInt();
         QStringList numbers;
-        for (const auto& r : TestDb::rowsIn(
-                 run.file("baza.db"),
+        for (const auto& r : reg.rows(
                  QStringLiteral("select br from specifikacije where id in (%1) and id_firme=%2")
                      .arg(idList.join(','))
                      .arg(firm)))
@@ -570,7 +630,8 @@ private slots:
         QVERIFY(run.writeSettings(QStringLiteral("[Program]\r\nActivePage=3\r\nIdFirmeDef=%1\r\n"
                                                  "[Dodatno]\r\nRokPrezentacije=365\r\n")
                                       .arg(firm)
-                                      .toLatin1()));
+                                      .toLatin1() +
+                                  reg.settings()));
         QVERIFY(run.start());
         qunsetenv("CUPS_SERVER");
         const QString main = run.mainWindowAt("specList");
@@ -921,8 +982,11 @@ private slots:
 
     // Two cheques whose presentation period ends within two days: the start
     // says so, Enter (Yes) shows them on the cheque tab with the list ready
-    // for keys; the end leaves the day's copy of the database in "backup".
+    // for keys; the end leaves the day's copy of the register in "backup",
+    // a file of its own also when the register is on a server.
+    void depositNoticeAndBackup_data() { addEngineRows(); }
     void depositNoticeAndBackup() {
+        FETCH_ENGINE(server);
         TestDb db;
         const QDate today = QDate::currentDate();
         // The program runs on the real calendar, where a period that ends
@@ -937,7 +1001,10 @@ private slots:
         db.addCheque(firm, -1, bank, 2000, due, due, "ROK-2");
         db.addCheque(firm, -1, bank, 3000, due, today.toString(Qt::ISODate), "DANAS");
         ProgramRun run;
-        QVERIFY(run.installDatabase(db.path()));
+        DayRegister reg;
+        CHECKED(installRegister(run, server, db.path(), reg));
+        if (server)
+            QVERIFY(run.writeSettings(reg.settings()));
         QVERIFY(run.start());
         const QString box = run.waitForWindow("Rok za deponovanje");
         QVERIFY2(!box.isEmpty(), qPrintable(run.log()));
@@ -954,7 +1021,15 @@ private slots:
         QCOMPARE(run.exitCode(), 0);
         const QString copy =
             run.file(QStringLiteral("backup/baza-%1.db").arg(today.toString(Qt::ISODate)));
-        QCOMPARE(TestDb::rowsIn(copy, "select count(*) from cekovi").value(0).value(0).toInt(), 3);
+        const QList<QVariantList> cheques{
+            {"ROK-1", 1000.0, 0}, {"ROK-2", 2000.0, 0}, {"DANAS", 3000.0, 0}};
+        const QString read =
+            QStringLiteral("select ser_br,iznos,realizovano from cekovi order by id");
+        QCOMPARE(reg.rows(read), cheques);
+        QCOMPARE(TestDb::rowsIn(copy, read), cheques);
+        QCOMPARE(TestDb::rowsIn(copy, "select naziv from firme"), (QList<QVariantList>{{"Alfa"}}));
+        // On a server the copy is the only file the program writes.
+        QCOMPARE(QFile::exists(run.file("baza.db")), !server);
         QCOMPARE(run.log().count("Rok za deponovanje"), 1);
     }
 };
