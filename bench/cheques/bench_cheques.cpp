@@ -204,6 +204,22 @@ void benchDepositMarking(QApplication& app, ChequesTab* tab, int runs) {
     std::printf("\n  status: %s\n", qPrintable(tab->statusText().simplified()));
 }
 
+// The cheque register's tab on `session`, shown, its filters on every
+// cheque ("<sve>", realised too, the widest dates).
+ChequesTab* shownRegister(Interaction& ui, ErrorBoundary& boundary, WaitWindow& wait,
+                          Session& session, const Clock& clock) {
+    auto* tab = new ChequesTab({{ui, boundary, wait}, session, [](const QString&) {}});
+    tab->setInitialDates(clock.today());
+    for (const char* name : {"receivedFromEdit", "dueFromEdit"})
+        tab->findChild<QDateEdit*>(name)->setDate(kFrom);
+    for (const char* name : {"receivedToEdit", "dueToEdit"})
+        tab->findChild<QDateEdit*>(name)->setDate(kTo);
+    tab->findChild<QCheckBox*>("onlyUnrealisedCheck")->setChecked(false);
+    tab->resize(1000, 700);
+    tab->show();
+    return tab;
+}
+
 // Loads of the list against the bare statement run just before each.
 struct LoadPairs {
     std::vector<double> bare, bareCpu, full, fullCpu, fullPainted;
@@ -330,15 +346,7 @@ void benchServerLoad(QApplication& app, const QString& file, const LoadPairs& on
         die(qPrintable(failure));
     WaitWindow wait;
     ErrorBoundary boundary(session.database(), ui);
-    auto* tab = new ChequesTab({{ui, boundary, wait}, session, [](const QString&) {}});
-    tab->setInitialDates(clock.today());
-    for (const char* name : {"receivedFromEdit", "dueFromEdit"})
-        tab->findChild<QDateEdit*>(name)->setDate(kFrom);
-    for (const char* name : {"receivedToEdit", "dueToEdit"})
-        tab->findChild<QDateEdit*>(name)->setDate(kTo);
-    tab->findChild<QCheckBox*>("onlyUnrealisedCheck")->setChecked(false);
-    tab->resize(1000, 700);
-    tab->show();
+    auto* tab = shownRegister(ui, boundary, wait, session, clock);
 
     const PqLibrary& pq = PqLibrary::require();
     const QByteArray host = settings.host.toUtf8(), port = QByteArray::number(settings.port),
@@ -406,15 +414,7 @@ int main(int argc, char** argv) {
     session.settings().autoFil = false; // only the explicit loads below
     WaitWindow wait;
     ErrorBoundary boundary(database, ui);
-    auto* tab = new ChequesTab({{ui, boundary, wait}, session, [](const QString&) {}});
-    tab->setInitialDates(clock.today());
-    for (const char* name : {"receivedFromEdit", "dueFromEdit"})
-        tab->findChild<QDateEdit*>(name)->setDate(kFrom);
-    for (const char* name : {"receivedToEdit", "dueToEdit"})
-        tab->findChild<QDateEdit*>(name)->setDate(kTo);
-    tab->findChild<QCheckBox*>("onlyUnrealisedCheck")->setChecked(false);
-    tab->resize(1000, 700);
-    tab->show();
+    auto* tab = shownRegister(ui, boundary, wait, session, clock);
 
     // Which rows the view asks about: the check mark of column 0 is asked for
     // every row the view lays out or paints.
