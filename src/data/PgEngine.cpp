@@ -210,7 +210,12 @@ public:
         if (status == PGRES_EMPTY_QUERY)
             text = QStringLiteral("Prazna SQL naredba.");
         pq().PQclear(r);
-        if (pq().PQstatus(conn_) != CONNECTION_OK || state.startsWith(QLatin1String("08")) ||
+        // An error without an SQLSTATE is libpq's own: the statement never
+        // got an answer (the server died or the network dropped; libpq may
+        // not have marked the connection bad yet).
+        if (pq().PQstatus(conn_) != CONNECTION_OK ||
+            (state.isEmpty() && status != PGRES_EMPTY_QUERY) ||
+            state.startsWith(QLatin1String("08")) ||
             state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
             state == QLatin1String("57P03")) {
             broken_ = true;

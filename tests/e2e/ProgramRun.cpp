@@ -140,16 +140,21 @@ QString ProgramRun::waitForBox(const QString& text, qsizetype seen, int timeoutM
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < timeoutMs) {
+        // A box is logged as "kind | title | text"; the error that led to it
+        // may stand in the log too, on a line of its own, and is not a box.
         const QString all = log();
-        if (all.count(text) > seen) {
-            // A box is logged as "kind | title | text".
-            const qsizetype at = all.lastIndexOf(text);
+        qsizetype boxes = 0;
+        QString title;
+        for (qsizetype at = all.indexOf(text); at >= 0; at = all.indexOf(text, at + 1)) {
             const qsizetype lineStart = all.lastIndexOf(QLatin1Char('\n'), at) + 1;
             const QStringList parts = all.mid(lineStart, at - lineStart).split(" | ");
-            if (parts.size() < 3)
-                return {};
-            return waitForWindow(parts[1], int(qMax<qint64>(1000, timeoutMs - t.elapsed())));
+            if (parts.size() >= 3) {
+                ++boxes;
+                title = parts[1];
+            }
         }
+        if (boxes > seen)
+            return waitForWindow(title, int(qMax<qint64>(1000, timeoutMs - t.elapsed())));
         if (process_.state() == QProcess::NotRunning)
             return {};
         process_.waitForReadyRead(100);

@@ -122,7 +122,7 @@ bool PgServer::start() {
 }
 
 bool PgServer::restart() {
-    return run({QStringLiteral("stop"), dir_.path()}) && start();
+    return run({QStringLiteral("stop"), dir_.path(), QStringLiteral("immediate")}) && start();
 }
 
 ConnectionSettings PgServer::emptyDatabase() {

@@ -32,7 +32,8 @@ public:
     // and gives the last one's rows, typed as the file's would be. Throws
     // std::runtime_error when the server refuses it.
     static QList<QVariantList> query(const ConnectionSettings& s, const QString& sql);
-    // Stops and starts the server (connections are cut).
+    // Stops the server at once, as a crash would, and starts it again:
+    // connections are cut, and no statement they were running commits.
     bool restart();
     QString socketFolder() const { return dir_.path(); }
     int port() const { return port_; }

@@ -11,8 +11,10 @@
 #                                    program under Wine), at PORT or, when
 #                                    that is taken, the next free port.
 #   pg-sandbox.sh createdb DIR NAME  a fresh, empty database NAME
-#   pg-sandbox.sh stop DIR           stops the server (fast: open
-#                                    transactions are rolled back)
+#   pg-sandbox.sh stop DIR [immediate]
+#                                    stops the server (fast: open
+#                                    transactions are rolled back;
+#                                    immediate: at once, as a crash)
 # The server listens on its socket in DIR and, only with --tcp, on the
 # loopback address; never on the network. It knows one user, taliro, without
 # a password (a user taliro_lozinka, if a test makes it, must give one). The
@@ -86,8 +88,12 @@ createdb)
         -c "CREATE DATABASE \"$2\""
     ;;
 stop)
+    # "immediate" stops as a crash would: no session finishes what it was
+    # doing (with "fast", a session whose lock another one's end releases
+    # could still commit before its own end).
+    mode=${2:-fast}
     if [ -f "$dir/data/postmaster.pid" ]; then
-        "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -m fast -w stop > /dev/null
+        "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -m "$mode" -w stop > /dev/null
     fi
     ;;
 *)
