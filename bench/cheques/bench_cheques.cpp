@@ -48,6 +48,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <cstdio>
 #include <ctime>
 #include <sqlite3.h>
@@ -60,7 +62,6 @@
 #include "PgServer.h"
 #include "PgStatementText.h"
 #include "PqLibrary.h"
-#include "RegisterCopy.h"
 #endif
 
 namespace {
@@ -204,21 +205,46 @@ void benchDepositMarking(QApplication& app, ChequesTab* tab, int runs) {
     std::printf("\n  status: %s\n", qPrintable(tab->statusText().simplified()));
 }
 
-// The cheque register's tab on `session`, shown, its filters on every
-// cheque ("<sve>", realised too, the widest dates).
-ChequesTab* shownRegister(Interaction& ui, ErrorBoundary& boundary, WaitWindow& wait,
-                          Session& session, const Clock& clock) {
-    auto* tab = new ChequesTab({{ui, boundary, wait}, session, [](const QString&) {}});
-    tab->setInitialDates(clock.today());
-    for (const char* name : {"receivedFromEdit", "dueFromEdit"})
-        tab->findChild<QDateEdit*>(name)->setDate(kFrom);
-    for (const char* name : {"receivedToEdit", "dueToEdit"})
-        tab->findChild<QDateEdit*>(name)->setDate(kTo);
-    tab->findChild<QCheckBox*>("onlyUnrealisedCheck")->setChecked(false);
-    tab->resize(1000, 700);
-    tab->show();
-    return tab;
-}
+// The program's own Session over the register in `dir` (baza.db), or on
+// `server`, as the main window builds it, with the cheque register's tab
+// shown and its filters on every cheque ("<sve>", realised too, the widest
+// dates).
+struct ShownRegister {
+    QtInteraction ui;
+    FixedClock clock{QDate::currentDate()};
+    ListPrinters printers;
+    SystemRawPrinter rawPrinter;
+    RecordingShell shell;
+    Session session;
+    WaitWindow wait;
+    std::optional<ErrorBoundary> boundary;
+    std::unique_ptr<ChequesTab> tab;
+
+    explicit ShownRegister(const QString& dir, const std::optional<ConnectionSettings>& server = {})
+        : session({ui, clock, printers, rawPrinter, shell, dir}) {
+        if (server) {
+            session.settings().server = server->host;
+            session.settings().port = server->port;
+            session.settings().databaseName = server->database;
+            session.settings().user = server->user;
+        }
+        session.settings().autoFil = false; // only the explicit loads
+        QString failure;
+        if (!session.openRegister(&failure))
+            die(server ? qPrintable(failure) : "no baza.db");
+        boundary.emplace(session.database(), ui);
+        tab = std::make_unique<ChequesTab>(
+            ChequesTab::Services{{ui, *boundary, wait}, session, [](const QString&) {}});
+        tab->setInitialDates(clock.today());
+        for (const char* name : {"receivedFromEdit", "dueFromEdit"})
+            tab->findChild<QDateEdit*>(name)->setDate(kFrom);
+        for (const char* name : {"receivedToEdit", "dueToEdit"})
+            tab->findChild<QDateEdit*>(name)->setDate(kTo);
+        tab->findChild<QCheckBox*>("onlyUnrealisedCheck")->setChecked(false);
+        tab->resize(1000, 700);
+        tab->show();
+    }
+};
 
 // Loads of the list against the bare statement run just before each.
 struct LoadPairs {
@@ -319,34 +345,18 @@ void benchServerLoad(QApplication& app, const QString& file, const LoadPairs& on
     PgServer* server = PgServer::instance();
     if (!server)
         die("the private PostgreSQL server did not start");
-    const ConnectionSettings settings = server->emptyDatabase();
+    ConnectionSettings settings;
     QElapsedTimer copying;
     copying.start();
     try {
-        Database from(file), to(settings);
-        copyRegister(from, to);
+        settings = server->copyOf(file);
     } catch (const std::exception& e) {
         die(e.what());
     }
     const double copyMs = double(copying.nsecsElapsed()) / 1e6;
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/taliro-bench-XXXXXX"));
-    QtInteraction ui;
-    FixedClock clock(QDate::currentDate());
-    ListPrinters printers;
-    SystemRawPrinter rawPrinter;
-    RecordingShell shell;
-    Session session({ui, clock, printers, rawPrinter, shell, dir.path()});
-    session.settings().server = settings.host;
-    session.settings().port = settings.port;
-    session.settings().databaseName = settings.database;
-    session.settings().user = settings.user;
-    session.settings().autoFil = false;
-    QString failure;
-    if (!session.openRegister(&failure))
-        die(qPrintable(failure));
-    WaitWindow wait;
-    ErrorBoundary boundary(session.database(), ui);
-    auto* tab = shownRegister(ui, boundary, wait, session, clock);
+    ShownRegister shown(dir.path(), settings);
+    ChequesTab* tab = shown.tab.get();
 
     const PqLibrary& pq = PqLibrary::require();
     const QByteArray host = settings.host.toUtf8(), port = QByteArray::number(settings.port),
@@ -383,7 +393,6 @@ void benchServerLoad(QApplication& app, const QString& file, const LoadPairs& on
     std::printf("  RATIO b/a on the server: %.2f wall, %.2f cpu, median of the pairs "
                 "(target <= 1.30); on the file %.2f wall, %.2f cpu\n",
                 p.pairedWall(), p.pairedCpu(), onFile.pairedWall(), onFile.pairedCpu());
-    delete tab;
 }
 #endif
 
@@ -402,19 +411,9 @@ int main(int argc, char** argv) {
         die("make_db failed");
 
     // The register in the program's own Session, as the main window builds it.
-    QtInteraction ui;
-    FixedClock clock(QDate::currentDate());
-    ListPrinters printers;
-    SystemRawPrinter rawPrinter;
-    RecordingShell shell;
-    Session session({ui, clock, printers, rawPrinter, shell, dir.path()});
-    if (!session.openRegister())
-        die("no baza.db");
-    Database& database = session.database();
-    session.settings().autoFil = false; // only the explicit loads below
-    WaitWindow wait;
-    ErrorBoundary boundary(database, ui);
-    auto* tab = shownRegister(ui, boundary, wait, session, clock);
+    std::optional<ShownRegister> shown(std::in_place, dir.path());
+    Database& database = shown->session.database();
+    ChequesTab* tab = shown->tab.get();
 
     // Which rows the view asks about: the check mark of column 0 is asked for
     // every row the view lays out or paints.
@@ -501,7 +500,7 @@ int main(int argc, char** argv) {
     std::printf("  sizeof(ChequeRow) = %zu bytes\n", sizeof(ChequeRow));
 
     benchDepositMarking(app, tab, runs);
-    delete tab;
+    shown.reset(); // the file's program lets go before the server's starts
 #ifdef TALIRO_BENCH_SERVER
     benchServerLoad(app, path, onFile, runs);
 #endif

@@ -50,7 +50,6 @@
 #ifdef TALIRO_BENCH_SERVER
 #include "ChequesStore.h"
 #include "PgServer.h"
-#include "RegisterCopy.h"
 #endif
 
 namespace {
@@ -250,6 +249,48 @@ QString fingerprint(const Opener& open) {
     return out;
 }
 
+// One run's fresh copies of the register: the program works on one, the
+// baseline tool (`runTool`) on the other; `done` lets them go.
+struct RunPair {
+    Opener program, tool;
+    std::function<double()> runTool;
+    std::function<void()> done;
+};
+
+struct Runs {
+    std::vector<double> program, tool, ratios;
+};
+
+// The creation run against the same statements sent by `toolName`, on fresh
+// copies each time, alternating which goes first so neither always finds the
+// cache warmer; both must leave the same data.
+Runs alternate(int runs, size_t groups, const char* toolName, const std::function<RunPair()>& fresh) {
+    Runs r;
+    for (int i = 0; i < runs; ++i) {
+        const RunPair pair = fresh();
+        double p = 0, s = 0;
+        if (i % 2 == 0) {
+            p = runProgram(pair.program, groups);
+            s = pair.runTool();
+        } else {
+            s = pair.runTool();
+            p = runProgram(pair.program, groups);
+        }
+        const QString fa = fingerprint(pair.program), fb = fingerprint(pair.tool);
+        if (fa != fb)
+            die(QStringLiteral("the program and %1 left different data: %2 / %3")
+                    .arg(QLatin1String(toolName), fa, fb));
+        r.program.push_back(p);
+        r.tool.push_back(s);
+        r.ratios.push_back(p / s);
+        std::printf("    run %d: program %.0f ms, %s %.0f ms, ratio %.3f\n", i + 1, p, toolName, s,
+                    p / s);
+        if (pair.done)
+            pair.done();
+    }
+    return r;
+}
+
 #ifdef TALIRO_BENCH_SERVER
 double runPsql(const ConnectionSettings& db, const QString& script) {
     QProcess psql;
@@ -275,10 +316,9 @@ void benchServerCreation(const QString& dir, const QString& file, int runs, doub
     if (!server)
         die("the private PostgreSQL server did not start");
     // The register on the server once; each run works on copies of it.
-    const ConnectionSettings base = server->emptyDatabase();
+    ConnectionSettings base;
     try {
-        Database from(file), to(base);
-        copyRegister(from, to);
+        base = server->copyOf(file);
     } catch (const std::exception& e) {
         die(e.what());
     }
@@ -305,32 +345,20 @@ void benchServerCreation(const QString& dir, const QString& file, int runs, doub
         f.write(runScript(groups, true).toUtf8());
     }
     std::printf("    on a private PostgreSQL server, %zu groups:\n", groups.size());
-    std::vector<double> program, psql, ratios;
-    for (int i = 0; i < runs; ++i) {
+    const Runs r = alternate(runs, groups.size(), "psql", [&] {
         const ConnectionSettings a = freshCopy(), b = freshCopy();
-        double p = 0, s = 0;
-        if (i % 2 == 0) {
-            p = runProgram(onServer(a), groups.size());
-            s = runPsql(b, scriptPath);
-        } else {
-            s = runPsql(b, scriptPath);
-            p = runProgram(onServer(a), groups.size());
-        }
-        const QString fa = fingerprint(onServer(a)), fb = fingerprint(onServer(b));
-        if (fa != fb)
-            die("the program and psql left different data: " + fa + " / " + fb);
-        program.push_back(p);
-        psql.push_back(s);
-        ratios.push_back(p / s);
-        std::printf("    run %d: program %.0f ms, psql %.0f ms, ratio %.3f\n", i + 1, p, s, p / s);
-        for (const ConnectionSettings& c : {a, b})
-            PgServer::query(admin, QStringLiteral("DROP DATABASE %1").arg(c.database));
-    }
+        return RunPair{onServer(a), onServer(b), [b, scriptPath] { return runPsql(b, scriptPath); },
+                       [a, b, admin] {
+                           for (const ConnectionSettings& c : {a, b})
+                               PgServer::query(admin,
+                                               QStringLiteral("DROP DATABASE %1").arg(c.database));
+                       }};
+    });
     std::printf("    median: program %.0f ms, psql %.0f ms (file: program %.0f ms, sqlite3 shell "
                 "%.0f ms)\n",
-                median(program), median(psql), fileProgram, fileShell);
+                median(r.program), median(r.tool), fileProgram, fileShell);
     std::printf("    RATIO creation/psql on the server = %.3f (target <= 1.2); on the file %.3f\n",
-                median(ratios), fileRatio);
+                median(r.ratios), fileRatio);
 }
 #endif
 
@@ -347,34 +375,18 @@ void benchCreation(const QString& dir, int runs) {
     }
     std::printf("(a) creation: 200,000 unrealised cheques of one firm, %zu groups\n",
                 groups.size());
-    std::vector<double> program, shell, ratios;
-    for (int i = 0; i < runs; ++i) {
+    const Runs r = alternate(runs, groups.size(), "sqlite3 shell", [&] {
         const QString a = dir + "/a.db", b = dir + "/b.db";
         copyFile(base, a);
         copyFile(base, b);
-        // Alternate which goes first, so neither always finds the cache warmer.
-        double p = 0, s = 0;
-        if (i % 2 == 0) {
-            p = runProgram(fileAt(a), groups.size());
-            s = runShell(b, scriptPath);
-        } else {
-            s = runShell(b, scriptPath);
-            p = runProgram(fileAt(a), groups.size());
-        }
-        if (fingerprint(fileAt(a)) != fingerprint(fileAt(b)))
-            die("the program and the shell left different data: " + fingerprint(fileAt(a)) +
-                " / " + fingerprint(fileAt(b)));
-        program.push_back(p);
-        shell.push_back(s);
-        ratios.push_back(p / s);
-        std::printf("    run %d: program %.0f ms, sqlite3 shell %.0f ms, ratio %.3f\n", i + 1, p, s,
-                    p / s);
-    }
-    std::printf("    median: program %.0f ms, sqlite3 shell %.0f ms\n", median(program),
-                median(shell));
-    std::printf("    RATIO creation/shell = %.3f (target <= 1.2)\n", median(ratios));
+        return RunPair{fileAt(a), fileAt(b), [b, scriptPath] { return runShell(b, scriptPath); },
+                       {}};
+    });
+    std::printf("    median: program %.0f ms, sqlite3 shell %.0f ms\n", median(r.program),
+                median(r.tool));
+    std::printf("    RATIO creation/shell = %.3f (target <= 1.2)\n", median(r.ratios));
 #ifdef TALIRO_BENCH_SERVER
-    benchServerCreation(dir, base, runs, median(program), median(shell), median(ratios));
+    benchServerCreation(dir, base, runs, median(r.program), median(r.tool), median(r.ratios));
 #endif
 }
 

@@ -10,9 +10,6 @@
 #include "Settings.h"
 #include "SpecDocumentsStore.h"
 #include "SpecsStore.h"
-
-#include <functional>
-#include <optional>
 #include "Version.h"
 
 #include <QString>

@@ -98,14 +98,18 @@ bool Query::isBound(const QString& name) const {
     return false;
 }
 
+QByteArray Query::engineText() const {
+    return (db_.isServer() ? serverText() : text()).toUtf8();
+}
+
 Query::Shape Query::shape() {
-    return db_.connection().shape((db_.isServer() ? serverText() : text()).toUtf8());
+    return db_.connection().shape(engineText());
 }
 
 void Query::prepare() {
     close();
     engine::Connection& conn = db_.connection();
-    const QByteArray sql = (db_.isServer() ? serverText() : text()).toUtf8();
+    const QByteArray sql = engineText();
     if (kept_ && sql == keptSql_) {
         stmt_ = std::move(kept_);
     } else {

@@ -121,6 +121,8 @@ private:
 
     using Value = std::variant<qint32, double, QString>;
     void setParameter(const QString& name, const Value& value);
+    // The text the open register's engine runs.
+    QByteArray engineText() const;
     Database& db_;
     QStringList lines_;
     QStringList serverLines_;

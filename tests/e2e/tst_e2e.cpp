@@ -6,7 +6,6 @@
 #include "PgServer.h"
 #include "ProgramRun.h"
 #include "Query.h"
-#include "RegisterCopy.h"
 #include "ReportTemplates.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -68,9 +67,7 @@ void installRegister(ProgramRun& run, bool server, const QString& source, DayReg
         return;
     }
     try {
-        reg.server = PgServer::instance()->emptyDatabase();
-        Database from(source), to(*reg.server);
-        copyRegister(from, to);
+        reg.server = PgServer::instance()->copyOf(source);
     } catch (const std::exception& e) {
         QFAIL(e.what());
     }

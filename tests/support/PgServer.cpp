@@ -1,5 +1,8 @@
 #include "PgServer.h"
 
+#include "Database.h"
+#include "RegisterCopy.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -131,6 +134,13 @@ ConnectionSettings PgServer::emptyDatabase() {
     const QString name = QStringLiteral("prazna_%1").arg(++emptyDatabases_);
     query(s, QStringLiteral("CREATE DATABASE ") + name);
     s.database = name;
+    return s;
+}
+
+ConnectionSettings PgServer::copyOf(const QString& path) {
+    const ConnectionSettings s = emptyDatabase();
+    Database from(path), to(s);
+    copyRegister(from, to);
     return s;
 }
 

@@ -26,8 +26,11 @@ public:
 
     // A fresh database made from resources/schema-pg.sql ...
     ConnectionSettings newDatabase();
-    // ... or without any table.
+    // ... or without any table ...
     ConnectionSettings emptyDatabase();
+    // ... or holding the whole register of the file `path` (copyRegister).
+    // Throws DbError when the copy fails.
+    ConnectionSettings copyOf(const QString& path);
     // Runs `sql` (several statements allowed) on a connection of its own
     // and gives the last one's rows, typed as the file's would be. Throws
     // std::runtime_error when the server refuses it.
