@@ -29,7 +29,7 @@ InfoTab::InfoTab(const VersionRecord& version, const QString& registerPlace, QWi
     auto* group = new QGroupBox(QStringLiteral("O programu "), this);
     group->setObjectName(QStringLiteral("aboutGroup"));
     group->setFont(namedFont(QStringLiteral("Tahoma"), 15, true));
-    group->setFixedWidth(314);
+    group->setMinimumWidth(314); // wider when its values need it: they are never cut
 
     auto* grid = new QGridLayout(group);
     grid->setContentsMargins(32, 16, 16, 16);

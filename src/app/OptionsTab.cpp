@@ -13,17 +13,52 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <limits>
 
 namespace {
-QCheckBox* check(const QString& name, const QString& caption, QWidget* parent) {
-    auto* c = new QCheckBox(caption, parent);
+// The caption of a switch beside its box: it wraps onto a second line when
+// the column is narrow (a check box's own text never wraps, and would run
+// under the column beside it), and a click on it works the box.
+class SwitchCaption : public QLabel {
+public:
+    SwitchCaption(const QString& text, QCheckBox* box, QWidget* parent)
+        : QLabel(text, parent), box_(box) {
+        setWordWrap(true);
+        setBuddy(box);
+        setObjectName(box->objectName() + QStringLiteral("Caption"));
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) &&
+            box_->isEnabled())
+            box_->click();
+        QLabel::mouseReleaseEvent(e);
+    }
+
+private:
+    QCheckBox* box_;
+};
+
+struct Switch {
+    QCheckBox* box;
+    QHBoxLayout* row;
+};
+
+Switch check(const QString& name, const QString& caption, QWidget* parent) {
+    auto* c = new QCheckBox(parent);
     c->setObjectName(name);
-    c->setMinimumWidth(c->sizeHint().width()); // the whole caption, always
-    return c;
+    c->setAccessibleName(caption);
+    auto* label = new SwitchCaption(caption, c, parent);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addWidget(c, 0, Qt::AlignTop);
+    row->addWidget(label, 1);
+    return {c, row};
 }
 QComboBox* list(const QString& name, QWidget* parent) {
     auto* c = new QComboBox(parent);
@@ -40,23 +75,26 @@ OptionsTab::OptionsTab(Printers& printers, SettingsValues& settings, QWidget* pa
 }
 
 void OptionsTab::build() {
-    auto* brSpecUPozivu =
+    const Switch brSpecUPozivu =
         check("BrSpecUPozivu", "U pozivu na broj navesti broj specifikacije", this);
-    auto* oznakaUPozivu =
+    const Switch oznakaUPozivu =
         check("OznakaUPozivu", "U pozivu na broj navesti oznaku poslovne jedinice", this);
-    auto* korekcija = check(
+    const Switch korekcija = check(
         "KorekcijaDRealizacije",
         "Koriguj datum dospeća čeka na datuma izvršenja prilikom kreiranja specifikacija", this);
-    auto* proveraBanke =
+    const Switch proveraBanke =
         check("ProveraBanke", "Provera dal broj računa pripada izabranoj banci prilikom unosa čeka",
               this);
-    auto* grupisanje =
+    const Switch grupisanje =
         check("GrupisanjeSpec", "Grupisanje specifikacija po bankama - trasatima", this);
-    auto* autoFil = check("AutoFil", "Automatsko filtriranje listi nakon svake promene", this);
+    const Switch autoFil = check("AutoFil", "Automatsko filtriranje listi nakon svake promene", this);
     const QString autoHint =
         QStringLiteral("Automatsko filtriranje tabela nakon bilo koje promene u filteru");
-    autoFil->setToolTip(autoHint);
-    autoFil->setStatusTip(autoHint);
+    for (QWidget* w : {static_cast<QWidget*>(autoFil.box),
+                       autoFil.row->itemAt(1)->widget()}) {
+        w->setToolTip(autoHint);
+        w->setStatusTip(autoHint);
+    }
 
     auto* svrhaPl = new QLineEdit(this);
     svrhaPl->setObjectName("SvrhaPl");
@@ -88,9 +126,9 @@ void OptionsTab::build() {
 
     // Left column: the switches and the two printer groups.
     auto* left = new QVBoxLayout;
-    for (QCheckBox* c :
+    for (const Switch& c : std::initializer_list<Switch>
          {brSpecUPozivu, oznakaUPozivu, korekcija, proveraBanke, grupisanje, autoFil})
-        left->addWidget(c);
+        left->addLayout(c.row);
 
     auto* spec = new QGroupBox(QStringLiteral("Specifikacija: "), this);
     spec->setObjectName("reportPrinterGroup");

@@ -28,7 +28,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -136,13 +135,13 @@ ChequesTab::ChequesTab(const Services& services, QWidget* parent)
     side->addWidget(deleteChequeButton_);
     side->addStretch();
 
-    chequeStatusBar_ = new QStatusBar(group);
-    chequeStatusBar_->setObjectName(QStringLiteral("chequeStatusBar"));
-    chequeStatusBar_->setSizeGripEnabled(false);
-    chequeStatusLabel_ = new QLabel(chequeStatusBar_);
+    // The status line: a narrow window shows the deposit part on a second
+    // line, never cut.
+    chequeStatusLabel_ = new QLabel(group);
     chequeStatusLabel_->setObjectName(QStringLiteral("chequeStatusLabel"));
     chequeStatusLabel_->setMinimumWidth(200);
-    chequeStatusBar_->addWidget(chequeStatusLabel_, 1);
+    chequeStatusLabel_->setWordWrap(true);
+    chequeStatusLabel_->setContentsMargins(2, 2, 2, 2);
 
     auto* listRow = new QHBoxLayout;
     listRow->addWidget(chequeList_, 1);
@@ -151,7 +150,7 @@ ChequesTab::ChequesTab(const Services& services, QWidget* parent)
     inner->addWidget(buildFilterPanel());
     inner->addLayout(listRow, 1);
     inner->addWidget(buildLegend());
-    inner->addWidget(chequeStatusBar_);
+    inner->addWidget(chequeStatusLabel_);
 
     buildContextMenu();
 

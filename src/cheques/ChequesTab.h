@@ -26,7 +26,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QStatusBar;
 class QToolButton;
 class RegisterView;
 class Session;
@@ -146,7 +145,6 @@ private:
     QPushButton* addChequeButton_;
     QPushButton* deleteChequeButton_;
     QPushButton* correctChequeButton_;
-    QStatusBar* chequeStatusBar_;
     QLabel* chequeStatusLabel_;
     QMenu* chequeContextMenu_;
     QWidget* depositLegend_;

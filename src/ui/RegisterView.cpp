@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 RegisterView::RegisterView(const QString& name, QWidget* parent) : QTableView(parent) {
@@ -24,6 +25,8 @@ RegisterView::RegisterView(const QString& name, QWidget* parent) : QTableView(pa
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setStretchLastSection(false);
+    // Column widths follow the rows in view and this many after them.
+    horizontalHeader()->setResizeContentsPrecision(100);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             &RegisterView::sortByHeader);
@@ -33,11 +36,16 @@ void RegisterView::setModel(QAbstractItemModel* model) {
     QTableView::setModel(model);
     // A reloaded list stands in the order the statement gave; the header
     // starts again as it did at first.
-    if (model)
+    if (model) {
         connect(model, &QAbstractItemModel::modelReset, this, [this] {
             sortColumn_ = 0;
             sortOrder_ = Qt::DescendingOrder;
+            fitColumns();
         });
+        // Rows added or changed in place may need wider columns too.
+        connect(model, &QAbstractItemModel::rowsInserted, this, &RegisterView::fitColumns);
+    }
+    fitColumns();
     if (selectionModel())
         connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &RegisterView::selectionChangedByAnyMeans);
@@ -54,13 +62,58 @@ void RegisterView::setHint(const QString& hint) {
 }
 
 void RegisterView::setColumnWidths(const std::vector<int>& widths) {
-    for (size_t i = 0; i < widths.size(); ++i)
-        if (widths[i] > 0)
-            setColumnWidth(int(i), widths[i]);
+    minWidths_ = widths;
+    fitColumns();
 }
 
 void RegisterView::setStretchColumn(int column) {
-    horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+    stretchColumn_ = column;
+    fitColumns();
+}
+
+int RegisterView::columnContentWidth(int column) const {
+    // The header and the rows in view (and the first rows after them, as
+    // far as the header's precision goes): a long list costs no more.
+    return std::max(horizontalHeader()->sectionSizeHint(column), sizeHintForColumn(column));
+}
+
+void RegisterView::fitColumns() {
+    if (!model())
+        return;
+    const int columns = model()->columnCount();
+    QHeaderView* header = horizontalHeader();
+    std::vector<int> widths(size_t(columns), 0);
+    int total = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        int w = columnContentWidth(c);
+        if (size_t(c) < minWidths_.size())
+            w = std::max(w, minWidths_[size_t(c)]);
+        widths[size_t(c)] = w;
+        total += w;
+    }
+    if (stretchColumn_ >= 0 && stretchColumn_ < columns && !isColumnHidden(stretchColumn_)) {
+        int& s = widths[size_t(stretchColumn_)];
+        // The room the list will have once its rows are laid out: the
+        // vertical scroll bar may not be there yet right after a load.
+        int room = contentsRect().width() - total;
+        const int rowsHeight = model()->rowCount() * verticalHeader()->defaultSectionSize();
+        if (rowsHeight > contentsRect().height() - header->height())
+            room -= verticalScrollBar()->sizeHint().width();
+        if (room >= 0)
+            s += room;
+        else
+            s = std::max(header->sectionSizeHint(stretchColumn_), s + room);
+    }
+    for (int c = 0; c < columns; ++c)
+        if (!isColumnHidden(c) && header->sectionSize(c) != widths[size_t(c)])
+            header->resizeSection(c, widths[size_t(c)]);
+}
+
+void RegisterView::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    fitColumns();
 }
 
 int RegisterView::amountWidth() const {

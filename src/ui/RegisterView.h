@@ -25,10 +25,19 @@ public:
 
     void setMultiSelect(bool multi);
     void setHint(const QString& hint);
-    void setColumnWidths(const std::vector<int>& widths); // 0 keeps the default
+    // The narrowest each column is shown (0: as its content needs).
+    void setColumnWidths(const std::vector<int>& widths);
     // The column that takes the room the others leave (a name, shown
     // shortened where it does not fit), so every column is on the screen.
+    // The others are as wide as their header and rows need, never narrower
+    // than set; with no room left the stretch column gives way first, down
+    // to its header, then a scroll bar shows the rest.
     void setStretchColumn(int column);
+    int stretchColumn() const { return stretchColumn_; } // -1 with none
+    // What a column needs to show its header and the rows in view whole.
+    int columnContentWidth(int column) const;
+    // Shares the width out again (after a load, or a change of size).
+    void fitColumns();
     // Room for an amount in the millions in this list's font.
     int amountWidth() const;
     void setModel(QAbstractItemModel* model) override;
@@ -63,6 +72,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void run(const std::function<void()>& command);
@@ -70,6 +80,8 @@ private:
     ErrorBoundary* boundary_ = nullptr;
     WaitWindow* wait_ = nullptr;
     Commands commands_;
+    std::vector<int> minWidths_;
+    int stretchColumn_ = -1;
     int sortColumn_ = 0;
     Qt::SortOrder sortOrder_ = Qt::DescendingOrder;
 };
