@@ -56,9 +56,9 @@ cp build/databases/demo/baza.db "$stage/baze/demo/baza.db"
 # Notepad reads UTF-8 surely only with the byte-order mark; Windows line ends.
 { printf '\xEF\xBB\xBF'; sed 's/$/\r/' resources/windows/PROCITAJ.txt; } > "$stage/PROCITAJ.txt"
 
-# The plugins Qt loads on Windows: the platform, the native style and the
-# printers.
-plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll printsupport/windowsprintersupport.dll)
+# The plugins Qt loads on Windows: the platform and the native style (Qt 6
+# prints through Windows' spooler from its PrintSupport library itself).
+plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll)
 for p in "${plugins[@]}"; do
     if [ -f "$qt/plugins/$p" ]; then
         mkdir -p "$stage/$(dirname "$p")"

@@ -1,7 +1,9 @@
 #include "TestMain.h"
 #include "AccountNumber.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 Q_DECLARE_METATYPE(AccountCheck)
@@ -210,6 +212,22 @@ private slots:
             QCOMPARE(canonicalAccount(account), account);
             QCOMPARE(canonicalAccount(QString(account).remove(u'-')), account);
         }
+    }
+
+    // The user guide shows the forms of one account that the duplicate check
+    // takes as the same; each must be so for the program.
+    void helpNamesOneAccountAsTheProgramDoes() {
+        QFile help(QStringLiteral(TALIRO_TESTS_DIR "/../resources/help/help.html"));
+        QVERIFY(help.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(help.readAll()).simplified();
+        const QRegularExpression sameAccount(
+            QStringLiteral("\\(([0-9-]+), ([0-9-]+) i ([0-9-]+) su isti račun\\)"));
+        const QRegularExpressionMatch m = sameAccount.match(text);
+        QVERIFY2(m.hasMatch(), "the guide does not show which forms are one account");
+        const auto first = canonicalAccount(m.captured(1));
+        QVERIFY(first.has_value());
+        for (int i = 2; i <= 3; ++i)
+            QCOMPARE(canonicalAccount(m.captured(i)), first);
     }
 };
 

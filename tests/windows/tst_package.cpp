@@ -165,6 +165,22 @@ private slots:
         const QByteArray readme = readAll(dir.filePath("PROCITAJ.txt"));
         QVERIFY(readme.count("\r\n") > 10);
         QCOMPARE(readme.count("\r\n"), readme.count('\n'));
+        // Every folder the reader's list of the program's folder names is
+        // there, but the copies' folder, which the program makes.
+        const QString text = QString::fromUtf8(readme);
+        const qsizetype from = text.indexOf(QStringLiteral("Šta se nalazi u folderu programa"));
+        const qsizetype to = text.indexOf(QStringLiteral("Prvo pokretanje"), from);
+        QVERIFY(from >= 0 && to > from);
+        const QRegularExpression folder(QStringLiteral("\\b([A-Za-z]+)\\\\"));
+        int folders = 0;
+        for (auto it = folder.globalMatch(text.mid(from, to - from)); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            if (name == QStringLiteral("backup"))
+                continue;
+            ++folders;
+            QVERIFY2(dir.exists(name), qPrintable(name));
+        }
+        QVERIFY(folders >= 2);
     }
 
     // Start on the demo register, the caption names Windows, and a clean end
