@@ -29,6 +29,24 @@ QString upperAscii(QString text) {
     return text;
 }
 
+// The filter finds the serial number's text as typed: "%", "_" and the
+// escape character itself match only themselves.
+QString likeContaining(const QString& text) {
+    QString pattern = QStringLiteral("%");
+    for (QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern + QLatin1Char('%');
+}
+
+// What the duplicate check compares: the serial number without blanks and
+// with capital ASCII letters, as the index cekovi_ser_br holds it.
+QString serialKey(const QString& serial) {
+    return upperAscii(serial).remove(QLatin1Char(' '));
+}
+
 } // namespace
 
 ChequesStore::ChequesStore(Database& db)
@@ -53,7 +71,7 @@ ChequesStore::ChequesStore(Database& db)
 std::vector<ChequeRow> ChequesStore::list(const ChequeFilter& f, std::size_t expectedRows) {
     QString conditions;
     if (!f.serial.isEmpty())
-        conditions += QStringLiteral(" and upper(C.ser_br) like :ser_br");
+        conditions += QStringLiteral(" and upper(C.ser_br) like :ser_br escape '\\'");
     if (f.firm)
         conditions += QStringLiteral(" and C.id_firme=") + QString::number(*f.firm);
     if (f.unit)
@@ -76,8 +94,7 @@ std::vector<ChequeRow> ChequesStore::list(const ChequeFilter& f, std::size_t exp
     // The file reads them through an index on the due date.
     q.addOnServer(QStringLiteral("order by C.d_dospeca,C.id"));
     if (!f.serial.isEmpty())
-        q.bindText(QStringLiteral("ser_br"),
-                   QLatin1Char('%') + upperAscii(f.serial) + QLatin1Char('%'));
+        q.bindText(QStringLiteral("ser_br"), likeContaining(upperAscii(f.serial)));
     q.bindDate(QStringLiteral("dpOD"), f.receivedFrom);
     q.bindDate(QStringLiteral("dpDO"), f.receivedTo);
     q.bindDate(QStringLiteral("ddOD"), f.dueFrom);
@@ -261,8 +278,10 @@ ChequesStore::findDuplicates(const QString& account, const QStringList& serials,
     // The serial numbers compared without blanks and with capital letters.
     // The stored serial number written this way is what the index
     // cekovi_ser_br holds, so the engine looks the candidates up there when
-    // the file has it; each serial asked about is bound and normalised by the
-    // engine. The few candidates are then compared by account here, in the
+    // the file has it. Each serial asked about is written so here and bound
+    // as it is: both engines' upper() of the stored text changes ASCII
+    // letters alone, while a server's upper() of a bound text would follow
+    // the database's locale and also change č to Č. The few candidates are then compared by account here, in the
     // form the account check writes, which the engine does not know: accounts
     // are stored as typed while that check is off.
     const auto key = [](const QString& operand) {
@@ -271,7 +290,7 @@ ChequesStore::findDuplicates(const QString& account, const QStringList& serials,
     QString within;
     QString position;
     for (int i = 0; i < serials.size(); ++i) {
-        const QString asked = key(QStringLiteral(":ser_br") + QString::number(i));
+        const QString asked = QStringLiteral(":ser_br") + QString::number(i);
         if (i > 0)
             within += QLatin1Char(',');
         within += asked;
@@ -300,7 +319,7 @@ ChequesStore::findDuplicates(const QString& account, const QStringList& serials,
     q.add(QStringLiteral("and C.id<>:id"));
     q.add(QStringLiteral("order by C.id"));
     for (int i = 0; i < serials.size(); ++i)
-        q.bindText(QStringLiteral("ser_br") + QString::number(i), serials[i]);
+        q.bindText(QStringLiteral("ser_br") + QString::number(i), serialKey(serials[i]));
     q.bindInt(QStringLiteral("id"), exceptId);
     q.open();
     const QString accountAsked = accountKey(account);

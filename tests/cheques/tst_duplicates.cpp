@@ -180,11 +180,19 @@ private slots:
             {"wrong control digits in another form", "J0099998", "160-123456-55", "J0099998",
              "160-0000000123456-55", false},
             {"a prefix of the serial", "J0099998", kAccount, "J009999", kAccount, false},
+            // Letters beyond ASCII compare as typed, in the same case, on
+            // both engines (the file's upper() knows ASCII letters alone).
+            {"Serbian letters as stored", "čk 77", kAccount, "čk 77", kAccount, true},
+            {"Serbian letters, blanks and ASCII case", "čk 77", kAccount, "čK77", kAccount, true},
+            {"Serbian capitals as stored", "ŠĐ 1", kAccount, "ŠĐ1", kAccount, true},
+            {"Serbian letter in the other case", "čk 77", kAccount, "Čk 77", kAccount, false},
         };
-        for (bool index : {true, false})
+        QTest::addColumn<QString>("engine");
+        for (const char* engine : {"index", "no index", "server"})
             for (const auto& [name, storedSerial, storedAccount, serial, account, found] : rows)
-                QTest::addRow("%s, %s", name, index ? "index" : "no index")
-                    << storedSerial << storedAccount << serial << account << found;
+                QTest::addRow("%s, %s", name, engine)
+                    << storedSerial << storedAccount << serial << account << found
+                    << QString::fromLatin1(engine);
     }
     void matches() {
         QFETCH(QString, storedSerial);
@@ -192,8 +200,13 @@ private slots:
         QFETCH(QString, serial);
         QFETCH(QString, account);
         QFETCH(bool, found);
-        TestApp app;
-        if (QString(QTest::currentDataTag()).endsWith("no index"))
+        QFETCH(QString, engine);
+        const bool server = engine == QStringLiteral("server");
+        if (server) {
+            FETCH_SERVER();
+        }
+        TestApp app(server);
+        if (engine == QStringLiteral("no index"))
             app.db.exec("DROP INDEX cekovi_ser_br");
         const int firm = app.db.addFirm("Alfa");
         app.db.addCheque(firm, -1, 1, 900, "2025-01-02", "2025-02-03", "OTHER", storedAccount);

@@ -328,6 +328,13 @@ private slots:
                 << all << all << all << "'B" << false << QStringList{"O'Brien-2"};
             engineRow("serial with percent", server)
                 << all << all << all << "50%" << false << QStringList{"50%-3"};
+            // "%" and "_" typed are found as themselves, not as wildcards.
+            engineRow("percent alone", server)
+                << all << all << all << "%" << false << QStringList{"50%-3"};
+            engineRow("underscore", server) << all << all << all << "_" << false << QStringList{};
+            engineRow("underscore in place of a letter", server)
+                << all << all << all << "O_B" << false << QStringList{};
+            engineRow("backslash", server) << all << all << all << "\\" << false << QStringList{};
             engineRow("serial part", server)
                 << all << all << all << "s" << false << QStringList{"S1", "S4"};
             engineRow("together", server) << "Beta" << all << "Banka 205"
