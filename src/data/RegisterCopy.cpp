@@ -7,8 +7,10 @@
 #include "RegisterSchema.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
@@ -431,24 +433,66 @@ QString copySummary(const RegisterFingerprint& copied) {
     return QStringLiteral("Kopirano: %1.").arg(parts.join(QStringLiteral(", ")));
 }
 
-void copyRegister(Database& from, Database& to, QString* summary) {
+namespace {
+
+// A free name beside `target` for the copy in the making.
+QString temporaryBeside(const QString& target) {
+    const QFileInfo info(target);
+    for (;;) {
+        const QString name =
+            QStringLiteral(".%1.kopiranje-%2")
+                .arg(info.fileName())
+                .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0'));
+        const QString path = info.dir().filePath(name);
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+}
+
+// SQLite's words for a source file that is no register, in Serbian and
+// naming the file; nothing when the fault is of another kind.
+std::optional<QString> sourceFileFault(const QString& path, const DbError& e) {
+    const QString detail = e.message();
+    switch (e.code() & 0xff) {
+    case 26: // SQLITE_NOTADB
+        return QStringLiteral("Datoteka %1 nije baza podataka (%2).").arg(path, detail);
+    case 11: // SQLITE_CORRUPT
+        return QStringLiteral("Datoteka %1 je oštećena ili nepotpuna (%2).").arg(path, detail);
+    case 14: // SQLITE_CANTOPEN
+        return QStringLiteral("Datoteka %1 ne može da se otvori (%2).").arg(path, detail);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void copyRegister(Database& from, Database& to, QString* summary, const CopyProgress& progress) {
+    QString target; // the file the copy is for
     if (!to.isServer()) {
-        if (to.path().isEmpty())
+        target = to.path();
+        if (target.isEmpty())
             throw DbError(QStringLiteral("Nije zadata datoteka u koju se kopira."));
-        if (QFileInfo::exists(to.path()))
+        if (QFileInfo::exists(target))
             throw DbError(QStringLiteral("Datoteka %1 već postoji; registar se kopira samo u "
                                          "novu datoteku.")
-                              .arg(to.path()));
+                              .arg(target));
     }
-    if (!from.isServer() && !QFileInfo::exists(from.path()))
-        throw DbError(QStringLiteral("Datoteka %1 ne postoji.").arg(from.path()));
+    if (!from.isServer()) {
+        const QFileInfo source(from.path());
+        if (!source.exists())
+            throw DbError(QStringLiteral("Datoteka %1 ne postoji.").arg(from.path()));
+        if (source.isDir())
+            throw DbError(
+                QStringLiteral("%1 je folder, a ne datoteka registra.").arg(from.path()));
+    }
     from.releaseIdle();
     to.releaseIdle();
     if (from.hasUncommittedWrites() || to.hasUncommittedWrites())
         throw DbError(QStringLiteral("Registar ima izmene koje nisu sačuvane; kopira se tek "
                                      "kad budu sačuvane."));
 
-    bool madeFile = false;
+    QString madeFile; // the temporary file, once made
     try {
         // One snapshot of the source for the whole copy. The file keeps its
         // read transaction, and with it what it read, until releaseIdle().
@@ -466,8 +510,12 @@ void copyRegister(Database& from, Database& to, QString* summary) {
                                              "praznu bazu.")
                                   .arg(describe(to)));
         } else {
-            createFile(to.path());
-            madeFile = true;
+            const QString temporary = temporaryBeside(target);
+            createFile(temporary);
+            madeFile = temporary;
+            to.openFile(temporary);
+            if (progress.writingTo)
+                progress.writingTo(temporary);
         }
         to.beginWrite();
         for (const QString& statement : schemaStatements(registerSchema(to.isServer())))
@@ -479,12 +527,17 @@ void copyRegister(Database& from, Database& to, QString* summary) {
             FingerprintBuilder fp(t);
             TableWriter writer(to, t);
             qint32 highest = 0;
+            const QString name = QLatin1String(t.name);
+            qint64 rows = 0;
             readRows(from, t, [&](const Row& row) {
                 writer.write(row);
                 fp.add(row);
                 highest = std::max(highest, std::get<qint32>(*row[0]));
+                if (++rows % kPage == 0 && progress.rows)
+                    progress.rows(name, rows);
             });
-            const QString name = QLatin1String(t.name);
+            if (progress.rows)
+                progress.rows(name, rows);
             setIdCounter(to, name, std::max(highest, idCounter(from, name)));
             copied.push_back(fp.result());
         }
@@ -493,14 +546,47 @@ void copyRegister(Database& from, Database& to, QString* summary) {
         checkSameRegister(copied, readFingerprint(to));
         to.commitRetain();
         to.releaseIdle();
+        if (!madeFile.isEmpty()) {
+            // Whole and checked: now it takes its name, never another's.
+            to.disconnect();
+            if (QFileInfo::exists(target) || !QFile::rename(madeFile, target))
+                throw DbError(QStringLiteral("Kopija ne može da dobije ime %1 (ta datoteka je u "
+                                             "međuvremenu napravljena, ili folder ne dozvoljava "
+                                             "promenu imena).")
+                                  .arg(target));
+            madeFile.clear();
+            to.openFile(target);
+            if (progress.writingTo)
+                progress.writingTo(QString());
+        }
         if (summary)
             *summary = copySummary(copied);
+    } catch (const DbError& e) {
+        to.rollback();
+        to.disconnect();
+        from.releaseIdle();
+        if (!madeFile.isEmpty()) {
+            removeFile(madeFile);
+            to.openFile(target);
+            if (progress.writingTo)
+                progress.writingTo(QString());
+        }
+        if (!from.isServer())
+            if (const auto fault = sourceFileFault(from.path(), e))
+                throw DbError(*fault, e.code(), e.kind(), e.sqlState());
+        if ((e.code() & 0xff) == 13) // SQLITE_FULL
+            throw DbError(QStringLiteral("Na disku nema mesta za kopiju %1 (%2).")
+                              .arg(target, e.message()),
+                          e.code(), e.kind(), e.sqlState());
+        throw;
     } catch (...) {
         to.rollback();
         to.disconnect();
         from.releaseIdle();
-        if (madeFile)
-            removeFile(to.path());
+        if (!madeFile.isEmpty()) {
+            removeFile(madeFile);
+            to.openFile(target);
+        }
         throw;
     }
 }

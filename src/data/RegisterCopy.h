@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class Database;
@@ -34,7 +35,21 @@ using RegisterFingerprint = std::vector<TableFingerprint>;
 // tables. A target file made here is removed again when the copy fails.
 // `summary` gets the one-line Serbian account of what was copied. Throws
 // DbError with a Serbian message; nothing is written then.
-void copyRegister(Database& from, Database& to, QString* summary = nullptr);
+//
+// A copy into a file is written under a temporary name beside it and takes
+// the file's name only once it reads the same as the source: a copy stopped
+// halfway (a full disk, an interrupted program) leaves nothing under that
+// name.
+struct CopyProgress {
+    // The temporary file being written, when the copy starts writing it;
+    // empty again once it has its name or is gone.
+    std::function<void(const QString& path)> writingTo;
+    // How many rows of a table are copied so far (now and then, and at the
+    // table's end).
+    std::function<void(const QString& table, qint64 rows)> rows;
+};
+void copyRegister(Database& from, Database& to, QString* summary = nullptr,
+                  const CopyProgress& progress = {});
 
 // Every table of the register as the program reads it. Throws DbError.
 RegisterFingerprint readFingerprint(Database& db);

@@ -9,11 +9,16 @@
 #include "PgServer.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -74,6 +79,26 @@ Run runTool(const QStringList& args) {
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+// A copy of the demo register with `extra` more cheques, made in one
+// statement; empty when it could not be made.
+QString bigRegister(const QTemporaryDir& dir, int extra) {
+    const QString path = dir.filePath(QStringLiteral("velika.db"));
+    if (!QFile::copy(QStringLiteral(TALIRO_DEMO_DB), path))
+        return {};
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK;
+    const QByteArray sql =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
+                       "INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,"
+                       "ser_br,br_rn,realizovano) SELECT 1,1,1,1000+i,2460000,2460030,'S'||i,"
+                       "'160-0000000123456-54',false FROM n")
+            .arg(extra)
+            .toUtf8();
+    ok = ok && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok ? path : QString();
 }
 
 QString uriOf(const ConnectionSettings& s) {
@@ -312,6 +337,132 @@ private slots:
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains("nije dostupan"), qPrintable(r.err));
         QVERIFY(!QFile::exists(dir.filePath("treca.db")));
+    }
+
+    // No message shows the password of an address, however it is written
+    // and whatever is wrong with it.
+    void passwordNeverShown_data() {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("port out of range") << "postgresql://user:SECRET@host:99999/db";
+        QTest::newRow("port not a number") << "postgresql://user:SECRET@host:abc/db";
+        QTest::newRow("unclosed bracket") << "postgresql://user:SECRET@[::1/db";
+        QTest::newRow("blank in the host") << "postgresql://user:SECRET@ho st/db";
+        QTest::newRow("at sign in the password") << "postgresql://user:SE@CRET@host:99999/db";
+        QTest::newRow("percent-encoded") << "postgresql://user:SE%43RET@host:99999/db";
+        QTest::newRow("parameter") << "postgresql://user@host/db?password=SECRET&port=99999";
+        QTest::newRow("unknown parameter") << "postgresql://user:SECRET@host/db?nesto=1";
+        QTest::newRow("no server there") << "postgresql://user:SECRET@/db?host=/nema&port=5999";
+    }
+    void passwordNeverShown() {
+        QFETCH(QString, address);
+        QTemporaryDir dir;
+        for (const QStringList& args :
+             {QStringList{"kopiraj", TALIRO_DEMO_DB, address},
+              QStringList{"kopiraj", address, dir.filePath("kopija.db")}}) {
+            const Run r = runTool(args);
+            QCOMPARE(r.code, 1);
+            QVERIFY2(!r.err.isEmpty(), "no message at all");
+            for (const char* secret : {"SECRET", "SE@CRET", "SE%43RET"})
+                QVERIFY2(!(r.out + r.err).contains(QLatin1String(secret)), qPrintable(r.err));
+            QVERIFY(!QFile::exists(dir.filePath("kopija.db")));
+        }
+    }
+
+    // A copy into a file stopped halfway (Ctrl+C, kill) leaves nothing: not
+    // under the target's name, nor the part it was writing.
+    void interruptedCopyLeavesNothing_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("Ctrl+C") << int(SIGINT);
+        QTest::newRow("kill -TERM") << int(SIGTERM);
+    }
+    void interruptedCopyLeavesNothing() {
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        const QString source = bigRegister(dir, 200000);
+        QVERIFY(!source.isEmpty());
+        QProcess p;
+        const QString target = dir.filePath(QStringLiteral("kopija.db"));
+        p.start(QStringLiteral(TALIRO_BAZA), {"kopiraj", source, target});
+        QVERIFY(p.waitForStarted());
+        // The copy is being written under its temporary name.
+        const auto inTheMaking = [&] {
+            return QDir(dir.path())
+                .entryList({QStringLiteral(".kopija.db.kopiranje-*")}, QDir::Files | QDir::Hidden);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!inTheMaking().isEmpty(), 30000);
+        QVERIFY(p.state() == QProcess::Running);
+        ::kill(pid_t(p.processId()), signal);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 128 + signal);
+        QVERIFY(!QFile::exists(target));
+        QVERIFY2(inTheMaking().isEmpty(), qPrintable(inTheMaking().join(' ')));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("velika.db")});
+
+        // The next run copies whole.
+        const Run r = runTool({"kopiraj", source, target});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(TestDb::rowsIn(target, "select count(*) from cekovi"),
+                 TestDb::rowsIn(source, "select count(*) from cekovi"));
+    }
+
+    // A source that is no register: a Serbian message naming it, and
+    // nothing written.
+    void badSourceNamed_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("folder") << "folder" << "je folder, a ne datoteka registra";
+        QTest::newRow("text file") << "text" << "nije baza podataka";
+        QTest::newRow("truncated") << "truncated" << "oštećena ili nepotpuna";
+    }
+    void badSourceNamed() {
+        QFETCH(QString, kind);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        QString source = dir.filePath(QStringLiteral("izvor.db"));
+        if (kind == QStringLiteral("folder")) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("izvor.db")));
+        } else if (kind == QStringLiteral("text")) {
+            QFile f(source);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("firma;banka;iznos\n").repeated(400));
+        } else {
+            const QString big = bigRegister(dir, 20000);
+            QFile f(big);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray whole = f.readAll();
+            QFile cut(source);
+            QVERIFY(cut.open(QIODevice::WriteOnly));
+            cut.write(whole.left(whole.size() / 2));
+        }
+        const QString target = dir.filePath(QStringLiteral("kopija.db"));
+        const Run r = runTool({"kopiraj", source, target});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(source) && r.err.contains(says), qPrintable(r.err));
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(QDir(dir.path()).entryList({QStringLiteral(".kopija*")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // On a terminal the copier says how far it is, table by table; into a
+    // file or a pipe it prints only the summary.
+    void progressOnATerminalOnly() {
+        QTemporaryDir dir;
+        const QString source = bigRegister(dir, 12000);
+        QVERIFY(!source.isEmpty());
+        Run r = runTool({"kopiraj", source, dir.filePath("a.db")});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.err, QString());
+        QVERIFY(r.out.startsWith("Kopirano: "));
+
+        QProcess p;
+        const QString command = QStringLiteral("'%1' kopiraj '%2' '%3'")
+                                    .arg(QStringLiteral(TALIRO_BAZA), source, dir.filePath("b.db"));
+        p.start(QStringLiteral("script"), {"-qec", command, "/dev/null"});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString shown = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(shown.contains("cekovi: 10000 redova") && shown.contains("Kopirano: "),
+                 qPrintable(shown));
     }
 };
 
