@@ -52,6 +52,22 @@ struct Connection {
 
 } // namespace
 
+namespace {
+// Readable by the owner alone, where the system keeps such rights (not on
+// Windows, where a folder's rights pass to what it holds).
+void ownerOnly(const QString& path, bool folder) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    Q_UNUSED(folder);
+#else
+    QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (folder)
+        p |= QFileDevice::ExeOwner;
+    QFile::setPermissions(path, p);
+#endif
+}
+} // namespace
+
 QString DatabaseBackup::Result::message() const {
     QStringList parts;
     if (!error.isEmpty())
@@ -62,24 +78,40 @@ QString DatabaseBackup::Result::message() const {
     return parts.join(QLatin1Char('\n'));
 }
 
-QString DatabaseBackup::fileName(const QDate& day) {
-    return QStringLiteral("baza-") + day.toString(QStringLiteral("yyyy-MM-dd")) +
-           QStringLiteral(".db");
+QString DatabaseBackup::prefix() const {
+    if (!db_.isServer())
+        return QStringLiteral("baza-");
+    const ConnectionSettings& s = *db_.server();
+    // Letters, digits, dots and the sign between the database and the
+    // server stay; anything else (a socket folder's slashes, a colon of an
+    // IPv6 address, blanks) becomes "_", so the name works on every system.
+    QString tag = QStringLiteral("%1@%2_%3").arg(s.database, s.host).arg(s.port);
+    for (QChar& c : tag)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('.') &&
+            c != QLatin1Char('@'))
+            c = QLatin1Char('_');
+    return QStringLiteral("baza-") + tag + QLatin1Char('-');
 }
 
-QString DatabaseBackup::beforeCreationName(const QDateTime& at) {
-    return QStringLiteral("baza-") + at.toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
+QString DatabaseBackup::fileName(const QDate& day) const {
+    return prefix() + day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".db");
+}
+
+QString DatabaseBackup::beforeCreationName(const QDateTime& at, int number) const {
+    return prefix() + at.toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
+           (number > 1 ? QLatin1Char('-') + QString::number(number) : QString()) +
            QStringLiteral("-pre-kreiranja.db");
 }
 
 std::vector<DatabaseBackup::Copy> DatabaseBackup::copies(Kind kind) const {
-    static const QRegularExpression dayName(QStringLiteral("^baza-(\\d{4}-\\d{2}-\\d{2})\\.db$"));
-    static const QRegularExpression runName(
-        QStringLiteral("^baza-(\\d{4}-\\d{2}-\\d{2}-\\d{6})(?:-(\\d{1,4}))?-pre-kreiranja\\.db$"));
-    const QRegularExpression& pattern = kind == Kind::Day ? dayName : runName;
+    const QString start = QLatin1Char('^') + QRegularExpression::escape(prefix());
+    const QRegularExpression pattern(
+        kind == Kind::Day
+            ? start + QStringLiteral("(\\d{4}-\\d{2}-\\d{2})\\.db$")
+            : start + QStringLiteral("(\\d{4}-\\d{2}-\\d{2}-\\d{6})(?:-(\\d{1,4}))?-pre-kreiranja\\.db$"));
     std::vector<Copy> out;
     for (const QString& name :
-         QDir(folder_).entryList({QStringLiteral("baza-*.db")}, QDir::Files)) {
+         QDir(folder_).entryList({prefix() + QStringLiteral("*.db")}, QDir::Files)) {
         const QRegularExpressionMatch m = pattern.match(name);
         if (!m.hasMatch())
             continue;
@@ -118,8 +150,7 @@ DatabaseBackup::Result DatabaseBackup::makeBeforeCreation(const QDateTime& at, i
     QString name = beforeCreationName(at);
     const QDir dir(folder_);
     for (int n = 2; dir.exists(name); ++n)
-        name = QStringLiteral("baza-") + at.toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
-               QLatin1Char('-') + QString::number(n) + QStringLiteral("-pre-kreiranja.db");
+        name = beforeCreationName(at, n);
     return makeAs(name, Kind::BeforeCreation, keep);
 }
 
@@ -127,9 +158,12 @@ DatabaseBackup::Result DatabaseBackup::makeAs(const QString& name, Kind kind, in
     Result r;
     if (keep < 1)
         return r;
-    if (!QDir().mkpath(folder_)) {
-        r.error = QStringLiteral("folder %1 ne može da se napravi").arg(native(folder_));
-        return r;
+    if (!QFileInfo(folder_).isDir()) {
+        if (!QDir().mkpath(folder_)) {
+            r.error = QStringLiteral("folder %1 ne može da se napravi").arg(native(folder_));
+            return r;
+        }
+        ownerOnly(folder_, true);
     }
     const QString target = QDir(folder_).filePath(name);
     r.error = copy(target);
@@ -168,6 +202,8 @@ QString DatabaseBackup::copy(const QString& target) const {
     QFile::remove(temp);
     QFile::remove(temp + QStringLiteral("-journal"));
     QString error = db_.isServer() ? copyFromServer(temp) : copyFromFile(temp);
+    if (error.isEmpty())
+        ownerOnly(temp, false);
     if (error.isEmpty()) {
         const QString failed = replaceFile(temp, target);
         if (!failed.isEmpty())

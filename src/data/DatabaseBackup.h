@@ -19,8 +19,14 @@ class Database;
 // - the copy before a creation run, baza-YYYY-MM-DD-HHMMSS-pre-kreiranja.db,
 //   which no later copy replaces (a second one in the same second is
 //   ...-HHMMSS-2-pre-kreiranja.db): it is what undoes a wrong run.
+// A register on a server has copies of its own, named after the server and
+// the database (baza-<baza>@<server>_<port>-YYYY-MM-DD.db, made safe for a file
+// name), so a PC that works on two registers never puts one's copy in the
+// place of the other's; each register's copies are rotated apart.
 // A copy is first written under a temporary name and then renamed, so a copy
-// cut short never carries a copy's name. After each copy only the newest
+// cut short never carries a copy's name. On Linux the folder (when made here)
+// and every copy are readable by their owner alone: a copy holds the whole
+// register, whatever the server would let another user see. After each copy only the newest
 // `keep` copies of its kind stay, the one just made always among them.
 class DatabaseBackup {
 public:
@@ -45,8 +51,11 @@ public:
     Result makeBeforeCreation(const QDateTime& at, int keep) const;
 
     const QString& folder() const { return folder_; }
-    static QString fileName(const QDate& day);
-    static QString beforeCreationName(const QDateTime& at);
+    // The names of this register's copies.
+    QString fileName(const QDate& day) const;
+    QString beforeCreationName(const QDateTime& at, int number = 1) const;
+    // "baza-", or for a server's register "baza-<baza>@<server>_<port>-".
+    QString prefix() const;
     // The copies of each kind in the folder, oldest first (other files are
     // left alone).
     QStringList dayFiles() const;

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "PgServer.h"
 #include "DatabaseBackup.h"
 #include "Query.h"
 #include "TestDb.h"
@@ -6,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTime>
 
@@ -247,6 +249,61 @@ private slots:
             QVERIFY(b.leftovers().isEmpty());
             QCOMPARE(TestDb::rowsIn(r.file, "pragma integrity_check"),
                      (QList<QVariantList>{{QStringLiteral("ok")}}));
+        }
+    }
+
+    // One PC, one day, three registers (baza.db and two databases on a
+    // server): each keeps its own day's copy, and each register's rotation
+    // counts its own copies alone.
+    void eachRegisterHasItsOwnCopies() {
+        FETCH_SERVER();
+        Backups file;
+        const QString folder = file.backup.folder();
+        Database first(PgServer::instance()->copyOf(file.db.path()));
+        Database second(PgServer::instance()->copyOf(file.db.path()));
+        const DatabaseBackup firstBackup(first, folder), secondBackup(second, folder);
+        file.addBank(QStringLiteral("Samo u datoteci"));
+        file.database.commitRetain();
+
+        const QDate days[] = {kDay.addDays(-1), kDay};
+        for (const QDate& day : days)
+            for (const DatabaseBackup* b :
+                 {static_cast<const DatabaseBackup*>(&file.backup), &firstBackup, &secondBackup})
+                QVERIFY2(b->make(day, 1).ok(), qPrintable(b->make(day, 1).message()));
+        const QString firstName = firstBackup.fileName(kDay);
+        const QString secondName = secondBackup.fileName(kDay);
+        QCOMPARE(file.backup.dayFiles(), QStringList{"baza-2025-03-15.db"});
+        QCOMPARE(firstBackup.dayFiles(), QStringList{firstName});
+        QCOMPARE(secondBackup.dayFiles(), QStringList{secondName});
+        QVERIFY(firstName != secondName);
+        QVERIFY2(firstName.contains(first.server()->database) && firstName.endsWith("-2025-03-15.db"),
+                 qPrintable(firstName));
+        for (const QChar c : firstName)
+            QVERIFY2(c.isLetterOrNumber() || QStringLiteral(".-_@").contains(c),
+                     qPrintable(firstName));
+        // Each copy holds its own register.
+        QVERIFY(Backups::banks(file.file("baza-2025-03-15.db")).contains("Samo u datoteci"));
+        QVERIFY(!Backups::banks(file.file(firstName)).contains("Samo u datoteci"));
+
+        const auto before = firstBackup.makeBeforeCreation({kDay, QTime(10, 15)}, 30);
+        QVERIFY2(before.ok(), qPrintable(before.message()));
+        QCOMPARE(firstBackup.beforeCreationFiles().size(), 1);
+        QVERIFY(file.backup.beforeCreationFiles().isEmpty());
+    }
+
+    // The folder made for the copies and every copy are the owner's alone.
+    void copiesAreTheOwnersAlone() {
+        Backups b;
+        const DatabaseBackup::Result day = b.backup.make(kDay, 30);
+        const DatabaseBackup::Result run = b.backup.makeBeforeCreation({kDay, QTime(9, 0)}, 30);
+        QVERIFY(day.ok() && run.ok());
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+        for (const QString& path : {b.backup.folder(), day.file, run.file}) {
+            const QFileDevice::Permissions p = QFileInfo(path).permissions();
+            QVERIFY2(!(p & others), qPrintable(path));
+            QVERIFY2(p & QFileDevice::ReadOwner, qPrintable(path));
         }
     }
 };
