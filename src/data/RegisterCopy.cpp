@@ -493,6 +493,18 @@ void copyRegister(Database& from, Database& to, QString* summary, const CopyProg
                                      "kad budu sačuvane."));
 
     QString madeFile; // the temporary file, once made
+    // Nothing of a failed copy stays: not its transaction, nor its file.
+    const auto undo = [&] {
+        to.rollback();
+        to.disconnect();
+        from.releaseIdle();
+        if (!madeFile.isEmpty()) {
+            removeFile(madeFile);
+            to.openFile(target);
+            if (progress.writingTo)
+                progress.writingTo(QString());
+        }
+    };
     try {
         // One snapshot of the source for the whole copy. The file keeps its
         // read transaction, and with it what it read, until releaseIdle().
@@ -562,15 +574,7 @@ void copyRegister(Database& from, Database& to, QString* summary, const CopyProg
         if (summary)
             *summary = copySummary(copied);
     } catch (const DbError& e) {
-        to.rollback();
-        to.disconnect();
-        from.releaseIdle();
-        if (!madeFile.isEmpty()) {
-            removeFile(madeFile);
-            to.openFile(target);
-            if (progress.writingTo)
-                progress.writingTo(QString());
-        }
+        undo();
         if (!from.isServer())
             if (const auto fault = sourceFileFault(from.path(), e))
                 throw DbError(*fault, e.code(), e.kind(), e.sqlState());
@@ -580,13 +584,7 @@ void copyRegister(Database& from, Database& to, QString* summary, const CopyProg
                           e.code(), e.kind(), e.sqlState());
         throw;
     } catch (...) {
-        to.rollback();
-        to.disconnect();
-        from.releaseIdle();
-        if (!madeFile.isEmpty()) {
-            removeFile(madeFile);
-            to.openFile(target);
-        }
+        undo();
         throw;
     }
 }
