@@ -135,8 +135,9 @@ private slots:
         QCOMPARE(nextId(back, "banke"), banks + 1);
     }
 
-    // In server mode the day's copy is still a plain baza-....db, made from
-    // the server, that the program opens as any register.
+    // In server mode the day's copy is still a plain .db file named after
+    // the register, made from the server, that the program opens as any
+    // register.
     void backupOfServerIsAFile() {
         FETCH_SERVER();
         QTemporaryDir dir;
@@ -146,7 +147,10 @@ private slots:
         const DatabaseBackup backup(server, dir.filePath("backup"));
         const DatabaseBackup::Result r = backup.make(QDate(2026, 12, 15), 3);
         QVERIFY2(r.ok(), qPrintable(r.message()));
-        const QString file = dir.filePath("backup/baza-2026-12-15.db");
+        const QString file = dir.filePath("backup/" + backup.fileName(QDate(2026, 12, 15)));
+        QVERIFY2(file.endsWith("_" + QString::number(server.server()->port) + "-2026-12-15.db"),
+                 qPrintable(file));
+        QCOMPARE(r.file, file);
         QVERIFY(QFile::exists(file));
         Database copy(file);
         compareRegisters(demo, copy);
