@@ -1016,8 +1016,13 @@ private slots:
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
         QVERIFY(run.terminate());
         QCOMPARE(run.exitCode(), 0);
-        const QString copy =
-            run.file(QStringLiteral("backup/baza-%1.db").arg(today.toString(Qt::ISODate)));
+        // The day's copy, named after the register on a server.
+        const QStringList copies =
+            QDir(run.file(QStringLiteral("backup")))
+                .entryList({QStringLiteral("baza-*%1.db").arg(today.toString(Qt::ISODate))});
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(copies[0].startsWith(QStringLiteral("baza-2")), !server);
+        const QString copy = run.file(QStringLiteral("backup/") + copies[0]);
         const QList<QVariantList> cheques{
             {"ROK-1", 1000.0, 0}, {"ROK-2", 2000.0, 0}, {"DANAS", 3000.0, 0}};
         const QString read =
