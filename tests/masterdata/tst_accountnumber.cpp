@@ -214,4 +214,4 @@ private slots:
 };
 
 TALIRO_TEST(TstAccountNumber)
-#include "tst_account.moc"
+#include "tst_accountnumber.moc"
