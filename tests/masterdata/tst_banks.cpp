@@ -5,6 +5,7 @@
 #include "TestMain.h"
 
 #include <QAbstractItemModelTester>
+#include <QMap>
 
 namespace {
 
@@ -174,9 +175,7 @@ private slots:
         f.click("correctBankButton");
         QCOMPARE(f.app.db.scalar("select naziv from banke where id=3"), QVariant("Banka Tri"));
 
-        // A bank that cheques refer to may be deleted; the cheques keep its id.
-        const int firm = f.app.db.addFirm("Alfa");
-        f.app.db.addCheque(firm, -1, 2, 500, "2025-01-01", "2025-02-01");
+        // A bank that nothing uses is deleted (deleteOnlyWhatNothingUses).
         f.select("Banka 2");
         f.ui().answerNo();
         QTest::keyClick(f.list(), Qt::Key_Delete);
@@ -190,7 +189,6 @@ private slots:
             QCOMPARE(s.buttons, QStringLiteral("YesNo"));
         }
         QCOMPARE(f.app.db.scalar("select count(*) from banke where id=2"), QVariant(0));
-        QCOMPARE(f.app.db.scalar("select id_banke from cekovi"), QVariant(2));
         QCOMPARE(f.column(0), (QStringList{"1.", "3.", "4.", "5.", "6."}));
         QVERIFY(f.list()->selectedRowNumbers().empty());
 
@@ -201,6 +199,67 @@ private slots:
         QVERIFY(f.ui().unexpected.isEmpty());
         f.tab.activate();
         QCOMPARE(f.column(0), (QStringList{"1.", "2.", "3.", "4.", "5."}));
+    }
+
+    // A bank that cheques or specifications use, as drawee or receiving
+    // bank, is not deleted: after the usual question the user is told how
+    // many use it, and nothing changes. One that nothing uses goes.
+    void deleteOnlyWhatNothingUses_data() {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<QString>("refusal"); // empty: deleted
+        const QString refused = QStringLiteral("Banku nije moguće obrisati jer je u upotrebi (broj "
+                                               "čekova: %1, broj specifikacija: %2).");
+        for (bool server : kEngines) {
+            engineRow("drawee bank of cheques and a specification", server)
+                << "Intesa" << refused.arg(2).arg(1);
+            engineRow("receiving bank of a specification", server)
+                << "OTP" << refused.arg(0).arg(1);
+            engineRow("unused", server) << "Treća" << QString();
+        }
+    }
+    void deleteOnlyWhatNothingUses() {
+        FETCH_ENGINE(server);
+        QFETCH(QString, bank);
+        QFETCH(QString, refusal);
+        Fixture f(server);
+        TestDb& db = f.app.db;
+        const int firm = db.addFirm("Alfa");
+        const int intesa = db.addBank("Intesa");
+        const int otp = db.addBank("OTP");
+        db.addBank("Treća");
+        const int c1 = db.addCheque(firm, -1, intesa, 500, "2025-01-01", "2025-02-01", "A1");
+        db.addCheque(firm, -1, intesa, 700, "2025-01-02", "2025-04-02", "A2");
+        md::addSpecification(db, firm, intesa, otp, 1, {c1});
+        const QStringList tables{"firme", "banke", "cekovi", "specifikacije"};
+        QMap<QString, QList<QVariantList>> before;
+        for (const QString& t : tables)
+            before[t] = md::registerRows(db, t);
+
+        f.tab.activate();
+        f.select(bank);
+        f.ui().answerYes();
+        QTest::keyClick(f.list(), Qt::Key_Delete);
+        QVERIFY(f.ui().unexpected.isEmpty());
+        QCOMPARE(f.ui().shown.first().text,
+                 QStringLiteral("Sigurno želite obrisati selektovanu stavku?"));
+        if (!refusal.isEmpty()) {
+            QCOMPARE(f.ui().shown.size(), 2);
+            QCOMPARE(f.ui().shown[1].kind, QStringLiteral("error"));
+            QCOMPARE(f.ui().shown[1].title, QStringLiteral("Greška"));
+            QCOMPARE(f.ui().shown[1].text, refusal);
+            for (const QString& t : tables)
+                QCOMPARE(md::registerRows(db, t), before[t]);
+            QCOMPARE(f.column(1), (QStringList{"Intesa", "OTP", "Treća"}));
+            return;
+        }
+        QCOMPARE(f.ui().shown.size(), 1);
+        QList<QVariantList> banks = before["banke"];
+        banks.removeIf([&](const QVariantList& r) { return r[1] == bank; });
+        QCOMPARE(md::registerRows(db, "banke"), banks);
+        for (const char* t : {"firme", "cekovi", "specifikacije"})
+            QCOMPARE(md::registerRows(db, t), before[t]);
+        QCOMPARE(f.column(1), (QStringList{"Intesa", "OTP"}));
     }
 
     // A new bank, firm or unit gets the id of its own row, also where a row
