@@ -62,6 +62,8 @@ FirmDialog::FirmDialog(const UiServices& ui, QWidget* parent) : EntryDialog(pare
     accountLabel_->setObjectName(QStringLiteral("accountLabel"));
     unitCodeLabel_ = controls::boldLabel(QStringLiteral("Oznaka:"), this);
     unitCodeLabel_->setObjectName(QStringLiteral("unitCodeLabel"));
+    wingsLabel_ = controls::boldLabel(QStringLiteral("Ozn.Wings:"), this);
+    wingsLabel_->setObjectName(QStringLiteral("wingsLabel"));
 
     auto* grid = new QGridLayout;
     grid->addWidget(controls::boldLabel(QStringLiteral("Naziv:"), this), 0, 0);
@@ -81,7 +83,7 @@ FirmDialog::FirmDialog(const UiServices& ui, QWidget* parent) : EntryDialog(pare
     grid->addLayout(accountRow, 3, 1);
     grid->addWidget(unitCodeLabel_, 4, 0);
     grid->addWidget(oznaka_, 4, 1);
-    grid->addWidget(controls::boldLabel(QStringLiteral("Ozn.Wings:"), this), 5, 0);
+    grid->addWidget(wingsLabel_, 5, 0);
     grid->addWidget(oznWings_, 5, 1);
     grid->setColumnStretch(1, 1);
 
@@ -125,8 +127,10 @@ void FirmDialog::setMode(Mode mode) {
     for (QWidget* w : std::initializer_list<QWidget*>{brRacuna_, accountLabel_, addAccountButton_,
                                                       correctAccountButton_, deleteAccountButton_})
         w->setEnabled(firm);
-    oznaka_->setEnabled(!firm);
-    unitCodeLabel_->setEnabled(!firm);
+    // A firm has no code and no Wings partner of its own: its units have.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{oznaka_, unitCodeLabel_, oznWings_, wingsLabel_})
+        w->setEnabled(!firm);
 }
 
 QString FirmDialog::naziv() const {

@@ -61,6 +61,7 @@ private:
     QLabel* unitCodeLabel_;
     QLineEdit* oznaka_;
     QLineEdit* oznWings_;
+    QLabel* wingsLabel_;
     QPushButton* ok_;
     QPushButton* close_;
 };

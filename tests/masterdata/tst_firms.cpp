@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMap>
 #include <QToolButton>
 
@@ -162,6 +163,47 @@ private slots:
         QCOMPARE(rows[0][1].toInt(), idRn);
         QCOMPARE(rows[0][2].toString(), brRn);
         QCOMPARE(f.firmColumn(4), QStringList{brRn}); // "BR.RAČUNA" shows the chosen one
+    }
+
+    // "Ozn.Wings:" is a unit's: for a firm it is off, as "Oznaka:" is, so
+    // nothing can be typed there to be lost.
+    void wingsFieldTakesTextOnlyForUnits_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("unit");
+        QTest::newRow("new firm") << "addFirmButton" << false;
+        QTest::newRow("firm correction") << "correctFirmButton" << false;
+        QTest::newRow("new unit") << "addUnitButton" << true;
+    }
+    void wingsFieldTakesTextOnlyForUnits() {
+        QFETCH(QString, button);
+        QFETCH(bool, unit);
+        Fixture f;
+        f.app.db.addFirm("Alfa");
+        f.tab.activate();
+        f.selectFirm("Alfa");
+        bool fieldOn = !unit, labelOn = !unit, activated = false;
+        QString typed;
+        f.ui().answerDialog([&](QDialog& d) {
+            activated = md::activate(d);
+            QLineEdit* wings = md::edit(d, "ozn_wings");
+            fieldOn = wings->isEnabled();
+            for (QLabel* l : d.findChildren<QLabel*>())
+                if (l->text() == QStringLiteral("Ozn.Wings:"))
+                    labelOn = l->isEnabled();
+            wings->setFocus();
+            QTest::keyClicks(wings, "Partner Alfa");
+            typed = wings->text();
+            md::setText(d, "naziv", "Alfa");
+            md::clickOk(d);
+        });
+        f.click(button.toLatin1().constData());
+        QVERIFY(activated);
+        QVERIFY(f.ui().unexpected.isEmpty());
+        QCOMPARE(fieldOn, unit);
+        QCOMPARE(labelOn, unit);
+        QCOMPARE(typed, unit ? QStringLiteral("Partner Alfa") : QString());
+        QCOMPARE(f.app.db.rows("select ozn_wings from radnje"),
+                 unit ? QList<QVariantList>{{"Partner Alfa"}} : QList<QVariantList>{});
     }
 
     void correctionShowsStoredAccounts_data() {
