@@ -1,5 +1,6 @@
 #include "FirmDialog.h"
 
+#include "AccountWarning.h"
 #include "Controls.h"
 #include "ErrorBoundary.h"
 #include "Glyphs.h"
@@ -180,9 +181,18 @@ void FirmDialog::setAccounts(const QStringList& accounts, int chosen) {
     brRacuna_->setCurrentIndex(chosen >= 0 && chosen < accounts.size() ? chosen : -1);
 }
 
+std::optional<QString> FirmDialog::askAccount(const QString& prompt, QString text) {
+    for (;;) {
+        const auto typed = ui_.ui.inputBox(QStringLiteral("Upit"), prompt, text);
+        if (!typed || keepAccount(ui_.ui, *typed))
+            return typed;
+        // Not kept: the box comes back with it, to be mended or cancelled.
+        text = *typed;
+    }
+}
+
 void FirmDialog::addAccount() {
-    const auto text = ui_.ui.inputBox(QStringLiteral("Upit"),
-                                   QStringLiteral("Unesite broj tekućeg računa:"), QString());
+    const auto text = askAccount(QStringLiteral("Unesite broj tekućeg računa:"), QString());
     if (!text)
         return;
     const bool noneChosen = brRacuna_->currentIndex() < 0;
@@ -196,8 +206,7 @@ void FirmDialog::correctAccount() {
     if (i < 0)
         return;
     const auto text =
-        ui_.ui.inputBox(QStringLiteral("Upit"), QStringLiteral("Korekcija tekućeg računa:"),
-                     brRacuna_->itemText(i));
+        askAccount(QStringLiteral("Korekcija tekućeg računa:"), brRacuna_->itemText(i));
     if (!text)
         return;
     brRacuna_->setItemText(i, *text);

@@ -94,11 +94,14 @@ private slots:
         TestApp app;
         FakeInteraction& ui = app.ui;
         FirmDialog d(app.uiServices());
+        // Not valid accounts: each is kept when asked (tst_firms has the question).
         ui.answerInput("P");
+        ui.answerYes();
         press(d, "addAccountButton");
         QCOMPARE(d.accounts(), QStringList{"P"});
         QCOMPARE(d.chosenAccount(), 0); // the first entry becomes the chosen one
         ui.answerInput("Q");
+        ui.answerYes();
         press(d, "addAccountButton");
         QCOMPARE(d.accounts(), (QStringList{"P", "Q"}));
         QCOMPARE(d.chosenAccount(), 0); // adding does not move the choice
@@ -107,6 +110,7 @@ private slots:
 
         box(d)->setCurrentIndex(1);
         ui.answerInput("R");
+        ui.answerYes();
         press(d, "correctAccountButton");
         QCOMPARE(ui.prompts.last(), QStringLiteral("Upit | Korekcija tekućeg računa: | Q"));
         QCOMPARE(d.accounts(), (QStringList{"P", "R"}));
@@ -179,6 +183,7 @@ private slots:
         QCOMPARE(d.accounts(), (QStringList{"A", "B"}));
         // Adding then chooses the first entry, not the new one.
         ui.answerInput("C");
+        ui.answerYes();
         press(d, "addAccountButton");
         QCOMPARE(d.chosenAccount(), 0);
     }

@@ -145,6 +145,8 @@ private slots:
             fillFirm(d, "Alfa", "", "");
             for (const QString& a : typed) {
                 f.ui().answerInput(a);
+                if (!a.isEmpty())
+                    f.ui().answerYes(); // no valid account: kept as typed
                 speed(d, "addAccountButton")->click();
             }
             if (choose >= 0)
@@ -163,6 +165,74 @@ private slots:
         QCOMPARE(rows[0][1].toInt(), idRn);
         QCOMPARE(rows[0][2].toString(), brRn);
         QCOMPARE(f.firmColumn(4), QStringList{brRn}); // "BR.RAČUNA" shows the chosen one
+    }
+
+    // An account printed on the payment orders whose control digits are
+    // wrong (by the rule of the cheques' accounts) is kept only when the
+    // user says so; otherwise the input box comes back with it, to be
+    // mended.
+    void wrongAccountsAreKeptOnlyOnRequest_data() {
+        QTest::addColumn<bool>("correct"); // typed into the correction box, else added
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("valid, added") << false << "160-123456-54" << true << false;
+        QTest::newRow("short form, corrected") << true << "908-16001-87" << true << false;
+        QTest::newRow("wrong control digits kept") << false << "160-123456-55" << false << true;
+        QTest::newRow("wrong control digits mended") << true << "160-123456-55" << false << false;
+        QTest::newRow("abc kept") << true << "abc" << false << true;
+        QTest::newRow("abc mended") << false << "abc" << false << false;
+    }
+    void wrongAccountsAreKeptOnlyOnRequest() {
+        QFETCH(bool, correct);
+        QFETCH(QString, typed);
+        QFETCH(bool, valid);
+        QFETCH(bool, keep);
+        const QString stored = QStringLiteral("265-1-04");
+        const QString mended = QStringLiteral("205-9876543210-61");
+        Fixture f;
+        f.app.db.exec("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn) VALUES "
+                      "('Alfa','','','265-1-04','265-1-04'||char(13)||char(10),0)");
+        f.tab.activate();
+        f.selectFirm("Alfa");
+        f.ui().answerDialog([&](QDialog& d) {
+            f.ui().answerInput(typed);
+            if (!valid) {
+                keep ? f.ui().answerYes() : f.ui().answerNo();
+                if (!keep)
+                    f.ui().answerInput(mended);
+            }
+            speed(d, correct ? "correctAccountButton" : "addAccountButton")->click();
+            md::clickOk(d);
+        });
+        f.click("correctFirmButton");
+        QVERIFY2(f.ui().unexpected.isEmpty(), qPrintable(f.ui().unexpected.join(" | ")));
+
+        const QString prompt = correct ? QStringLiteral("Upit | Korekcija tekućeg računa: | ")
+                                       : QStringLiteral("Upit | Unesite broj tekućeg računa: | ");
+        QStringList prompts{prompt + (correct ? stored : QString())};
+        QList<FakeInteraction::Shown> questions = f.ui().shown;
+        questions.removeIf([](const auto& shown) { return shown.kind != "question"; });
+        QString account = typed;
+        if (!valid) {
+            QCOMPARE(questions.size(), 1);
+            QCOMPARE(questions[0].title, QStringLiteral("Provera"));
+            QCOMPARE(questions[0].text,
+                     "Broj računa \"" + typed +
+                         "\" nije ispravan (kontrolni broj se ne slaže).\nDa li ipak želite da "
+                         "ga sačuvate?");
+            QCOMPARE(questions[0].buttons, QStringLiteral("YesNo"));
+            if (!keep) {
+                prompts << prompt + typed; // back with what was typed
+                account = mended;
+            }
+        } else {
+            QVERIFY(questions.isEmpty());
+        }
+        QCOMPARE(f.ui().prompts, prompts);
+        const QString list = correct ? account + "\r\n" : stored + "\r\n" + account + "\r\n";
+        QCOMPARE(f.app.db.rows("select lista_rn,br_rn from firme"),
+                 (QList<QVariantList>{{list, correct ? account : stored}}));
     }
 
     // "Ozn.Wings:" is a unit's: for a firm it is off, as "Oznaka:" is, so
@@ -280,6 +350,7 @@ private slots:
             QCOMPARE(md::edit(d, "naziv")->text(), QStringLiteral("Beta"));
             fillFirm(d, "Beta Nova", "B 2", "Subotica");
             f.ui().answerInput("R");
+            f.ui().answerYes();                        // no valid account: kept as typed
             speed(d, "correctAccountButton")->click(); // Q -> R, stays chosen
             md::clickOk(d);
         });
@@ -735,6 +806,7 @@ private slots:
         f.ui().answerDialog([&](QDialog& d) {
             fillFirm(d, text, text, text);
             f.ui().answerInput(text);
+            f.ui().answerYes(); // no valid account: kept as typed
             speed(d, "addAccountButton")->click();
             md::clickOk(d);
         });
