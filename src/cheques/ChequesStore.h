@@ -2,6 +2,7 @@
 
 #include "Cheque.h"
 #include "DepositDeadline.h"
+#include "InUse.h"
 #include "Query.h"
 
 #include <QDate>
@@ -49,8 +50,10 @@ public:
     // The lock (Database::lockForUpdate) of changes to which cheques are
     // realised: a duplicate check and the save after it, a correction or a
     // deletion, the creation run, and taking cheques off a specification or
-    // deleting one hold it until their commit.
-    static constexpr qint32 kSaveLock = 1;
+    // deleting one hold it until their commit. A firm, unit or bank is
+    // deleted only when unused under the same lock (kInUseLock), so no cheque
+    // is saved between its count and its deletion.
+    static constexpr qint32 kSaveLock = kInUseLock;
 
     // The filtered list, numbered from 1 in the order the engine returns it.
     // The firm names and unit codes that many rows share are kept once.

@@ -1,5 +1,6 @@
 #include "BankDialog.h"
 
+#include "AccountWarning.h"
 #include "Controls.h"
 #include "ErrorBoundary.h"
 #include "Glyphs.h"
@@ -83,6 +84,11 @@ void BankDialog::checkAndSave() {
     }
     if (brRacuna_->text().isEmpty()) {
         ui_.ui.message(QStringLiteral("Niste uneli broj računa!"));
+        brRacuna_->setFocus();
+        return;
+    }
+    // Not kept: the dialog stays open with the account, to be mended.
+    if (!keepAccount(ui_.ui, brRacuna_->text())) {
         brRacuna_->setFocus();
         return;
     }

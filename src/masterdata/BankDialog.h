@@ -18,7 +18,9 @@ public:
     QString brRacuna() const;
     void setTexts(const QString& naziv, const QString& mesto, const QString& brRacuna);
 
-    // OK: name and account are required; then the register's save step.
+    // OK: name and account are required, and an account with wrong control
+    // digits is saved only when the user keeps it; then the register's save
+    // step.
     void checkAndSave();
 
 private:

@@ -52,13 +52,25 @@ void BanksStore::updateBank(const Bank& b) {
     db_.commitRetain();
 }
 
-void BanksStore::deleteBank(int id) {
+InUse BanksStore::deleteBank(int id) {
+    db_.lockForUpdate(kInUseLock);
     Query& q = other_;
+    q.clear();
+    q.add(QStringLiteral("select (select count(*) from cekovi where id_banke=:id) as cekovi,"));
+    q.add(QStringLiteral("(select count(*) from specifikacije where id_trasata=:id or "
+                         "id_prijemno=:id) as specifikacije"));
+    const InUse use = countInUse(q, id);
+    if (use.any()) {
+        // Nothing written: the lock goes before the user is told.
+        db_.endIdleTransaction();
+        return use;
+    }
     q.clear();
     q.add(QStringLiteral("DELETE from banke where id=:id"));
     q.bindInt(QStringLiteral("id"), id);
     q.exec();
     db_.commitRetain();
+    return {};
 }
 
 QVector<ListEntry> BanksStore::bankEntries() {

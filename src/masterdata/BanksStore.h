@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InUse.h"
 #include "ListEntry.h"
 #include "Query.h"
 
@@ -24,7 +25,11 @@ public:
     // Inserts and commits; returns the new bank's id.
     int insertBank(const Bank& b);
     void updateBank(const Bank& b);
-    void deleteBank(int id);
+    // The bank, in one commit; unless a cheque refers to it as its drawee
+    // bank or a specification as its drawee or receiving bank: then nothing
+    // is deleted and what uses it is returned. Counted and deleted under the
+    // lock kInUseLock.
+    InUse deleteBank(int id);
 
     QVector<ListEntry> bankEntries();
     // The bank's own account, against which typed accounts are checked;

@@ -106,7 +106,10 @@ void BanksTab::deleteSelectedBank() {
     if (!ui_.ui.askYesNo(QStringLiteral("Provera"),
                          QStringLiteral("Sigurno želite obrisati selektovanu stavku?")))
         return;
-    store_.deleteBank(id);
+    if (const InUse use = store_.deleteBank(id); use.any()) {
+        ui_.ui.error(QStringLiteral("Greška"), deletionRefusal(QStringLiteral("Banku"), use));
+        return;
+    }
     // Without this the view would select the next bank in the removed one's place.
     bankList_->selectionModel()->clear();
     banks_->removeRowsAt({row});

@@ -22,6 +22,8 @@ public:
 
     void addBank();
     void correctSelectedBank();
+    // Only a bank no cheque or specification uses (else the user is told
+    // how many do).
     void deleteSelectedBank();
 
     RegisterView* bankList() const { return bankList_; }

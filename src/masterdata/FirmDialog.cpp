@@ -1,5 +1,6 @@
 #include "FirmDialog.h"
 
+#include "AccountWarning.h"
 #include "Controls.h"
 #include "ErrorBoundary.h"
 #include "Glyphs.h"
@@ -62,6 +63,8 @@ FirmDialog::FirmDialog(const UiServices& ui, QWidget* parent) : EntryDialog(pare
     accountLabel_->setObjectName(QStringLiteral("accountLabel"));
     unitCodeLabel_ = controls::boldLabel(QStringLiteral("Oznaka:"), this);
     unitCodeLabel_->setObjectName(QStringLiteral("unitCodeLabel"));
+    wingsLabel_ = controls::boldLabel(QStringLiteral("Ozn.Wings:"), this);
+    wingsLabel_->setObjectName(QStringLiteral("wingsLabel"));
 
     auto* grid = new QGridLayout;
     grid->addWidget(controls::boldLabel(QStringLiteral("Naziv:"), this), 0, 0);
@@ -81,7 +84,7 @@ FirmDialog::FirmDialog(const UiServices& ui, QWidget* parent) : EntryDialog(pare
     grid->addLayout(accountRow, 3, 1);
     grid->addWidget(unitCodeLabel_, 4, 0);
     grid->addWidget(oznaka_, 4, 1);
-    grid->addWidget(controls::boldLabel(QStringLiteral("Ozn.Wings:"), this), 5, 0);
+    grid->addWidget(wingsLabel_, 5, 0);
     grid->addWidget(oznWings_, 5, 1);
     grid->setColumnStretch(1, 1);
 
@@ -125,8 +128,10 @@ void FirmDialog::setMode(Mode mode) {
     for (QWidget* w : std::initializer_list<QWidget*>{brRacuna_, accountLabel_, addAccountButton_,
                                                       correctAccountButton_, deleteAccountButton_})
         w->setEnabled(firm);
-    oznaka_->setEnabled(!firm);
-    unitCodeLabel_->setEnabled(!firm);
+    // A firm has no code and no Wings partner of its own: its units have.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{oznaka_, unitCodeLabel_, oznWings_, wingsLabel_})
+        w->setEnabled(!firm);
 }
 
 QString FirmDialog::naziv() const {
@@ -176,9 +181,18 @@ void FirmDialog::setAccounts(const QStringList& accounts, int chosen) {
     brRacuna_->setCurrentIndex(chosen >= 0 && chosen < accounts.size() ? chosen : -1);
 }
 
+std::optional<QString> FirmDialog::askAccount(const QString& prompt, QString text) {
+    for (;;) {
+        const auto typed = ui_.ui.inputBox(QStringLiteral("Upit"), prompt, text);
+        if (!typed || keepAccount(ui_.ui, *typed))
+            return typed;
+        // Not kept: the box comes back with it, to be mended or cancelled.
+        text = *typed;
+    }
+}
+
 void FirmDialog::addAccount() {
-    const auto text = ui_.ui.inputBox(QStringLiteral("Upit"),
-                                   QStringLiteral("Unesite broj tekućeg računa:"), QString());
+    const auto text = askAccount(QStringLiteral("Unesite broj tekućeg računa:"), QString());
     if (!text)
         return;
     const bool noneChosen = brRacuna_->currentIndex() < 0;
@@ -192,8 +206,7 @@ void FirmDialog::correctAccount() {
     if (i < 0)
         return;
     const auto text =
-        ui_.ui.inputBox(QStringLiteral("Upit"), QStringLiteral("Korekcija tekućeg računa:"),
-                     brRacuna_->itemText(i));
+        askAccount(QStringLiteral("Korekcija tekućeg računa:"), brRacuna_->itemText(i));
     if (!text)
         return;
     brRacuna_->setItemText(i, *text);

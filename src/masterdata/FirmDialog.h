@@ -4,6 +4,7 @@
 #include "UiServices.h"
 
 #include <QStringList>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -40,7 +41,8 @@ public:
     void setAccounts(const QStringList& accounts, int chosen);
 
     // The account box's buttons: add one typed, correct the chosen one, delete
-    // it (after asking).
+    // it (after asking). A typed account with wrong control digits is kept
+    // only when the user says so; otherwise it is offered again for mending.
     void addAccount();
     void correctAccount();
     void deleteAccount();
@@ -48,6 +50,10 @@ public:
     void checkAndSave();
 
 private:
+    // The input box with `text`, until what is typed is kept (keepAccount)
+    // or the box is cancelled (nothing).
+    std::optional<QString> askAccount(const QString& prompt, QString text);
+
     UiServices ui_;
     Mode mode_ = Mode::Firm;
     QLineEdit* naziv_;
@@ -61,6 +67,7 @@ private:
     QLabel* unitCodeLabel_;
     QLineEdit* oznaka_;
     QLineEdit* oznWings_;
+    QLabel* wingsLabel_;
     QPushButton* ok_;
     QPushButton* close_;
 };

@@ -86,8 +86,21 @@ void FirmsStore::updateFirm(int id, const FirmInput& f) {
     db_.commitRetain();
 }
 
-void FirmsStore::deleteFirm(int id) {
+InUse FirmsStore::deleteFirm(int id) {
+    db_.lockForUpdate(kInUseLock);
     Query& q = other_;
+    q.clear();
+    // The cheques of its units count as well: they would lose their unit.
+    q.add(QStringLiteral("select (select count(*) from cekovi where id_firme=:id or id_radnje in"));
+    q.add(QStringLiteral("(select id from radnje where id_firme=:id)) as cekovi,"));
+    q.add(
+        QStringLiteral("(select count(*) from specifikacije where id_firme=:id) as specifikacije"));
+    const InUse use = countInUse(q, id);
+    if (use.any()) {
+        // Nothing written: the lock goes before the user is told.
+        db_.endIdleTransaction();
+        return use;
+    }
     q.clear();
     q.add(QStringLiteral("DELETE from firme where id=:id"));
     q.bindInt(QStringLiteral("id"), id);
@@ -97,6 +110,7 @@ void FirmsStore::deleteFirm(int id) {
     q.bindInt(QStringLiteral("id"), id);
     q.exec();
     db_.commitRetain();
+    return {};
 }
 
 std::vector<Unit> FirmsStore::units(int firmId) {
@@ -140,13 +154,25 @@ void FirmsStore::updateUnit(const Unit& u) {
     db_.commitRetain();
 }
 
-void FirmsStore::deleteUnit(int id) {
+InUse FirmsStore::deleteUnit(int id) {
+    db_.lockForUpdate(kInUseLock);
     Query& q = other_;
+    q.clear();
+    // A specification knows its units through its cheques.
+    q.add(QStringLiteral("select (select count(*) from cekovi where id_radnje=:id) as cekovi,"));
+    q.add(QStringLiteral("(select count(*) from specifikacije where id in"));
+    q.add(QStringLiteral("(select id_spec from cekovi where id_radnje=:id)) as specifikacije"));
+    const InUse use = countInUse(q, id);
+    if (use.any()) {
+        db_.endIdleTransaction();
+        return use;
+    }
     q.clear();
     q.add(QStringLiteral("DELETE from radnje where id=:id"));
     q.bindInt(QStringLiteral("id"), id);
     q.exec();
     db_.commitRetain();
+    return {};
 }
 
 QVector<ListEntry> FirmsStore::firmEntries() {

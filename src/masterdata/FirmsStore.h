@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InUse.h"
 #include "ListEntry.h"
 #include "Query.h"
 
@@ -44,13 +45,19 @@ public:
     // Inserts and commits; returns the new firm's id.
     int insertFirm(const FirmInput& f);
     void updateFirm(int id, const FirmInput& f);
-    // The firm and its units, in one commit.
-    void deleteFirm(int id);
+    // The firm and its units, in one commit; unless a cheque or a
+    // specification refers to the firm or a cheque to one of its units: then
+    // nothing is deleted and what uses it is returned. Counted and deleted
+    // under the lock kInUseLock.
+    InUse deleteFirm(int id);
 
     std::vector<Unit> units(int firmId);
     int insertUnit(int firmId, const Unit& u);
     void updateUnit(const Unit& u);
-    void deleteUnit(int id);
+    // The unit, in one commit; unless a cheque refers to it: then nothing is
+    // deleted and its cheques and the specifications holding them are
+    // counted. Under the lock kInUseLock, as a firm.
+    InUse deleteUnit(int id);
 
     // The entries of the filter boxes and lookups.
     QVector<ListEntry> firmEntries();

@@ -21,6 +21,7 @@ const QString kListHint =
                    "DEL-Brisanje )");
 const QString kDeleteTitle = QStringLiteral("Provera");
 const QString kDeleteQuestion = QStringLiteral("Sigurno želite obrisati selektovanu stavku?");
+const QString kErrorTitle = QStringLiteral("Greška");
 
 FirmInput inputOf(const FirmDialog& d) {
     return {d.naziv(), d.adresa(), d.mesto(), d.accounts(), d.chosenAccount(),
@@ -186,7 +187,10 @@ void FirmsTab::deleteSelectedFirm() {
     const int id = firms_->row(row).id;
     if (!ui_.ui.askYesNo(kDeleteTitle, kDeleteQuestion))
         return;
-    store_.deleteFirm(id);
+    if (const InUse use = store_.deleteFirm(id); use.any()) {
+        ui_.ui.error(kErrorTitle, deletionRefusal(QStringLiteral("Firmu"), use));
+        return;
+    }
     // Dropping the selection first keeps the view from selecting the next
     // firm in its place; the units list empties with it.
     firmList_->selectionModel()->clear();
@@ -241,7 +245,10 @@ void FirmsTab::deleteSelectedUnit() {
     const int id = units_->row(row).id;
     if (!ui_.ui.askYesNo(kDeleteTitle, kDeleteQuestion))
         return;
-    store_.deleteUnit(id);
+    if (const InUse use = store_.deleteUnit(id); use.any()) {
+        ui_.ui.error(kErrorTitle, deletionRefusal(QStringLiteral("Poslovnu jedinicu"), use));
+        return;
+    }
     unitList_->selectionModel()->clear();
     units_->removeRowsAt({row});
 }

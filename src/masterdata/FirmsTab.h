@@ -28,8 +28,10 @@ public:
 
     void addFirm();
     void correctSelectedFirm();
-    void deleteSelectedFirm(); // with its units
-    void addUnit();            // to the selected firm
+    // Only a firm or unit that no cheque or specification uses is deleted (a
+    // firm with its units); otherwise the user is told how many use it.
+    void deleteSelectedFirm();
+    void addUnit(); // to the selected firm
     void correctSelectedUnit();
     void deleteSelectedUnit();
 

@@ -366,7 +366,7 @@ private slots:
         QVERIFY(run.type("Glavna 1"));
         QVERIFY(run.keys({"Return"}));
         QVERIFY(run.type("Novi Sad"));
-        QVERIFY(run.keys({"Return", "Tab", "Tab", "space"})); // account box, Ozn.Wings, OK
+        QVERIFY(run.keys({"Return", "Tab", "space"})); // account box, OK
         QTRY_VERIFY_WITH_TIMEOUT(count("firme") == 1, 10000);
         QVERIFY(run.focus(main)); // back to the main window, as a window manager does
         QVERIFY2(run.waitForFocus("firmList"), qPrintable(run.log()));

@@ -2,6 +2,7 @@
 
 #include "PgServer.h"
 #include "RegisterView.h"
+#include "TestDb.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -69,6 +70,31 @@ inline void addOddTexts() {
         engineRow("long latin", server) << QString(10000, QLatin1Char('M'));
         engineRow("long serbian", server) << QString(10000, QChar(0x0161));
     }
+}
+
+// A specification of the firm (number `br`) with its drawee and receiving
+// bank, holding the cheques `cheques` (realised with it); gives its id.
+inline int addSpecification(TestDb& db, int firm, int drawee, int receiving, int br,
+                            const QList<int>& cheques = {}) {
+    const int id = db.insert(QStringLiteral("INSERT INTO specifikacije (br,id_trasata,id_firme,"
+                                            "id_prijemno,datum,vrednost,dospece) VALUES "
+                                            "(%1,%2,%3,%4,2460750.5,1000,2460760.5)")
+                                 .arg(br)
+                                 .arg(drawee)
+                                 .arg(firm)
+                                 .arg(receiving));
+    for (int cheque : cheques)
+        db.exec(QStringLiteral("UPDATE cekovi SET id_spec=%1,realizovano=true,"
+                               "d_realizacije=2460760.5 WHERE id=%2")
+                    .arg(id)
+                    .arg(cheque));
+    return id;
+}
+
+// Every row of the four tables that a deletion of a firm, unit or bank must
+// leave alone (or change only by the deleted rows).
+inline QList<QVariantList> registerRows(const TestDb& db, const QString& table) {
+    return db.rows(QStringLiteral("select * from %1 order by id").arg(table));
 }
 
 } // namespace md

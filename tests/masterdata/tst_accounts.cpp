@@ -70,10 +70,17 @@ private slots:
         FirmDialog d(app.uiServices());
         QCOMPARE(d.mode(), FirmDialog::Mode::Firm); // the initial state
         d.setMode(firmMode ? FirmDialog::Mode::Firm : FirmDialog::Mode::Unit);
-        for (const char* name : {"naziv", "adresa", "mesto", "ozn_wings"})
+        for (const char* name : {"naziv", "adresa", "mesto"})
             QVERIFY2(md::edit(d, name)->isEnabled(), name);
-        QCOMPARE(md::edit(d, "oznaka")->isEnabled(), !firmMode);
-        QCOMPARE(d.findChild<QLabel*>("unitCodeLabel")->isEnabled(), !firmMode);
+        // A firm has neither a code nor a Wings partner: typed there, either
+        // would be stored nowhere.
+        for (const char* name : {"oznaka", "ozn_wings"})
+            QCOMPARE(md::edit(d, name)->isEnabled(), !firmMode);
+        for (const char* name : {"unitCodeLabel", "wingsLabel"}) {
+            auto* label = d.findChild<QLabel*>(QLatin1String(name));
+            QVERIFY2(label, name);
+            QCOMPARE(label->isEnabled(), !firmMode);
+        }
         QCOMPARE(box(d)->isEnabled(), firmMode);
         QCOMPARE(d.findChild<QLabel*>("accountLabel")->isEnabled(), firmMode);
         for (const char* name : {"addAccountButton", "correctAccountButton", "deleteAccountButton"})
@@ -87,11 +94,14 @@ private slots:
         TestApp app;
         FakeInteraction& ui = app.ui;
         FirmDialog d(app.uiServices());
+        // Not valid accounts: each is kept when asked (tst_firms has the question).
         ui.answerInput("P");
+        ui.answerYes();
         press(d, "addAccountButton");
         QCOMPARE(d.accounts(), QStringList{"P"});
         QCOMPARE(d.chosenAccount(), 0); // the first entry becomes the chosen one
         ui.answerInput("Q");
+        ui.answerYes();
         press(d, "addAccountButton");
         QCOMPARE(d.accounts(), (QStringList{"P", "Q"}));
         QCOMPARE(d.chosenAccount(), 0); // adding does not move the choice
@@ -100,6 +110,7 @@ private slots:
 
         box(d)->setCurrentIndex(1);
         ui.answerInput("R");
+        ui.answerYes();
         press(d, "correctAccountButton");
         QCOMPARE(ui.prompts.last(), QStringLiteral("Upit | Korekcija tekućeg računa: | Q"));
         QCOMPARE(d.accounts(), (QStringList{"P", "R"}));
@@ -172,6 +183,7 @@ private slots:
         QCOMPARE(d.accounts(), (QStringList{"A", "B"}));
         // Adding then chooses the first entry, not the new one.
         ui.answerInput("C");
+        ui.answerYes();
         press(d, "addAccountButton");
         QCOMPARE(d.chosenAccount(), 0);
     }
@@ -180,7 +192,6 @@ private slots:
         QTest::addColumn<bool>("firmMode");
         QTest::addColumn<QStringList>("path");
         QTest::newRow("firm") << true << QStringList{"naziv", "adresa", "mesto", "br_racuna"};
-        QTest::newRow("firm, wings") << true << QStringList{"ozn_wings", "okButton"};
         QTest::newRow("unit") << false << QStringList{"naziv",  "adresa",    "mesto",
                                                       "oznaka", "ozn_wings", "okButton"};
     }

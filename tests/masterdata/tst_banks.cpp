@@ -5,6 +5,7 @@
 #include "TestMain.h"
 
 #include <QAbstractItemModelTester>
+#include <QMap>
 
 namespace {
 
@@ -52,7 +53,7 @@ private slots:
             okAndNote(); // both empty: only the name is reported
             md::setText(d, "naziv", "Banka Intesa");
             okAndNote();
-            md::setText(d, "br_racuna", "160-0000000000001-23"); // the town may stay empty
+            md::setText(d, "br_racuna", "160-0000000000001-73"); // the town may stay empty
             okAndNote();
         });
         f.click("addBankButton");
@@ -61,7 +62,7 @@ private slots:
         QCOMPARE(acceptedAfter, (QList<bool>{false, false, true}));
         QCOMPARE(focusAfter.mid(0, 2), (QStringList{"naziv", "br_racuna"}));
         QCOMPARE(f.app.db.rows("select naziv,mesto,typeof(mesto),br_rn from banke"),
-                 (QList<QVariantList>{{"Banka Intesa", "", "text", "160-0000000000001-23"}}));
+                 (QList<QVariantList>{{"Banka Intesa", "", "text", "160-0000000000001-73"}}));
     }
 
     void requiredCheck_data() {
@@ -69,13 +70,13 @@ private slots:
         QTest::addColumn<QString>("racun");
         QTest::addColumn<QString>("message");
         QTest::newRow("name missing") << ""
-                                      << "908-1-1"
+                                      << "908-16001-87"
                                       << "Niste uneli naziv!";
         QTest::newRow("account missing") << "Banka"
                                          << ""
                                          << "Niste uneli broj računa!";
         QTest::newRow("blank name is a name") << " "
-                                              << "908-1-1"
+                                              << "908-16001-87"
                                               << "";
     }
     void requiredCheck() {
@@ -133,7 +134,7 @@ private slots:
         QString title;
         f.ui().answerDialog([&](QDialog& d) {
             title = d.windowTitle();
-            fillBank(d, "Nova banka", "Niš", "205-1-99");
+            fillBank(d, "Nova banka", "Niš", "205-1-85");
             md::clickOk(d);
         });
         QTest::keyClick(f.list(), Qt::Key_Insert);
@@ -142,7 +143,7 @@ private slots:
         QVERIFY(newId.isValid());
         QCOMPARE(f.column(0).last(), QStringLiteral("6."));
         QCOMPARE(f.column(2).last(), QStringLiteral("Niš"));
-        QCOMPARE(f.column(3).last(), QStringLiteral("205-1-99"));
+        QCOMPARE(f.column(3).last(), QStringLiteral("205-1-85"));
         QCOMPARE(f.tab.bankModel()->row(5).id, newId.toInt());
         QVERIFY(f.list()->selectedRowNumbers().empty());
 
@@ -153,18 +154,18 @@ private slots:
         f.ui().answerDialog([&](QDialog& d) {
             auto& dlg = static_cast<BankDialog&>(d);
             seen = {d.windowTitle(), dlg.naziv(), dlg.mesto(), dlg.brRacuna()};
-            fillBank(d, "Banka Tri", "Subotica", "310-3-33");
+            fillBank(d, "Banka Tri", "Subotica", "310-3-10");
             md::clickOk(d);
         });
         QTest::keyClick(f.list(), Qt::Key_Return);
         QCOMPARE(seen,
                  (QStringList{"Korekcija podataka banke", "Banka 3", "Beograd", "908-16001-87"}));
         QCOMPARE(f.app.db.rows("select naziv,mesto,br_rn from banke where id=3"),
-                 (QList<QVariantList>{{"Banka Tri", "Subotica", "310-3-33"}}));
+                 (QList<QVariantList>{{"Banka Tri", "Subotica", "310-3-10"}}));
         QCOMPARE(f.app.db.rows("select * from banke where id<>3 order by id"), othersBefore);
         QCOMPARE(f.column(0)[2], QStringLiteral("3."));
         QCOMPARE(f.column(1)[2], QStringLiteral("Banka Tri"));
-        QCOMPARE(f.column(3)[2], QStringLiteral("310-3-33"));
+        QCOMPARE(f.column(3)[2], QStringLiteral("310-3-10"));
 
         // Closing the correction writes nothing.
         f.ui().answerDialog([](QDialog& d) {
@@ -174,9 +175,7 @@ private slots:
         f.click("correctBankButton");
         QCOMPARE(f.app.db.scalar("select naziv from banke where id=3"), QVariant("Banka Tri"));
 
-        // A bank that cheques refer to may be deleted; the cheques keep its id.
-        const int firm = f.app.db.addFirm("Alfa");
-        f.app.db.addCheque(firm, -1, 2, 500, "2025-01-01", "2025-02-01");
+        // A bank that nothing uses is deleted (deleteOnlyWhatNothingUses).
         f.select("Banka 2");
         f.ui().answerNo();
         QTest::keyClick(f.list(), Qt::Key_Delete);
@@ -190,7 +189,6 @@ private slots:
             QCOMPARE(s.buttons, QStringLiteral("YesNo"));
         }
         QCOMPARE(f.app.db.scalar("select count(*) from banke where id=2"), QVariant(0));
-        QCOMPARE(f.app.db.scalar("select id_banke from cekovi"), QVariant(2));
         QCOMPARE(f.column(0), (QStringList{"1.", "3.", "4.", "5.", "6."}));
         QVERIFY(f.list()->selectedRowNumbers().empty());
 
@@ -201,6 +199,136 @@ private slots:
         QVERIFY(f.ui().unexpected.isEmpty());
         f.tab.activate();
         QCOMPARE(f.column(0), (QStringList{"1.", "2.", "3.", "4.", "5."}));
+    }
+
+    // A bank that cheques or specifications use, as drawee or receiving
+    // bank, is not deleted: after the usual question the user is told how
+    // many use it, and nothing changes. One that nothing uses goes.
+    void deleteOnlyWhatNothingUses_data() {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<QString>("refusal"); // empty: deleted
+        const QString refused = QStringLiteral("Banku nije moguće obrisati jer je u upotrebi (broj "
+                                               "čekova: %1, broj specifikacija: %2).");
+        for (bool server : kEngines) {
+            engineRow("drawee bank of cheques and a specification", server)
+                << "Intesa" << refused.arg(2).arg(1);
+            engineRow("receiving bank of a specification", server)
+                << "OTP" << refused.arg(0).arg(1);
+            engineRow("unused", server) << "Treća" << QString();
+        }
+    }
+    void deleteOnlyWhatNothingUses() {
+        FETCH_ENGINE(server);
+        QFETCH(QString, bank);
+        QFETCH(QString, refusal);
+        Fixture f(server);
+        TestDb& db = f.app.db;
+        const int firm = db.addFirm("Alfa");
+        const int intesa = db.addBank("Intesa");
+        const int otp = db.addBank("OTP");
+        db.addBank("Treća");
+        const int c1 = db.addCheque(firm, -1, intesa, 500, "2025-01-01", "2025-02-01", "A1");
+        db.addCheque(firm, -1, intesa, 700, "2025-01-02", "2025-04-02", "A2");
+        md::addSpecification(db, firm, intesa, otp, 1, {c1});
+        const QStringList tables{"firme", "banke", "cekovi", "specifikacije"};
+        QMap<QString, QList<QVariantList>> before;
+        for (const QString& t : tables)
+            before[t] = md::registerRows(db, t);
+
+        f.tab.activate();
+        f.select(bank);
+        f.ui().answerYes();
+        QTest::keyClick(f.list(), Qt::Key_Delete);
+        QVERIFY(f.ui().unexpected.isEmpty());
+        QCOMPARE(f.ui().shown.first().text,
+                 QStringLiteral("Sigurno želite obrisati selektovanu stavku?"));
+        if (!refusal.isEmpty()) {
+            QCOMPARE(f.ui().shown.size(), 2);
+            QCOMPARE(f.ui().shown[1].kind, QStringLiteral("error"));
+            QCOMPARE(f.ui().shown[1].title, QStringLiteral("Greška"));
+            QCOMPARE(f.ui().shown[1].text, refusal);
+            for (const QString& t : tables)
+                QCOMPARE(md::registerRows(db, t), before[t]);
+            QCOMPARE(f.column(1), (QStringList{"Intesa", "OTP", "Treća"}));
+            return;
+        }
+        QCOMPARE(f.ui().shown.size(), 1);
+        QList<QVariantList> banks = before["banke"];
+        banks.removeIf([&](const QVariantList& r) { return r[1] == bank; });
+        QCOMPARE(md::registerRows(db, "banke"), banks);
+        for (const char* t : {"firme", "cekovi", "specifikacije"})
+            QCOMPARE(md::registerRows(db, t), before[t]);
+        QCOMPARE(f.column(1), (QStringList{"Intesa", "OTP"}));
+    }
+
+    // The bank's account is printed on the payment orders: one whose control
+    // digits are wrong (by the rule of the cheques' accounts) is saved only
+    // when the user keeps it; otherwise the dialog stays open with it, to be
+    // mended.
+    void wrongAccountIsKeptOnlyOnRequest_data() {
+        QTest::addColumn<bool>("correct"); // in the correction dialog, else a new bank
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("short form") << false << "908-16001-87" << true << false;
+        QTest::newRow("canonical form, corrected")
+            << true << "160-0000000123456-54" << true << false;
+        QTest::newRow("wrong control digits kept") << false << "908-16001-88" << false << true;
+        QTest::newRow("wrong control digits mended") << true << "908-16001-88" << false << false;
+        QTest::newRow("abc kept") << true << "abc" << false << true;
+        QTest::newRow("abc mended") << false << "abc" << false << false;
+    }
+    void wrongAccountIsKeptOnlyOnRequest() {
+        QFETCH(bool, correct);
+        QFETCH(QString, typed);
+        QFETCH(bool, valid);
+        QFETCH(bool, keep);
+        const QString mended = QStringLiteral("205-1-85");
+        Fixture f;
+        if (correct)
+            f.app.db.addBank("Banka", "265-1-04");
+        f.tab.activate();
+        bool stayedOpen = false;
+        QString left;
+        f.ui().answerDialog([&](QDialog& d) {
+            fillBank(d, "Banka", "Beograd", typed);
+            if (!valid)
+                keep ? f.ui().answerYes() : f.ui().answerNo();
+            md::clickOk(d);
+            if (!valid && !keep) {
+                stayedOpen = d.result() != QDialog::Accepted;
+                left = md::edit(d, "br_racuna")->text();
+                md::setText(d, "br_racuna", mended);
+                md::clickOk(d);
+            }
+        });
+        if (correct) {
+            f.select("Banka");
+            f.click("correctBankButton");
+        } else {
+            f.click("addBankButton");
+        }
+        QVERIFY2(f.ui().unexpected.isEmpty(), qPrintable(f.ui().unexpected.join(" | ")));
+        QString account = typed;
+        if (!valid) {
+            QCOMPARE(f.ui().shown.size(), 1);
+            QCOMPARE(f.ui().shown[0].title, QStringLiteral("Provera"));
+            QCOMPARE(f.ui().shown[0].text,
+                     "Broj računa \"" + typed +
+                         "\" nije ispravan (kontrolni broj se ne slaže).\nDa li ipak želite da "
+                         "ga sačuvate?");
+            QCOMPARE(f.ui().shown[0].buttons, QStringLiteral("YesNo"));
+            if (!keep) {
+                QVERIFY(stayedOpen);
+                QCOMPARE(left, typed); // nothing typed is lost
+                account = mended;
+            }
+        } else {
+            QVERIFY(f.ui().shown.isEmpty());
+        }
+        QCOMPARE(f.app.db.rows("select br_rn from banke"), (QList<QVariantList>{{account}}));
+        QCOMPARE(f.column(3), QStringList{account});
     }
 
     // A new bank, firm or unit gets the id of its own row, also where a row
@@ -291,6 +419,7 @@ private slots:
             fillBank(d, text, text, text);
             md::clickOk(d);
         });
+        f.ui().answerYes(); // no valid account: kept as typed
         f.click("addBankButton");
         QVERIFY(f.ui().texts("failure").isEmpty());
         QCOMPARE(f.app.db.rows("select naziv,mesto,br_rn from banke"),

@@ -1,11 +1,16 @@
+#include "BanksTab.h"
+#include "ChequesStore.h"
 #include "FirmDialog.h"
 #include "FirmsTab.h"
 #include "MasterdataHelpers.h"
+#include "Query.h"
 #include "TestApp.h"
 #include "TestMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMap>
 #include <QToolButton>
 
 namespace {
@@ -140,6 +145,8 @@ private slots:
             fillFirm(d, "Alfa", "", "");
             for (const QString& a : typed) {
                 f.ui().answerInput(a);
+                if (!a.isEmpty())
+                    f.ui().answerYes(); // no valid account: kept as typed
                 speed(d, "addAccountButton")->click();
             }
             if (choose >= 0)
@@ -158,6 +165,115 @@ private slots:
         QCOMPARE(rows[0][1].toInt(), idRn);
         QCOMPARE(rows[0][2].toString(), brRn);
         QCOMPARE(f.firmColumn(4), QStringList{brRn}); // "BR.RAČUNA" shows the chosen one
+    }
+
+    // An account printed on the payment orders whose control digits are
+    // wrong (by the rule of the cheques' accounts) is kept only when the
+    // user says so; otherwise the input box comes back with it, to be
+    // mended.
+    void wrongAccountsAreKeptOnlyOnRequest_data() {
+        QTest::addColumn<bool>("correct"); // typed into the correction box, else added
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("valid, added") << false << "160-123456-54" << true << false;
+        QTest::newRow("short form, corrected") << true << "908-16001-87" << true << false;
+        QTest::newRow("wrong control digits kept") << false << "160-123456-55" << false << true;
+        QTest::newRow("wrong control digits mended") << true << "160-123456-55" << false << false;
+        QTest::newRow("abc kept") << true << "abc" << false << true;
+        QTest::newRow("abc mended") << false << "abc" << false << false;
+    }
+    void wrongAccountsAreKeptOnlyOnRequest() {
+        QFETCH(bool, correct);
+        QFETCH(QString, typed);
+        QFETCH(bool, valid);
+        QFETCH(bool, keep);
+        const QString stored = QStringLiteral("265-1-04");
+        const QString mended = QStringLiteral("205-9876543210-61");
+        Fixture f;
+        f.app.db.exec("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn) VALUES "
+                      "('Alfa','','','265-1-04','265-1-04'||char(13)||char(10),0)");
+        f.tab.activate();
+        f.selectFirm("Alfa");
+        f.ui().answerDialog([&](QDialog& d) {
+            f.ui().answerInput(typed);
+            if (!valid) {
+                keep ? f.ui().answerYes() : f.ui().answerNo();
+                if (!keep)
+                    f.ui().answerInput(mended);
+            }
+            speed(d, correct ? "correctAccountButton" : "addAccountButton")->click();
+            md::clickOk(d);
+        });
+        f.click("correctFirmButton");
+        QVERIFY2(f.ui().unexpected.isEmpty(), qPrintable(f.ui().unexpected.join(" | ")));
+
+        const QString prompt = correct ? QStringLiteral("Upit | Korekcija tekućeg računa: | ")
+                                       : QStringLiteral("Upit | Unesite broj tekućeg računa: | ");
+        QStringList prompts{prompt + (correct ? stored : QString())};
+        QList<FakeInteraction::Shown> questions = f.ui().shown;
+        questions.removeIf([](const auto& shown) { return shown.kind != "question"; });
+        QString account = typed;
+        if (!valid) {
+            QCOMPARE(questions.size(), 1);
+            QCOMPARE(questions[0].title, QStringLiteral("Provera"));
+            QCOMPARE(questions[0].text,
+                     "Broj računa \"" + typed +
+                         "\" nije ispravan (kontrolni broj se ne slaže).\nDa li ipak želite da "
+                         "ga sačuvate?");
+            QCOMPARE(questions[0].buttons, QStringLiteral("YesNo"));
+            if (!keep) {
+                prompts << prompt + typed; // back with what was typed
+                account = mended;
+            }
+        } else {
+            QVERIFY(questions.isEmpty());
+        }
+        QCOMPARE(f.ui().prompts, prompts);
+        const QString list = correct ? account + "\r\n" : stored + "\r\n" + account + "\r\n";
+        QCOMPARE(f.app.db.rows("select lista_rn,br_rn from firme"),
+                 (QList<QVariantList>{{list, correct ? account : stored}}));
+    }
+
+    // "Ozn.Wings:" is a unit's: for a firm it is off, as "Oznaka:" is, so
+    // nothing can be typed there to be lost.
+    void wingsFieldTakesTextOnlyForUnits_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("unit");
+        QTest::newRow("new firm") << "addFirmButton" << false;
+        QTest::newRow("firm correction") << "correctFirmButton" << false;
+        QTest::newRow("new unit") << "addUnitButton" << true;
+    }
+    void wingsFieldTakesTextOnlyForUnits() {
+        QFETCH(QString, button);
+        QFETCH(bool, unit);
+        Fixture f;
+        f.app.db.addFirm("Alfa");
+        f.tab.activate();
+        f.selectFirm("Alfa");
+        bool fieldOn = !unit, labelOn = !unit, activated = false;
+        QString typed;
+        f.ui().answerDialog([&](QDialog& d) {
+            activated = md::activate(d);
+            QLineEdit* wings = md::edit(d, "ozn_wings");
+            fieldOn = wings->isEnabled();
+            for (QLabel* l : d.findChildren<QLabel*>())
+                if (l->text() == QStringLiteral("Ozn.Wings:"))
+                    labelOn = l->isEnabled();
+            wings->setFocus();
+            QTest::keyClicks(wings, "Partner Alfa");
+            typed = wings->text();
+            md::setText(d, "naziv", "Alfa");
+            md::clickOk(d);
+        });
+        f.click(button.toLatin1().constData());
+        QVERIFY(activated);
+        QVERIFY(f.ui().unexpected.isEmpty());
+        QCOMPARE(fieldOn, unit);
+        QCOMPARE(labelOn, unit);
+        QCOMPARE(typed, unit ? QStringLiteral("Partner Alfa") : QString());
+        QCOMPARE(f.app.db.rows("select ozn_wings from radnje"),
+                 unit ? QList<QVariantList>{{"Partner Alfa"}} : QList<QVariantList>{});
     }
 
     void correctionShowsStoredAccounts_data() {
@@ -234,6 +350,7 @@ private slots:
             QCOMPARE(md::edit(d, "naziv")->text(), QStringLiteral("Beta"));
             fillFirm(d, "Beta Nova", "B 2", "Subotica");
             f.ui().answerInput("R");
+            f.ui().answerYes();                        // no valid account: kept as typed
             speed(d, "correctAccountButton")->click(); // Q -> R, stays chosen
             md::clickOk(d);
         });
@@ -254,44 +371,181 @@ private slots:
         QCOMPARE(f.firmColumn(4)[1], QStringLiteral("R"));
     }
 
-    void deleteFirmTakesItsUnitsAndKeepsCheques_data() { addEngineRows(); }
-    void deleteFirmTakesItsUnitsAndKeepsCheques() {
-        FETCH_ENGINE(server);
-        Fixture f(server);
-        const int alfa = f.app.db.addFirm("Alfa");
-        const int beta = f.app.db.addFirm("Beta");
-        const int u1 = f.app.db.addUnit(alfa, "Radnja 1", "R1");
-        f.app.db.addUnit(alfa, "Radnja 2", "R2");
-        f.app.db.addUnit(beta, "Radnja 3", "R3");
-        const int bank = f.app.db.addBank("Banka");
-        f.app.db.addCheque(alfa, u1, bank, 1000, "2025-01-10", "2025-02-10");
-        f.tab.activate();
-        f.selectFirm("Alfa");
-        QCOMPARE(f.unitColumn(1), (QStringList{"Radnja 1", "Radnja 2"}));
-
-        // Declined: nothing happens.
-        f.ui().answerNo();
-        QTest::keyClick(f.firms(), Qt::Key_Delete);
-        QCOMPARE(f.app.db.scalar("select count(*) from firme"), QVariant(2));
-        QCOMPARE(f.tab.firmModel()->rowCount(), 2);
-
-        f.ui().answerYes();
-        QTest::keyClick(f.firms(), Qt::Key_Delete);
-        QCOMPARE(f.ui().shown.size(), 2);
-        for (const auto& s : f.ui().shown) {
-            QCOMPARE(s.title, QStringLiteral("Provera"));
-            QCOMPARE(s.text, QStringLiteral("Sigurno želite obrisati selektovanu stavku?"));
-            QCOMPARE(s.buttons, QStringLiteral("YesNo"));
+    // A firm or unit that cheques or specifications use is not deleted: after
+    // the usual question the user is told how many use it, and nothing
+    // changes (its units and their Wings partners stay). One that nothing
+    // uses goes, a firm with its units.
+    void deleteOnlyWhatNothingUses_data() {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("firm");    // selected in the firm list
+        QTest::addColumn<QString>("unit");    // then in the units list; empty: the firm is deleted
+        QTest::addColumn<QString>("refusal"); // empty: deleted
+        const QString firm = QStringLiteral("Firmu nije moguće obrisati jer je u upotrebi (broj "
+                                            "čekova: %1, broj specifikacija: %2).");
+        const QString unit = QStringLiteral("Poslovnu jedinicu nije moguće obrisati jer je u "
+                                            "upotrebi (broj čekova: %1, broj specifikacija: %2).");
+        const QString used = QStringLiteral("Đurđevak promet a.d.");
+        for (bool server : kEngines) {
+            engineRow("firm with cheques and specifications", server)
+                << used << QString() << firm.arg(3).arg(2);
+            engineRow("firm with a specification alone", server)
+                << "Gama" << QString() << firm.arg(0).arg(1);
+            engineRow("unit with cheques on specifications", server)
+                << used << "Centar" << unit.arg(2).arg(2);
+            engineRow("unit with a cheque not deposited", server)
+                << used << "Liman" << unit.arg(1).arg(0);
+            engineRow("unused unit", server) << used << "Novo naselje" << QString();
+            engineRow("unused firm with its unit", server) << "Beta" << QString() << QString();
         }
-        QCOMPARE(f.app.db.rows("select id from firme"), (QList<QVariantList>{{qlonglong(beta)}}));
-        QCOMPARE(f.app.db.rows("select naziv from radnje"), (QList<QVariantList>{{"Radnja 3"}}));
-        QCOMPARE(f.app.db.rows("select id_firme,id_radnje from cekovi"),
-                 (QList<QVariantList>{{qlonglong(alfa), qlonglong(u1)}}));
-        QCOMPARE(f.firmColumn(1), QStringList{"Beta"});
-        // No other firm takes the deleted one's place; no units are shown.
-        QVERIFY(f.firms()->selectedRowNumbers().empty());
-        QCOMPARE(f.tab.unitModel()->rowCount(), 0);
-        QVERIFY(f.ui().unexpected.isEmpty());
+    }
+    void deleteOnlyWhatNothingUses() {
+        FETCH_ENGINE(server);
+        QFETCH(QString, firm);
+        QFETCH(QString, unit);
+        QFETCH(QString, refusal);
+        Fixture f(server);
+        TestDb& db = f.app.db;
+        const int durdevak = db.addFirm("Đurđevak promet a.d.");
+        const int centar = db.addUnit(durdevak, "Centar", "C1", "Kupci centar");
+        const int liman = db.addUnit(durdevak, "Liman", "L2", "Kupci Liman");
+        db.addUnit(durdevak, "Novo naselje", "N3");
+        const int beta = db.addFirm("Beta");
+        db.addUnit(beta, "Beta radnja", "B1");
+        const int gama = db.addFirm("Gama");
+        const int bank = db.addBank("Banka");
+        const int c1 = db.addCheque(durdevak, centar, bank, 1000, "2025-01-10", "2025-02-10", "A1");
+        const int c2 = db.addCheque(durdevak, centar, bank, 2000, "2025-01-11", "2025-02-11", "A2");
+        db.addCheque(durdevak, liman, bank, 3000, "2025-01-12", "2025-04-12", "A3");
+        md::addSpecification(db, durdevak, bank, bank, 1, {c1});
+        md::addSpecification(db, durdevak, bank, bank, 2, {c2});
+        md::addSpecification(db, gama, bank, bank, 1); // its cheques since deleted
+        const QStringList tables{"firme", "radnje", "banke", "cekovi", "specifikacije"};
+        QMap<QString, QList<QVariantList>> before;
+        for (const QString& t : tables)
+            before[t] = md::registerRows(db, t);
+
+        f.tab.activate();
+        f.selectFirm(firm);
+        RegisterView* list = f.firms();
+        if (!unit.isEmpty()) {
+            list = f.units();
+            list->selectOnly(f.unitColumn(1).indexOf(unit));
+        }
+        const QStringList firmsShown = f.firmColumn(1);
+        const QStringList unitsShown = f.unitColumn(1);
+        f.ui().answerYes();
+        QTest::keyClick(list, Qt::Key_Delete);
+        QVERIFY2(f.ui().unexpected.isEmpty(), qPrintable(f.ui().unexpected.join(" | ")));
+        QCOMPARE(f.ui().shown.first().text,
+                 QStringLiteral("Sigurno želite obrisati selektovanu stavku?"));
+
+        if (!refusal.isEmpty()) {
+            QCOMPARE(f.ui().shown.size(), 2);
+            QCOMPARE(f.ui().shown[1].kind, QStringLiteral("error"));
+            QCOMPARE(f.ui().shown[1].title, QStringLiteral("Greška"));
+            QCOMPARE(f.ui().shown[1].text, refusal);
+            for (const QString& t : tables)
+                QCOMPARE(md::registerRows(db, t), before[t]);
+            QCOMPARE(f.firmColumn(1), firmsShown);
+            QCOMPARE(f.unitColumn(1), unitsShown);
+            return;
+        }
+        QCOMPARE(f.ui().shown.size(), 1);
+        // Only the deleted rows are gone: the firm's units with it.
+        auto without = [](QList<QVariantList> rows, int column, const QVariant& value) {
+            rows.removeIf([&](const QVariantList& r) { return r[column] == value; });
+            return rows;
+        };
+        if (unit.isEmpty()) {
+            const QVariant id =
+                db.scalar(QStringLiteral("select id from firme where naziv='%1'").arg(firm));
+            QVERIFY(!id.isValid());
+            QCOMPARE(md::registerRows(db, "firme"), without(before["firme"], 1, firm));
+            QCOMPARE(md::registerRows(db, "radnje"), without(before["radnje"], 5, beta));
+            QCOMPARE(f.firmColumn(1), (QStringList{"Đurđevak promet a.d.", "Gama"}));
+            QCOMPARE(f.tab.unitModel()->rowCount(), 0);
+        } else {
+            QCOMPARE(md::registerRows(db, "firme"), before["firme"]);
+            QCOMPARE(md::registerRows(db, "radnje"), without(before["radnje"], 1, unit));
+            QCOMPARE(f.unitColumn(1), (QStringList{"Centar", "Liman"}));
+        }
+        for (const char* t : {"banke", "cekovi", "specifikacije"})
+            QCOMPARE(md::registerRows(db, t), before[t]);
+    }
+
+    // The count and the deletion hold the lock of cheque saves: while
+    // another PC is saving a cheque for the firm, unit or bank, the deletion
+    // waits for it (here longer than the program waits: "try again", nothing
+    // deleted); once that cheque is saved, it is counted.
+    void deleteWaitsForAChequeBeingSaved_data() {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("refusal");
+        const QString counts =
+            QStringLiteral(" nije moguće obrisati jer je u upotrebi (broj čekova: "
+                           "1, broj specifikacija: 0).");
+        for (bool server : kEngines) {
+            engineRow("firm", server) << "firm"
+                                      << "Firmu" + counts;
+            engineRow("unit", server) << "unit"
+                                      << "Poslovnu jedinicu" + counts;
+            engineRow("bank", server) << "bank"
+                                      << "Banku" + counts;
+        }
+    }
+    void deleteWaitsForAChequeBeingSaved() {
+        FETCH_ENGINE(server);
+        QFETCH(QString, what);
+        QFETCH(QString, refusal);
+        Fixture f(server);
+        BanksTab banks(f.app.uiServices(), f.app.banks);
+        const int beta = f.app.db.addFirm("Beta");
+        const int unit = f.app.db.addUnit(beta, "Beta radnja");
+        const int bank = f.app.db.addBank("Banka");
+        f.tab.activate();
+        banks.activate();
+        f.selectFirm("Beta");
+        f.units()->selectOnly(0);
+        banks.bankList()->selectOnly(0);
+        auto remove = [&] {
+            f.ui().answerYes();
+            if (what == "firm")
+                f.click("deleteFirmButton");
+            else if (what == "unit")
+                f.click("deleteUnitButton");
+            else
+                md::button(banks, "deleteBankButton")->click();
+        };
+        auto unchanged = [&] {
+            return f.app.db.rows("select (select count(*) from firme),(select count(*) from "
+                                 "radnje),(select count(*) from banke)") ==
+                       QList<QVariantList>{{1, 1, 1}} &&
+                   f.firmColumn(1) == QStringList{"Beta"} &&
+                   f.unitColumn(1) == QStringList{"Beta radnja"} &&
+                   md::column(*banks.bankModel(), 1) == QStringList{"Banka"};
+        };
+
+        Database other;
+        f.app.db.open(other);
+        other.lockForUpdate(ChequesStore::kSaveLock);
+        Query save(other);
+        save.add(QStringLiteral("INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,ser_br) "
+                                "VALUES (%1,%2,%3,1000,'B1')")
+                     .arg(beta)
+                     .arg(unit)
+                     .arg(bank));
+        save.exec();
+        remove();
+        QCOMPARE(f.ui().texts("warning").size(), 1);
+        QVERIFY(f.ui().texts("failure").isEmpty());
+        QVERIFY(unchanged());
+
+        other.commitRetain();
+        f.ui().reset();
+        remove();
+        QCOMPARE(f.ui().texts("error"), QStringList{refusal});
+        QVERIFY(unchanged());
+        QCOMPARE(f.app.db.scalar("select count(*) from cekovi"), QVariant(1));
     }
 
     void rowNumbersAfterDeleteAndReload() {
@@ -552,6 +806,7 @@ private slots:
         f.ui().answerDialog([&](QDialog& d) {
             fillFirm(d, text, text, text);
             f.ui().answerInput(text);
+            f.ui().answerYes(); // no valid account: kept as typed
             speed(d, "addAccountButton")->click();
             md::clickOk(d);
         });

@@ -232,4 +232,4 @@ private slots:
 };
 
 TALIRO_TEST(TstAccountNumber)
-#include "tst_account.moc"
+#include "tst_accountnumber.moc"
