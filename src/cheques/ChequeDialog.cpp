@@ -248,9 +248,11 @@ void ChequeDialog::refuse(const QString& text, QWidget* focus) {
 
 bool ChequeDialog::fieldsPass() {
     // A typed amount counts even before the field is left; text that is no
-    // number is refused rather than read as the amount shown before.
+    // number is refused rather than read as the amount shown before, and
+    // stays as typed for correcting.
     const bool amountTyped = iznos_->textIsNumber();
-    iznos_->interpretText();
+    if (amountTyped)
+        iznos_->interpretText();
     if (!firmBox_->restricts()) {
         refuse(QStringLiteral("Niste izabrali firmu!"), firmBox_);
         return false;
