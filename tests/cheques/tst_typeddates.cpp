@@ -64,12 +64,18 @@ void showActive(QWidget& w) {
 }
 
 // Types `typed` into the date field `name` of a shown dialog, as the user
-// does after moving there.
-QDateEdit* typeDate(QDialog& d, const QString& name, const QString& typed) {
+// does after moving there; with `enter`, Enter then moves on to the next
+// field.
+QDateEdit* typeDate(QDialog& d, const QString& name, const QString& typed, bool enter) {
     showActive(d);
     auto* field = d.findChild<QDateEdit*>(name);
     field->setFocus(Qt::TabFocusReason);
     typing::typeText(field, typed);
+    if (enter) {
+        QTest::keyClick(field, Qt::Key_Return);
+        if (field->hasFocus())
+            FakeInteraction::answerProblem("Enter did not move on");
+    }
     return field;
 }
 
@@ -87,8 +93,10 @@ void pressOk(QDialog& d, QDateEdit* field, QString& left) {
 class TstChequeDates : public QObject {
     Q_OBJECT
 private slots:
-    // Typed, then OK at once: the cheque is stored with the typed date, or
-    // the text is refused and kept, and nothing is stored.
+    // Typed, then OK: the cheque is stored with the typed date, or the text
+    // is refused and kept, and nothing is stored. The date of receipt is
+    // typed and OK pressed at once; the due dates are left with Enter first,
+    // as the user moves on through the dialog.
     void chequeDialogs_data() { typing::addDateRows({"receivedEdit", "dueEdit", "firstDueEdit"}); }
     void chequeDialogs() {
         QFETCH(QString, field);
@@ -97,6 +105,7 @@ private slots:
         QFETCH(QString, message);
         Register r;
         const bool series = field == QLatin1String("firstDueEdit");
+        const bool enter = field != QLatin1String("receivedEdit");
         QString left;
         r.app.ui.answerDialog([&](QDialog& d) {
             d.findChild<FilterBox*>("bankBox")->selectById(r.b160);
@@ -110,10 +119,11 @@ private slots:
                     d.findChild<QPushButton*>("closeButton")->click();
                 return;
             }
-            pressOk(d, typeDate(d, field, typed), left);
+            pressOk(d, typeDate(d, field, typed, enter), left);
         });
         if (series)
-            r.app.ui.answerDialog([&](QDialog& d) { pressOk(d, typeDate(d, field, typed), left); });
+            r.app.ui.answerDialog(
+                [&](QDialog& d) { pressOk(d, typeDate(d, field, typed, enter), left); });
         r.tab->findChild<QPushButton*>("addChequeButton")->click();
 
         QVERIFY2(r.app.ui.unexpected.isEmpty(), qPrintable(r.app.ui.unexpected.join('\n')));
