@@ -6,6 +6,7 @@
 #include "ChequeSeriesDialog.h"
 #include "Clock.h"
 #include "Controls.h"
+#include "DateEdit.h"
 #include "ErrorBoundary.h"
 #include "FirmsStore.h"
 #include "Format.h"
@@ -15,7 +16,6 @@
 #include "LookupDialog.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -248,9 +248,11 @@ void ChequeDialog::refuse(const QString& text, QWidget* focus) {
 
 bool ChequeDialog::fieldsPass() {
     // A typed amount counts even before the field is left; text that is no
-    // number is refused rather than read as the amount shown before.
+    // number is refused rather than read as the amount shown before, and
+    // stays as typed for correcting.
     const bool amountTyped = iznos_->textIsNumber();
-    iznos_->interpretText();
+    if (amountTyped)
+        iznos_->interpretText();
     if (!firmBox_->restricts()) {
         refuse(QStringLiteral("Niste izabrali firmu!"), firmBox_);
         return false;
@@ -266,6 +268,12 @@ bool ChequeDialog::fieldsPass() {
     // The limits as they are on the options tab right now.
     if (auto why = amountRefusal(iznos_->value(), s_.options.cekLimitMin, s_.options.cekLimitMax)) {
         refuse(*why, iznos_);
+        return false;
+    }
+    // A typed date counts even before its field is left; text that is no
+    // date is refused rather than read as the date shown before.
+    if (DateEdit* unread = DateEdit::firstUnreadable({receivedEdit_, dueEdit_})) {
+        refuse(unread->unreadableMessage(), unread);
         return false;
     }
     // Blanks alone are no serial number: nothing would tell the cheque apart.

@@ -12,10 +12,10 @@
 
 class BanksStore;
 class Clock;
+class DateEdit;
 class FirmsStore;
 class NumberEdit;
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -95,8 +95,9 @@ private:
     void moveOn(QWidget* from);
     void firmEdited();
     void refuse(const QString& text, QWidget* focus);
-    // The OK check of the fields (firm, bank, amount and its limits, serial
-    // number, account); false after telling the user what is missing.
+    // The OK check of the fields (firm, bank, amount and its limits, the
+    // typed dates, serial number, account); false after telling the user
+    // what is missing.
     bool fieldsPass();
     // What a series shares, in a line of the series dialog.
     QString seriesCommon() const;
@@ -109,8 +110,8 @@ private:
     QToolButton* pickUnitButton_;
     QToolButton* pickBankButton_;
     NumberEdit* iznos_;
-    QDateEdit* receivedEdit_;
-    QDateEdit* dueEdit_;
+    DateEdit* receivedEdit_;
+    DateEdit* dueEdit_;
     QLineEdit* serBr_;
     QLineEdit* brRn_;
     QPushButton* okButton_;

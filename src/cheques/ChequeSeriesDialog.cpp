@@ -2,11 +2,11 @@
 
 #include "ChequeRules.h"
 #include "Controls.h"
+#include "DateEdit.h"
 #include "ErrorBoundary.h"
 #include "Format.h"
 #include "Interaction.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -102,7 +102,7 @@ ChequeSeriesDialog::ChequeSeriesDialog(const Services& services, const Cheque& f
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
     const auto changed = b.guard([this] { updateSeries(); });
     connect(chequeCountSpin_, &QSpinBox::valueChanged, this, changed);
-    connect(firstDueEdit_, &QDateEdit::dateChanged, this, changed);
+    connect(firstDueEdit_, &DateEdit::dateChanged, this, changed);
     connect(serBr_, &QLineEdit::textChanged, this, changed);
     updateSeries();
 }
@@ -147,8 +147,10 @@ void ChequeSeriesDialog::refuse(const QString& text, QWidget* focus) {
 }
 
 void ChequeSeriesDialog::checkAndSave() {
-    // A number typed into the count field counts even before it is left.
+    // A number or date typed counts even before its field is left.
     chequeCountSpin_->interpretText();
+    if (DateEdit* unread = DateEdit::firstUnreadable({firstDueEdit_}))
+        return refuse(unread->unreadableMessage(), unread);
     updateSeries();
     if (series_.empty())
         return refuse(kNotCountable, serBr_);

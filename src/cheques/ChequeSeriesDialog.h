@@ -9,7 +9,7 @@
 #include <QList>
 #include <vector>
 
-class QDateEdit;
+class DateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -62,7 +62,7 @@ private:
     DuplicateLookup lookup_;
     std::vector<Cheque> series_;
     QSpinBox* chequeCountSpin_;
-    QDateEdit* firstDueEdit_;
+    DateEdit* firstDueEdit_;
     QLineEdit* serBr_;
     QTreeWidget* seriesList_;
     QLabel* summaryLabel_;

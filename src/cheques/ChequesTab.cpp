@@ -6,6 +6,7 @@
 #include "Controls.h"
 #include "ChequeLists.h"
 #include "CsvExport.h"
+#include "DateEdit.h"
 #include "ErrorBoundary.h"
 #include "FilterBox.h"
 #include "FirmsStore.h"
@@ -18,7 +19,6 @@
 #include "WaitWindow.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -158,11 +158,14 @@ ChequesTab::ChequesTab(const Services& services, QWidget* parent)
     connect(firmFilter_, &FilterBox::userChanged, this, b.guard([this] { firmFilterChanged(); }));
     for (FilterBox* box : {unitFilter_, bankFilter_})
         connect(box, &FilterBox::userChanged, this, b.guard([this] { filterChanged(); }));
-    for (QDateEdit* d : {receivedFromEdit_, receivedToEdit_, dueFromEdit_, dueToEdit_})
-        connect(d, &QDateEdit::dateChanged, this, b.guard([this] { filterChanged(); }));
+    for (DateEdit* d : {receivedFromEdit_, receivedToEdit_, dueFromEdit_, dueToEdit_}) {
+        connect(d, &DateEdit::dateChanged, this, b.guard([this] { filterChanged(); }));
+        // Enter on text that is no date: told as the filter would be applied.
+        connect(d, &DateEdit::refused, this, b.guard([this] { filterChanged(); }));
+    }
     connect(serBr_, &QLineEdit::textChanged, this, b.guard([this] { filterChanged(); }));
     connect(onlyUnrealisedCheck_, &QCheckBox::toggled, this, b.guard([this] { filterChanged(); }));
-    connect(filterButton_, &QPushButton::clicked, this, b.guard([this] { loadCheques(); }));
+    connect(filterButton_, &QPushButton::clicked, this, b.guard([this] { applyFilter(); }));
     connect(pickFirmButton_, &QToolButton::clicked, this, b.guard([this] { pickFirm(); }));
     connect(pickUnitButton_, &QToolButton::clicked, this, b.guard([this] { pickUnit(); }));
     connect(pickBankButton_, &QToolButton::clicked, this, b.guard([this] { pickBank(); }));
@@ -316,7 +319,7 @@ QWidget* ChequesTab::buildFilterPanel() {
     boxRow(0, QStringLiteral("Firma:"), firmFilter_, pickFirmButton_);
     boxRow(1, QStringLiteral("Jedinica:"), unitFilter_, pickUnitButton_);
     boxRow(2, QStringLiteral("Banka:"), bankFilter_, pickBankButton_);
-    auto dateRow = [&](int row, const QString& label, QDateEdit* from, QDateEdit* to) {
+    auto dateRow = [&](int row, const QString& label, DateEdit* from, DateEdit* to) {
         grid->addWidget(new QLabel(label, filter), row, 2);
         auto* h = new QHBoxLayout;
         h->addWidget(from);
@@ -429,12 +432,30 @@ void ChequesTab::firmFilterChanged() {
     unitFilter_->setEntriesWithAll(s_.firms.unitEntries(firmFilter_->selectedId()));
     unitFilter_->selectIndex(0);
     if (s_.options.autoFil)
-        loadCheques();
+        applyFilter();
 }
 
 void ChequesTab::filterChanged() {
     if (s_.options.autoFil)
+        applyFilter();
+}
+
+void ChequesTab::applyFilter() {
+    if (filterDatesRead())
         loadCheques();
+}
+
+bool ChequesTab::filterDatesRead() {
+    // The list is loaded right after; a date read here is no second change.
+    const QSignalBlocker b1(receivedFromEdit_), b2(receivedToEdit_), b3(dueFromEdit_),
+        b4(dueToEdit_);
+    DateEdit* unread =
+        DateEdit::firstUnreadable({receivedFromEdit_, receivedToEdit_, dueFromEdit_, dueToEdit_});
+    if (!unread)
+        return true;
+    s_.ui.ui.warning(unread->unreadableMessage());
+    unread->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void ChequesTab::pickFirm() {

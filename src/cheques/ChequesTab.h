@@ -18,10 +18,10 @@ class BanksStore;
 class ChequeListStore;
 struct ChequeSelection;
 class Clock;
+class DateEdit;
 class FilterBox;
 class FirmsStore;
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -56,6 +56,9 @@ public:
     // reloads the list when automatic filtering is on.
     void firmFilterChanged();
     void filterChanged();
+    // The list as the filter panel says, once the dates typed in it are
+    // read; a date that cannot be read is refused and the list stays.
+    void applyFilter();
     void pickFirm();
     void pickUnit();
     void pickBank();
@@ -108,6 +111,9 @@ private:
     ChequeDialog::Services dialogServices() const;
     // The filter as the panel shows it, and with it the selected rows.
     ChequeFilter filter() const;
+    // Reads the typed filter dates; false after telling the user of one
+    // that is no date.
+    bool filterDatesRead();
     ChequeSelection selection() const;
     void selectAllForPrinting();
     DuplicateLookup duplicateLookup() const;
@@ -133,10 +139,10 @@ private:
     QToolButton* pickFirmButton_;
     QToolButton* pickUnitButton_;
     QToolButton* pickBankButton_;
-    QDateEdit* receivedFromEdit_;
-    QDateEdit* receivedToEdit_;
-    QDateEdit* dueFromEdit_;
-    QDateEdit* dueToEdit_;
+    DateEdit* receivedFromEdit_;
+    DateEdit* receivedToEdit_;
+    DateEdit* dueFromEdit_;
+    DateEdit* dueToEdit_;
     QLineEdit* serBr_;
     QCheckBox* onlyUnrealisedCheck_;
     QPushButton* filterButton_;

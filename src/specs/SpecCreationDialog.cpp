@@ -1,10 +1,10 @@
 #include "SpecCreationDialog.h"
 #include "Controls.h"
+#include "DateEdit.h"
 
 #include "LookupDialog.h"
 #include "Interaction.h"
 
-#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,7 +16,7 @@
 
 namespace {
 
-QDateEdit* datePicker(const QString& name, const QDate& date, QWidget* parent) {
+DateEdit* datePicker(const QString& name, const QDate& date, QWidget* parent) {
     auto* d = controls::datePicker(name, parent);
     d->setDate(date);
     return d;
@@ -120,6 +120,12 @@ QDate SpecCreationDialog::orderDue() const {
 }
 
 void SpecCreationDialog::acceptIfBankChosen() {
+    if (DateEdit* unread =
+            DateEdit::firstUnreadable({dueFromEdit_, dueToEdit_, createdEdit_, orderDueEdit_})) {
+        ui_.warning(unread->unreadableMessage());
+        unread->setFocus();
+        return;
+    }
     if (receivingBankBox_->selectedIndex() > 0) {
         accept();
         return;

@@ -5,8 +5,8 @@
 #include <QDate>
 #include <QDialog>
 
+class DateEdit;
 class Interaction;
-class QDateEdit;
 class QPushButton;
 
 // "Automatsko kreiranje specifikacija": the firm, the due-date range of the
@@ -28,6 +28,7 @@ public:
     QDate created() const;
     QDate orderDue() const;
 
+    // OK: the typed dates are read and a receiving bank is chosen.
     void acceptIfBankChosen();
     void pickFirm();
     void pickReceivingBank();
@@ -36,8 +37,8 @@ private:
     Interaction& ui_;
     FilterBox* firmBox_;
     FilterBox* receivingBankBox_;
-    QDateEdit* dueFromEdit_;
-    QDateEdit* dueToEdit_;
-    QDateEdit* createdEdit_;
-    QDateEdit* orderDueEdit_;
+    DateEdit* dueFromEdit_;
+    DateEdit* dueToEdit_;
+    DateEdit* createdEdit_;
+    DateEdit* orderDueEdit_;
 };

@@ -6,6 +6,7 @@
 #include "Controls.h"
 #include "CsvExport.h"
 #include "DatabaseBackup.h"
+#include "DateEdit.h"
 #include "ErrorBoundary.h"
 #include "FilterBox.h"
 #include "FirmsStore.h"
@@ -23,7 +24,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -139,9 +139,12 @@ void SpecsTab::buildFilterPanel(QWidget* group) {
         connect(box, &FilterBox::userChanged, this, b.guard([this] { filterChanged(); }));
         connect(box, &FilterBox::resetByBackspace, this, b.guard([this] { loadSpecifications(); }));
     }
-    for (QDateEdit* d : {dateFromEdit_, dateToEdit_})
-        connect(d, &QDateEdit::dateChanged, this, b.guard([this] { filterChanged(); }));
-    connect(filterButton, &QToolButton::clicked, this, b.guard([this] { loadSpecifications(); }));
+    for (DateEdit* d : {dateFromEdit_, dateToEdit_}) {
+        connect(d, &DateEdit::dateChanged, this, b.guard([this] { filterChanged(); }));
+        // Enter on text that is no date: told as the filter would be applied.
+        connect(d, &DateEdit::refused, this, b.guard([this] { filterChanged(); }));
+    }
+    connect(filterButton, &QToolButton::clicked, this, b.guard([this] { applyFilter(); }));
     connect(pickFirmButton, &QToolButton::clicked, this, b.guard([this] { pickFirm(); }));
     connect(pickDraweeButton, &QToolButton::clicked, this, b.guard([this] { pickDrawee(); }));
     connect(pickReceivingBankButton, &QToolButton::clicked, this,
@@ -498,7 +501,21 @@ void SpecsTab::filterChanged() {
     s_.remembered.firm = firmFilter_->selectedId();
     s_.remembered.receivingBank = receivingBankFilter_->selectedId();
     if (s_.options.autoFil)
-        loadSpecifications();
+        applyFilter();
+}
+
+void SpecsTab::applyFilter() {
+    {
+        // The list is loaded right after; a date read here is no second change.
+        const QSignalBlocker blockFrom(dateFromEdit_);
+        const QSignalBlocker blockTo(dateToEdit_);
+        if (DateEdit* unread = DateEdit::firstUnreadable({dateFromEdit_, dateToEdit_})) {
+            s_.ui.ui.warning(unread->unreadableMessage());
+            unread->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    loadSpecifications();
 }
 
 void SpecsTab::pickFirm() {

@@ -20,10 +20,10 @@ class SpecDocumentsStore;
 namespace report {
 class Report;
 } // namespace report
+class DateEdit;
 class FilterBox;
 class FirmsStore;
 class QAction;
-class QDateEdit;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -58,6 +58,9 @@ public:
     // Any change of the filter is remembered and, with automatic filtering,
     // reloads the list.
     void filterChanged();
+    // The list as the filter panel says, once the dates typed in it are
+    // read; a date that cannot be read is refused and the list stays.
+    void applyFilter();
     void pickFirm();
     void pickDrawee();
     void pickReceivingBank();
@@ -124,8 +127,8 @@ private:
     FilterBox* firmFilter_ = nullptr;
     FilterBox* draweeFilter_ = nullptr;
     FilterBox* receivingBankFilter_ = nullptr;
-    QDateEdit* dateFromEdit_ = nullptr;
-    QDateEdit* dateToEdit_ = nullptr;
+    DateEdit* dateFromEdit_ = nullptr;
+    DateEdit* dateToEdit_ = nullptr;
     RegisterView* specList_ = nullptr;
     RegisterView* specChequeList_ = nullptr;
     RowModel<SpecRow>* specModel_ = nullptr;

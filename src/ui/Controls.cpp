@@ -1,7 +1,8 @@
 #include "Controls.h"
 
+#include "DateEdit.h"
+
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -35,15 +36,11 @@ QToolButton* pickerButton(const QString& name, QWidget* parent) {
     return b;
 }
 
-QDateEdit* datePicker(const QString& name, QWidget* parent) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setCalendarPopup(true);
-    return d;
+DateEdit* datePicker(const QString& name, QWidget* parent) {
+    return new DateEdit(name, parent);
 }
 
-QDateEdit* filterDate(const QString& name, QWidget* parent) {
+DateEdit* filterDate(const QString& name, QWidget* parent) {
     auto* d = datePicker(name, parent);
     d->setKeyboardTracking(false);
     return d;

@@ -7,7 +7,7 @@
 #include <QString>
 #include <initializer_list>
 
-class QDateEdit;
+class DateEdit;
 class QDialog;
 class QFrame;
 class QGroupBox;
@@ -25,12 +25,13 @@ namespace controls {
 // never takes the keyboard, so the box's tab order stays as it is.
 QToolButton* pickerButton(const QString& name, QWidget* parent);
 
-// A date field with a drop-down calendar, "dd.mm.yyyy".
-QDateEdit* datePicker(const QString& name, QWidget* parent);
+// A date field with a drop-down calendar, "dd.mm.yyyy", that reads a date
+// as it is typed (DateEdit).
+DateEdit* datePicker(const QString& name, QWidget* parent);
 // A date field of a list's filter: a typed date counts once it is complete
 // (Enter, or the field left), not at every digit, since each change may
 // reload a long list.
-QDateEdit* filterDate(const QString& name, QWidget* parent);
+DateEdit* filterDate(const QString& name, QWidget* parent);
 
 // A register's new / correct / delete button at the right of its list, with
 // its hint in the tool tip and the status bar.

@@ -5,6 +5,11 @@
 
 namespace {
 
+// The blanks written between digit groups ("1 500,00"): the space, the
+// no-break space and the narrow no-break space.
+const QString kBlanks = QStringLiteral(" \u00A0\u202F");
+const QChar kNoBreakSpace(0x00A0);
+
 bool allDigits(QStringView s) {
     for (QChar c : s)
         if (!c.isDigit())
@@ -64,7 +69,20 @@ std::optional<double> NumberEdit::parseTyped(const QString& text, const QLocale&
         return std::nullopt;
 
     const QString point = locale.decimalPoint();
-    const QString group = locale.groupSeparator();
+    QString group = locale.groupSeparator();
+    if (group.size() == 1 && kBlanks.contains(group.front()))
+        group = kNoBreakSpace;
+    bool blankGroups = false;
+    for (QChar& c : t) {
+        if (kBlanks.contains(c)) {
+            c = kNoBreakSpace;
+            blankGroups = true;
+        }
+    }
+    // Groups apart by blanks: the blank is the group separator of this text,
+    // with the same rule as the locale's own.
+    if (blankGroups)
+        group = kNoBreakSpace;
     const QString other = point == QLatin1String(",") ? QStringLiteral(".") : QStringLiteral(",");
 
     std::optional<double> value;
@@ -135,7 +153,7 @@ QValidator::State NumberEdit::validate(QString& text, int&) const {
     // change the meaning of what follows ("12.34,5" must not become 12345).
     // Such text shows red and is never read as a value.
     const QString allowed = loc.decimalPoint() + loc.groupSeparator() + loc.negativeSign() +
-                            loc.positiveSign() + QStringLiteral(".,-+");
+                            loc.positiveSign() + QStringLiteral(".,-+") + kBlanks;
     for (QChar c : t)
         if (!c.isDigit() && !allowed.contains(c))
             return QValidator::Invalid;

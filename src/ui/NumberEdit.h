@@ -19,7 +19,8 @@ public:
     // The value of a typed text under `locale`, with at most `decimals`
     // decimals, or nothing when the text is not a number. The locale's group
     // separator is taken only between groups of three digits left of the
-    // decimal separator, and never after a leading zero. The other of '.'
+    // decimal separator, and never after a leading zero; so is a blank (also
+    // a no-break space), as texts write amounts ("1 500,00"), in place of it. The other of '.'
     // and ',' is read as the decimal separator when that is the only reading,
     // as with the numeric keypad's key under a decimal comma ("1.5" is 1,5 in
     // Serbian, "7500,50" is 7500.50 in English); "1.500" stays one thousand

@@ -5,8 +5,11 @@
 #include "LocaleGuard.h"
 #include "TestApp.h"
 #include "TestMain.h"
+#include "Typing.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 // Typed amounts and limits read under the user's locale, through the real
@@ -33,7 +36,7 @@ class TstNumbers : public QObject {
     // Types `text` into an empty field and leaves it; the value it then holds.
     static double typeInto(NumberEdit& edit, const QString& text) {
         edit.findChild<QLineEdit*>()->clear();
-        QTest::keyClicks(edit.findChild<QLineEdit*>(), text);
+        typing::typeText(edit.findChild<QLineEdit*>(), text);
         QTest::keyClick(&edit, Qt::Key_Enter); // the text is read as on leaving the field
         return edit.value();
     }
@@ -72,6 +75,14 @@ private slots:
             {"sr zero does not group before decimals", sr, "0.500,00", no},
             {"sr zeros do not group", sr, "01.500", no},
             {"sr zero then keypad point", sr, "0.50", 0.5},
+            // Blanks between groups, as texts write amounts
+            {"sr blank groups", sr, "1 500,00", 1500},
+            {"sr no-break space groups", sr, "1\u00A0500,00", 1500},
+            {"sr narrow no-break space groups", sr, "1\u202F234\u202F567,89", 1234567.89},
+            {"sr blank groups, keypad point", sr, "1 500.50", 1500.5},
+            {"sr blank that groups nothing", sr, "1 50,00", no},
+            {"sr blank and point groups mixed", sr, "1 500.000,00", no},
+            {"en blank groups", en, "1 500.50", 1500.5},
             // German: the same separators
             {"de keypad point", de, "1.5", 1.5},
             {"de grouped", de, "12.345,67", 12345.67},
@@ -120,6 +131,9 @@ private slots:
         QTest::newRow("en comma") << "en_US"
                                   << "7500,50"
                                   << "Iznos čeka mora biti u opsegu od 500.00 do 7,500.50!";
+        QTest::newRow("sr blank groups") << "sr_Latn_RS"
+                                         << "7 500,50"
+                                         << "Iznos čeka mora biti u opsegu od 500,00 do 7.500,50!";
         QTest::newRow("de grouped") << "de_DE"
                                     << "7.500,50"
                                     << "Iznos čeka mora biti u opsegu od 500,00 do 7.500,50!";
@@ -151,6 +165,49 @@ private slots:
         amount->setValue(7500.5);
         d.checkAndSave();
         QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
+    // An amount typed in the cheque dialog under Serbian settings and OK
+    // pressed at once: grouped with points or blanks it is read whole; text
+    // that is no amount is refused and stays for correcting, never cut short.
+    void typedAmountsAtOk_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("amount"); // 0: refused
+        QTest::newRow("grouped with a point") << "1.500,00" << 1500.0;
+        QTest::newRow("grouped with a blank") << "1 500,00" << 1500.0;
+        QTest::newRow("grouped with a no-break space") << "1\u00A0500,00" << 1500.0;
+        QTest::newRow("grouped with a narrow no-break space") << "4\u202F999,99" << 4999.99;
+        QTest::newRow("plain") << "1500,00" << 1500.0;
+        QTest::newRow("plain, no decimals") << "1500" << 1500.0;
+        QTest::newRow("blank in a group") << "1 50,00" << 0.0;
+        QTest::newRow("blank and point groups mixed") << "1 500.000,00" << 0.0;
+    }
+    void typedAmountsAtOk() {
+        QFETCH(QString, typed);
+        QFETCH(double, amount);
+        const LocaleGuard serbian(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+        TestApp app;
+        const int firm = app.db.addFirm("Alfa");
+        const int bank = app.db.addBank("Banka 160", "908-16001-87");
+        ChequeDialog d(app.chequeDialogServices());
+        fillAllButAmount(d, firm, bank);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        auto* field = d.findChild<NumberEdit*>("iznos");
+        field->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        typing::typeText(field, typed);
+        d.findChild<QPushButton*>("okButton")->click();
+        if (amount != 0) {
+            QCOMPARE(app.ui.texts(), QStringList());
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+            QCOMPARE(d.amount(), amount);
+        } else {
+            QCOMPARE(app.ui.texts(), QStringList{"Neispravan iznos čeka!"});
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+            QCOMPARE(field->text(), typed);
+        }
     }
 
     // Text that is no number at OK is refused, not read as the last value.
