@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -248,8 +249,18 @@ void SpecsTab::buildLists(QWidget* group) {
             b.guard([this] { deleteSelectedSpecifications(); }));
     connect(takeOut, &QPushButton::clicked, this,
             b.guard([this] { takeChequesOutOfSpecification(); }));
-    connect(specList_, &RegisterView::selectionChangedByAnyMeans, this,
-            b.guard([this] { showChequesOfSelection(); }));
+    connect(specList_, &RegisterView::selectionChangedByAnyMeans, this, b.guard([this] {
+        showChequesOfSelection();
+        updateStatus(); // rows chosen with the mouse as with the keys
+    }));
+    // The status text follows every change of the rows: a load, a deletion,
+    // a value lowered by cheques taken out.
+    const auto rowsChanged = [this] { updateStatus(); };
+    connect(specModel_, &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(specModel_, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(specModel_, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(specModel_, &QAbstractItemModel::dataChanged, this, rowsChanged);
+    updateStatus();
     // Enter has nothing to correct in either list.
     specList_->setCommands(b, s_.ui.wait,
                            {.insert = [this] { createSpecifications(); },
@@ -472,6 +483,13 @@ void SpecsTab::showChequesOfSelection() {
 
 void SpecsTab::loadSpecificationCheques(int specId) {
     chequeModel_->setRows(s_.specs.cheques(specId));
+}
+
+void SpecsTab::changeEvent(QEvent* e) {
+    TabPage::changeEvent(e);
+    // Amounts in the separators the system has now, as the list shows them.
+    if (e->type() == QEvent::LocaleChange)
+        updateStatus();
 }
 
 QString SpecsTab::statusText() const {

@@ -86,6 +86,7 @@ public:
 
 protected:
     void load() override { fillFilters(); }
+    void changeEvent(QEvent* e) override;
 
 private:
     void buildFilterPanel(QWidget* group);

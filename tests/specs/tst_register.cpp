@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DocumentDb.h"
+#include "LocaleGuard.h"
 #include "RowModel.h"
 #include "SpecCreation.h"
 #include "SpecFixture.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -202,6 +204,77 @@ private slots:
         QCOMPARE(m.rowCount(), 0);
         QCOMPARE(f.tab->statusText(), QStringLiteral("Broj selektovanih specifikacija = [0/0]"
                                                      "       vrednost = [ 0.00 / 0.00 rsd ]"));
+    }
+
+    // The status text after each operation of the tab, under Serbian
+    // separators as the list shows its amounts: a load, a row clicked with
+    // the mouse, cheques taken out of a specification, a specification
+    // deleted, a filter, a reload, every row chosen by key, and the
+    // system's separators changed while the program runs.
+    void statusFollowsEveryChange() {
+        Register f;
+        std::optional<LocaleGuard> separators;
+        separators.emplace(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+        f.tab->resize(1000, 700);
+        f.tab->show();
+        RegisterView* list = f.specList();
+        const auto click = [&](int spec) {
+            const int row = int(f.shownIds().indexOf(spec));
+            const QRect cell = list->visualRect(f.tab->specModel().index(row, 2));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        };
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            QString expected; // after "Broj selektovanih specifikacija = "
+        };
+        const QList<Step> steps = {
+            {"load: the first row selected", [&] { f.tab->activate(); },
+             "[1/3]       vrednost = [ 1.999,75 / 2.750,25 rsd ]"},
+            {"a row clicked", [&] { click(f.s2); },
+             "[1/3]       vrednost = [ 500,00 / 2.750,25 rsd ]"},
+            {"a cheque taken out of the first specification",
+             [&] {
+                 click(f.s1);
+                 selectRows(f.specChequeList(), {0}); // A1, 1.200,50
+                 f.app.ui.answerYes();
+                 QTest::keyClick(f.specChequeList(), Qt::Key_Delete);
+             },
+             "[1/3]       vrednost = [ 799,25 / 1.549,75 rsd ]"},
+            {"a specification deleted",
+             [&] {
+                 click(f.s2);
+                 f.app.ui.answerYes();
+                 QTest::keyClick(list, Qt::Key_Delete);
+             },
+             "[0/2]       vrednost = [ 0,00 / 1.049,75 rsd ]"},
+            {"filtered from last year: the first row of last year",
+             [&] { f.date("dateFromEdit")->setDate(QDate(2024, 1, 1)); },
+             "[1/3]       vrednost = [ 100,00 / 1.149,75 rsd ]"},
+            {"reloaded", [&] { f.tab->findChild<QToolButton*>("filterButton")->click(); },
+             "[1/3]       vrednost = [ 100,00 / 1.149,75 rsd ]"},
+            {"every row chosen by key", [&] { QTest::keyClick(list, Qt::Key_A, Qt::AltModifier); },
+             "[3/3]       vrednost = [ 1.149,75 / 1.149,75 rsd ]"},
+            {"the system's separators changed",
+             [&] {
+                 separators.reset();
+                 separators.emplace(QLocale(QLocale::English, QLocale::UnitedStates));
+                 QEvent change(QEvent::LocaleChange);
+                 QApplication::sendEvent(f.tab.get(), &change);
+             },
+             "[3/3]       vrednost = [ 1,149.75 / 1,149.75 rsd ]"},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            QVERIFY2(f.app.ui.unexpected.isEmpty(),
+                     qPrintable(step.what + (": " + f.app.ui.unexpected.join('\n'))));
+            const QString want = "Broj selektovanih specifikacija = " + step.expected;
+            QVERIFY2(f.tab->statusText() == want,
+                     qPrintable(QStringLiteral("%1\n   got: %2\n  want: %3")
+                                    .arg(QLatin1String(step.what), f.tab->statusText(), want)));
+        }
+        QCOMPARE(f.count("select count(*) from specifikacije"), 3);
+        QVERIFY(f.inconsistencies().isEmpty());
     }
 
     void chequeListFollowsTheSelection() {
