@@ -450,7 +450,7 @@ void SpecsTab::fillFilters() {
     const QVector<FilterBox::Entry> firms = s_.firms.firmEntries();
     const QVector<FilterBox::Entry> banks = s_.banks.bankEntries();
     firmFilter_->setEntriesWithAll(firms);
-    firmFilter_->selectById(s_.remembered.firm);
+    firmFilter_->selectById(s_.remembered.specFirm);
     receivingBankFilter_->setEntriesWithAll(banks);
     draweeFilter_->setEntriesWithAll(banks);
     draweeFilter_->selectIndex(0);
@@ -513,7 +513,7 @@ void SpecsTab::updateStatus() {
 
 void SpecsTab::filterChanged() {
     // Remembered first, so the choice survives a reload that fails.
-    s_.remembered.firm = firmFilter_->selectedId();
+    s_.remembered.specFirm = firmFilter_->selectedId();
     s_.remembered.receivingBank = receivingBankFilter_->selectedId();
     if (s_.options.autoFil)
         loadSpecifications();
@@ -535,12 +535,13 @@ void SpecsTab::pickReceivingBank() {
 }
 
 void SpecsTab::createSpecifications() {
-    SpecCreationDialog dialog(firmFilter_->entries(), draweeFilter_->entries(), s_.remembered.firm,
-                              s_.remembered.receivingBank, s_.clock.today(), s_.ui.ui, window());
+    SpecCreationDialog dialog(firmFilter_->entries(), draweeFilter_->entries(),
+                              s_.remembered.specFirm, s_.remembered.receivingBank, s_.clock.today(),
+                              s_.ui.ui, window());
     if (s_.ui.ui.runDialog(dialog) != QDialog::Accepted)
         return;
     const int firm = dialog.firmId();
-    s_.remembered.firm = firm;
+    s_.remembered.specFirm = firm;
     s_.remembered.receivingBank = dialog.receivingBankId();
     if (!backupBeforeCreation())
         return;

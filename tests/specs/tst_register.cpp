@@ -707,12 +707,12 @@ private slots:
         QFETCH(int, rows);
         Register f;
         f.app.options.autoFil = autoFil;
-        f.app.options.remembered.firm = f.alfa;
+        f.app.options.remembered.specFirm = f.alfa;
         f.app.options.remembered.receivingBank = f.komercijalna;
         f.tab->show();
         f.tab->activate();
         QCOMPARE(f.shownIds(), (QList<int>{f.s1, f.s2}));
-        f.app.options.remembered.firm = 77;
+        f.app.options.remembered.specFirm = 77;
         f.app.options.remembered.receivingBank = 88;
         f.release();
         const int s5 = f.addSpec(4, f.alfa, f.intesa, f.komercijalna, "2025-03-01", 10);
@@ -725,7 +725,7 @@ private slots:
         QCOMPARE(f.tab->specModel().rowCount(), rows);
         if (autoFil && change == "drawee")
             QCOMPARE(f.shownIds(), (QList<int>{f.s1, s5}));
-        QCOMPARE(f.app.options.remembered.firm, f.alfa);
+        QCOMPARE(f.app.options.remembered.specFirm, f.alfa);
         QCOMPARE(f.app.options.remembered.receivingBank, f.komercijalna);
     }
 
@@ -747,18 +747,18 @@ private slots:
         box->selectById(name == "firmFilter" ? f.beta : f.otp);
         f.tab->findChild<QToolButton*>("filterButton")->click();
         QVERIFY(f.tab->specModel().rowCount() <= 1);
-        f.app.options.remembered.firm = 55;
+        f.app.options.remembered.specFirm = 55;
         f.release();
         f.addSpec(5, f.alfa, f.komercijalna, f.komercijalna, "2025-04-01", 1);
         QTest::keyClick(box, Qt::Key_Backspace);
         QCOMPARE(box->selectedIndex(), 0);
         QCOMPARE(f.tab->specModel().rowCount(), 4);
-        QCOMPARE(f.app.options.remembered.firm, 55);
+        QCOMPARE(f.app.options.remembered.specFirm, 55);
     }
 
     void rememberedIdsThatNoLongerExist() {
         Register f;
-        f.app.options.remembered.firm = 999;
+        f.app.options.remembered.specFirm = 999;
         f.app.options.remembered.receivingBank = 998;
         f.tab->activate();
         QCOMPARE(f.box("firmFilter")->selectedIndex(), -1);
@@ -770,7 +770,7 @@ private slots:
         QCOMPARE(f.box("receivingBankFilter")->count(), 4);
         // A change stores the boxes without selection as "<sve>".
         f.date("dateToEdit")->setDate(QDate(2025, 12, 30));
-        QCOMPARE(f.app.options.remembered.firm, -1);
+        QCOMPARE(f.app.options.remembered.specFirm, -1);
         QCOMPARE(f.app.options.remembered.receivingBank, -1);
     }
 
@@ -815,7 +815,7 @@ private slots:
         FilterBox* box = f.box(boxName.toLatin1().constData());
         QCOMPARE(box->selectedIndex(), 1);
         QCOMPARE(box->currentText(), firstEntry);
-        QCOMPARE(f.app.options.remembered.firm, -1);
+        QCOMPARE(f.app.options.remembered.specFirm, -1);
         QCOMPARE(f.app.options.remembered.receivingBank, 0);
         QCOMPARE(f.shownIds().contains(s6), reloads);
     }
@@ -824,7 +824,7 @@ private slots:
     // the receiving bank back on the remembered ids, whatever was picked.
     void tabShownAgainForgetsPicks() {
         Register f;
-        f.app.options.remembered.firm = f.alfa;
+        f.app.options.remembered.specFirm = f.alfa;
         f.app.options.remembered.receivingBank = f.komercijalna;
         f.tab->activate();
         QCOMPARE(f.shownIds(), (QList<int>{f.s1, f.s2}));
