@@ -110,7 +110,7 @@ public:
     void warning(const QString& t) override { die(t); }
     void error(const QString&, const QString& t) override { die(t); }
     void information(const QString& t) override { die(t); }
-    bool askYesNo(const QString&, const QString& t) override { die(t); }
+    bool askYesNo(const QString&, const QString& t, Preselected) override { die(t); }
     bool askOkNo(const QString&, const QString& t) override { die(t); }
     std::optional<QString> askPassword(const QString&) override { return std::nullopt; }
     std::optional<QString> inputBox(const QString&, const QString& t, const QString&) override {

@@ -291,6 +291,10 @@ bool ChequeDialog::fieldsPass() {
 void ChequeDialog::checkAndSave() {
     if (!fieldsPass())
         return;
+    // The account passed on leaving its field may belong to a bank chosen
+    // before; it is checked again against the bank chosen now.
+    if (!accountPassesBankCheck())
+        return;
     if (lookup_) {
         // The same cheque already in the register (the one corrected aside):
         // saved only when the user says so, else the dialog stays as it is.
@@ -324,15 +328,9 @@ void ChequeDialog::enterSeries() {
     if (!saveSeries_ || !fieldsPass())
         return;
     // Every cheque of the series has this account: it passes the bank's
-    // check here once, as a single cheque passes it on leaving the field.
-    if (s_.options.proveraBanke) {
-        const QString checked = checkAccountOfBank(brRn_->text());
-        brRn_->setText(checked);
-        if (checked.isEmpty()) {
-            brRn_->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+    // check here once, as a single cheque passes it at OK.
+    if (!accountPassesBankCheck())
+        return;
     Cheque first;
     fill(first);
     ChequeSeriesDialog series({s_.ui, s_.options}, first, seriesCommon(), this);
@@ -370,15 +368,43 @@ void ChequeDialog::checkEnteredAccount() {
     brRn_->setText(checkAccountOfBank(brRn_->text()));
 }
 
+bool ChequeDialog::accountOfChosenBank(const QString& account) {
+    const QString bankAccount = s_.banks.accountOf(bankBox_->selectedId());
+    if (account.left(3) == bankCodeOfAccount(bankAccount))
+        return true;
+    s_.ui.ui.error(kErrorTitle, QStringLiteral("Uneti račun ne pripada izabranoj banci!"));
+    return false;
+}
+
 QString ChequeDialog::checkAccountOfBank(const QString& account) {
     if (bankBox_->selectedIndex() <= 0)
         return account; // no bank to check against; OK asks for one first
-    const QString bankAccount = s_.banks.accountOf(bankBox_->selectedId());
-    if (account.left(3) != bankCodeOfAccount(bankAccount)) {
-        s_.ui.ui.error(kErrorTitle, QStringLiteral("Uneti račun ne pripada izabranoj banci!"));
+    if (!accountOfChosenBank(account))
         return QString();
-    }
     return normalizeAccountNumber(account);
+}
+
+bool ChequeDialog::accountPassesBankCheck() {
+    if (!s_.options.proveraBanke)
+        return true;
+    // Refused, the account stays as typed, so the user corrects the bank or
+    // the digits instead of typing it again. The focus goes where the fault
+    // most likely is; moving it out of the account field is no leaving of
+    // the field that would empty it.
+    const QScopedValueRollback quiet(movingFocus_, true);
+    const QString typed = brRn_->text();
+    if (!accountOfChosenBank(typed)) {
+        bankBox_->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    const std::optional<QString> canonical = canonicalAccount(typed);
+    if (!canonical) {
+        s_.ui.ui.error(kErrorTitle, QStringLiteral("Neispravan tekući račun!!!"));
+        brRn_->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    brRn_->setText(*canonical);
+    return true;
 }
 
 QString ChequeDialog::normalizeAccountNumber(const QString& account) {
@@ -440,7 +466,7 @@ bool ChequeDialog::eventFilter(QObject* watched, QEvent* event) {
         moveOn(w);
         return true;
     }
-    if (event->type() == QEvent::FocusOut && w == brRn_ && isVisible()) {
+    if (event->type() == QEvent::FocusOut && w == brRn_ && isVisible() && !movingFocus_) {
         // Leaving the field for another control of the dialog; switching to
         // another window or a context menu is not leaving it.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();

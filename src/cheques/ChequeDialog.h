@@ -99,6 +99,13 @@ private:
     // typed dates, serial number, account); false after telling the user
     // what is missing.
     bool fieldsPass();
+    // With the options' bank check on: the account, as it stands, belongs to
+    // the chosen bank and has right control digits; it is then put in its
+    // canonical form. False after telling the user, with the text kept.
+    bool accountPassesBankCheck();
+    // The account's bank code is the chosen bank's; false after telling the
+    // user it is not.
+    bool accountOfChosenBank(const QString& account);
     // What a series shares, in a line of the series dialog.
     QString seriesCommon() const;
 
@@ -120,8 +127,9 @@ private:
     QPushButton* seriesButton_;
     QList<QWidget*> tabOrder_;
     bool settingFirm_ = false;
-    int unitsFirmIndex_ = -2; // the firm entry the unit list was built for
-    qint32 ownId_ = 0;        // the cheque being corrected; 0 for a new one
+    bool movingFocus_ = false; // the dialog moves the focus itself: no leaving of a field
+    int unitsFirmIndex_ = -2;  // the firm entry the unit list was built for
+    qint32 ownId_ = 0;         // the cheque being corrected; 0 for a new one
     DuplicateLookup lookup_;
     std::function<void(std::vector<Cheque>&)> saveSeries_;
 };

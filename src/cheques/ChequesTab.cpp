@@ -27,13 +27,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-
-const QString ChequesTab::kZeroStatus =
-    QStringLiteral("Broj selektovanih čekova = [0/0]       vrednost = [ 0.00 / 0.00 rsd ]");
 
 namespace {
 
@@ -174,8 +172,30 @@ ChequesTab::ChequesTab(const Services& services, QWidget* parent)
             b.guard([this] { correctSelectedCheque(); }));
     connect(deleteChequeButton_, &QPushButton::clicked, this,
             b.guard([this] { deleteSelectedCheques(); }));
-    connect(chequeList_, &RegisterView::selectionChangedByAnyMeans, this,
-            b.guard([this] { updateCorrectButton(); }));
+    connect(chequeList_, &RegisterView::selectionChangedByAnyMeans, this, b.guard([this] {
+        updateCorrectButton();
+        // A row clicked or dragged over, as well as one reached by key.
+        if (!holdingStatus_)
+            updateStatus();
+    }));
+    // The status text follows every change of the rows: a load, a cheque
+    // added, corrected or deleted. The list's own sums are counted again
+    // only then, so a change of the selection adds up the selected rows
+    // alone.
+    const auto rowsChanged = [this] {
+        listCounted_ = false;
+        if (!holdingStatus_)
+            updateStatus();
+    };
+    connect(model_, &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [rowsChanged](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                // A new colour or check mark changes no amount.
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                    rowsChanged();
+            });
     chequeList_->setCommands(b, s_.ui.wait,
                              {.insert = [this] { addCheque(); },
                               .correct = [this] { correctSelectedCheque(); },
@@ -183,7 +203,7 @@ ChequesTab::ChequesTab(const Services& services, QWidget* parent)
                               .keyReleased = [this] { updateStatus(); },
                               .clicked = [this] { showRealisation(); }});
 
-    setStatusText(kZeroStatus + depositText({}));
+    updateStatus();
 }
 
 // The key to the row colours, under the list.
@@ -235,6 +255,9 @@ void ChequesTab::changeEvent(QEvent* e) {
     TabPage::changeEvent(e);
     if (e->type() == QEvent::PaletteChange)
         updateColours();
+    // Amounts in the separators the system has now, as the list shows them.
+    if (e->type() == QEvent::LocaleChange)
+        updateStatus();
 }
 
 DepositRule ChequesTab::currentRule() const {
@@ -256,6 +279,8 @@ void ChequesTab::setDepositMarking(bool on) {
     marking_ = on;
     depositLegend_->setVisible(on);
     model_->backgroundsChanged();
+    listCounted_ = false;
+    updateStatus();
 }
 
 void ChequesTab::showDeadlines(const DeadlineNotice& n) {
@@ -496,14 +521,13 @@ void ChequesTab::loadCheques() {
     std::vector<ChequeRow> rows = s_.cheques.list(filter(), model_->rows().size());
     // Every row of the load is judged by the same day and period.
     rule_ = currentRule();
-    DepositTotals marked;
-    if (marking_)
-        for (const ChequeRow& r : rows)
-            marked.add(r.cek, rule_);
-    model_->setRows(std::move(rows));
-    setStatusText(kZeroStatus + depositText(marked));
-    if (model_->rowCount() > 0)
-        chequeList_->selectOnly(0);
+    {
+        const QScopedValueRollback hold(holdingStatus_, true);
+        model_->setRows(std::move(rows));
+        if (model_->rowCount() > 0)
+            chequeList_->selectOnly(0);
+    }
+    updateStatus();        // the first row selected, as the list shows it
     updateCorrectButton(); // also when the list came back empty
 }
 
@@ -515,30 +539,36 @@ void ChequesTab::setStatusText(const QString& text) {
     chequeStatusLabel_->setText(text);
 }
 
-void ChequesTab::updateStatus() {
-    const std::vector<int> selected = chequeList_->selectedRowNumbers();
-    double total = 0, realised = 0, unrealised = 0;
-    DepositTotals marked;
-    auto next = selected.begin();
-    const auto& rows = model_->rows();
-    for (int i = 0; i < int(rows.size()); ++i) {
-        const Cheque& c = rows[size_t(i)].cek;
-        total += c.iznos;
+void ChequesTab::countList() {
+    listTotal_ = 0;
+    listMarked_ = {};
+    for (const ChequeRow& r : model_->rows()) {
+        listTotal_ += r.cek.iznos;
         if (marking_)
-            marked.add(c, rule_);
-        if (next != selected.end() && *next == i) {
-            ++next;
+            listMarked_.add(r.cek, rule_);
+    }
+    listCounted_ = true;
+}
+
+void ChequesTab::updateStatus() {
+    if (!listCounted_)
+        countList();
+    const auto& rows = model_->rows();
+    const std::vector<int> selected = chequeList_->selectedRowNumbers();
+    double realised = 0, unrealised = 0;
+    for (int i : selected)
+        if (i < int(rows.size())) {
+            const Cheque& c = rows[size_t(i)].cek;
             (c.realizovano ? realised : unrealised) += c.iznos;
         }
-    }
     setStatusText(QStringLiteral("Broj selektovanih čekova = [") +
                   QString::number(selected.size()) + QLatin1Char('/') +
                   QString::number(rows.size()) + QLatin1Char(']') +
                   QStringLiteral("       vrednost = [ ") + fmt::money(realised + unrealised) +
-                  QStringLiteral(" / ") + fmt::money(total) + QStringLiteral(" rsd ]") +
+                  QStringLiteral(" / ") + fmt::money(listTotal_) + QStringLiteral(" rsd ]") +
                   QStringLiteral("       realizovano/nerealizovano = [ ") + fmt::money(realised) +
                   QStringLiteral(" / ") + fmt::money(unrealised) + QStringLiteral(" ]") +
-                  depositText(marked));
+                  depositText(listMarked_));
 }
 
 void ChequesTab::showRealisation() {
@@ -546,9 +576,9 @@ void ChequesTab::showRealisation() {
     if (row < 0)
         return;
     const Cheque& c = model_->row(row).cek;
-    s_.showStatus(c.realizovano ? QStringLiteral(" Realizovano (DA) na dan ") +
-                                        fmt::listDate(c.d_realizacije)
-                                  : QStringLiteral(" Realizovano (NE)"));
+    s_.showStatus(c.realizovano
+                      ? QStringLiteral(" Realizovano (DA) na dan ") + fmt::listDate(c.d_realizacije)
+                      : QStringLiteral(" Realizovano (NE)"));
 }
 
 void ChequesTab::updateCorrectButton() {
@@ -582,8 +612,12 @@ void ChequesTab::addCheque() {
         });
         dialog.setSaveSeries([this](std::vector<Cheque>& series) {
             s_.cheques.insertSeries(series);
-            for (Cheque& c : series)
-                model_->append({std::move(c), model_->rowCount() + 1});
+            {
+                const QScopedValueRollback hold(holdingStatus_, true);
+                for (Cheque& c : series)
+                    model_->append({std::move(c), model_->rowCount() + 1});
+            }
+            updateStatus();
         });
         if (s_.ui.ui.runDialog(dialog) != QDialog::Accepted)
             return;
@@ -619,8 +653,9 @@ void ChequesTab::correctSelectedCheque() {
             s_.ui.ui.error(kErrorTitle, kRealisedNoCorrection);
             break;
         case ChequesStore::Correction::Missing:
-            s_.ui.ui.error(kErrorTitle,
-                           QStringLiteral("Ček je u međuvremenu obrisan, korekcija nije sačuvana!"));
+            s_.ui.ui.error(
+                kErrorTitle,
+                QStringLiteral("Ček je u međuvremenu obrisan, korekcija nije sačuvana!"));
             break;
         }
         // Another PC changed it: the list shows the register as it is now.
@@ -655,7 +690,11 @@ void ChequesTab::deleteSelectedCheques() {
     }
     const std::vector<int> realised = s_.cheques.remove(ids);
     if (realised.empty()) {
-        model_->removeRowsAt(std::move(going));
+        {
+            const QScopedValueRollback hold(holdingStatus_, true);
+            model_->removeRowsAt(std::move(going));
+        }
+        updateStatus();
         return;
     }
     // Realised meanwhile on another PC: kept, and the list shows the

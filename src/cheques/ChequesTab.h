@@ -63,9 +63,11 @@ public:
     void pickUnit();
     void pickBank();
     void loadCheques();
-    // The list: the counts and sums of the selection, in the main window's
+    // The list: the counts and sums of the selection and of the list (in the
+    // system's separators, as the list shows amounts), in the main window's
     // status bar whether the first selected cheque is realised, and
-    // correction offered for a single row only.
+    // correction offered for a single row only. The status text follows
+    // every change of the rows and of the selection by itself.
     void updateStatus();
     void showRealisation();
     void updateCorrectButton();
@@ -94,8 +96,6 @@ public:
     QString statusText() const;
     QMenu* contextMenu() const { return chequeContextMenu_; }
 
-    static const QString kZeroStatus;
-
 protected:
     void load() override { fillFilters(); }
     void changeEvent(QEvent* e) override;
@@ -108,6 +108,8 @@ private:
     QString depositText(const DepositTotals& t) const;
     void buildContextMenu();
     void setStatusText(const QString& text);
+    // The sum of the list and its deposit marks, for the status text.
+    void countList();
     ChequeDialog::Services dialogServices() const;
     // The filter as the panel shows it, and with it the selected rows.
     ChequeFilter filter() const;
@@ -157,6 +159,13 @@ private:
     DepositRule rule_;
     DepositColours colours_;
     bool marking_ = true;
+    // The list's sum and marks as last counted; counted again after the rows
+    // change. While an operation changes many rows the text waits for its
+    // end.
+    bool listCounted_ = false;
+    double listTotal_ = 0;
+    DepositTotals listMarked_;
+    bool holdingStatus_ = false;
     // "Pokreni ponovo" as the last new-cheque dialog left it, for this run.
     bool againRemembered_ = false;
 };

@@ -59,9 +59,12 @@ bool acceptDuplicates(Interaction& ui, const std::vector<Cheque>& cheques, bool 
         }
         if (!first)
             continue;
+        // The question comes unasked in the middle of typing: Enter, typed
+        // on from the last field, must not store the cheque a second time.
         if (!ui.askYesNo(
                 QStringLiteral("Provera"),
-                duplicateQuestion(cheques[size_t(place)], series ? place + 1 : 0, *first, count)))
+                duplicateQuestion(cheques[size_t(place)], series ? place + 1 : 0, *first, count),
+                Interaction::Preselected::No))
             return false;
     }
     return true;

@@ -24,7 +24,8 @@ QString duplicateQuestion(const Cheque& cheque, int seriesPlace, const EarlierCh
                           int earlierCount);
 
 // Asks, titled "Provera", about each of `cheques` that `found` names (in the
-// order of `cheques`, one question per cheque): true when none is in the
-// register or the user answered Yes to every question, false at the first No.
+// order of `cheques`, one question per cheque, No preselected): true when none
+// is in the register or the user answered Yes to every question, false at the
+// first No.
 bool acceptDuplicates(Interaction& ui, const std::vector<Cheque>& cheques, bool series,
                       const std::vector<EarlierCheque>& found);

@@ -37,9 +37,11 @@ int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const
 } // namespace
 
 std::unique_ptr<QMessageBox> makeYesNoQuestion(QWidget* parent, const QString& title,
-                                               const QString& text) {
+                                               const QString& text,
+                                               Interaction::Preselected preselected) {
     return makeBox(parent, QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No,
-                   QMessageBox::Yes);
+                   preselected == Interaction::Preselected::No ? QMessageBox::No
+                                                               : QMessageBox::Yes);
 }
 
 std::unique_ptr<QFileDialog> makeSaveFileDialog(QWidget* parent, const QString& title,
@@ -79,10 +81,10 @@ void QtInteraction::information(const QString& text) {
             QMessageBox::Ok);
 }
 
-bool QtInteraction::askYesNo(const QString& title, const QString& text) {
+bool QtInteraction::askYesNo(const QString& title, const QString& text, Preselected preselected) {
     beforeWaiting();
     logBox("question", title, text);
-    return makeYesNoQuestion(parentWindow(), title, text)->exec() == QMessageBox::Yes;
+    return makeYesNoQuestion(parentWindow(), title, text, preselected)->exec() == QMessageBox::Yes;
 }
 
 bool QtInteraction::askOkNo(const QString& title, const QString& text) {

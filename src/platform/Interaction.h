@@ -23,8 +23,15 @@ public:
     virtual void error(const QString& title, const QString& text) = 0;
     virtual void information(const QString& text) = 0;
 
+    // The button Enter answers a question with. Yes suits a question the
+    // user has just asked for (a deletion they started); No suits a question
+    // the user did not expect, which a fast typist's Enter would otherwise
+    // answer without reading it.
+    enum class Preselected { Yes, No };
+
     // A warning with Yes and No; true only for Yes.
-    virtual bool askYesNo(const QString& title, const QString& text) = 0;
+    virtual bool askYesNo(const QString& title, const QString& text,
+                          Preselected preselected = Preselected::Yes) = 0;
     // A warning with OK and No; true only for OK.
     virtual bool askOkNo(const QString& title, const QString& text) = 0;
 
@@ -76,7 +83,8 @@ public:
     void warning(const QString& text) override;
     void error(const QString& title, const QString& text) override;
     void information(const QString& text) override;
-    bool askYesNo(const QString& title, const QString& text) override;
+    bool askYesNo(const QString& title, const QString& text,
+                  Preselected preselected = Preselected::Yes) override;
     bool askOkNo(const QString& title, const QString& text) override;
     std::optional<QString> inputBox(const QString& title, const QString& prompt,
                                     const QString& initial) override;
@@ -88,10 +96,11 @@ public:
 };
 
 // The toolkit's boxes behind QtInteraction, made but not yet shown: the Yes/No
-// question of askYesNo (a warning, Yes the default) and the save dialog of
-// askSaveFile (the system's own where there is one).
-std::unique_ptr<QMessageBox> makeYesNoQuestion(QWidget* parent, const QString& title,
-                                               const QString& text);
+// question of askYesNo (a warning, Enter giving the preselected answer) and
+// the save dialog of askSaveFile (the system's own where there is one).
+std::unique_ptr<QMessageBox>
+makeYesNoQuestion(QWidget* parent, const QString& title, const QString& text,
+                  Interaction::Preselected preselected = Interaction::Preselected::Yes);
 std::unique_ptr<QFileDialog> makeSaveFileDialog(QWidget* parent, const QString& title,
                                                 const QString& suggestedPath,
                                                 const QString& filter);

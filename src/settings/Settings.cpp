@@ -50,6 +50,17 @@ std::vector<SettingKey> makeKeys() {
         {D, "RokPrezentacije", TALIRO_FIELD(int, rokPrezentacije), 8, "RokPrezentacije"},
         {D, "BrojRezervnihKopija", TALIRO_FIELD(int, brojRezervnihKopija), 30,
          "BrojRezervnihKopija"},
+        // The specifications' firm, once shared with new cheques in
+        // IdFirmeDef: a run for one firm no longer changes the firm the
+        // next cheque starts from. A file from before starts from the shared
+        // one.
+        {D,
+         "IdFirmeSpecDef",
+         TALIRO_FIELD(int, remembered.specFirm),
+         -1,
+         {},
+         false,
+         TALIRO_FIELD(int, remembered.firm)},
         // The register on a PostgreSQL server instead of baza.db; the
         // password is never kept here (libpq's password file holds it).
         {B, "Server", TALIRO_FIELD(QString, server), QString(), "Server", true},
@@ -90,7 +101,7 @@ SettingsValues readSettings(const IniFile& f) {
         withField(k, [&](auto get, const auto& def) {
             using T = std::decay_t<decltype(def)>;
             if constexpr (std::is_same_v<T, int>)
-                get(v) = ini::toInt(text, def);
+                get(v) = ini::toInt(text, k.sameAsUntilSet && !text ? k.sameAsUntilSet(v) : def);
             else if constexpr (std::is_same_v<T, bool>)
                 get(v) = ini::toBool(text, def);
             else if constexpr (std::is_same_v<T, double>)
@@ -110,6 +121,9 @@ void writeSettings(IniFile& f, const SettingsValues& values) {
             using T = std::decay_t<decltype(value)>;
             if (k.onlyWhenSet && value == def && !f.value(k.section, k.key))
                 return;
+            if constexpr (std::is_same_v<T, int>)
+                if (k.sameAsUntilSet && value == k.sameAsUntilSet(v) && !f.value(k.section, k.key))
+                    return;
             if constexpr (std::is_same_v<T, int>)
                 f.setValue(k.section, k.key, QString::number(value));
             else if constexpr (std::is_same_v<T, bool>)

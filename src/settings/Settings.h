@@ -8,11 +8,14 @@
 #include <vector>
 
 // The ids a new cheque, a new run of specifications and the specification
-// filters start from; kept in the settings file between runs.
+// filters start from; kept in the settings file between runs. A new cheque
+// starts from the firm and unit of the last cheque saved, whatever the
+// specifications were last made or filtered for: each keeps its own firm.
 struct RememberedIds {
-    int firm = 0;          // IdFirmeDef
-    int unit = 0;          // IdJediniceDef
+    int firm = 0;          // IdFirmeDef: of the last new cheque saved
+    int unit = 0;          // IdJediniceDef: of the last new cheque saved
     int receivingBank = 0; // idBankaPMDef
+    int specFirm = 0;      // IdFirmeSpecDef: the specification filter's and creation run's
 };
 
 // Everything Opcije.ini holds. During a run this record is the live
@@ -80,6 +83,10 @@ struct SettingKey {
     // Written only once it differs from its default or stands in the file
     // already, so an office that keeps baza.db gets no new section.
     bool onlyWhenSet = false;
+    // A key split off from another: absent from the file, it takes the
+    // other's value (read before it), and it is written only once it differs
+    // from that or stands in the file already.
+    Field<int> sameAsUntilSet = nullptr;
 };
 
 // Every key, [Program] first, then [Opcije], then [Dodatno] (the keys this

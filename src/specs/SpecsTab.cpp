@@ -24,6 +24,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -251,8 +253,18 @@ void SpecsTab::buildLists(QWidget* group) {
             b.guard([this] { deleteSelectedSpecifications(); }));
     connect(takeOut, &QPushButton::clicked, this,
             b.guard([this] { takeChequesOutOfSpecification(); }));
-    connect(specList_, &RegisterView::selectionChangedByAnyMeans, this,
-            b.guard([this] { showChequesOfSelection(); }));
+    connect(specList_, &RegisterView::selectionChangedByAnyMeans, this, b.guard([this] {
+        showChequesOfSelection();
+        updateStatus(); // rows chosen with the mouse as with the keys
+    }));
+    // The status text follows every change of the rows: a load, a deletion,
+    // a value lowered by cheques taken out.
+    const auto rowsChanged = [this] { updateStatus(); };
+    connect(specModel_, &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(specModel_, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(specModel_, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(specModel_, &QAbstractItemModel::dataChanged, this, rowsChanged);
+    updateStatus();
     // Enter has nothing to correct in either list.
     specList_->setCommands(b, s_.ui.wait,
                            {.insert = [this] { createSpecifications(); },
@@ -442,7 +454,7 @@ void SpecsTab::fillFilters() {
     const QVector<FilterBox::Entry> firms = s_.firms.firmEntries();
     const QVector<FilterBox::Entry> banks = s_.banks.bankEntries();
     firmFilter_->setEntriesWithAll(firms);
-    firmFilter_->selectById(s_.remembered.firm);
+    firmFilter_->selectById(s_.remembered.specFirm);
     receivingBankFilter_->setEntriesWithAll(banks);
     draweeFilter_->setEntriesWithAll(banks);
     draweeFilter_->selectIndex(0);
@@ -477,6 +489,13 @@ void SpecsTab::loadSpecificationCheques(int specId) {
     chequeModel_->setRows(s_.specs.cheques(specId));
 }
 
+void SpecsTab::changeEvent(QEvent* e) {
+    TabPage::changeEvent(e);
+    // Amounts in the separators the system has now, as the list shows them.
+    if (e->type() == QEvent::LocaleChange)
+        updateStatus();
+}
+
 QString SpecsTab::statusText() const {
     return specStatusLabel_->text();
 }
@@ -498,7 +517,7 @@ void SpecsTab::updateStatus() {
 
 void SpecsTab::filterChanged() {
     // Remembered first, so the choice survives a reload that fails.
-    s_.remembered.firm = firmFilter_->selectedId();
+    s_.remembered.specFirm = firmFilter_->selectedId();
     s_.remembered.receivingBank = receivingBankFilter_->selectedId();
     if (s_.options.autoFil)
         applyFilter();
@@ -534,12 +553,13 @@ void SpecsTab::pickReceivingBank() {
 }
 
 void SpecsTab::createSpecifications() {
-    SpecCreationDialog dialog(firmFilter_->entries(), draweeFilter_->entries(), s_.remembered.firm,
-                              s_.remembered.receivingBank, s_.clock.today(), s_.ui.ui, window());
+    SpecCreationDialog dialog(firmFilter_->entries(), draweeFilter_->entries(),
+                              s_.remembered.specFirm, s_.remembered.receivingBank, s_.clock.today(),
+                              s_.ui.ui, window());
     if (s_.ui.ui.runDialog(dialog) != QDialog::Accepted)
         return;
     const int firm = dialog.firmId();
-    s_.remembered.firm = firm;
+    s_.remembered.specFirm = firm;
     s_.remembered.receivingBank = dialog.receivingBankId();
     if (!backupBeforeCreation())
         return;

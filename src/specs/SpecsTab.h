@@ -89,6 +89,7 @@ public:
 
 protected:
     void load() override { fillFilters(); }
+    void changeEvent(QEvent* e) override;
 
 private:
     void buildFilterPanel(QWidget* group);

@@ -286,6 +286,72 @@ private slots:
         QCOMPARE(w.size(), QSize(900, 700));
     }
 
+    // A new cheque starts with the firm and unit of the cheque saved before
+    // it: in the same run, after the specifications were filtered for
+    // another firm, and after a restart (Opcije.ini written and read again).
+    // The specification filter keeps its own firm across the restart too.
+    void newChequeStartsFromTheLastSaved() {
+        TestDb db;
+        const int alfa = db.addFirm("Alfa");
+        const int beta = db.addFirm("Beta");
+        db.addUnit(alfa, "Alfa jedan", "A1");
+        db.addUnit(beta, "Beta jedan", "B1");
+        const int b2 = db.addUnit(beta, "Beta dva", "B2");
+        const int bank = db.addBank("Banka 160");
+        QVERIFY(writeIni(db.dir(), "[Program]\r\nActivePage=2\r\n"));
+        const auto newChequePreset = [](Harness& h) {
+            QString shown = "(no dialog)";
+            h.ui.answerDialog([&](QDialog& d) {
+                shown = d.findChild<FilterBox*>("firmBox")->currentText() + " / " +
+                        d.findChild<FilterBox*>("unitBox")->currentText();
+                d.reject();
+            });
+            h.window->chequesTab()->findChild<QPushButton*>("addChequeButton")->click();
+            return shown;
+        };
+        {
+            Harness h(db.dir());
+            MainWindow& w = *h.window;
+            w.show();
+            QTRY_VERIFY(w.optionsTab()->printersLoaded());
+            // Beta typed into the firm box, its second unit chosen.
+            h.ui.answerDialog([&](QDialog& d) {
+                auto* firm = d.findChild<FilterBox*>("firmBox");
+                firm->lineEdit()->selectAll();
+                QTest::keyClicks(firm->lineEdit(), "Beta");
+                d.findChild<FilterBox*>("unitBox")->selectById(b2);
+                d.findChild<FilterBox*>("bankBox")->selectById(bank);
+                d.findChild<QDoubleSpinBox*>("iznos")->setValue(1000);
+                d.findChild<QLineEdit*>("ser_br")->setText("S1");
+                d.findChild<QLineEdit*>("br_rn")->setText("160-0000000123456-54");
+                d.findChild<QPushButton*>("okButton")->click();
+            });
+            w.chequesTab()->findChild<QPushButton*>("addChequeButton")->click();
+            QCOMPARE(db.rows("select id_firme, id_radnje from cekovi"),
+                     (QList<QVariantList>{{beta, b2}}));
+            QCOMPARE(newChequePreset(h), QStringLiteral("Beta / Beta dva"));
+
+            // The specifications filtered for Alfa, with the keys of its box.
+            w.pages()->setCurrentIndex(3);
+            auto* specFirm = w.specsTab()->findChild<FilterBox*>("firmFilter");
+            specFirm->selectById(beta);
+            QTest::keyClick(specFirm, Qt::Key_Up);
+            QCOMPARE(specFirm->currentText(), QStringLiteral("Alfa"));
+            w.pages()->setCurrentIndex(2);
+            QCOMPARE(newChequePreset(h), QStringLiteral("Beta / Beta dva"));
+            QVERIFY2(h.ui.unexpected.isEmpty(), qPrintable(h.ui.unexpected.join('\n')));
+        }
+        Harness h(db.dir());
+        MainWindow& w = *h.window;
+        w.show();
+        QTRY_VERIFY(w.optionsTab()->printersLoaded());
+        QCOMPARE(newChequePreset(h), QStringLiteral("Beta / Beta dva"));
+        w.pages()->setCurrentIndex(3);
+        QCOMPARE(w.specsTab()->findChild<FilterBox*>("firmFilter")->currentText(),
+                 QStringLiteral("Alfa"));
+        QVERIFY2(h.ui.unexpected.isEmpty(), qPrintable(h.ui.unexpected.join('\n')));
+    }
+
     void printerIndexesOutsideTheListsKeepTheSelection() {
         TestDb db;
         QVERIFY(writeIni(db.dir(), "[Opcije]\nPrinter=5\nPrinterVir=1\nPapir=1\n"));

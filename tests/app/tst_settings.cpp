@@ -55,12 +55,13 @@ private slots:
             "PrinterVirTip=0\nBrSpecUPozivu=0\nOznakaUPozivu=1\nKorekcijaDRealizacije=0\n"
             "ProveraBanke=1\nSvrhaPl=Naplata\nGrupisanjeSpec=0\nDesnaMarigina=40\n"
             "LevaMarigina=2\nPapir=-1\n"
-            "[Dodatno]\nRokPrezentacije=15\nBrojRezervnihKopija=7\n");
+            "[Dodatno]\nRokPrezentacije=15\nBrojRezervnihKopija=7\nIdFirmeSpecDef=6\n");
         const SettingsValues v = readSettings(f);
         QCOMPARE(v.activePage, 3);
         QCOMPARE(v.remembered.firm, 7);
         QCOMPARE(v.remembered.unit, 8);
         QCOMPARE(v.remembered.receivingBank, 9);
+        QCOMPARE(v.remembered.specFirm, 6);
         QCOMPARE(v.height, 700);
         QCOMPARE(v.width, 900);
         QCOMPARE(v.brKopija, 3);
@@ -95,6 +96,33 @@ private slots:
         QVERIFY(f.toText().endsWith("LevaMarigina=0\r\n\r\n[Dodatno]\r\nRokPrezentacije=8\r\n"
                                     "BrojRezervnihKopija=30\r\n"));
         QVERIFY(f.toText().contains("NAPLAT\xD0\x90 "));
+    }
+
+    // The firm of the specifications is kept apart from the firm of the
+    // next cheque. A file from before it had a key of its own gives it the
+    // shared IdFirmeDef, and gains the key only once the two differ.
+    void specificationFirmApartFromTheCheques() {
+        IniFile f = IniFile::fromText("[Program]\r\nIdFirmeDef=7\r\nIdJediniceDef=8\r\n"
+                                      "[Dodatno]\r\nRokPrezentacije=8\r\n");
+        SettingsValues v = readSettings(f);
+        QCOMPARE(v.remembered.firm, 7);
+        QCOMPARE(v.remembered.specFirm, 7);
+        writeSettings(f, v);
+        QVERIFY(!f.toText().contains("IdFirmeSpecDef"));
+
+        v.remembered.specFirm = 3; // a run for another firm
+        writeSettings(f, v);
+        QVERIFY(f.toText().contains("IdFirmeDef=7\r\n"));
+        QVERIFY(f.toText().contains("[Dodatno]\r\nRokPrezentacije=8\r\nBrojRezervnihKopija=30\r\n"
+                                    "IdFirmeSpecDef=3\r\n"));
+        v = readSettings(f);
+        QCOMPARE(v.remembered.firm, 7);
+        QCOMPARE(v.remembered.specFirm, 3);
+
+        // Once in the file, the key stays, also when the two agree again.
+        v.remembered.specFirm = 7;
+        writeSettings(f, v);
+        QVERIFY(f.toText().contains("IdFirmeSpecDef=7\r\n"));
     }
 
     // The register's place: [Baza] is read when it stands in the file and

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -61,6 +62,33 @@ private slots:
         QCOMPARE(shown(box->button(QMessageBox::Yes)->text()), QStringLiteral("Da"));
         QCOMPARE(shown(box->button(QMessageBox::No)->text()), QStringLiteral("Ne"));
         QCOMPARE(box->buttons().size(), 2);
+    }
+
+    // Enter in the question gives the answer the caller preselected: Yes
+    // where the user has just asked for the action, No for a question that
+    // comes unasked (a cheque already in the register).
+    void questionEnterGivesThePreselectedAnswer_data() {
+        QTest::addColumn<bool>("preselectNo");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes preselected") << false << int(QMessageBox::Yes);
+        QTest::newRow("No preselected") << true << int(QMessageBox::No);
+    }
+    void questionEnterGivesThePreselectedAnswer() {
+        QFETCH(bool, preselectNo);
+        QFETCH(int, answer);
+        auto box =
+            preselectNo
+                ? makeYesNoQuestion(nullptr, QStringLiteral("Provera"), QStringLiteral("Sigurno?"),
+                                    Interaction::Preselected::No)
+                : makeYesNoQuestion(nullptr, QStringLiteral("Provera"), QStringLiteral("Sigurno?"));
+        box->show();
+        QApplication::setActiveWindow(box.get());
+        QVERIFY(QTest::qWaitForWindowActive(box.get()));
+        // Where the user's Enter goes: the focused control of the box.
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(box->clickedButton());
+        QCOMPARE(int(box->standardButton(box->clickedButton())), answer);
     }
 
     // The stock buttons of the program's boxes (messages, questions, the

@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "NumberEdit.h"
 #include "ChequeDialog.h"
+#include "ChequesTab.h"
 #include "FilterBox.h"
 #include "LookupDialog.h"
 
@@ -531,6 +532,88 @@ private slots:
             QCOMPARE(f.app.ui.shown[0].text, message);
         }
         QVERIFY(d.isVisible());
+    }
+
+    // The account is accepted on leaving its field for the bank chosen then;
+    // the user chooses another bank and presses OK. With the bank check on,
+    // OK checks the account again against the bank chosen now: refused with
+    // the message of the field, the dialog open with what was typed and the
+    // focus on the bank, nothing stored; the right bank stores the cheque
+    // with its account in canonical form.
+    void bankCheckedAgainAtOk_data() {
+        QTest::addColumn<bool>("checkOn");
+        QTest::addColumn<QString>("bankAtOk");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("errors");
+        QTest::addColumn<QString>("stored"); // the account stored; empty: nothing stored
+        const QString canonical = "160-0000000123456-54";
+        const QStringList none;
+        QTest::newRow("another bank chosen after the account")
+            << true << "Banka 205"
+            << "160-123456-54" << QStringList{"Uneti račun ne pripada izabranoj banci!"}
+            << QString();
+        QTest::newRow("the same bank") << true << "Banka 160"
+                                       << "160-123456-54" << none << canonical;
+        QTest::newRow("check off: no bank is checked")
+            << false << "Banka 205"
+            << "160-123456-54" << none << "160-123456-54";
+    }
+    void bankCheckedAgainAtOk() {
+        QFETCH(bool, checkOn);
+        QFETCH(QString, bankAtOk);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, errors);
+        QFETCH(QString, stored);
+        Fixture f;
+        f.app.options.proveraBanke = checkOn;
+        f.app.options.remembered = {f.alfa, f.alfaCentar, 0};
+        ChequesTab tab(f.app.chequesServices());
+        tab.setInitialDates(f.app.clock.today());
+        f.app.boundary.run([&] { tab.fillFilters(); });
+        const auto problem = [](const QString& what) { FakeInteraction::answerProblem(what); };
+        f.app.ui.answerDialog([&](QDialog& d) {
+            if (!showActive(d))
+                return problem("the dialog did not become active");
+            child<FilterBox>(d, "bankBox")->selectById(f.b160);
+            child<NumberEdit>(d, "iznos")->setValue(1000);
+            child<QLineEdit>(d, "ser_br")->setText("AB123");
+            auto* account = child<QLineEdit>(d, "br_rn");
+            account->setFocus();
+            QTest::keyClicks(account, typed);
+            // Another bank, typed into its box: the account field is left
+            // with the first bank still chosen, and passes.
+            auto* bank = child<FilterBox>(d, "bankBox");
+            bank->setFocus();
+            bank->lineEdit()->selectAll();
+            QTest::keyClicks(bank->lineEdit(), bankAtOk);
+            if (bank->currentText() != bankAtOk)
+                return problem("the bank was not chosen: " + bank->currentText());
+            const QString left = account->text();
+            if (!f.app.ui.shown.isEmpty())
+                return problem("a message on leaving the field: " + f.app.ui.texts().join('|'));
+            child<QPushButton>(d, "okButton")->click();
+            if (stored.isEmpty()) {
+                if (d.result() == QDialog::Accepted)
+                    return problem("the dialog closed");
+                if (account->text() != left || d.findChild<QLineEdit*>("ser_br")->text() != "AB123")
+                    return problem("the dialog lost what was typed: " + account->text());
+                if (focusName() != "bankBox")
+                    return problem("the focus is on " + focusName());
+                child<QPushButton>(d, "closeButton")->click();
+            } else if (d.result() != QDialog::Accepted) {
+                problem("the dialog stayed open");
+            }
+        });
+        child<QPushButton>(tab, "addChequeButton")->click();
+        QVERIFY2(f.app.ui.unexpected.isEmpty(), qPrintable(f.app.ui.unexpected.join('\n')));
+        QCOMPARE(f.app.ui.texts("error"), errors);
+        QCOMPARE(f.app.ui.shown.size(), errors.size());
+        const auto rows = f.app.db.rows("select id_banke, br_rn from cekovi");
+        if (stored.isEmpty())
+            QVERIFY(rows.isEmpty());
+        else
+            QCOMPARE(rows,
+                     (QList<QVariantList>{{bankAtOk == "Banka 160" ? f.b160 : f.b205, stored}}));
     }
 };
 

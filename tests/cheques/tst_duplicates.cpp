@@ -424,6 +424,8 @@ private slots:
         QCOMPARE(o.app.ui.shown[0].kind, QStringLiteral("question"));
         QCOMPARE(o.app.ui.shown[0].title, QStringLiteral("Provera"));
         QCOMPARE(o.app.ui.shown[0].buttons, QStringLiteral("YesNo"));
+        // Enter typed on from the last field answers No.
+        QCOMPARE(o.app.ui.shown[0].preselected, QStringLiteral("No"));
         QVERIFY(o.app.ui.shown[0].text.startsWith(
             "Ček sa ser.brojem \"j 0099998\" i brojem računa \"160-0000000123456-54\" već "
             "postoji u evidenciji:\n\nFirma: Alfa\nJedinica: Alfa centar (AC)\n"
@@ -660,6 +662,9 @@ private slots:
         const QStringList questions = o.app.ui.texts("question");
         QCOMPARE(questions.size(), 1);
         QVERIFY(questions[0].startsWith("Ček serije br. 3, ser.broj \"j0099998\", broj računa"));
+        for (const FakeInteraction::Shown& s : o.app.ui.shown)
+            if (s.kind == QStringLiteral("question"))
+                QCOMPARE(s.preselected, QStringLiteral("No"));
         const QStringList expected =
             yes ? QStringList{"J0099998", "j0099996", "j0099997", "j0099998", "j0099999"}
                 : QStringList{"J0099998"};

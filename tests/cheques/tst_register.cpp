@@ -23,9 +23,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 
@@ -501,14 +503,7 @@ private slots:
         t.find<QCheckBox>("onlyUnrealisedCheck")->setChecked(false);
         const QString deposit = QStringLiteral(
             "       za deponovanje: 3 čekova, 6,000.00 (rok ističe: 0, rok istekao: 2)");
-        QCOMPARE(t.tab->statusText(),
-                 QStringLiteral("Broj selektovanih čekova = [0/0]       vrednost = [ 0.00 / 0.00 "
-                                "rsd ]") +
-                     deposit);
         t.selectRows({t.rowOf("S1"), t.rowOf("S4")});
-        // Until a key is released.
-        QCOMPARE(t.tab->statusText(), ChequesTab::kZeroStatus + deposit);
-        QTest::keyRelease(&t.tab->list(), Qt::Key_Shift);
         QCOMPARE(t.tab->statusText(),
                  QStringLiteral("Broj selektovanih čekova = [2/4]       vrednost = [ 5,000.00 / "
                                 "10,000.00 rsd ]       realizovano/nerealizovano = [ 4,000.00 / "
@@ -537,9 +532,133 @@ private slots:
         t.tab->showRealisation();
         QCOMPARE(t.app.statusTexts,
                  QStringList({" Realizovano (DA) na dan 10.03.2025.", " Realizovano (NE)"}));
+    }
 
-        t.tab->loadCheques();
-        QCOMPARE(t.tab->statusText(), ChequesTab::kZeroStatus + deposit);
+    // The status text after each operation of the tab, under Serbian
+    // separators as the list shows its amounts: a load with its first row
+    // selected, a row clicked with the mouse, a cheque added, corrected, a
+    // series, a deletion, a filter, a reload, every row chosen by key, and
+    // the system's separators changed while the program runs. On 15 March
+    // 2025 S1 and 50%-3 are past their period, O'Brien-2 falls due today.
+    void statusFollowsEveryChange() {
+        Register t;
+        std::optional<LocaleGuard> separators;
+        separators.emplace(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+        t.tab->resize(1000, 700);
+        t.tab->show();
+        RegisterView& list = t.tab->list();
+        const auto click = [&](const QString& serial) {
+            const QRect cell = list.visualRect(t.model().index(t.rowOf(serial), 1));
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+        };
+        const auto series = [&](QDialog& d) {
+            d.findChild<FilterBox*>("bankBox")->selectById(t.b160);
+            d.findChild<NumberEdit*>("iznos")->setValue(1000);
+            d.findChild<QLineEdit*>("ser_br")->setText("SER1");
+            d.findChild<QLineEdit*>("br_rn")->setText("160-0000000123456-54");
+            d.findChild<QPushButton*>("seriesButton")->click();
+        };
+        const auto seriesOfTwo = [](QDialog& d) {
+            d.findChild<QSpinBox*>("chequeCountSpin")->setValue(2);
+            d.findChild<QDateEdit*>("firstDueEdit")->setDate(QDate(2025, 4, 15));
+            d.findChild<QPushButton*>("okButton")->click();
+        };
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            QString selection; // "[n/m]       vrednost = [ ... rsd ]..."
+            QString deposit;
+        };
+        const QString marked3 = "3 čekova, 6.000,00 (rok ističe: 0, rok istekao: 2)";
+        const QString marked4 = "4 čekova, 7.500,00 (rok ističe: 0, rok istekao: 2)";
+        const QString marked4c = "4 čekova, 8.500,00 (rok ističe: 0, rok istekao: 2)";
+        const QList<Step> steps = {
+            {"load: the first row (50%-3) selected", [&] { t.tab->fillFilters(); },
+             "[1/3]       vrednost = [ 3.000,00 / 6.000,00 rsd ]       realizovano/nerealizovano = "
+             "[ 0,00 / 3.000,00 ]",
+             marked3},
+            {"a row clicked", [&] { click("S1"); },
+             "[1/3]       vrednost = [ 1.000,00 / 6.000,00 rsd ]       realizovano/nerealizovano = "
+             "[ 0,00 / 1.000,00 ]",
+             marked3},
+            {"a cheque added, due yesterday",
+             [&] {
+                 t.app.ui.answerDialog(fillCheque(t.b160, 1500, "NOVI", QDate(2025, 3, 14)));
+                 t.find<QPushButton>("addChequeButton")->click();
+             },
+             "[1/4]       vrednost = [ 1.000,00 / 7.500,00 rsd ]       realizovano/nerealizovano = "
+             "[ 0,00 / 1.000,00 ]",
+             marked4},
+            {"the new cheque corrected",
+             [&] {
+                 click("NOVI");
+                 t.app.ui.answerDialog([](QDialog& d) {
+                     d.findChild<NumberEdit*>("iznos")->setValue(2500);
+                     d.findChild<QPushButton*>("okButton")->click();
+                 });
+                 t.find<QPushButton>("correctChequeButton")->click();
+             },
+             "[1/4]       vrednost = [ 2.500,00 / 8.500,00 rsd ]       realizovano/nerealizovano = "
+             "[ 0,00 / 2.500,00 ]",
+             marked4c},
+            {"a series of two, not yet due",
+             [&] {
+                 t.app.ui.answerDialog(series);
+                 t.app.ui.answerDialog(seriesOfTwo);
+                 t.find<QPushButton>("addChequeButton")->click();
+             },
+             "[1/6]       vrednost = [ 2.500,00 / 10.500,00 rsd ]       realizovano/nerealizovano "
+             "= [ 0,00 / 2.500,00 ]",
+             marked4c},
+            {"the series deleted",
+             [&] {
+                 t.selectRows({t.rowOf("SER1"), t.rowOf("SER2")});
+                 t.app.ui.answerYes();
+                 QTest::keyClick(&list, Qt::Key_Delete);
+             },
+             "[0/4]       vrednost = [ 0,00 / 8.500,00 rsd ]       realizovano/nerealizovano = [ "
+             "0,00 / 0,00 ]",
+             marked4c},
+            {"filtered by serial number",
+             [&] { QTest::keyClicks(t.find<QLineEdit>("ser_br"), "S1"); },
+             "[1/1]       vrednost = [ 1.000,00 / 1.000,00 rsd ]       realizovano/nerealizovano = "
+             "[ 0,00 / 1.000,00 ]",
+             "1 čekova, 1.000,00 (rok ističe: 0, rok istekao: 1)"},
+            {"reloaded without the filter",
+             [&] {
+                 t.find<QLineEdit>("ser_br")->clear();
+                 t.find<QPushButton>("filterButton")->click();
+             },
+             "[1/4]       vrednost = [ 3.000,00 / 8.500,00 rsd ]       realizovano/nerealizovano = "
+             "[ 0,00 / 3.000,00 ]",
+             marked4c},
+            {"every row chosen by key", [&] { QTest::keyClick(&list, Qt::Key_A, Qt::AltModifier); },
+             "[4/4]       vrednost = [ 8.500,00 / 8.500,00 rsd ]       realizovano/nerealizovano = "
+             "[ 0,00 / 8.500,00 ]",
+             marked4c},
+            {"the system's separators changed",
+             [&] {
+                 separators.reset();
+                 separators.emplace(QLocale(QLocale::English, QLocale::UnitedStates));
+                 QEvent change(QEvent::LocaleChange);
+                 QApplication::sendEvent(t.tab.get(), &change);
+             },
+             "[4/4]       vrednost = [ 8,500.00 / 8,500.00 rsd ]       realizovano/nerealizovano = "
+             "[ 0.00 / 8,500.00 ]",
+             "4 čekova, 8,500.00 (rok ističe: 0, rok istekao: 2)"},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            QVERIFY2(t.app.ui.unexpected.isEmpty(),
+                     qPrintable(step.what + (": " + t.app.ui.unexpected.join('\n'))));
+            const QString want = QStringLiteral("Broj selektovanih čekova = ") + step.selection +
+                                 QStringLiteral("       za deponovanje: ") + step.deposit;
+            QVERIFY2(t.tab->statusText() == want,
+                     qPrintable(QStringLiteral("%1\n   got: %2\n  want: %3")
+                                    .arg(QLatin1String(step.what), t.tab->statusText(), want)));
+        }
+        QCOMPARE(t.fileSerials("realizovano=false"),
+                 (QStringList{"S1", "O'Brien-2", "50%-3", "X5", "X6", "X7", "X8", "NOVI"}));
     }
 
     void keysAndCorrectButton() {

@@ -315,7 +315,7 @@ private slots:
         f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-07");
         f.cheque(f.alfa, f.u1, f.otp, 20, "2025-03-08");
         f.addSpec(1, f.beta, f.intesa, f.nbs, "2025-04-01", 5);
-        f.app.options.remembered.firm = f.beta;
+        f.app.options.remembered.specFirm = f.beta;
         f.tab->activate();
         f.box("draweeFilter")->selectById(f.otp);
         f.create(f.march(f.alfa));
@@ -324,7 +324,7 @@ private slots:
         QCOMPARE(f.box("firmFilter")->selectedId(), f.alfa);
         QCOMPARE(f.box("draweeFilter")->selectedId(), f.otp);
         QCOMPARE(f.numbers(), QStringList{"2"}); // only the drawee OTP
-        QCOMPARE(f.app.options.remembered.firm, f.alfa);
+        QCOMPARE(f.app.options.remembered.specFirm, f.alfa);
         QCOMPARE(f.app.options.remembered.receivingBank, f.nbs);
         QCOMPARE(f.app.ui.texts(), QStringList{kDone});
     }
@@ -332,7 +332,7 @@ private slots:
     void cancelChangesNothing() {
         Creation f;
         f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-07");
-        f.app.options.remembered.firm = f.beta;
+        f.app.options.remembered.specFirm = f.beta;
         f.app.options.remembered.receivingBank = f.otp;
         f.tab->activate();
         f.app.ui.answerDialog([&](QDialog& d) {
@@ -342,7 +342,7 @@ private slots:
         });
         f.button("createSpecificationsButton")->click();
         QCOMPARE(f.app.ui.dialogsRun, 1);
-        QCOMPARE(f.app.options.remembered.firm, f.beta);
+        QCOMPARE(f.app.options.remembered.specFirm, f.beta);
         QCOMPARE(f.app.options.remembered.receivingBank, f.otp);
         QCOMPARE(f.count("select count(*) from specifikacije"), 0);
         QCOMPARE(f.count("select count(*) from cekovi where realizovano=true"), 0);
@@ -378,7 +378,7 @@ private slots:
         QVERIFY(f.app.ui.unexpected.isEmpty());
         QCOMPARE(f.count("select count(*) from specifikacije"), goOn ? 1 : 0);
         QCOMPARE(f.app.ui.texts("information"), goOn ? QStringList{kDone} : QStringList{});
-        QCOMPARE(f.app.options.remembered.firm, f.alfa);
+        QCOMPARE(f.app.options.remembered.specFirm, f.alfa);
         if (!blocked) {
             const QString copy = QDir(folder).filePath("baza-2025-03-15-120000-pre-kreiranja.db");
             // The copy holds the cheque as it was before the run.
@@ -424,7 +424,7 @@ private slots:
         QCOMPARE(f.app.ui.shown[0].kind, QStringLiteral("warning"));
         QCOMPARE(f.count("select count(*) from specifikacije"), 0);
         QCOMPARE(f.count("select count(*) from cekovi where realizovano=true"), 0);
-        QCOMPARE(f.app.options.remembered.firm, r.firm);
+        QCOMPARE(f.app.options.remembered.specFirm, r.firm);
         QCOMPARE(f.app.options.remembered.receivingBank, f.nbs);
         QCOMPARE(f.date("dateFromEdit")->date(), listFrom);
     }
@@ -467,7 +467,7 @@ private slots:
     // copies of the register's boxes.
     void dialogPresets() {
         Creation f;
-        f.app.options.remembered.firm = f.beta;
+        f.app.options.remembered.specFirm = f.beta;
         f.app.options.remembered.receivingBank = f.komercijalna;
         f.tab->activate();
         QVector<FilterBox::Entry> firms, banks;
@@ -499,7 +499,7 @@ private slots:
         QCOMPARE(due, QDate(2025, 3, 16));
 
         // A remembered id that no longer exists preselects nothing.
-        f.app.options.remembered.firm = 999;
+        f.app.options.remembered.specFirm = 999;
         f.app.ui.answerDialog([&](QDialog& d) {
             firm = d.findChild<FilterBox*>("firmBox")->selectedIndex();
             d.reject();
@@ -511,7 +511,7 @@ private slots:
     // The dialog's pickers offer "<sve>" too.
     void dialogPickersKeepAll() {
         Creation f;
-        f.app.options.remembered.firm = f.alfa;
+        f.app.options.remembered.specFirm = f.alfa;
         f.tab->activate();
         QStringList titles, firstEntries;
         int firmIndex = -2, bankId = -2;

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DocumentDb.h"
+#include "LocaleGuard.h"
 #include "RowModel.h"
 #include "SpecCreation.h"
 #include "SpecFixture.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -202,6 +204,77 @@ private slots:
         QCOMPARE(m.rowCount(), 0);
         QCOMPARE(f.tab->statusText(), QStringLiteral("Broj selektovanih specifikacija = [0/0]"
                                                      "       vrednost = [ 0.00 / 0.00 rsd ]"));
+    }
+
+    // The status text after each operation of the tab, under Serbian
+    // separators as the list shows its amounts: a load, a row clicked with
+    // the mouse, cheques taken out of a specification, a specification
+    // deleted, a filter, a reload, every row chosen by key, and the
+    // system's separators changed while the program runs.
+    void statusFollowsEveryChange() {
+        Register f;
+        std::optional<LocaleGuard> separators;
+        separators.emplace(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+        f.tab->resize(1000, 700);
+        f.tab->show();
+        RegisterView* list = f.specList();
+        const auto click = [&](int spec) {
+            const int row = int(f.shownIds().indexOf(spec));
+            const QRect cell = list->visualRect(f.tab->specModel().index(row, 2));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        };
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            QString expected; // after "Broj selektovanih specifikacija = "
+        };
+        const QList<Step> steps = {
+            {"load: the first row selected", [&] { f.tab->activate(); },
+             "[1/3]       vrednost = [ 1.999,75 / 2.750,25 rsd ]"},
+            {"a row clicked", [&] { click(f.s2); },
+             "[1/3]       vrednost = [ 500,00 / 2.750,25 rsd ]"},
+            {"a cheque taken out of the first specification",
+             [&] {
+                 click(f.s1);
+                 selectRows(f.specChequeList(), {0}); // A1, 1.200,50
+                 f.app.ui.answerYes();
+                 QTest::keyClick(f.specChequeList(), Qt::Key_Delete);
+             },
+             "[1/3]       vrednost = [ 799,25 / 1.549,75 rsd ]"},
+            {"a specification deleted",
+             [&] {
+                 click(f.s2);
+                 f.app.ui.answerYes();
+                 QTest::keyClick(list, Qt::Key_Delete);
+             },
+             "[0/2]       vrednost = [ 0,00 / 1.049,75 rsd ]"},
+            {"filtered from last year: the first row of last year",
+             [&] { f.date("dateFromEdit")->setDate(QDate(2024, 1, 1)); },
+             "[1/3]       vrednost = [ 100,00 / 1.149,75 rsd ]"},
+            {"reloaded", [&] { f.tab->findChild<QToolButton*>("filterButton")->click(); },
+             "[1/3]       vrednost = [ 100,00 / 1.149,75 rsd ]"},
+            {"every row chosen by key", [&] { QTest::keyClick(list, Qt::Key_A, Qt::AltModifier); },
+             "[3/3]       vrednost = [ 1.149,75 / 1.149,75 rsd ]"},
+            {"the system's separators changed",
+             [&] {
+                 separators.reset();
+                 separators.emplace(QLocale(QLocale::English, QLocale::UnitedStates));
+                 QEvent change(QEvent::LocaleChange);
+                 QApplication::sendEvent(f.tab.get(), &change);
+             },
+             "[3/3]       vrednost = [ 1,149.75 / 1,149.75 rsd ]"},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            QVERIFY2(f.app.ui.unexpected.isEmpty(),
+                     qPrintable(step.what + (": " + f.app.ui.unexpected.join('\n'))));
+            const QString want = "Broj selektovanih specifikacija = " + step.expected;
+            QVERIFY2(f.tab->statusText() == want,
+                     qPrintable(QStringLiteral("%1\n   got: %2\n  want: %3")
+                                    .arg(QLatin1String(step.what), f.tab->statusText(), want)));
+        }
+        QCOMPARE(f.count("select count(*) from specifikacije"), 3);
+        QVERIFY(f.inconsistencies().isEmpty());
     }
 
     void chequeListFollowsTheSelection() {
@@ -634,12 +707,12 @@ private slots:
         QFETCH(int, rows);
         Register f;
         f.app.options.autoFil = autoFil;
-        f.app.options.remembered.firm = f.alfa;
+        f.app.options.remembered.specFirm = f.alfa;
         f.app.options.remembered.receivingBank = f.komercijalna;
         f.tab->show();
         f.tab->activate();
         QCOMPARE(f.shownIds(), (QList<int>{f.s1, f.s2}));
-        f.app.options.remembered.firm = 77;
+        f.app.options.remembered.specFirm = 77;
         f.app.options.remembered.receivingBank = 88;
         f.release();
         const int s5 = f.addSpec(4, f.alfa, f.intesa, f.komercijalna, "2025-03-01", 10);
@@ -652,7 +725,7 @@ private slots:
         QCOMPARE(f.tab->specModel().rowCount(), rows);
         if (autoFil && change == "drawee")
             QCOMPARE(f.shownIds(), (QList<int>{f.s1, s5}));
-        QCOMPARE(f.app.options.remembered.firm, f.alfa);
+        QCOMPARE(f.app.options.remembered.specFirm, f.alfa);
         QCOMPARE(f.app.options.remembered.receivingBank, f.komercijalna);
     }
 
@@ -674,18 +747,18 @@ private slots:
         box->selectById(name == "firmFilter" ? f.beta : f.otp);
         f.tab->findChild<QToolButton*>("filterButton")->click();
         QVERIFY(f.tab->specModel().rowCount() <= 1);
-        f.app.options.remembered.firm = 55;
+        f.app.options.remembered.specFirm = 55;
         f.release();
         f.addSpec(5, f.alfa, f.komercijalna, f.komercijalna, "2025-04-01", 1);
         QTest::keyClick(box, Qt::Key_Backspace);
         QCOMPARE(box->selectedIndex(), 0);
         QCOMPARE(f.tab->specModel().rowCount(), 4);
-        QCOMPARE(f.app.options.remembered.firm, 55);
+        QCOMPARE(f.app.options.remembered.specFirm, 55);
     }
 
     void rememberedIdsThatNoLongerExist() {
         Register f;
-        f.app.options.remembered.firm = 999;
+        f.app.options.remembered.specFirm = 999;
         f.app.options.remembered.receivingBank = 998;
         f.tab->activate();
         QCOMPARE(f.box("firmFilter")->selectedIndex(), -1);
@@ -697,7 +770,7 @@ private slots:
         QCOMPARE(f.box("receivingBankFilter")->count(), 4);
         // A change stores the boxes without selection as "<sve>".
         f.date("dateToEdit")->setDate(QDate(2025, 12, 30));
-        QCOMPARE(f.app.options.remembered.firm, -1);
+        QCOMPARE(f.app.options.remembered.specFirm, -1);
         QCOMPARE(f.app.options.remembered.receivingBank, -1);
     }
 
@@ -742,7 +815,7 @@ private slots:
         FilterBox* box = f.box(boxName.toLatin1().constData());
         QCOMPARE(box->selectedIndex(), 1);
         QCOMPARE(box->currentText(), firstEntry);
-        QCOMPARE(f.app.options.remembered.firm, -1);
+        QCOMPARE(f.app.options.remembered.specFirm, -1);
         QCOMPARE(f.app.options.remembered.receivingBank, 0);
         QCOMPARE(f.shownIds().contains(s6), reloads);
     }
@@ -751,7 +824,7 @@ private slots:
     // the receiving bank back on the remembered ids, whatever was picked.
     void tabShownAgainForgetsPicks() {
         Register f;
-        f.app.options.remembered.firm = f.alfa;
+        f.app.options.remembered.specFirm = f.alfa;
         f.app.options.remembered.receivingBank = f.komercijalna;
         f.tab->activate();
         QCOMPARE(f.shownIds(), (QList<int>{f.s1, f.s2}));

@@ -21,8 +21,9 @@ void FakeInteraction::information(const QString& text) {
 }
 
 namespace {
-bool answer(FakeInteraction& f, const QString& title, const QString& text, const char* buttons) {
-    f.shown.append({"question", title, text, buttons});
+bool answer(FakeInteraction& f, const QString& title, const QString& text, const char* buttons,
+            const char* preselected) {
+    f.shown.append({"question", title, text, buttons, preselected});
     if (f.answers.isEmpty()) {
         f.unexpected << "question: " + text;
         return false;
@@ -31,14 +32,14 @@ bool answer(FakeInteraction& f, const QString& title, const QString& text, const
 }
 } // namespace
 
-bool FakeInteraction::askYesNo(const QString& title, const QString& text) {
+bool FakeInteraction::askYesNo(const QString& title, const QString& text, Preselected preselected) {
     beforeWaiting();
-    return answer(*this, title, text, "YesNo");
+    return answer(*this, title, text, "YesNo", preselected == Preselected::No ? "No" : "Yes");
 }
 
 bool FakeInteraction::askOkNo(const QString& title, const QString& text) {
     beforeWaiting();
-    return answer(*this, title, text, "OkNo");
+    return answer(*this, title, text, "OkNo", "Ok");
 }
 
 std::optional<QString> FakeInteraction::inputBox(const QString& title, const QString& prompt,

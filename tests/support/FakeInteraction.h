@@ -18,13 +18,16 @@ public:
         QString title;
         QString text;
         QString buttons = {}; // of a question: "YesNo" or "OkNo"
+        // of a question: the button Enter answers with ("Yes", "No", "Ok")
+        QString preselected = {};
     };
 
     void message(const QString& text) override;
     void warning(const QString& text) override;
     void error(const QString& title, const QString& text) override;
     void information(const QString& text) override;
-    bool askYesNo(const QString& title, const QString& text) override;
+    bool askYesNo(const QString& title, const QString& text,
+                  Preselected preselected = Preselected::Yes) override;
     bool askOkNo(const QString& title, const QString& text) override;
     std::optional<QString> inputBox(const QString& title, const QString& prompt,
                                     const QString& initial) override;
