@@ -40,7 +40,19 @@ engine::Connection& Database::connection() {
         else
             conn_ = engine::openSqlite(path_, kBusyTimeoutMs);
     }
-    conn_->begin();
+    try {
+        conn_->begin();
+    } catch (const DbError& e) {
+        // Lost before a transaction began (the server restarted, or the
+        // network dropped, while the user was idle): nothing was held, so
+        // nothing is lost by connecting again, and the operation goes on as
+        // if the connection had never broken. A server still down says so.
+        if (!e.isConnectionLost() || !server_)
+            throw;
+        disconnect();
+        conn_ = engine::openPostgres(*server_);
+        conn_->begin();
+    }
     return *conn_;
 }
 

@@ -43,7 +43,9 @@ struct ConnectionSettings {
 //
 // On a server a lost connection fails the running statement
 // (DbError::isConnectionLost(): what the transaction held is gone, nothing of
-// it is committed) and the next statement connects again.
+// it is committed) and the next statement connects again. A connection found
+// lost as a transaction begins (the server restarted while the program was
+// idle) held nothing: it is made again at once and the statement runs.
 class Database {
 public:
     Database();

@@ -207,48 +207,63 @@ private slots:
     }
 
     // On a server: another user holds the cheque saves longer than the
-    // program waits, or the server restarts while the cheque is typed. The
+    // program waits, or the connection is lost as the cheque is saved. The
     // user is warned (no question about ending the program), the dialog
     // keeps what was typed, and OK stores the cheque once, when the server
-    // lets it.
+    // lets it. A server that restarts while the cheque is typed is not
+    // noticed at all: OK connects again and stores it.
     void serverTroubleKeepsTheDialogOpen_data() {
-        QTest::addColumn<bool>("restart");
-        QTest::newRow("another user holds the saves") << false;
-        QTest::newRow("the server restarts") << true;
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("another user holds the saves") << "lock"
+                                                      << "Drugi korisnik upravo menja";
+        QTest::newRow("the connection is lost as it saves") << "lost"
+                                                            << "Veza sa serverom baze je prekinuta";
+        QTest::newRow("the server restarts while it is typed") << "restart" << QString();
     }
     void serverTroubleKeepsTheDialogOpen() {
         FETCH_SERVER();
-        QFETCH(bool, restart);
+        QFETCH(QString, trouble);
+        QFETCH(QString, told);
         Office o(true);
         o.reload();
         Database other(o.app.db.settings());
+        if (trouble == "lost") // the server ends this program's session at the insert
+            PgServer::query(o.app.db.settings(),
+                            "create function prekid() returns trigger language plpgsql as $$ "
+                            "begin perform pg_terminate_backend(pg_backend_pid()); return new; "
+                            "end $$; create trigger prekid after insert on cekovi for each row "
+                            "execute function prekid()");
         bool refusedFirst = false, acceptedThen = false;
         o.app.ui.answerDialog([&](QDialog& d) {
             fill(d, o.bank, "OVDE");
-            if (restart) {
-                if (!PgServer::instance()->restart())
-                    FakeInteraction::answerProblem("the server did not restart");
-            } else {
+            if (trouble == "restart" && !PgServer::instance()->restart())
+                FakeInteraction::answerProblem("the server did not restart");
+            if (trouble == "lock")
                 other.lockForUpdate(ChequesStore::kSaveLock);
-            }
             d.findChild<QPushButton*>("okButton")->click();
             refusedFirst = d.result() != QDialog::Accepted &&
                            d.findChild<QLineEdit*>("ser_br")->text() == "OVDE" &&
                            d.findChild<NumberEdit*>("iznos")->value() == 1500;
-            if (!restart)
+            if (trouble == "lock")
                 other.rollback();
-            d.findChild<QPushButton*>("okButton")->click();
+            if (trouble == "lost")
+                PgServer::query(o.app.db.settings(), "drop trigger prekid on cekovi");
+            if (refusedFirst)
+                d.findChild<QPushButton*>("okButton")->click();
             acceptedThen = d.result() == QDialog::Accepted;
         });
         o.button("addChequeButton")->click();
         QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join(" | ")));
-        QVERIFY(refusedFirst);
+        QCOMPARE(refusedFirst, !told.isEmpty());
         QVERIFY(acceptedThen);
-        QCOMPARE(o.app.ui.shown.size(), 1);
-        QCOMPARE(o.app.ui.shown.first().kind, QStringLiteral("warning"));
-        QVERIFY2(o.app.ui.texts().first().contains(restart ? "Veza sa serverom baze je prekinuta"
-                                                           : "Drugi korisnik upravo menja"),
-                 qPrintable(o.app.ui.texts().first()));
+        if (told.isEmpty()) {
+            QVERIFY2(o.app.ui.shown.isEmpty(), qPrintable(o.app.ui.texts().join(" | ")));
+        } else {
+            QCOMPARE(o.app.ui.shown.size(), 1);
+            QCOMPARE(o.app.ui.shown.first().kind, QStringLiteral("warning"));
+            QVERIFY2(o.app.ui.texts().first().contains(told), qPrintable(o.app.ui.texts().first()));
+        }
         QCOMPARE(o.inFile("OVDE"), 1);
         o.reload();
         QCOMPARE(o.listed(), 2);
