@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         say(stdout, summary);
         return 0;
     } catch (const DbError& e) {
-        say(stderr, QStringLiteral("Kopiranje nije uspelo; ništa nije upisano. ") + e.message());
+        say(stderr, QStringLiteral("Kopiranje nije uspelo; ništa nije upisano. ") + e.userText());
         return 1;
     }
 }

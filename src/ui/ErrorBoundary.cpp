@@ -17,10 +17,10 @@ void ErrorBoundary::fail(const std::exception& e) noexcept {
         if (db->isBusy())
             report(kBusyMessage, Severity::TryAgain);
         else if (db->isConflict() || db->isConnectionLost() ||
-                 db->kind() == DbError::Kind::Unreachable)
-            report(db->message(), Severity::TryAgain);
+                 db->isUnreachable())
+            report(db->userText(), Severity::TryAgain);
         else
-            report(db->message(), Severity::Fault);
+            report(db->userText(), Severity::Fault);
     } else {
         report(QString::fromUtf8(e.what()), Severity::Fault);
     }

@@ -240,9 +240,17 @@ private slots:
             count(db, "select 1");
             QFAIL("no server listens there");
         } catch (const DbError& e) {
+            // The program's own words lead; libpq's (English, with the
+            // system's text in its own language) only follow as the detail.
             QVERIFY2(e.message().startsWith(
                          QStringLiteral("Server baze %1:5499/registar nije dostupan").arg(s.host)),
                      qPrintable(e.message()));
+            QVERIFY2(!e.message().contains("connection to server") &&
+                         !e.message().contains("Is the server running"),
+                     qPrintable(e.message()));
+            QVERIFY2(e.detail().contains("connection to server"), qPrintable(e.detail()));
+            QVERIFY(e.isUnreachable());
+            QCOMPARE(e.userText(), e.message() + "\n\nDetalji: " + e.detail());
         }
         QVERIFY(!db.isConnected());
     }
