@@ -121,7 +121,8 @@ QDate SpecCreationDialog::orderDue() const {
 
 void SpecCreationDialog::acceptIfBankChosen() {
     if (receivingBankBox_->selectedIndex() > 0) {
-        accept();
+        if (!run_ || run_())
+            accept();
         return;
     }
     ui_.warning(QStringLiteral("Niste izabrali banku za prijemno mesto!"));

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <functional>
 
 class Interaction;
 class QDateEdit;
@@ -28,12 +29,19 @@ public:
     QDate created() const;
     QDate orderDue() const;
 
+    // The run itself, started by OK once a receiving bank is chosen, while
+    // the dialog is still open: true closes the dialog; false (the run
+    // failed and the user was told) keeps it open as it was filled, for OK
+    // once more.
+    void setRun(std::function<bool()> run) { run_ = std::move(run); }
+
     void acceptIfBankChosen();
     void pickFirm();
     void pickReceivingBank();
 
 private:
     Interaction& ui_;
+    std::function<bool()> run_;
     FilterBox* firmBox_;
     FilterBox* receivingBankBox_;
     QDateEdit* dueFromEdit_;
