@@ -12,6 +12,7 @@
 #include "OptionsTab.h"
 #include "Printers.h"
 #include "RegisterView.h"
+#include "ServerSettingsDialog.h"
 #include "Settings.h"
 #include "Shell.h"
 #include "SpecsTab.h"
@@ -92,18 +93,46 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     applySettings();
 
     // The database must be beside the program; it is opened by the first
-    // statement and never created.
-    QString failure;
-    if (!session_.openRegister(&failure, [this](const QString& prompt) {
-            return services_.ui.askPassword(prompt);
-        })) {
-        services_.ui.message(failure);
+    // statement and never created. A server is asked now.
+    if (!openRegister())
         return;
-    }
     started_ = true;
 
     connect(pages_, &QTabWidget::currentChanged, this,
             [this] { boundary_.run([this] { activateCurrentTab(); }); });
+}
+
+bool MainWindow::openRegister() {
+    const auto askPassword = [this](const QString& prompt) {
+        return services_.ui.askPassword(prompt);
+    };
+    for (;;) {
+        QString failure;
+        if (session_.openRegister(&failure, askPassword))
+            return true;
+        if (!session_.serverUnreachable()) {
+            services_.ui.message(failure);
+            return false;
+        }
+        // A server that cannot be reached (a mistyped address, the server
+        // down) must not lock the user out: the settings that name it are
+        // corrected here, or baza.db beside the program is opened this once.
+        ServerSettingsDialog dialog(failure, session_.settings(),
+                                    QFileInfo(session_.databasePath()).isFile(), this);
+        services_.ui.runDialog(dialog);
+        switch (dialog.choice()) {
+        case ServerSettingsDialog::Choice::Connect:
+            dialog.applyTo(session_.settings());
+            break;
+        case ServerSettingsDialog::Choice::OpenFileOnce:
+            if (session_.openFileThisOnce(&failure))
+                return true;
+            services_.ui.message(failure);
+            return false;
+        case ServerSettingsDialog::Choice::Quit:
+            return false;
+        }
+    }
 }
 
 MainWindow::~MainWindow() {

@@ -54,6 +54,14 @@ public:
     // ends the start.
     using PasswordQuestion = std::function<std::optional<QString>(const QString& prompt)>;
     bool openRegister(QString* failure = nullptr, const PasswordQuestion& askPassword = {});
+    // After openRegister() failed: the server the settings name could not
+    // be reached (or has no such database); the settings may be corrected
+    // and the register opened again. The failure then holds the reason
+    // only, without the end of the program.
+    bool serverUnreachable() const { return serverUnreachable_; }
+    // baza.db beside the program, whatever [Baza] names; the settings stay
+    // as they are, so the next start asks the server again.
+    bool openFileThisOnce(QString* failure = nullptr);
     // Where the register is, as the Info tab names it.
     QString registerPlace() const;
     bool isOpen() const { return open_; }
@@ -103,10 +111,13 @@ public:
 
 private:
     static QString systemUserName();
+    bool openServerRegister(QString* failure, const PasswordQuestion& askPassword);
+    bool openFileRegister(QString* failure);
 
     Platform platform_;
     SettingsValues settings_;
     bool open_ = false;
+    bool serverUnreachable_ = false;
     Database db_;
     DatabaseBackup backup_;
     FirmsStore firms_{db_};

@@ -26,12 +26,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -84,31 +86,108 @@ private slots:
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("Opcije.ini")));
     }
 
-    // A register on a server that does not answer: the message names the
-    // server, the program ends as without baza.db, and Opcije.ini is kept.
-    void unreachableServerEndsWithItsName() {
-        QTemporaryDir dir;
-        const QString ini = QDir(dir.path()).filePath("Opcije.ini");
-        const QByteArray text =
-            "[Baza]\r\nServer=" + dir.path().toUtf8() + "/nema\r\nPort=5999\r\nIme=cekovi\r\n";
-        {
-            QFile f(ini);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(text);
+    // A register on a server that does not answer (a mistyped address on
+    // the options tab) must not lock the user out: the start says why,
+    // where the setting lives, and offers the keys of [Baza] to correct,
+    // baza.db beside the program this once (when there is one), or the
+    // end. Only a corrected setting reaches Opcije.ini.
+    void unreachableServerOffersTheSettings_data() {
+        QTest::addColumn<QStringList>("answers"); // one per dialog shown
+        QTest::addColumn<bool>("fileBeside");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("the user ends") << QStringList{"quit"} << false << false;
+        QTest::newRow("baza.db this once") << QStringList{"file"} << true << true;
+        QTest::newRow("corrected wrongly, then ended")
+            << QStringList{"port 5998", "quit"} << true << false;
+        QTest::newRow("corrected") << QStringList{"the private server"} << false << true;
+    }
+    void unreachableServerOffersTheSettings() {
+        QFETCH(QStringList, answers);
+        QFETCH(bool, fileBeside);
+        QFETCH(bool, starts);
+        std::optional<ConnectionSettings> server;
+        if (answers.contains("the private server")) {
+            FETCH_SERVER();
+            server = PgServer::instance()->newDatabase();
         }
-        Harness h(dir.path());
-        QVERIFY(!h.window->started());
-        const QStringList shown = h.ui.texts("message");
-        QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().contains(dir.path() + "/nema") && shown.first().contains("5999") &&
-                     shown.first().contains("cekovi") &&
-                     shown.first().endsWith("Program će biti ugašen."),
-                 qPrintable(shown.first()));
+        TestDb db;
+        if (!fileBeside)
+            QVERIFY(QFile::remove(db.path()));
+        const QByteArray text = "[Baza]\r\nServer=127.0.0.1\r\nPort=5999\r\nIme=cekovi\r\n";
+        QVERIFY(writeIni(db.dir(), text));
+
+        struct Seen {
+            QString failure, place, server, name;
+            int port = 0;
+            bool fileEnabled = false;
+        };
+        QList<Seen> seen;
+        Harness h(db.dir(), QDate(2025, 3, 15), [&](FakeInteraction& ui) {
+            for (const QString& a : answers)
+                ui.answerDialog([&, a](QDialog& d) {
+                    seen.append({d.findChild<QLabel*>("failureText")->text(),
+                                 d.findChild<QLabel*>("settingsPlaceText")->text(),
+                                 d.findChild<QLineEdit*>("Server")->text(),
+                                 d.findChild<QLineEdit*>("Ime")->text(),
+                                 d.findChild<QSpinBox*>("Port")->value(),
+                                 d.findChild<QPushButton*>("openFileButton")->isEnabled()});
+                    const char* button = "quitButton";
+                    if (a == "file") {
+                        button = "openFileButton";
+                    } else if (a == "port 5998") {
+                        d.findChild<QSpinBox*>("Port")->setValue(5998);
+                        button = "connectButton";
+                    } else if (a == "the private server") {
+                        d.findChild<QLineEdit*>("Server")->setText(server->host);
+                        d.findChild<QSpinBox*>("Port")->setValue(server->port);
+                        d.findChild<QLineEdit*>("Ime")->setText(server->database);
+                        d.findChild<QLineEdit*>("Korisnik")->setText(server->user);
+                        button = "connectButton";
+                    }
+                    d.findChild<QPushButton*>(button)->click();
+                });
+        });
+        QCOMPARE(h.window->started(), starts);
+        QVERIFY2(h.ui.unexpected.isEmpty(), qPrintable(h.ui.unexpected.join(" | ")));
+        QCOMPARE(seen.size(), answers.size());
+        // No other box: the dialog says it all.
+        QVERIFY2(h.ui.shown.isEmpty(), qPrintable(h.ui.texts().join(" | ")));
+        for (int i = 0; i < seen.size(); ++i) {
+            const QString port = i == 0 ? "5999" : "5998";
+            QVERIFY2(seen[i].failure.startsWith("Server baze 127.0.0.1:" + port +
+                                                "/cekovi nije dostupan.") &&
+                         seen[i].failure.contains("\n\nDetalji: "),
+                     qPrintable(seen[i].failure));
+            QVERIFY2(seen[i].place.contains("Opcije.ini") && seen[i].place.contains("[Baza]"),
+                     qPrintable(seen[i].place));
+            QCOMPARE(seen[i].server, QStringLiteral("127.0.0.1"));
+            QCOMPARE(seen[i].port, port.toInt());
+            QCOMPARE(seen[i].name, QStringLiteral("cekovi"));
+            QCOMPARE(seen[i].fileEnabled, fileBeside);
+        }
+        if (starts)
+            QCOMPARE(h.window->session().registerPlace(),
+                     server ? QStringLiteral("server %1:%2, baza %3")
+                                  .arg(server->host)
+                                  .arg(server->port)
+                                  .arg(server->database)
+                            : QDir::toNativeSeparators(db.path()));
         h.window.reset();
-        QFile f(ini);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), text);
-        QVERIFY(!QFile::exists(QDir(dir.path()).filePath("baza.db")));
+        QCOMPARE(QFile::exists(db.path()), fileBeside);
+        const IniFile ini = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
+        if (!starts) {
+            QFile f(QDir(db.dir()).filePath("Opcije.ini"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), text);
+        } else if (server) {
+            QCOMPARE(ini.value("Baza", "Server").value_or(""), server->host);
+            QCOMPARE(ini.value("Baza", "Port").value_or(""), QString::number(server->port));
+            QCOMPARE(ini.value("Baza", "Ime").value_or(""), server->database);
+        } else {
+            // This once only: the next start asks the server again.
+            QCOMPARE(ini.value("Baza", "Server").value_or(""), QStringLiteral("127.0.0.1"));
+            QCOMPARE(ini.value("Baza", "Port").value_or(""), QStringLiteral("5999"));
+        }
     }
 
     // A server that wants a password its password file lacks: the program
