@@ -355,8 +355,12 @@ void MainWindow::afterFirstPaint() {
     // for.
     boundary_.run([this] { activateCurrentTab(); });
     boundary_.run([this] { optionsTab()->loadPrinters(); });
-    if (startupNotices_)
-        boundary_.run([this] { noticeDeadlines(); });
+    if (!startupNotices_)
+        return;
+    // Told before anything is typed that could not be saved.
+    if (session_.isReadOnly())
+        services_.ui.warning(session_.readOnlyNotice());
+    boundary_.run([this] { noticeDeadlines(); });
 }
 
 // Once a run: the unrealised cheques of the whole register whose

@@ -93,8 +93,31 @@ bool Session::openFileRegister(QString* failure) {
         return false;
     }
     db_.setPath(path);
+    writeAccess_ = Database::writeAccess(path);
     open_ = true;
     return true;
+}
+
+QString Session::readOnlyNotice() const {
+    const QString file = QDir::toNativeSeparators(databasePath());
+    const QString lead = QStringLiteral("Baza %1 može samo da se čita: ").arg(file);
+    const QString rest = QStringLiteral(
+        "\n\nListe, pretraga i štampa rade kao i obično, ali nijedna izmena (unos, korekcija, "
+        "brisanje, kreiranje specifikacija) ne može da se sačuva. Da biste unosili izmene, "
+        "zatvorite program, skinite zaštitu od upisa (ili premestite program sa bazom u folder "
+        "u koji se može upisivati) i ponovo pokrenite program.");
+    switch (writeAccess_) {
+    case Database::WriteAccess::Writable:
+        break;
+    case Database::WriteAccess::FileReadOnly:
+        return lead + QStringLiteral("datoteka je zaštićena od upisa.") + rest;
+    case Database::WriteAccess::FolderReadOnly:
+        return lead +
+               QStringLiteral("u folder %1 ne može da se upisuje.")
+                   .arg(QDir::toNativeSeparators(programDir())) +
+               rest;
+    }
+    return {};
 }
 
 QString Session::registerPlace() const {
@@ -103,7 +126,10 @@ QString Session::registerPlace() const {
             .arg(server->host)
             .arg(server->port)
             .arg(server->database);
-    return QDir::toNativeSeparators(databasePath());
+    QString place = QDir::toNativeSeparators(databasePath());
+    if (isReadOnly())
+        place += QStringLiteral(" (samo za čitanje)");
+    return place;
 }
 
 QString Session::systemUserName() {

@@ -65,6 +65,11 @@ public:
     // Where the register is, as the Info tab names it.
     QString registerPlace() const;
     bool isOpen() const { return open_; }
+    // baza.db may be read but not changed (the file, or its folder, is
+    // protected from writing): what the user is told at the start, naming
+    // the file; empty when it may be changed, and on a server.
+    bool isReadOnly() const { return writeAccess_ != Database::WriteAccess::Writable; }
+    QString readOnlyNotice() const;
 
     QString programDir() const { return platform_.programDir; }
     QString databasePath() const;
@@ -118,6 +123,7 @@ private:
     SettingsValues settings_;
     bool open_ = false;
     bool serverUnreachable_ = false;
+    Database::WriteAccess writeAccess_ = Database::WriteAccess::Writable;
     Database db_;
     DatabaseBackup backup_;
     FirmsStore firms_{db_};

@@ -102,6 +102,12 @@ public:
 
     static constexpr int kBusyTimeoutMs = 3000;
 
+    // Whether the register file `path` can be changed: the file itself may
+    // be protected from writing, or lie in a folder where the engine cannot
+    // make the journal every change needs. Reading works in all three.
+    enum class WriteAccess { Writable, FileReadOnly, FolderReadOnly };
+    static WriteAccess writeAccess(const QString& path);
+
     // The engine's message for the last failure on this connection.
     QString engineMessage() const;
 

@@ -6,10 +6,10 @@
 // Raised by the data layer when the engine refuses a statement (or the file
 // or the server cannot be used). Carries the message the user reads and the
 // engine's result code. Where the program can say what went wrong in its own
-// words (a server that cannot be reached, a lost connection), the message is
-// its own and the engine's text (in English, or in the system's language,
-// which may be another script) is kept apart as the detail; otherwise the
-// message is the engine's.
+// words (a server that cannot be reached, a lost connection, a file that is
+// only for reading), the message is its own and the engine's text (in
+// English, or in the system's language, which may be another script) is
+// kept apart as the detail; otherwise the message is the engine's.
 class DbError : public std::runtime_error {
 public:
     enum class Kind {
@@ -20,6 +20,8 @@ public:
         Unreachable,    // no connection to the server
         Password,       // the server wants a password: none was given, or
                         // the one given was refused
+        ReadOnly,       // the register may be read but not changed (a file
+                        // or folder protected from writing)
     };
 
     explicit DbError(const QString& message, int code = 0, Kind kind = Kind::Engine,
@@ -49,6 +51,7 @@ public:
     bool isConnectionLost() const { return kind_ == Kind::ConnectionLost; }
     bool needsPassword() const { return kind_ == Kind::Password; }
     bool isUnreachable() const { return kind_ == Kind::Unreachable; }
+    bool isReadOnly() const { return kind_ == Kind::ReadOnly; }
 
 private:
     QString message_;

@@ -1,3 +1,4 @@
+#include "BanksTab.h"
 #include "ChequesTab.h"
 #include "FakeInteraction.h"
 #include "FilterBox.h"
@@ -28,12 +29,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +66,38 @@ bool writeIni(const QString& dir, const QByteArray& text) {
     return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
 }
 
+// Protects a file or folder from writing while the object lives, also for
+// the administrator, whom the permission bits do not stop: the immutable
+// attribute then, as a read-only medium or share would do.
+class WriteProtection {
+public:
+    explicit WriteProtection(const QString& path) : path_(path) {
+        if (::geteuid() == 0) {
+            ok_ = QProcess::execute("chattr", {"+i", path_}) == 0;
+        } else {
+            before_ = QFile::permissions(path_);
+            ok_ = QFile::setPermissions(path_, before_ & ~(QFile::WriteOwner | QFile::WriteUser |
+                                                           QFile::WriteGroup | QFile::WriteOther));
+        }
+    }
+    ~WriteProtection() {
+        if (!ok_)
+            return;
+        if (::geteuid() == 0)
+            QProcess::execute("chattr", {"-i", path_});
+        else
+            QFile::setPermissions(path_, before_);
+    }
+    WriteProtection(const WriteProtection&) = delete;
+    WriteProtection& operator=(const WriteProtection&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    QString path_;
+    QFile::Permissions before_;
+    bool ok_ = false;
+};
+
 QList<int> activations(MainWindow& w) {
     QList<int> out;
     for (int i = 0; i < w.pages()->count(); ++i)
@@ -84,6 +120,57 @@ private slots:
         h.window.reset();
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("baza.db")));
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("Opcije.ini")));
+    }
+
+    // baza.db that may only be read (the file, or its folder, protected
+    // from writing, as an archive copy on a read-only medium): the start
+    // says so, naming the file, and opens it for reading, since looking up
+    // and printing still work. A save is then refused in Serbian, naming
+    // the file, with the engine's text as the detail; the dialog keeps what
+    // was typed.
+    void readOnlyRegisterIsToldAtStart_data() {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("baza.db protected") << false;
+        QTest::newRow("its folder protected") << true;
+    }
+    void readOnlyRegisterIsToldAtStart() {
+        QFETCH(bool, folder);
+        TestDb db;
+        db.addBank("Postojeća", "160-0000000123456-54");
+        const QString file = QDir::toNativeSeparators(db.path());
+        WriteProtection protection(folder ? db.dir() : db.path());
+        if (!protection.ok())
+            QSKIP("nothing here can protect a file from writing (chattr +i)");
+        Harness h(db.dir());
+        MainWindow& w = *h.window;
+        QVERIFY(w.started());
+        w.show();
+        QTRY_VERIFY(!h.ui.texts("warning").isEmpty());
+        const QString notice = h.ui.texts("warning").first();
+        QVERIFY2(notice.startsWith("Baza " + file + " može samo da se čita: "), qPrintable(notice));
+        QVERIFY(w.session().registerPlace().endsWith("(samo za čitanje)"));
+
+        w.pages()->setCurrentIndex(1);
+        QCOMPARE(w.banksTab()->findChild<RegisterView*>("bankList")->model()->rowCount(), 1);
+        bool refused = false;
+        h.ui.answerDialog([&](QDialog& d) {
+            d.findChild<QLineEdit*>("naziv")->setText("Nova banka");
+            d.findChild<QLineEdit*>("br_racuna")->setText("160-0000000123456-54");
+            d.findChild<QPushButton*>("okButton")->click();
+            refused = d.result() != QDialog::Accepted &&
+                      d.findChild<QLineEdit*>("naziv")->text() == "Nova banka";
+        });
+        w.banksTab()->findChild<QPushButton*>("addBankButton")->click();
+        QVERIFY(refused);
+        QVERIFY2(h.ui.unexpected.isEmpty(), qPrintable(h.ui.unexpected.join(" | ")));
+        QVERIFY(h.ui.texts("failure").isEmpty());
+        const QStringList warnings = h.ui.texts("warning");
+        QCOMPARE(warnings.size(), 2);
+        QVERIFY2(warnings[1].startsWith("Izmena nije sačuvana: baza " + file +
+                                        " može samo da se čita") &&
+                     warnings[1].contains("\n\nDetalji: "),
+                 qPrintable(warnings[1]));
+        QCOMPARE(db.scalar("select count(*) from banke").toInt(), 1);
     }
 
     // A register on a server that does not answer (a mistyped address on
