@@ -46,10 +46,15 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
                 services.programDir}) {
     setObjectName(QStringLiteral("mainWindow"));
     services_.ui.setParentWindow(this);
-    // Waiting for the user (a box, a dialog) holds no lock on the file: a
-    // transaction that has written nothing is ended first.
-    services_.ui.setBeforeWaiting([this] { session_.database().endIdleTransaction(); });
     wait_ = std::make_unique<WaitWindow>(this);
+    // Waiting for the user (a box, a question, a dialog, the preview) holds
+    // no lock on the file: a transaction that has written nothing is ended
+    // first. And the wait window, which stays on top, goes, so it covers
+    // nothing the user has to read or answer.
+    services_.ui.setBeforeWaiting([this] {
+        session_.database().endIdleTransaction();
+        wait_->hideForUser();
+    });
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);

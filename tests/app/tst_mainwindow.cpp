@@ -1,5 +1,6 @@
 #include "BanksTab.h"
 #include "ChequesTab.h"
+#include "DocumentDb.h"
 #include "FakeInteraction.h"
 #include "FilterBox.h"
 #include "FixedClock.h"
@@ -19,6 +20,7 @@
 
 #include "taliro_version.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +36,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 #include <optional>
 
@@ -96,6 +99,20 @@ private:
     QString path_;
     QFile::Permissions before_;
     bool ok_ = false;
+};
+
+// Answers as FakeInteraction does, and lets the test look at the screen
+// while an input box would be shown.
+class WatchingInteraction : public FakeInteraction {
+public:
+    std::optional<QString> inputBox(const QString& title, const QString& prompt,
+                                    const QString& initial) override {
+        const auto answer = FakeInteraction::inputBox(title, prompt, initial);
+        if (onInput)
+            onInput();
+        return answer;
+    }
+    std::function<void()> onInput;
 };
 
 QList<int> activations(MainWindow& w) {
@@ -873,6 +890,58 @@ private slots:
         QTest::keyClick(date, Qt::Key_Enter);
         QCOMPARE(date->date(), QDate(2024, 6, 15));
         QCOMPARE(w.waitWindow().timesShown(), loadsBefore + 1);
+    }
+
+    // The wait window stays on top of every window, so it goes (and the
+    // hourglass with it) before the payment orders ask for the number of
+    // copies and before their preview opens: it never covers what the user
+    // has to read or answer.
+    void waitWindowGivesWayToTheUser() {
+        DocumentDb data;
+        QVERIFY(QFile::copy(QStringLiteral(TALIRO_REPORTS_DIR "/nalog_prenos.lrf"),
+                            QDir(data.db.dir()).filePath("nalog_prenos.lrf")));
+        QVERIFY(writeIni(data.db.dir(), "[Opcije]\r\nPrinterVirTip=1\r\n"));
+        WatchingInteraction ui;
+        FixedClock clock(QDate(2025, 3, 15));
+        ListPrinters printers;
+        printers.names = {"Laser A"};
+        printers.papers = {{"A4"}};
+        RecordingShell shell;
+        MainWindow w({ui, clock, printers, shell, data.db.dir()});
+        w.show();
+        QTRY_VERIFY(w.optionsTab()->printersLoaded());
+        w.pages()->setCurrentIndex(3);
+        SpecsTab* tab = w.specsTab();
+        tab->findChild<FilterBox*>("firmFilter")->selectById(data.alfa);
+        tab->findChild<QToolButton*>("filterButton")->click();
+        QVERIFY(tab->specModel().rowCount() > 0);
+
+        struct Screen {
+            bool waitWindow;
+            bool hourglass;
+        };
+        const auto screen = [&w] {
+            return Screen{w.waitWindow().isVisible(), QApplication::overrideCursor() != nullptr};
+        };
+        std::optional<Screen> atQuestion, atPreview;
+        ui.onInput = [&] { atQuestion = screen(); };
+        ui.answerInput("1");
+        ui.answerDialog([&](QDialog& d) {
+            atPreview = screen();
+            d.reject();
+        });
+        const int shownBefore = w.waitWindow().timesShown();
+        tab->findChild<QAction*>("printAllPaymentOrdersAction")->trigger();
+        QVERIFY2(ui.unexpected.isEmpty(), qPrintable(ui.unexpected.join(" | ")));
+        QVERIFY(w.waitWindow().timesShown() > shownBefore); // the orders put it up
+        QVERIFY(atQuestion && atPreview);
+        QVERIFY(!atQuestion->waitWindow);
+        QVERIFY(!atQuestion->hourglass);
+        QVERIFY(!atPreview->waitWindow);
+        QVERIFY(!atPreview->hourglass);
+        QVERIFY(!w.waitWindow().isVisible());
+        QCOMPARE(w.waitWindow().depth(), 0);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // At the default size every column of every list is on the screen
