@@ -18,6 +18,7 @@
 #include "SpecsTab.h"
 #include "WaitWindow.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -212,6 +213,13 @@ QWidget* MainWindow::buildHeader() {
     help->setFixedSize(23, 22);
     help->setToolTip(QStringLiteral("Pomoć"));
     connect(help, &QToolButton::clicked, this, [this] { boundary_.run([this] { openHelp(); }); });
+    // F1 opens the help too, wherever the keyboard is in the window.
+    auto* helpKey = new QAction(this);
+    helpKey->setObjectName(QStringLiteral("helpAction"));
+    helpKey->setShortcut(QKeySequence(Qt::Key_F1));
+    helpKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(helpKey);
+    connect(helpKey, &QAction::triggered, this, [this] { boundary_.run([this] { openHelp(); }); });
 
     auto* maker = new QLabel(QStringLiteral("Vandrel"), panel);
     maker->setObjectName(QStringLiteral("makerLabel"));

@@ -55,7 +55,8 @@ public:
 
     // The shown tab loads its list, which then takes the keyboard.
     void activateCurrentTab();
-    // The help button opens help.pdf; the web address opens the maker's site.
+    // The help button and F1 open help.pdf; the web address opens the
+    // maker's site.
     void openHelp();
     void openWebsite();
 

@@ -570,6 +570,30 @@ private slots:
         QVERIFY(h.shell.opened[1].startsWith("http"));
     }
 
+    // F1 opens help.pdf through the shell, as the help button does,
+    // wherever the keyboard is in the window.
+    void f1OpensTheHelp_data() {
+        QTest::addColumn<int>("tab");
+        const char* names[] = {"firms", "banks", "cheques", "specifications", "options", "info"};
+        for (int tab = 0; tab < 6; ++tab)
+            QTest::newRow(names[tab]) << tab;
+    }
+    void f1OpensTheHelp() {
+        QFETCH(int, tab);
+        TestDb db;
+        Harness h(db.dir());
+        MainWindow& w = *h.window;
+        w.show();
+        QTRY_VERIFY(w.optionsTab()->printersLoaded());
+        w.pages()->setCurrentIndex(tab);
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->isVisible() ? focus : &w, Qt::Key_F1);
+        QCOMPARE(h.shell.opened, QStringList{QDir(db.dir()).filePath("help.pdf")});
+        QVERIFY(h.ui.shown.isEmpty());
+    }
+
     // A foreign file as baza.db: the first statement fails, the engine's
     // message is shown, and the program goes on.
     void foreignDatabaseShowsTheEngineMessage() {
