@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
         return 0;
     } catch (const DbError& e) {
         endProgress();
-        say(stderr, QStringLiteral("Kopiranje nije uspelo; ništa nije upisano. ") + e.message());
+        say(stderr, QStringLiteral("Kopiranje nije uspelo; ništa nije upisano. ") + e.userText());
         return 1;
     }
 }

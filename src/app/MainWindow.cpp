@@ -12,11 +12,13 @@
 #include "OptionsTab.h"
 #include "Printers.h"
 #include "RegisterView.h"
+#include "ServerSettingsDialog.h"
 #include "Settings.h"
 #include "Shell.h"
 #include "SpecsTab.h"
 #include "WaitWindow.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -45,10 +47,15 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
                 services.programDir}) {
     setObjectName(QStringLiteral("mainWindow"));
     services_.ui.setParentWindow(this);
-    // Waiting for the user (a box, a dialog) holds no lock on the file: a
-    // transaction that has written nothing is ended first.
-    services_.ui.setBeforeWaiting([this] { session_.database().endIdleTransaction(); });
     wait_ = std::make_unique<WaitWindow>(this);
+    // Waiting for the user (a box, a question, a dialog, the preview) holds
+    // no lock on the file: a transaction that has written nothing is ended
+    // first. And the wait window, which stays on top, goes, so it covers
+    // nothing the user has to read or answer.
+    services_.ui.setBeforeWaiting([this] {
+        session_.database().endIdleTransaction();
+        wait_->hideForUser();
+    });
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -92,18 +99,46 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     applySettings();
 
     // The database must be beside the program; it is opened by the first
-    // statement and never created.
-    QString failure;
-    if (!session_.openRegister(&failure, [this](const QString& prompt) {
-            return services_.ui.askPassword(prompt);
-        })) {
-        services_.ui.message(failure);
+    // statement and never created. A server is asked now.
+    if (!openRegister())
         return;
-    }
     started_ = true;
 
     connect(pages_, &QTabWidget::currentChanged, this,
             [this] { boundary_.run([this] { activateCurrentTab(); }); });
+}
+
+bool MainWindow::openRegister() {
+    const auto askPassword = [this](const QString& prompt) {
+        return services_.ui.askPassword(prompt);
+    };
+    for (;;) {
+        QString failure;
+        if (session_.openRegister(&failure, askPassword))
+            return true;
+        if (!session_.serverUnreachable()) {
+            services_.ui.message(failure);
+            return false;
+        }
+        // A server that cannot be reached (a mistyped address, the server
+        // down) must not lock the user out: the settings that name it are
+        // corrected here, or baza.db beside the program is opened this once.
+        ServerSettingsDialog dialog(failure, session_.settings(),
+                                    QFileInfo(session_.databasePath()).isFile(), this);
+        services_.ui.runDialog(dialog);
+        switch (dialog.choice()) {
+        case ServerSettingsDialog::Choice::Connect:
+            dialog.applyTo(session_.settings());
+            break;
+        case ServerSettingsDialog::Choice::OpenFileOnce:
+            if (session_.openFileThisOnce(&failure))
+                return true;
+            services_.ui.message(failure);
+            return false;
+        case ServerSettingsDialog::Choice::Quit:
+            return false;
+        }
+    }
 }
 
 MainWindow::~MainWindow() {
@@ -178,6 +213,13 @@ QWidget* MainWindow::buildHeader() {
     help->setFixedSize(23, 22);
     help->setToolTip(QStringLiteral("Pomoć"));
     connect(help, &QToolButton::clicked, this, [this] { boundary_.run([this] { openHelp(); }); });
+    // F1 opens the help too, wherever the keyboard is in the window.
+    auto* helpKey = new QAction(this);
+    helpKey->setObjectName(QStringLiteral("helpAction"));
+    helpKey->setShortcut(QKeySequence(Qt::Key_F1));
+    helpKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(helpKey);
+    connect(helpKey, &QAction::triggered, this, [this] { boundary_.run([this] { openHelp(); }); });
 
     auto* maker = new QLabel(QStringLiteral("Vandrel"), panel);
     maker->setObjectName(QStringLiteral("makerLabel"));
@@ -326,8 +368,12 @@ void MainWindow::afterFirstPaint() {
     // for.
     boundary_.run([this] { activateCurrentTab(); });
     boundary_.run([this] { optionsTab()->loadPrinters(); });
-    if (startupNotices_)
-        boundary_.run([this] { noticeDeadlines(); });
+    if (!startupNotices_)
+        return;
+    // Told before anything is typed that could not be saved.
+    if (session_.isReadOnly())
+        services_.ui.warning(session_.readOnlyNotice());
+    boundary_.run([this] { noticeDeadlines(); });
 }
 
 // Once a run: the unrealised cheques of the whole register whose

@@ -44,8 +44,9 @@ public:
     explicit MainWindow(const Services& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // False when baza.db was missing: the user has been told and the program
-    // is to end without showing the window.
+    // False when the register could not be opened (baza.db missing, the
+    // server not reached and the user chose to end): the user has been told
+    // and the program is to end without showing the window.
     bool started() const { return started_; }
 
     // Whether the start asks the user anything (the deposit deadlines); a
@@ -54,7 +55,8 @@ public:
 
     // The shown tab loads its list, which then takes the keyboard.
     void activateCurrentTab();
-    // The help button opens help.pdf; the web address opens the maker's site.
+    // The help button and F1 open help.pdf; the web address opens the
+    // maker's site.
     void openHelp();
     void openWebsite();
 
@@ -80,6 +82,10 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    // Opens the register the settings name; at a server that cannot be
+    // reached, offers to correct [Baza] or to open baza.db this once. False:
+    // the user has been told, and the program is to end.
+    bool openRegister();
     QWidget* buildHeader();
     void buildTabs();
     void afterFirstPaint();

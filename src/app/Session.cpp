@@ -30,55 +30,94 @@ QString Session::helpPath() const {
 }
 
 bool Session::openRegister(QString* failure, const PasswordQuestion& askPassword) {
-    const auto fail = [failure](const QString& why) {
-        if (failure)
-            *failure = why;
-        return false;
-    };
-    if (!settings_.server.trimmed().isEmpty()) {
-        ConnectionSettings c;
-        c.host = settings_.server.trimmed();
-        c.port = settings_.port;
-        c.database = settings_.databaseName;
-        c.user = settings_.user.trimmed();
-        if (c.user.isEmpty())
-            c.user = systemUserName();
-        // The server is asked now, so a start that cannot reach it ends as
-        // one without baza.db does, before any window. A password the
-        // server wants and libpq's password file lacks is asked for (a few
-        // tries); it stays in memory for reconnecting and is never stored.
-        constexpr int kPasswordTries = 3;
-        for (int tries = 0;; ++tries) {
-            db_.openServer(c);
-            try {
-                Query probe(db_);
-                probe.add(QStringLiteral("select count(*) as n from firme"));
-                probe.open();
-                probe.close();
-                db_.releaseIdle();
-                open_ = true;
-                return true;
-            } catch (const DbError& e) {
-                db_.disconnect();
-                std::optional<QString> password;
-                if (e.needsPassword() && askPassword && tries < kPasswordTries)
-                    password = askPassword(
-                        (tries == 0 ? QString() : QStringLiteral("Lozinka nije prihvaćena.\n")) +
-                        QStringLiteral("Lozinka korisnika %1 za server baze %2:")
-                            .arg(c.user, c.host));
-                if (!password)
-                    return fail(e.message() + QStringLiteral("\n\nProgram će biti ugašen."));
-                c.password = *password;
+    serverUnreachable_ = false;
+    if (!settings_.server.trimmed().isEmpty())
+        return openServerRegister(failure, askPassword);
+    return openFileRegister(failure);
+}
+
+bool Session::openFileThisOnce(QString* failure) {
+    serverUnreachable_ = false;
+    return openFileRegister(failure);
+}
+
+bool Session::openServerRegister(QString* failure, const PasswordQuestion& askPassword) {
+    ConnectionSettings c;
+    c.host = settings_.server.trimmed();
+    c.port = settings_.port;
+    c.database = settings_.databaseName;
+    c.user = settings_.user.trimmed();
+    if (c.user.isEmpty())
+        c.user = systemUserName();
+    // The server is asked now, so a start that cannot reach it is told
+    // before any window. A password the server wants and libpq's password
+    // file lacks is asked for (a few tries); it stays in memory for
+    // reconnecting and is never stored.
+    constexpr int kPasswordTries = 3;
+    for (int tries = 0;; ++tries) {
+        db_.openServer(c);
+        try {
+            Query probe(db_);
+            probe.add(QStringLiteral("select count(*) as n from firme"));
+            probe.open();
+            probe.close();
+            db_.releaseIdle();
+            open_ = true;
+            return true;
+        } catch (const DbError& e) {
+            db_.disconnect();
+            std::optional<QString> password;
+            if (e.needsPassword() && askPassword && tries < kPasswordTries)
+                password = askPassword(
+                    (tries == 0 ? QString() : QStringLiteral("Lozinka nije prihvaćena.\n")) +
+                    QStringLiteral("Lozinka korisnika %1 za server baze %2:").arg(c.user, c.host));
+            if (!password) {
+                serverUnreachable_ = e.isUnreachable();
+                if (failure)
+                    *failure = serverUnreachable_
+                                   ? e.userText()
+                                   : e.userText() + QStringLiteral("\n\nProgram će biti ugašen.");
+                return false;
             }
+            c.password = *password;
         }
     }
+}
+
+bool Session::openFileRegister(QString* failure) {
     const QString path = databasePath();
-    if (!QFileInfo(path).isFile())
-        return fail(
-            QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!"));
+    if (!QFileInfo(path).isFile()) {
+        if (failure)
+            *failure = QStringLiteral(
+                "Dogodila se greška prilikom otvaranja baze, program će biti ugašen!");
+        return false;
+    }
     db_.setPath(path);
+    writeAccess_ = Database::writeAccess(path);
     open_ = true;
     return true;
+}
+
+QString Session::readOnlyNotice() const {
+    const QString file = QDir::toNativeSeparators(databasePath());
+    const QString lead = QStringLiteral("Baza %1 može samo da se čita: ").arg(file);
+    const QString rest = QStringLiteral(
+        "\n\nListe, pretraga i štampa rade kao i obično, ali nijedna izmena (unos, korekcija, "
+        "brisanje, kreiranje specifikacija) ne može da se sačuva. Da biste unosili izmene, "
+        "zatvorite program, skinite zaštitu od upisa (ili premestite program sa bazom u folder "
+        "u koji se može upisivati) i ponovo pokrenite program.");
+    switch (writeAccess_) {
+    case Database::WriteAccess::Writable:
+        break;
+    case Database::WriteAccess::FileReadOnly:
+        return lead + QStringLiteral("datoteka je zaštićena od upisa.") + rest;
+    case Database::WriteAccess::FolderReadOnly:
+        return lead +
+               QStringLiteral("u folder %1 ne može da se upisuje.")
+                   .arg(QDir::toNativeSeparators(programDir())) +
+               rest;
+    }
+    return {};
 }
 
 QString Session::registerPlace() const {
@@ -87,7 +126,10 @@ QString Session::registerPlace() const {
             .arg(server->host)
             .arg(server->port)
             .arg(server->database);
-    return QDir::toNativeSeparators(databasePath());
+    QString place = QDir::toNativeSeparators(databasePath());
+    if (isReadOnly())
+        place += QStringLiteral(" (samo za čitanje)");
+    return place;
 }
 
 QString Session::systemUserName() {

@@ -54,9 +54,22 @@ public:
     // ends the start.
     using PasswordQuestion = std::function<std::optional<QString>(const QString& prompt)>;
     bool openRegister(QString* failure = nullptr, const PasswordQuestion& askPassword = {});
+    // After openRegister() failed: the server the settings name could not
+    // be reached (or has no such database); the settings may be corrected
+    // and the register opened again. The failure then holds the reason
+    // only, without the end of the program.
+    bool serverUnreachable() const { return serverUnreachable_; }
+    // baza.db beside the program, whatever [Baza] names; the settings stay
+    // as they are, so the next start asks the server again.
+    bool openFileThisOnce(QString* failure = nullptr);
     // Where the register is, as the Info tab names it.
     QString registerPlace() const;
     bool isOpen() const { return open_; }
+    // baza.db may be read but not changed (the file, or its folder, is
+    // protected from writing): what the user is told at the start, naming
+    // the file; empty when it may be changed, and on a server.
+    bool isReadOnly() const { return writeAccess_ != Database::WriteAccess::Writable; }
+    QString readOnlyNotice() const;
 
     QString programDir() const { return platform_.programDir; }
     QString databasePath() const;
@@ -103,10 +116,14 @@ public:
 
 private:
     static QString systemUserName();
+    bool openServerRegister(QString* failure, const PasswordQuestion& askPassword);
+    bool openFileRegister(QString* failure);
 
     Platform platform_;
     SettingsValues settings_;
     bool open_ = false;
+    bool serverUnreachable_ = false;
+    Database::WriteAccess writeAccess_ = Database::WriteAccess::Writable;
     Database db_;
     DatabaseBackup backup_;
     FirmsStore firms_{db_};

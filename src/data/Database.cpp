@@ -6,6 +6,9 @@
 #include "Query.h"
 #include "SqliteEngine.h"
 
+#include <QFileInfo>
+#include <QTemporaryFile>
+
 Database::Database() = default;
 Database::Database(const QString& path) : path_(path) {}
 Database::Database(const ConnectionSettings& server) : server_(server) {}
@@ -40,7 +43,19 @@ engine::Connection& Database::connection() {
         else
             conn_ = engine::openSqlite(path_, kBusyTimeoutMs);
     }
-    conn_->begin();
+    try {
+        conn_->begin();
+    } catch (const DbError& e) {
+        // Lost before a transaction began (the server restarted, or the
+        // network dropped, while the user was idle): nothing was held, so
+        // nothing is lost by connecting again, and the operation goes on as
+        // if the connection had never broken. A server still down says so.
+        if (!e.isConnectionLost() || !server_)
+            throw;
+        disconnect();
+        conn_ = engine::openPostgres(*server_);
+        conn_->begin();
+    }
     return *conn_;
 }
 
@@ -113,4 +128,16 @@ void Database::disconnect() {
         q->dropKept(); // compiled on this connection
     }
     conn_.reset();
+}
+
+Database::WriteAccess Database::writeAccess(const QString& path) {
+    if (engine::opensReadOnly(path))
+        return WriteAccess::FileReadOnly;
+    // A change writes its journal beside the file: a file made there and
+    // removed at once tells whether the folder lets it (whoever runs the
+    // program, whatever the system's rights are made of).
+    QTemporaryFile probe(QFileInfo(path).absolutePath() + QStringLiteral("/baza.db-XXXXXX"));
+    if (!probe.open())
+        return WriteAccess::FolderReadOnly;
+    return WriteAccess::Writable;
 }

@@ -43,7 +43,9 @@ struct ConnectionSettings {
 //
 // On a server a lost connection fails the running statement
 // (DbError::isConnectionLost(): what the transaction held is gone, nothing of
-// it is committed) and the next statement connects again.
+// it is committed) and the next statement connects again. A connection found
+// lost as a transaction begins (the server restarted while the program was
+// idle) held nothing: it is made again at once and the statement runs.
 class Database {
 public:
     Database();
@@ -99,6 +101,12 @@ public:
     bool hasUncommittedWrites() const;
 
     static constexpr int kBusyTimeoutMs = 3000;
+
+    // Whether the register file `path` can be changed: the file itself may
+    // be protected from writing, or lie in a folder where the engine cannot
+    // make the journal every change needs. Reading works in all three.
+    enum class WriteAccess { Writable, FileReadOnly, FolderReadOnly };
+    static WriteAccess writeAccess(const QString& path);
 
     // The engine's message for the last failure on this connection.
     QString engineMessage() const;

@@ -166,7 +166,7 @@ DatabaseBackup::Result DatabaseBackup::makeAs(const QString& name, Kind kind, in
         ownerOnly(folder_, true);
     }
     const QString target = QDir(folder_).filePath(name);
-    r.error = copy(target);
+    r.error = copy(target, &r.serverDown);
     if (!r.ok())
         return r;
     r.file = target;
@@ -195,13 +195,13 @@ QStringList DatabaseBackup::rotate(Kind kind, const QString& made, int keep) con
     return notRemoved;
 }
 
-QString DatabaseBackup::copy(const QString& target) const {
+QString DatabaseBackup::copy(const QString& target, QString* serverDown) const {
     // What an earlier copy cut short may have left is cleared first; the
     // copy is made under a temporary name and renamed once complete.
     const QString temp = target + QStringLiteral(".tmp");
     QFile::remove(temp);
     QFile::remove(temp + QStringLiteral("-journal"));
-    QString error = db_.isServer() ? copyFromServer(temp) : copyFromFile(temp);
+    QString error = db_.isServer() ? copyFromServer(temp, serverDown) : copyFromFile(temp);
     if (error.isEmpty())
         ownerOnly(temp, false);
     if (error.isEmpty()) {
@@ -260,13 +260,15 @@ QString DatabaseBackup::copyFromFile(const QString& temp) const {
 // The register on a server becomes a plain baza.db: read in one snapshot over
 // a connection of its own (the program's open transaction stays out of it)
 // and written into a new file, checked before it is committed.
-QString DatabaseBackup::copyFromServer(const QString& temp) const {
+QString DatabaseBackup::copyFromServer(const QString& temp, QString* serverDown) const {
     try {
         Database source(*db_.server());
         Database copy;
         copy.openFile(temp);
         copyRegister(source, copy);
     } catch (const DbError& e) {
+        if (e.isUnreachable() || e.isConnectionLost())
+            *serverDown = e.userText();
         return QStringLiteral("kopiranje baze sa servera nije uspelo: %1").arg(e.message());
     }
     return {};

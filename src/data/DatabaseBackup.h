@@ -36,6 +36,10 @@ public:
         QString file;           // the copy made; empty when none was made
         QString error;          // why no copy was made; empty when one was (or none was due)
         QStringList notRemoved; // old copies that could not be removed, with the reason
+        // The register's server could not be reached (or the connection was
+        // lost): what the user is told of it. Nothing else can be done on
+        // the register then either.
+        QString serverDown;
         bool ok() const { return error.isEmpty(); }
         // What the user is told (Serbian); empty when all went well.
         QString message() const;
@@ -70,11 +74,12 @@ private:
     };
     std::vector<Copy> copies(Kind kind) const;
     Result makeAs(const QString& name, Kind kind, int keep) const;
-    QString copy(const QString& target) const;                          // the error, or empty
+    // The error, or empty; `serverDown` as in Result.
+    QString copy(const QString& target, QString* serverDown) const;
     // The copy under its temporary name, from the file or from the server;
     // the error, or empty.
     QString copyFromFile(const QString& temp) const;
-    QString copyFromServer(const QString& temp) const;
+    QString copyFromServer(const QString& temp, QString* serverDown) const;
     QStringList rotate(Kind kind, const QString& made, int keep) const; // not removed
 
     const Database& db_;

@@ -4,8 +4,12 @@
 #include <stdexcept>
 
 // Raised by the data layer when the engine refuses a statement (or the file
-// or the server cannot be used). Carries the engine's own message so the
-// user sees what SQLite or the server said, and its result code.
+// or the server cannot be used). Carries the message the user reads and the
+// engine's result code. Where the program can say what went wrong in its own
+// words (a server that cannot be reached, a lost connection, a file that is
+// only for reading), the message is its own and the engine's text (in
+// English, or in the system's language, which may be another script) is
+// kept apart as the detail; otherwise the message is the engine's.
 class DbError : public std::runtime_error {
 public:
     enum class Kind {
@@ -16,13 +20,24 @@ public:
         Unreachable,    // no connection to the server
         Password,       // the server wants a password: none was given, or
                         // the one given was refused
+        ReadOnly,       // the register may be read but not changed (a file
+                        // or folder protected from writing)
     };
 
     explicit DbError(const QString& message, int code = 0, Kind kind = Kind::Engine,
-                     const QString& sqlState = {})
+                     const QString& sqlState = {}, const QString& detail = {})
         : std::runtime_error(message.toStdString()), message_(message), code_(code), kind_(kind),
-          sqlState_(sqlState) {}
+          sqlState_(sqlState), detail_(detail) {}
     const QString& message() const { return message_; }
+    // The engine's own text behind a message of the program's; may be empty.
+    const QString& detail() const { return detail_; }
+    // What the user is shown: the message, then the detail as a part of
+    // its own.
+    QString userText() const {
+        if (detail_.isEmpty())
+            return message_;
+        return message_ + QStringLiteral("\n\nDetalji: ") + detail_;
+    }
     // SQLite's extended result code; 0 when the data layer itself refused,
     // and on a server.
     int code() const { return code_; }
@@ -35,10 +50,13 @@ public:
     bool isConflict() const { return kind_ == Kind::Conflict; }
     bool isConnectionLost() const { return kind_ == Kind::ConnectionLost; }
     bool needsPassword() const { return kind_ == Kind::Password; }
+    bool isUnreachable() const { return kind_ == Kind::Unreachable; }
+    bool isReadOnly() const { return kind_ == Kind::ReadOnly; }
 
 private:
     QString message_;
     int code_;
     Kind kind_;
     QString sqlState_;
+    QString detail_;
 };

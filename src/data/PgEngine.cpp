@@ -219,7 +219,7 @@ public:
             state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
             state == QLatin1String("57P03")) {
             broken_ = true;
-            throw DbError(kLost, 0, DbError::Kind::ConnectionLost, state);
+            throw DbError(kLost, 0, DbError::Kind::ConnectionLost, state, text.simplified());
         }
         if (!writes_ && !locks_)
             rollback();
@@ -353,6 +353,12 @@ QString serverName(const ConnectionSettings& s) {
     return QStringLiteral("%1:%2/%3").arg(s.host).arg(s.port).arg(s.database);
 }
 
+QString unreachable(const ConnectionSettings& s) {
+    return QStringLiteral("Server baze %1 nije dostupan. Proverite da li server radi i da li je "
+                          "računar povezan sa njim, pa pokušajte ponovo.")
+        .arg(serverName(s));
+}
+
 } // namespace
 
 std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings) {
@@ -372,26 +378,26 @@ std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings) {
     values.push_back(nullptr);
     PGconn* conn = pq().PQconnectdbParams(keys.data(), values.data(), 0);
     if (!conn)
-        throw DbError(QStringLiteral("Server baze %1 nije dostupan.").arg(serverName(settings)), 0,
-                      DbError::Kind::Unreachable);
+        throw DbError(unreachable(settings), 0, DbError::Kind::Unreachable);
     if (pq().PQstatus(conn) != CONNECTION_OK) {
-        const QString detail = QString::fromUtf8(pq().PQerrorMessage(conn)).trimmed();
+        // libpq's text is English, with the system's own words (in its
+        // language and script) for a failed call; it stays a detail under
+        // the program's message.
+        const QString detail = QString::fromUtf8(pq().PQerrorMessage(conn)).simplified();
         QString message;
         DbError::Kind kind = DbError::Kind::Password;
         if (pq().PQconnectionNeedsPassword(conn))
             message = QStringLiteral("Server baze %1 traži lozinku korisnika %2.")
                           .arg(serverName(settings), settings.user);
         else if (pq().PQconnectionUsedPassword(conn))
-            message = QStringLiteral("Server baze %1 nije prihvatio korisnika %2 i lozinku "
-                                     "(%3).")
-                          .arg(serverName(settings), settings.user, detail);
+            message = QStringLiteral("Server baze %1 nije prihvatio korisnika %2 i lozinku.")
+                          .arg(serverName(settings), settings.user);
         else {
-            message = QStringLiteral("Server baze %1 nije dostupan (%2).")
-                          .arg(serverName(settings), detail);
+            message = unreachable(settings);
             kind = DbError::Kind::Unreachable;
         }
         pq().PQfinish(conn);
-        throw DbError(message, 0, kind);
+        throw DbError(message, 0, kind, {}, detail);
     }
     auto connection = std::make_unique<PgConnection>(conn);
     // A lock another office PC holds is waited for a few seconds, then the

@@ -2,10 +2,30 @@
 
 #include "DbError.h"
 
+#include <QDir>
+
 #include <sqlite3.h>
 
 namespace engine {
 namespace {
+
+// A refusal of the engine as the user reads it. A register that can only be
+// read (the file, or the folder where the engine must make its journal,
+// protected from writing) is told in the program's words, naming the file;
+// the engine's English text stays a detail. `writing`: the statement
+// changes the file, so a journal it cannot make means the same.
+DbError engineError(sqlite3* db, int rc, bool writing, const QString& text = {}) {
+    const QString engineText = text.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : text;
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_READONLY || (writing && primary == SQLITE_CANTOPEN)) {
+        const char* file = sqlite3_db_filename(db, "main");
+        return DbError(QStringLiteral("Izmena nije sačuvana: baza %1 može samo da se čita "
+                                      "(datoteka ili folder u kome je zaštićeni su od upisa).")
+                           .arg(QDir::toNativeSeparators(QString::fromUtf8(file ? file : ""))),
+                       rc, DbError::Kind::ReadOnly, {}, engineText);
+    }
+    return DbError(engineText, rc);
+}
 
 class SqliteStatement final : public Statement {
 public:
@@ -42,7 +62,7 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)), rc);
+        throw engineError(db_, rc, !isReadOnly());
     }
 
     void reset() noexcept override {
@@ -185,7 +205,7 @@ private:
         if (rc != SQLITE_OK) {
             const QString msg = err ? QString::fromUtf8(err) : message();
             sqlite3_free(err);
-            throw DbError(msg, sqlite3_extended_errcode(db_));
+            throw engineError(db_, sqlite3_extended_errcode(db_), false, msg);
         }
     }
 
@@ -211,6 +231,16 @@ std::unique_ptr<Connection> openSqlite(const QString& path, int busyTimeoutMs) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
     return std::make_unique<SqliteConnection>(db);
+}
+
+bool opensReadOnly(const QString& path) {
+    sqlite3* db = nullptr;
+    // The engine opens the file as it is asked to and falls back to reading
+    // where the system refuses writing; only what it then says counts.
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const bool readOnly = rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1;
+    sqlite3_close(db);
+    return readOnly;
 }
 
 } // namespace engine

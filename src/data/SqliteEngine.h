@@ -8,4 +8,8 @@ namespace engine {
 // Opens the file (never creates it). Throws DbError.
 std::unique_ptr<Connection> openSqlite(const QString& path, int busyTimeoutMs);
 
+// Whether the engine opens the existing file `path` only for reading (the
+// file is protected from writing). False also when it cannot be opened.
+bool opensReadOnly(const QString& path);
+
 } // namespace engine

@@ -127,7 +127,8 @@ void SpecCreationDialog::acceptIfBankChosen() {
         return;
     }
     if (receivingBankBox_->selectedIndex() > 0) {
-        accept();
+        if (!run_ || run_())
+            accept();
         return;
     }
     ui_.warning(QStringLiteral("Niste izabrali banku za prijemno mesto!"));

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <functional>
 
 class DateEdit;
 class Interaction;
@@ -28,13 +29,19 @@ public:
     QDate created() const;
     QDate orderDue() const;
 
-    // OK: the typed dates are read and a receiving bank is chosen.
+    // OK: the typed dates are read and a receiving bank is chosen; then the
+    // run itself starts while the dialog is still open: true closes the
+    // dialog; false (the run failed and the user was told) keeps it open as
+    // it was filled, for OK once more.
+    void setRun(std::function<bool()> run) { run_ = std::move(run); }
+
     void acceptIfBankChosen();
     void pickFirm();
     void pickReceivingBank();
 
 private:
     Interaction& ui_;
+    std::function<bool()> run_;
     FilterBox* firmBox_;
     FilterBox* receivingBankBox_;
     DateEdit* dueFromEdit_;

@@ -7,6 +7,7 @@
 #include "CsvExport.h"
 #include "DatabaseBackup.h"
 #include "DateEdit.h"
+#include "DbError.h"
 #include "ErrorBoundary.h"
 #include "FilterBox.h"
 #include "FirmsStore.h"
@@ -462,7 +463,18 @@ void SpecsTab::fillFilters() {
     loadSpecifications();
 }
 
+bool SpecsTab::filtersEmpty() const {
+    return firmFilter_->count() == 0 || draweeFilter_->count() == 0;
+}
+
 void SpecsTab::loadSpecifications() {
+    // Boxes that a failed fill left empty (the server down as the tab
+    // opened) are filled with the list, so the first action that works
+    // shows the whole tab.
+    if (filtersEmpty()) {
+        fillFilters();
+        return;
+    }
     WaitScope wait(s_.ui.wait);
     std::vector<SpecRow> rows = s_.specs.list(filter());
 
@@ -553,16 +565,37 @@ void SpecsTab::pickReceivingBank() {
 }
 
 void SpecsTab::createSpecifications() {
-    SpecCreationDialog dialog(firmFilter_->entries(), draweeFilter_->entries(),
-                              s_.remembered.specFirm, s_.remembered.receivingBank, s_.clock.today(),
-                              s_.ui.ui, window());
-    if (s_.ui.ui.runDialog(dialog) != QDialog::Accepted)
+    // The dialog offers what the register's boxes hold.
+    if (filtersEmpty())
+        fillFilters();
+    SpecCreationDialog dialog(firmFilter_->entries(), draweeFilter_->entries(), s_.remembered.specFirm,
+                              s_.remembered.receivingBank, s_.clock.today(), s_.ui.ui, window());
+    // The run goes while the dialog is open: one that fails (the server
+    // lost or down, another user's lock) is told over it, and what was
+    // chosen stays for OK once more.
+    std::optional<specs::CreationInput> created;
+    dialog.setRun([this, &dialog, &created] {
+        bool closes = false;
+        s_.ui.boundary.run([&] {
+            created = runCreation(dialog);
+            closes = true;
+        });
+        return closes;
+    });
+    if (s_.ui.ui.runDialog(dialog) != QDialog::Accepted || !created)
         return;
+    setDates(created->created, created->orderDue);
+    firmFilter_->selectById(created->firm);
+    loadSpecifications();
+    s_.ui.ui.information(QStringLiteral("Uspešno ste izvršili kreiranje specifikacija."));
+}
+
+std::optional<specs::CreationInput> SpecsTab::runCreation(const SpecCreationDialog& dialog) {
     const int firm = dialog.firmId();
     s_.remembered.specFirm = firm;
     s_.remembered.receivingBank = dialog.receivingBankId();
     if (!backupBeforeCreation())
-        return;
+        return std::nullopt;
 
     specs::CreationInput in;
     in.firm = firm;
@@ -573,16 +606,13 @@ void SpecsTab::createSpecifications() {
     in.orderDue = dialog.orderDue();
     in.groupByBank = s_.options.grupisanjeSpec;
     in.correctDueDate = s_.options.korekcijaDRealizacije;
-    const auto created = s_.specs.create(in);
-    if (created.empty()) {
+    const auto made = s_.specs.create(in);
+    if (made.empty()) {
         s_.ui.ui.warning(
             QStringLiteral("Za zadatu firmu i period dospeća čekova, ne postoje čekovi!"));
-        return;
+        return std::nullopt;
     }
-    setDates(in.created, in.orderDue);
-    firmFilter_->selectById(firm);
-    loadSpecifications();
-    s_.ui.ui.information(QStringLiteral("Uspešno ste izvršili kreiranje specifikacija."));
+    return in;
 }
 
 // A copy of the database as it stands before the run changes many cheques
@@ -594,6 +624,11 @@ bool SpecsTab::backupBeforeCreation() {
         return true;
     const DatabaseBackup::Result r =
         s_.backup->makeBeforeCreation(s_.clock.now(), s_.options.brojRezervnihKopija);
+    // A server that cannot be reached cannot take the run either: it is
+    // told as any failed operation, and no question is asked whose Yes
+    // could not work.
+    if (!r.serverDown.isEmpty())
+        throw DbError(r.serverDown, 0, DbError::Kind::Unreachable);
     if (!r.ok())
         return s_.ui.ui.askYesNo(QStringLiteral("Rezervna kopija"),
                                  r.message() + QStringLiteral("\n\nDa li ipak želite da kreirate "

@@ -4,12 +4,14 @@
 #include "PaymentOrders.h"
 #include "RowModel.h"
 #include "Settings.h"
+#include "SpecCreation.h"
 #include "SpecsStore.h"
 #include "SpecRows.h"
 #include "TabPage.h"
 #include "UiServices.h"
 
 #include <QDate>
+#include <optional>
 #include <vector>
 
 class BanksStore;
@@ -30,6 +32,7 @@ class QPushButton;
 class QToolButton;
 class RegisterView;
 class Session;
+class SpecCreationDialog;
 
 // "Specifikacije": the register of specifications with its filter panel, the
 // cheques of the selected specification, the automatic creation and the
@@ -101,7 +104,13 @@ private:
     SpecFilter filter() const;
     SpecSelection selection() const;
     bool backupBeforeCreation();
+    // One run of the creation with what the dialog holds: the run's input
+    // when specifications were made; none when there was nothing to make
+    // or the user chose not to go on. Throws DbError when it fails.
+    std::optional<specs::CreationInput> runCreation(const SpecCreationDialog& dialog);
     void setDates(const QDate& from, const QDate& to);
+    // A box of the filter holds nothing, not even "<sve>": its fill failed.
+    bool filtersEmpty() const;
 
     // The parts of the session the register uses, named once.
     struct Uses {

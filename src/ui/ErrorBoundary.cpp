@@ -16,11 +16,11 @@ void ErrorBoundary::fail(const std::exception& e) noexcept {
     if (const auto* db = dynamic_cast<const DbError*>(&e)) {
         if (db->isBusy())
             report(kBusyMessage, Severity::TryAgain);
-        else if (db->isConflict() || db->isConnectionLost() ||
-                 db->kind() == DbError::Kind::Unreachable)
-            report(db->message(), Severity::TryAgain);
+        else if (db->isConflict() || db->isConnectionLost() || db->isUnreachable() ||
+                 db->isReadOnly())
+            report(db->userText(), Severity::TryAgain);
         else
-            report(db->message(), Severity::Fault);
+            report(db->userText(), Severity::Fault);
     } else {
         report(QString::fromUtf8(e.what()), Severity::Fault);
     }
@@ -40,9 +40,9 @@ void ErrorBoundary::report(const QString& message, Severity severity) noexcept {
     bool goOn = true;
     try {
         // A file locked by another program, another user changing the same
-        // rows on the server, a server that went away: no fault of this
-        // program. The user is told to try again, and whatever is on the
-        // screen stays.
+        // rows on the server, a server that went away, a register protected
+        // from writing: no fault of this program. The user is told to try
+        // again, and whatever is on the screen stays.
         if (severity == Severity::TryAgain)
             ui_.warning(message);
         else

@@ -50,9 +50,10 @@ public:
     static const QString kBusyMessage;
 
 private:
-    // TryAgain: the operation may succeed as it is a moment later (a busy
-    // file, a conflict on the server, a lost connection); Fault: anything
-    // else, after which the user may end the program.
+    // TryAgain: nothing is wrong with the program, and the operation may
+    // succeed as it is once the cause is gone (a busy file, a conflict on
+    // the server, a lost connection, a register protected from writing);
+    // Fault: anything else, after which the user may end the program.
     enum class Severity { TryAgain, Fault };
     void operationDone() noexcept;
     void report(const QString& message, Severity severity) noexcept;

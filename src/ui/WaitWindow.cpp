@@ -39,9 +39,24 @@ void WaitWindow::build() {
 }
 
 void WaitWindow::showWait() {
-    if (depth_++ > 0)
+    if (depth_++ == 0)
+        ++shown_;
+    if (!up_)
+        putUp();
+}
+
+void WaitWindow::closeWait() {
+    if (depth_ == 0 || --depth_ > 0)
         return;
-    ++shown_;
+    takeDown();
+}
+
+void WaitWindow::hideForUser() {
+    takeDown();
+}
+
+void WaitWindow::putUp() {
+    up_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (mainWindow_ && mainWindow_->isVisible()) {
         if (!built_)
@@ -53,9 +68,10 @@ void WaitWindow::showWait() {
     }
 }
 
-void WaitWindow::closeWait() {
-    if (depth_ == 0 || --depth_ > 0)
+void WaitWindow::takeDown() {
+    if (!up_)
         return;
+    up_ = false;
     hide();
     QApplication::restoreOverrideCursor();
 }

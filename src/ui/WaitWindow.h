@@ -5,21 +5,31 @@
 // "MOLIMO PRIČEKAJTE..." shown while a list loads. Calls may nest (filling
 // the filters also loads the list); the window goes away with the outermost
 // close. While it is up the whole application shows the hourglass.
+//
+// It stays on top of every window, so it goes before the program waits for
+// the user (a box, a question, a dialog, the preview: hideForUser()); a
+// later showWait() of the same work puts it up again.
 class WaitWindow : public QWidget {
     Q_OBJECT
 public:
     explicit WaitWindow(QWidget* mainWindow = nullptr);
     void showWait();
     void closeWait();
+    // Takes the window and the hourglass away until the next showWait(),
+    // without ending the work that showed them.
+    void hideForUser();
     int depth() const { return depth_; }
     // How often it has been put up (lets tests see that a load showed it).
     int timesShown() const { return shown_; }
 
 private:
     void build();
+    void putUp();
+    void takeDown();
 
     QWidget* mainWindow_;
     bool built_ = false;
+    bool up_ = false; // the hourglass (and the window, over a shown main window)
     int depth_ = 0;
     int shown_ = 0;
 };

@@ -1,4 +1,6 @@
+#include "BanksTab.h"
 #include "ChequesTab.h"
+#include "DocumentDb.h"
 #include "FakeInteraction.h"
 #include "FilterBox.h"
 #include "FixedClock.h"
@@ -18,6 +20,7 @@
 
 #include "taliro_version.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,12 +29,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
+#include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +69,52 @@ bool writeIni(const QString& dir, const QByteArray& text) {
     return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
 }
 
+// Protects a file or folder from writing while the object lives, also for
+// the administrator, whom the permission bits do not stop: the immutable
+// attribute then, as a read-only medium or share would do.
+class WriteProtection {
+public:
+    explicit WriteProtection(const QString& path) : path_(path) {
+        if (::geteuid() == 0) {
+            ok_ = QProcess::execute("chattr", {"+i", path_}) == 0;
+        } else {
+            before_ = QFile::permissions(path_);
+            ok_ = QFile::setPermissions(path_, before_ & ~(QFile::WriteOwner | QFile::WriteUser |
+                                                           QFile::WriteGroup | QFile::WriteOther));
+        }
+    }
+    ~WriteProtection() {
+        if (!ok_)
+            return;
+        if (::geteuid() == 0)
+            QProcess::execute("chattr", {"-i", path_});
+        else
+            QFile::setPermissions(path_, before_);
+    }
+    WriteProtection(const WriteProtection&) = delete;
+    WriteProtection& operator=(const WriteProtection&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    QString path_;
+    QFile::Permissions before_;
+    bool ok_ = false;
+};
+
+// Answers as FakeInteraction does, and lets the test look at the screen
+// while an input box would be shown.
+class WatchingInteraction : public FakeInteraction {
+public:
+    std::optional<QString> inputBox(const QString& title, const QString& prompt,
+                                    const QString& initial) override {
+        const auto answer = FakeInteraction::inputBox(title, prompt, initial);
+        if (onInput)
+            onInput();
+        return answer;
+    }
+    std::function<void()> onInput;
+};
+
 QList<int> activations(MainWindow& w) {
     QList<int> out;
     for (int i = 0; i < w.pages()->count(); ++i)
@@ -84,31 +139,159 @@ private slots:
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("Opcije.ini")));
     }
 
-    // A register on a server that does not answer: the message names the
-    // server, the program ends as without baza.db, and Opcije.ini is kept.
-    void unreachableServerEndsWithItsName() {
-        QTemporaryDir dir;
-        const QString ini = QDir(dir.path()).filePath("Opcije.ini");
-        const QByteArray text =
-            "[Baza]\r\nServer=" + dir.path().toUtf8() + "/nema\r\nPort=5999\r\nIme=cekovi\r\n";
-        {
-            QFile f(ini);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(text);
+    // baza.db that may only be read (the file, or its folder, protected
+    // from writing, as an archive copy on a read-only medium): the start
+    // says so, naming the file, and opens it for reading, since looking up
+    // and printing still work. A save is then refused in Serbian, naming
+    // the file, with the engine's text as the detail; the dialog keeps what
+    // was typed.
+    void readOnlyRegisterIsToldAtStart_data() {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("baza.db protected") << false;
+        QTest::newRow("its folder protected") << true;
+    }
+    void readOnlyRegisterIsToldAtStart() {
+        QFETCH(bool, folder);
+        TestDb db;
+        db.addBank("Postojeća", "160-0000000123456-54");
+        const QString file = QDir::toNativeSeparators(db.path());
+        WriteProtection protection(folder ? db.dir() : db.path());
+        if (!protection.ok())
+            QSKIP("nothing here can protect a file from writing (chattr +i)");
+        Harness h(db.dir());
+        MainWindow& w = *h.window;
+        QVERIFY(w.started());
+        w.show();
+        QTRY_VERIFY(!h.ui.texts("warning").isEmpty());
+        const QString notice = h.ui.texts("warning").first();
+        QVERIFY2(notice.startsWith("Baza " + file + " može samo da se čita: "), qPrintable(notice));
+        QVERIFY(w.session().registerPlace().endsWith("(samo za čitanje)"));
+
+        w.pages()->setCurrentIndex(1);
+        QCOMPARE(w.banksTab()->findChild<RegisterView*>("bankList")->model()->rowCount(), 1);
+        bool refused = false;
+        h.ui.answerDialog([&](QDialog& d) {
+            d.findChild<QLineEdit*>("naziv")->setText("Nova banka");
+            d.findChild<QLineEdit*>("br_racuna")->setText("160-0000000123456-54");
+            d.findChild<QPushButton*>("okButton")->click();
+            refused = d.result() != QDialog::Accepted &&
+                      d.findChild<QLineEdit*>("naziv")->text() == "Nova banka";
+        });
+        w.banksTab()->findChild<QPushButton*>("addBankButton")->click();
+        QVERIFY(refused);
+        QVERIFY2(h.ui.unexpected.isEmpty(), qPrintable(h.ui.unexpected.join(" | ")));
+        QVERIFY(h.ui.texts("failure").isEmpty());
+        const QStringList warnings = h.ui.texts("warning");
+        QCOMPARE(warnings.size(), 2);
+        QVERIFY2(warnings[1].startsWith("Izmena nije sačuvana: baza " + file +
+                                        " može samo da se čita") &&
+                     warnings[1].contains("\n\nDetalji: "),
+                 qPrintable(warnings[1]));
+        QCOMPARE(db.scalar("select count(*) from banke").toInt(), 1);
+    }
+
+    // A register on a server that does not answer (a mistyped address on
+    // the options tab) must not lock the user out: the start says why,
+    // where the setting lives, and offers the keys of [Baza] to correct,
+    // baza.db beside the program this once (when there is one), or the
+    // end. Only a corrected setting reaches Opcije.ini.
+    void unreachableServerOffersTheSettings_data() {
+        QTest::addColumn<QStringList>("answers"); // one per dialog shown
+        QTest::addColumn<bool>("fileBeside");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("the user ends") << QStringList{"quit"} << false << false;
+        QTest::newRow("baza.db this once") << QStringList{"file"} << true << true;
+        QTest::newRow("corrected wrongly, then ended")
+            << QStringList{"port 5998", "quit"} << true << false;
+        QTest::newRow("corrected") << QStringList{"the private server"} << false << true;
+    }
+    void unreachableServerOffersTheSettings() {
+        QFETCH(QStringList, answers);
+        QFETCH(bool, fileBeside);
+        QFETCH(bool, starts);
+        std::optional<ConnectionSettings> server;
+        if (answers.contains("the private server")) {
+            FETCH_SERVER();
+            server = PgServer::instance()->newDatabase();
         }
-        Harness h(dir.path());
-        QVERIFY(!h.window->started());
-        const QStringList shown = h.ui.texts("message");
-        QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().contains(dir.path() + "/nema") && shown.first().contains("5999") &&
-                     shown.first().contains("cekovi") &&
-                     shown.first().endsWith("Program će biti ugašen."),
-                 qPrintable(shown.first()));
+        TestDb db;
+        if (!fileBeside)
+            QVERIFY(QFile::remove(db.path()));
+        const QByteArray text = "[Baza]\r\nServer=127.0.0.1\r\nPort=5999\r\nIme=cekovi\r\n";
+        QVERIFY(writeIni(db.dir(), text));
+
+        struct Seen {
+            QString failure, place, server, name;
+            int port = 0;
+            bool fileEnabled = false;
+        };
+        QList<Seen> seen;
+        Harness h(db.dir(), QDate(2025, 3, 15), [&](FakeInteraction& ui) {
+            for (const QString& a : answers)
+                ui.answerDialog([&, a](QDialog& d) {
+                    seen.append({d.findChild<QLabel*>("failureText")->text(),
+                                 d.findChild<QLabel*>("settingsPlaceText")->text(),
+                                 d.findChild<QLineEdit*>("Server")->text(),
+                                 d.findChild<QLineEdit*>("Ime")->text(),
+                                 d.findChild<QSpinBox*>("Port")->value(),
+                                 d.findChild<QPushButton*>("openFileButton")->isEnabled()});
+                    const char* button = "quitButton";
+                    if (a == "file") {
+                        button = "openFileButton";
+                    } else if (a == "port 5998") {
+                        d.findChild<QSpinBox*>("Port")->setValue(5998);
+                        button = "connectButton";
+                    } else if (a == "the private server") {
+                        d.findChild<QLineEdit*>("Server")->setText(server->host);
+                        d.findChild<QSpinBox*>("Port")->setValue(server->port);
+                        d.findChild<QLineEdit*>("Ime")->setText(server->database);
+                        d.findChild<QLineEdit*>("Korisnik")->setText(server->user);
+                        button = "connectButton";
+                    }
+                    d.findChild<QPushButton*>(button)->click();
+                });
+        });
+        QCOMPARE(h.window->started(), starts);
+        QVERIFY2(h.ui.unexpected.isEmpty(), qPrintable(h.ui.unexpected.join(" | ")));
+        QCOMPARE(seen.size(), answers.size());
+        // No other box: the dialog says it all.
+        QVERIFY2(h.ui.shown.isEmpty(), qPrintable(h.ui.texts().join(" | ")));
+        for (int i = 0; i < seen.size(); ++i) {
+            const QString port = i == 0 ? "5999" : "5998";
+            QVERIFY2(seen[i].failure.startsWith("Server baze 127.0.0.1:" + port +
+                                                "/cekovi nije dostupan.") &&
+                         seen[i].failure.contains("\n\nDetalji: "),
+                     qPrintable(seen[i].failure));
+            QVERIFY2(seen[i].place.contains("Opcije.ini") && seen[i].place.contains("[Baza]"),
+                     qPrintable(seen[i].place));
+            QCOMPARE(seen[i].server, QStringLiteral("127.0.0.1"));
+            QCOMPARE(seen[i].port, port.toInt());
+            QCOMPARE(seen[i].name, QStringLiteral("cekovi"));
+            QCOMPARE(seen[i].fileEnabled, fileBeside);
+        }
+        if (starts)
+            QCOMPARE(h.window->session().registerPlace(),
+                     server ? QStringLiteral("server %1:%2, baza %3")
+                                  .arg(server->host)
+                                  .arg(server->port)
+                                  .arg(server->database)
+                            : QDir::toNativeSeparators(db.path()));
         h.window.reset();
-        QFile f(ini);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), text);
-        QVERIFY(!QFile::exists(QDir(dir.path()).filePath("baza.db")));
+        QCOMPARE(QFile::exists(db.path()), fileBeside);
+        const IniFile ini = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
+        if (!starts) {
+            QFile f(QDir(db.dir()).filePath("Opcije.ini"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), text);
+        } else if (server) {
+            QCOMPARE(ini.value("Baza", "Server").value_or(""), server->host);
+            QCOMPARE(ini.value("Baza", "Port").value_or(""), QString::number(server->port));
+            QCOMPARE(ini.value("Baza", "Ime").value_or(""), server->database);
+        } else {
+            // This once only: the next start asks the server again.
+            QCOMPARE(ini.value("Baza", "Server").value_or(""), QStringLiteral("127.0.0.1"));
+            QCOMPARE(ini.value("Baza", "Port").value_or(""), QStringLiteral("5999"));
+        }
     }
 
     // A server that wants a password its password file lacks: the program
@@ -453,6 +636,30 @@ private slots:
         QVERIFY(h.shell.opened[1].startsWith("http"));
     }
 
+    // F1 opens help.pdf through the shell, as the help button does,
+    // wherever the keyboard is in the window.
+    void f1OpensTheHelp_data() {
+        QTest::addColumn<int>("tab");
+        const char* names[] = {"firms", "banks", "cheques", "specifications", "options", "info"};
+        for (int tab = 0; tab < 6; ++tab)
+            QTest::newRow(names[tab]) << tab;
+    }
+    void f1OpensTheHelp() {
+        QFETCH(int, tab);
+        TestDb db;
+        Harness h(db.dir());
+        MainWindow& w = *h.window;
+        w.show();
+        QTRY_VERIFY(w.optionsTab()->printersLoaded());
+        w.pages()->setCurrentIndex(tab);
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->isVisible() ? focus : &w, Qt::Key_F1);
+        QCOMPARE(h.shell.opened, QStringList{QDir(db.dir()).filePath("help.pdf")});
+        QVERIFY(h.ui.shown.isEmpty());
+    }
+
     // A foreign file as baza.db: the first statement fails, the engine's
     // message is shown, and the program goes on.
     void foreignDatabaseShowsTheEngineMessage() {
@@ -773,6 +980,58 @@ private slots:
         QTest::keyClick(date, Qt::Key_Enter);
         QCOMPARE(date->date(), QDate(2024, 6, 15));
         QCOMPARE(w.waitWindow().timesShown(), loadsBefore + 1);
+    }
+
+    // The wait window stays on top of every window, so it goes (and the
+    // hourglass with it) before the payment orders ask for the number of
+    // copies and before their preview opens: it never covers what the user
+    // has to read or answer.
+    void waitWindowGivesWayToTheUser() {
+        DocumentDb data;
+        QVERIFY(QFile::copy(QStringLiteral(TALIRO_REPORTS_DIR "/nalog_prenos.lrf"),
+                            QDir(data.db.dir()).filePath("nalog_prenos.lrf")));
+        QVERIFY(writeIni(data.db.dir(), "[Opcije]\r\nPrinterVirTip=1\r\n"));
+        WatchingInteraction ui;
+        FixedClock clock(QDate(2025, 3, 15));
+        ListPrinters printers;
+        printers.names = {"Laser A"};
+        printers.papers = {{"A4"}};
+        RecordingShell shell;
+        MainWindow w({ui, clock, printers, shell, data.db.dir()});
+        w.show();
+        QTRY_VERIFY(w.optionsTab()->printersLoaded());
+        w.pages()->setCurrentIndex(3);
+        SpecsTab* tab = w.specsTab();
+        tab->findChild<FilterBox*>("firmFilter")->selectById(data.alfa);
+        tab->findChild<QToolButton*>("filterButton")->click();
+        QVERIFY(tab->specModel().rowCount() > 0);
+
+        struct Screen {
+            bool waitWindow;
+            bool hourglass;
+        };
+        const auto screen = [&w] {
+            return Screen{w.waitWindow().isVisible(), QApplication::overrideCursor() != nullptr};
+        };
+        std::optional<Screen> atQuestion, atPreview;
+        ui.onInput = [&] { atQuestion = screen(); };
+        ui.answerInput("1");
+        ui.answerDialog([&](QDialog& d) {
+            atPreview = screen();
+            d.reject();
+        });
+        const int shownBefore = w.waitWindow().timesShown();
+        tab->findChild<QAction*>("printAllPaymentOrdersAction")->trigger();
+        QVERIFY2(ui.unexpected.isEmpty(), qPrintable(ui.unexpected.join(" | ")));
+        QVERIFY(w.waitWindow().timesShown() > shownBefore); // the orders put it up
+        QVERIFY(atQuestion && atPreview);
+        QVERIFY(!atQuestion->waitWindow);
+        QVERIFY(!atQuestion->hourglass);
+        QVERIFY(!atPreview->waitWindow);
+        QVERIFY(!atPreview->hourglass);
+        QVERIFY(!w.waitWindow().isVisible());
+        QCOMPARE(w.waitWindow().depth(), 0);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // At the default size every column of every list is on the screen

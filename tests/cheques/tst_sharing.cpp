@@ -7,12 +7,15 @@
 #include "Database.h"
 #include "PgServer.h"
 #include "FilterBox.h"
+#include "SpecsTab.h"
 
+#include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -85,6 +88,58 @@ struct Office {
             .arg(serial);
     }
 };
+
+// The specification tab of an office on the server: one firm whose
+// cheques at two drawee banks fall due in March, and a receiving bank.
+struct SpecOffice {
+    TestApp app{true};
+    int firm = 0, unit = 0, drawee1 = 0, drawee2 = 0, receiving = 0;
+    std::unique_ptr<SpecsTab> tab;
+
+    SpecOffice() {
+        firm = app.db.addFirm("Alfa");
+        unit = app.db.addUnit(firm, "Alfa centar", "AC");
+        drawee1 = app.db.addBank("Banka 160");
+        drawee2 = app.db.addBank("Banka 205");
+        receiving = app.db.addBank("Prijemna banka");
+        app.db.addCheque(firm, unit, drawee1, 1000, "2025-02-10", "2025-03-05", "S1");
+        app.db.addCheque(firm, unit, drawee2, 700, "2025-02-11", "2025-03-06", "S2");
+        tab = std::make_unique<SpecsTab>(app.specsServices());
+        tab->setInitialDates(app.clock.today());
+        // The program has worked on the register before (another tab was
+        // shown): its connection is open, and idle.
+        app.boundary.run([this] { app.firms.firmEntries(); });
+    }
+    ~SpecOffice() { tab.reset(); }
+    // The user opens the tab, as the main window shows it.
+    void open() {
+        app.boundary.run([this] { tab->activate(); });
+    }
+    FilterBox* box(const char* name) const { return tab->findChild<FilterBox*>(name); }
+    // The entries of the firm, drawee and receiving-bank boxes.
+    int entries() const {
+        return box("firmFilter")->count() + box("draweeFilter")->count() +
+               box("receivingBankFilter")->count();
+    }
+    int count(const QString& sql) const { return app.db.scalar(sql).toInt(); }
+    // Fills the creation dialog with the March run.
+    void fillCreation(QDialog& d) const {
+        d.findChild<FilterBox*>("firmBox")->selectById(firm);
+        d.findChild<FilterBox*>("receivingBankBox")->selectById(receiving);
+        d.findChild<QDateEdit*>("dueFromEdit")->setDate(QDate(2025, 3, 1));
+        d.findChild<QDateEdit*>("dueToEdit")->setDate(QDate(2025, 3, 31));
+    }
+    // The dialog still holds the March run.
+    bool holdsCreation(QDialog& d) const {
+        return d.findChild<FilterBox*>("firmBox")->selectedId() == firm &&
+               d.findChild<FilterBox*>("receivingBankBox")->selectedId() == receiving &&
+               d.findChild<QDateEdit*>("dueFromEdit")->date() == QDate(2025, 3, 1) &&
+               d.findChild<QDateEdit*>("dueToEdit")->date() == QDate(2025, 3, 31);
+    }
+};
+
+const QString kUnreachable = QStringLiteral("nije dostupan");
+const QString kLost = QStringLiteral("Veza sa serverom baze je prekinuta.");
 
 void fill(QDialog& d, int bank, const QString& serial) {
     d.findChild<FilterBox*>("bankBox")->selectById(bank);
@@ -207,51 +262,191 @@ private slots:
     }
 
     // On a server: another user holds the cheque saves longer than the
-    // program waits, or the server restarts while the cheque is typed. The
+    // program waits, or the connection is lost as the cheque is saved. The
     // user is warned (no question about ending the program), the dialog
     // keeps what was typed, and OK stores the cheque once, when the server
-    // lets it.
+    // lets it. A server that restarts while the cheque is typed is not
+    // noticed at all: OK connects again and stores it.
     void serverTroubleKeepsTheDialogOpen_data() {
-        QTest::addColumn<bool>("restart");
-        QTest::newRow("another user holds the saves") << false;
-        QTest::newRow("the server restarts") << true;
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("another user holds the saves") << "lock"
+                                                      << "Drugi korisnik upravo menja";
+        QTest::newRow("the connection is lost as it saves") << "lost"
+                                                            << "Veza sa serverom baze je prekinuta";
+        QTest::newRow("the server restarts while it is typed") << "restart" << QString();
     }
     void serverTroubleKeepsTheDialogOpen() {
         FETCH_SERVER();
-        QFETCH(bool, restart);
+        QFETCH(QString, trouble);
+        QFETCH(QString, told);
         Office o(true);
         o.reload();
         Database other(o.app.db.settings());
+        if (trouble == "lost") // the server ends this program's session at the insert
+            PgServer::query(o.app.db.settings(),
+                            "create function prekid() returns trigger language plpgsql as $$ "
+                            "begin perform pg_terminate_backend(pg_backend_pid()); return new; "
+                            "end $$; create trigger prekid after insert on cekovi for each row "
+                            "execute function prekid()");
         bool refusedFirst = false, acceptedThen = false;
         o.app.ui.answerDialog([&](QDialog& d) {
             fill(d, o.bank, "OVDE");
-            if (restart) {
-                if (!PgServer::instance()->restart())
-                    FakeInteraction::answerProblem("the server did not restart");
-            } else {
+            if (trouble == "restart" && !PgServer::instance()->restart())
+                FakeInteraction::answerProblem("the server did not restart");
+            if (trouble == "lock")
                 other.lockForUpdate(ChequesStore::kSaveLock);
-            }
             d.findChild<QPushButton*>("okButton")->click();
             refusedFirst = d.result() != QDialog::Accepted &&
                            d.findChild<QLineEdit*>("ser_br")->text() == "OVDE" &&
                            d.findChild<NumberEdit*>("iznos")->value() == 1500;
-            if (!restart)
+            if (trouble == "lock")
                 other.rollback();
-            d.findChild<QPushButton*>("okButton")->click();
+            if (trouble == "lost")
+                PgServer::query(o.app.db.settings(), "drop trigger prekid on cekovi");
+            if (refusedFirst)
+                d.findChild<QPushButton*>("okButton")->click();
             acceptedThen = d.result() == QDialog::Accepted;
         });
         o.button("addChequeButton")->click();
         QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join(" | ")));
-        QVERIFY(refusedFirst);
+        QCOMPARE(refusedFirst, !told.isEmpty());
         QVERIFY(acceptedThen);
-        QCOMPARE(o.app.ui.shown.size(), 1);
-        QCOMPARE(o.app.ui.shown.first().kind, QStringLiteral("warning"));
-        QVERIFY2(o.app.ui.texts().first().contains(restart ? "Veza sa serverom baze je prekinuta"
-                                                           : "Drugi korisnik upravo menja"),
-                 qPrintable(o.app.ui.texts().first()));
+        if (told.isEmpty()) {
+            QVERIFY2(o.app.ui.shown.isEmpty(), qPrintable(o.app.ui.texts().join(" | ")));
+        } else {
+            QCOMPARE(o.app.ui.shown.size(), 1);
+            QCOMPARE(o.app.ui.shown.first().kind, QStringLiteral("warning"));
+            QVERIFY2(o.app.ui.texts().first().contains(told), qPrintable(o.app.ui.texts().first()));
+        }
         QCOMPARE(o.inFile("OVDE"), 1);
         o.reload();
         QCOMPARE(o.listed(), 2);
+    }
+
+    // The server restarts or is down while the specification tab is opened
+    // or filtered. A restart is not noticed at all: the first action
+    // connects again and works. A server that is down is told once, in the
+    // program's words with libpq's text only as the detail; the first action
+    // once it is back fills the boxes the failed opening left empty. Either
+    // way the creation dialog then offers every firm and bank.
+    void specificationTabAfterServerTrouble_data() {
+        QTest::addColumn<QString>("trouble");
+        QTest::newRow("restart before the tab opens") << "restart, open";
+        QTest::newRow("restart before filtering") << "open, restart, filter";
+        QTest::newRow("down as the tab opens, filter when back") << "down, open, up, filter";
+    }
+    void specificationTabAfterServerTrouble() {
+        FETCH_SERVER();
+        QFETCH(QString, trouble);
+        SpecOffice o;
+        std::unique_ptr<ServerDown> down;
+        for (const QString& step : trouble.split(", ")) {
+            if (step == "restart")
+                QVERIFY(PgServer::instance()->restart());
+            else if (step == "down")
+                QVERIFY((down = std::make_unique<ServerDown>())->stopped());
+            else if (step == "up")
+                QVERIFY(down->end());
+            else if (step == "open")
+                o.open();
+            else if (step == "filter")
+                o.tab->findChild<QToolButton*>("filterButton")->click();
+        }
+        QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join(" | ")));
+        if (down) {
+            QCOMPARE(o.app.ui.shown.size(), 1);
+            QCOMPARE(o.app.ui.shown.first().kind, QStringLiteral("warning"));
+            const QString text = o.app.ui.texts().first();
+            QVERIFY2(text.startsWith("Server baze ") && text.contains(kUnreachable) &&
+                         text.contains("\n\nDetalji: ") &&
+                         text.indexOf("Detalji: ") < text.indexOf("connection to server"),
+                     qPrintable(text));
+        } else {
+            QVERIFY2(o.app.ui.shown.isEmpty(), qPrintable(o.app.ui.texts().join(" | ")));
+        }
+        // "<sve>" and the one firm; "<sve>" and the three banks, twice.
+        QCOMPARE(o.entries(), 2 + 4 + 4);
+        QVector<FilterBox::Entry> firms, banks;
+        o.app.ui.answerDialog([&](QDialog& d) {
+            firms = d.findChild<FilterBox*>("firmBox")->entries();
+            banks = d.findChild<FilterBox*>("receivingBankBox")->entries();
+            d.reject();
+        });
+        o.tab->findChild<QPushButton*>("createSpecificationsButton")->click();
+        QCOMPARE(firms, o.box("firmFilter")->entries());
+        QCOMPARE(banks.size(), 4);
+    }
+
+    // The server restarts while the creation dialog is open, the connection
+    // is lost half-way through the run, or the server is down at OK. A
+    // restart goes unnoticed; otherwise the user is warned (no question
+    // about going on, which could not work), nothing of the run is stored,
+    // and the dialog stays open with what was chosen, so OK creates the
+    // specifications once the server lets it.
+    void creationKeepsTheDialogOnServerTrouble_data() {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("the server restarts") << "restart" << QString();
+        QTest::newRow("the connection is lost half-way") << "lost" << kLost;
+        QTest::newRow("the server is down") << "down" << kUnreachable;
+    }
+    void creationKeepsTheDialogOnServerTrouble() {
+        FETCH_SERVER();
+        QFETCH(QString, trouble);
+        QFETCH(QString, told);
+        SpecOffice o;
+        o.open();
+        if (trouble == "lost") // the server ends this program's session after the first insert
+            PgServer::query(o.app.db.settings(),
+                            "create function prekid() returns trigger language plpgsql as $$ "
+                            "begin perform pg_terminate_backend(pg_backend_pid()); return new; "
+                            "end $$; create trigger prekid after insert on specifikacije for each "
+                            "row execute function prekid()");
+        std::unique_ptr<ServerDown> down;
+        int firstResult = -1, secondResult = -1;
+        bool kept = false;
+        int specsAfterFailure = -1;
+        o.app.ui.answerDialog([&](QDialog& d) {
+            o.fillCreation(d);
+            if (trouble == "restart" && !PgServer::instance()->restart())
+                FakeInteraction::answerProblem("the server did not restart");
+            if (trouble == "down" && !(down = std::make_unique<ServerDown>())->stopped())
+                FakeInteraction::answerProblem("the server did not stop");
+            d.findChild<QPushButton*>("okButton")->click();
+            firstResult = d.result();
+            if (firstResult == QDialog::Accepted)
+                return;
+            kept = o.holdsCreation(d);
+            if (down && !down->end())
+                FakeInteraction::answerProblem("the server did not start again");
+            specsAfterFailure = o.count("select count(*) from specifikacije");
+            if (trouble == "lost")
+                PgServer::query(o.app.db.settings(), "drop trigger prekid on specifikacije");
+            d.findChild<QPushButton*>("okButton")->click();
+            secondResult = d.result();
+        });
+        o.tab->findChild<QPushButton*>("createSpecificationsButton")->click();
+        QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join(" | ")));
+        QVERIFY(o.app.ui.texts("question").isEmpty());
+        if (told.isEmpty()) {
+            QCOMPARE(firstResult, int(QDialog::Accepted));
+            QCOMPARE(o.app.ui.texts(),
+                     QStringList{"Uspešno ste izvršili kreiranje specifikacija."});
+        } else {
+            QCOMPARE(firstResult, int(QDialog::Rejected));
+            QVERIFY(kept);
+            QCOMPARE(specsAfterFailure, 0);
+            QCOMPARE(secondResult, int(QDialog::Accepted));
+            QCOMPARE(o.app.ui.shown.size(), 2);
+            QCOMPARE(o.app.ui.shown[0].kind, QStringLiteral("warning"));
+            QVERIFY2(o.app.ui.shown[0].text.contains(told), qPrintable(o.app.ui.shown[0].text));
+            QCOMPARE(o.app.ui.shown[1].text,
+                     QStringLiteral("Uspešno ste izvršili kreiranje specifikacija."));
+        }
+        QCOMPARE(o.count("select count(*) from specifikacije"), 2);
+        QCOMPARE(o.count("select count(*) from cekovi where realizovano"), 2);
+        QCOMPARE(o.tab->specModel().rowCount(), 2);
     }
 };
 

@@ -158,6 +158,37 @@ private slots:
                  QStringLiteral("Sačuvana"));
     }
 
+    // The server restarts while the program is idle (its last operation
+    // over, no transaction open): the next operation, reading or writing,
+    // connects again and runs as if nothing had happened.
+    void restartWhileIdle_data() {
+        QTest::addColumn<bool>("writeFirst");
+        QTest::newRow("a read comes first") << false;
+        QTest::newRow("a write comes first") << true;
+    }
+    void restartWhileIdle() {
+        FETCH_SERVER();
+        QFETCH(bool, writeFirst);
+        TestDb t(true);
+        Database db;
+        t.open(db);
+        addBank(db, "Prva");
+        db.commitRetain();
+        QCOMPARE(count(db, "select count(*) from banke"), 1);
+        db.releaseIdle(); // the end of an operation
+        QVERIFY(PgServer::instance()->restart());
+        try {
+            if (writeFirst) {
+                addBank(db, "Druga");
+                db.commitRetain();
+            }
+            QCOMPARE(count(db, "select count(*) from banke"), writeFirst ? 2 : 1);
+        } catch (const DbError& e) {
+            QFAIL(qPrintable("the operation after the restart failed: " + e.userText()));
+        }
+        QCOMPARE(t.scalar("select count(*) from banke").toInt(), writeFirst ? 2 : 1);
+    }
+
     // A statement that fails after a write spoils the whole change: it can
     // no longer be committed. One that fails while only reading leaves the
     // next statement to go on, as on the file.
@@ -209,9 +240,17 @@ private slots:
             count(db, "select 1");
             QFAIL("no server listens there");
         } catch (const DbError& e) {
+            // The program's own words lead; libpq's (English, with the
+            // system's text in its own language) only follow as the detail.
             QVERIFY2(e.message().startsWith(
                          QStringLiteral("Server baze %1:5499/registar nije dostupan").arg(s.host)),
                      qPrintable(e.message()));
+            QVERIFY2(!e.message().contains("connection to server") &&
+                         !e.message().contains("Is the server running"),
+                     qPrintable(e.message()));
+            QVERIFY2(e.detail().contains("connection to server"), qPrintable(e.detail()));
+            QVERIFY(e.isUnreachable());
+            QCOMPARE(e.userText(), e.message() + "\n\nDetalji: " + e.detail());
         }
         QVERIFY(!db.isConnected());
     }

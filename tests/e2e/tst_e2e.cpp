@@ -884,8 +884,8 @@ private slots:
     // (another PC changes a cheque of the second bank, which the run has to
     // wait for after it has written a specification): each time the program
     // says so and goes on, nothing of the operation is in the register, the
-    // cheque dialog keeps what was typed, and the same action succeeds
-    // afterwards.
+    // cheque dialog keeps what was typed and the creation dialog what was
+    // chosen, and OK in the same dialog succeeds afterwards.
     void serverBusyOrRestartedDuringSaveAndCreation() {
         FETCH_SERVER();
         const ServerRegister reg;
@@ -943,7 +943,9 @@ private slots:
         CHECKED(answerBox(*run, kConnectionLost, 1, "Return"));
         QCOMPARE(reg.number("select count(*) from specifikacije"), 1);
         QCOMPARE(reg.number("select count(*) from cekovi where realizovano"), 1);
-        CHECKED(openCreation(*run, main, creation));
+        // OK once more in the creation dialog as it was left.
+        QVERIFY(run->focus(creation));
+        QVERIFY2(run->waitForFocus("firmBox"), qPrintable(run->log()));
         QVERIFY(run->keys({"Return"}));
         CHECKED(answerBox(*run, "Uspešno ste izvršili kreiranje specifikacija.", 0, "Return"));
         CHECKED(reg.checkConsistent());

@@ -125,7 +125,11 @@ bool PgServer::start() {
 }
 
 bool PgServer::restart() {
-    return run({QStringLiteral("stop"), dir_.path(), QStringLiteral("immediate")}) && start();
+    return stop() && start();
+}
+
+bool PgServer::stop() {
+    return run({QStringLiteral("stop"), dir_.path(), QStringLiteral("immediate")});
 }
 
 ConnectionSettings PgServer::emptyDatabase() {

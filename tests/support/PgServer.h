@@ -38,6 +38,10 @@ public:
     // Stops the server at once, as a crash would, and starts it again:
     // connections are cut, and no statement they were running commits.
     bool restart();
+    // Stops the server the same way and leaves it down until start() (a
+    // test that stops it starts it again however it ends: ServerDown).
+    bool stop();
+    bool start();
     QString socketFolder() const { return dir_.path(); }
     int port() const { return port_; }
 
@@ -46,7 +50,6 @@ public:
 private:
     PgServer() : dir_(QDir::tempPath() + QStringLiteral("/taliro-pg-XXXXXX")) {}
     bool run(const QStringList& args);
-    bool start();
     static constexpr int kPort = 5433;
     static inline bool loopback_ = false;
     QTemporaryDir dir_;
@@ -55,6 +58,27 @@ private:
     bool started_ = false;
     int databases_ = 0;
     int emptyDatabases_ = 0;
+};
+
+// The private server down while the object lives: started again when it
+// goes, also when the test fails half-way.
+class ServerDown {
+public:
+    ServerDown() : stopped_(PgServer::instance()->stop()) {}
+    ~ServerDown() { end(); }
+    ServerDown(const ServerDown&) = delete;
+    ServerDown& operator=(const ServerDown&) = delete;
+    bool stopped() const { return stopped_; }
+    // Starts it again now; true when it runs.
+    bool end() {
+        if (!stopped_)
+            return true;
+        stopped_ = false;
+        return PgServer::instance()->start();
+    }
+
+private:
+    bool stopped_;
 };
 
 // In a test of the server: skipped only where PostgreSQL is not installed.
