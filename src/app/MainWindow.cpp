@@ -331,7 +331,8 @@ void MainWindow::afterFirstPaint() {
 }
 
 // Once a run: the unrealised cheques of the whole register whose
-// presentation period ends within two days, with the offer to show them.
+// presentation period ends within two working days, with the offer to show
+// them.
 void MainWindow::noticeDeadlines() {
     DeadlineNotice n;
     try {

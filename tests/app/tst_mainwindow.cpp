@@ -488,8 +488,9 @@ private slots:
                  qPrintable(warnings[0]));
     }
 
-    // On 15 March 2025 with the 8-day period, the cheques due from 7 to 9
-    // March end their period within two days: the start says how many, once,
+    // On Saturday 15 March 2025 with the 8-day period, the cheques due from
+    // 7 to 10 March end their period within two working days (by Tuesday the
+    // 18th); the one due on the 11th has three: the start says how many, once,
     // and Yes shows them on the cheque tab, whatever tab the start showed and
     // whenever they were received.
     void depositNoticeAtStart_data() {
@@ -508,7 +509,7 @@ private slots:
         TestDb db;
         const int firm = db.addFirm("Alfa");
         const int bank = db.addBank("Banka");
-        db.addCheque(firm, -1, bank, 10, "2025-01-10", "2025-03-10", "JOS3DANA");
+        db.addCheque(firm, -1, bank, 10, "2025-01-10", "2025-03-11", "JOS3DANA");
         db.addCheque(firm, -1, bank, 20, "2025-01-10", "2025-03-06", "ISTEKAO");
         const int done = db.addCheque(firm, -1, bank, 30, "2025-01-10", "2025-03-08", "REAL");
         db.exec(QStringLiteral("update cekovi set realizovano=1,id_spec=1 where id=%1").arg(done));
@@ -550,7 +551,7 @@ private slots:
             serials.sort();
             QCOMPARE(serials, (QStringList{"DANAS", "STAR", "ZA2DANA"}));
             QCOMPARE(w.findChild<QDateEdit*>("dueFromEdit")->date(), QDate(2025, 3, 7));
-            QCOMPARE(w.findChild<QDateEdit*>("dueToEdit")->date(), QDate(2025, 3, 9));
+            QCOMPARE(w.findChild<QDateEdit*>("dueToEdit")->date(), QDate(2025, 3, 10));
             QVERIFY(w.findChild<QCheckBox*>("onlyUnrealisedCheck")->isChecked());
         } else {
             QCOMPARE(w.pages()->currentIndex(), startPage);
@@ -619,7 +620,8 @@ private slots:
         const int firm = db.addFirm("Alfa");
         const int drawee = db.addBank("Trasat");
         const int receiving = db.addBank("Prijemna");
-        db.addCheque(firm, -1, drawee, 100, "2025-03-01", "2025-03-10", "A1");
+        // Three working days of its period left: no notice at the start.
+        db.addCheque(firm, -1, drawee, 100, "2025-03-01", "2025-03-11", "A1");
         const QString folder = QDir(db.dir()).filePath("backup");
         {
             Harness h(db.dir());
@@ -637,7 +639,7 @@ private slots:
             QCOMPARE(h.ui.texts("information"),
                      QStringList{"Uspešno ste izvršili kreiranje specifikacija."});
             h.window.reset();
-            QVERIFY(h.ui.unexpected.isEmpty());
+            QVERIFY2(h.ui.unexpected.isEmpty(), qPrintable(h.ui.unexpected.join('|')));
         }
         const auto realised = [](const QString& file) {
             return TestDb::rowsIn(file, "select realizovano from cekovi").value(0).value(0).toInt();
