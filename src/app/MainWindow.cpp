@@ -100,6 +100,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
         services_.ui.message(failure);
         return;
     }
+    session_.addMissingTables();
     started_ = true;
 
     connect(pages_, &QTabWidget::currentChanged, this,

@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcRegister, "taliro.register")
 
 Session::Session(const Platform& platform)
     : platform_(platform),
@@ -79,6 +82,17 @@ bool Session::openRegister(QString* failure, const PasswordQuestion& askPassword
     db_.setPath(path);
     open_ = true;
     return true;
+}
+
+void Session::addMissingTables() {
+    // The copy is the day's own, which the end of the run replaces; with the
+    // copies turned off there is none.
+    tables_ = registertables::addMissingTables(
+        db_, [this] { return backup_.make(clock().today(), settings_.brojRezervnihKopija).error; });
+    for (const QString& t : tables_.created)
+        qCInfo(lcRegister).noquote() << "table added to the register:" << t;
+    for (const auto& [table, why] : tables_.missing)
+        qCWarning(lcRegister).noquote() << why;
 }
 
 QString Session::registerPlace() const {

@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "DatabaseBackup.h"
 #include "FirmsStore.h"
+#include "RegisterTables.h"
 #include "Report.h"
 #include "Settings.h"
 #include "SpecDocumentsStore.h"
@@ -56,6 +57,12 @@ public:
     bool openRegister(QString* failure = nullptr, const PasswordQuestion& askPassword = {});
     // Where the register is, as the Info tab names it.
     QString registerPlace() const;
+    // After openRegister(): a register made before one of the tables added
+    // since gains it now, after the day's copy of the register; the stores
+    // work without a table it cannot gain (see registerTables()). Says
+    // nothing to the user: a feature without its table says so when used.
+    void addMissingTables();
+    const registertables::Completion& registerTables() const { return tables_; }
     bool isOpen() const { return open_; }
 
     QString programDir() const { return platform_.programDir; }
@@ -108,6 +115,7 @@ private:
     SettingsValues settings_;
     bool open_ = false;
     Database db_;
+    registertables::Completion tables_;
     DatabaseBackup backup_;
     FirmsStore firms_{db_};
     BanksStore banks_{db_};

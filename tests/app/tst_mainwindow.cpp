@@ -387,6 +387,51 @@ private slots:
         QVERIFY(h.shell.opened[1].startsWith("http"));
     }
 
+    // A register made before the table of kept due dates gains it at the
+    // start, after the day's copy (on the file the copy still shows the
+    // register as it was), without a word. The next start finds it there
+    // and copies nothing.
+    void olderRegisterGainsTheAddedTable_data() { addEngineRows(); }
+    void olderRegisterGainsTheAddedTable() {
+        FETCH_ENGINE(server);
+        TestDb db(server);
+        db.addFirm("Alfa");
+        db.exec("drop table cekovi_izvorno_dospece");
+        QTemporaryDir serverDir;
+        const QString dir = server ? serverDir.path() : db.dir();
+        if (server) {
+            const ConnectionSettings& s = db.settings();
+            QVERIFY(writeIni(dir, "[Baza]\r\nServer=" + s.host.toUtf8() +
+                                      "\r\nPort=" + QByteArray::number(s.port) +
+                                      "\r\nIme=" + s.database.toUtf8() +
+                                      "\r\nKorisnik=" + s.user.toUtf8() + "\r\n"));
+        }
+        const QString has = server ? "select count(*) from pg_tables where tablename = "
+                                     "'cekovi_izvorno_dospece'"
+                                   : "select count(*) from sqlite_master where name = "
+                                     "'cekovi_izvorno_dospece'";
+        const QString copy = QDir(dir).filePath("backup/baza-2025-03-15.db");
+        {
+            Harness h(dir);
+            QVERIFY(h.window->started());
+            QCOMPARE(db.scalar(has).toInt(), 1);
+            QCOMPARE(h.window->session().registerTables().created,
+                     QStringList{"cekovi_izvorno_dospece"});
+            QVERIFY(QFile::exists(copy));
+            if (!server)
+                QCOMPARE(TestDb::rowsIn(copy, has), (QList<QVariantList>{{qlonglong(0)}}));
+            QCOMPARE(TestDb::rowsIn(copy, "select naziv from firme"),
+                     (QList<QVariantList>{{QString("Alfa")}}));
+            QVERIFY(h.ui.shown.isEmpty());
+        }
+        QVERIFY(QFile::remove(copy));
+        Harness h(dir);
+        QVERIFY(h.window->started());
+        QVERIFY(h.window->session().registerTables().created.isEmpty());
+        QVERIFY(h.window->session().registerTables().missing.empty());
+        QVERIFY(!QFile::exists(copy));
+    }
+
     // A foreign file as baza.db: the first statement fails, the engine's
     // message is shown, and the program goes on.
     void foreignDatabaseShowsTheEngineMessage() {
