@@ -93,6 +93,8 @@ void Session::addMissingTables() {
         qCInfo(lcRegister).noquote() << "table added to the register:" << t;
     for (const auto& [table, why] : tables_.missing)
         qCWarning(lcRegister).noquote() << why;
+    const QString dueDates = QStringLiteral("cekovi_izvorno_dospece");
+    specs_.setKeepsDueDates(tables_.has(dueDates), tables_.whyMissing(dueDates));
 }
 
 QString Session::registerPlace() const {

@@ -17,11 +17,16 @@ struct CreationInput {
     QDate orderDue;             // dospece, and the realisation date of the cheques
     bool groupByBank = true;    // one specification per drawee bank (else per bank and unit)
     bool correctDueDate = true; // the cheques' due date becomes orderDue
+    // The due dates the correction overwrites are kept in cekovi_izvorno_dospece,
+    // so that a cheque leaving its specification gets its own back (off:
+    // the register lacks the table).
+    bool keepDueDates = true;
 };
 
 // One specification per group of the firm's unrealised cheques due in the
 // range: numbered after the firm's highest number, linked to its cheques,
-// which become realised. All groups are committed together. Returns the ids
+// which become realised; with the correction, the due dates they had are
+// kept (keepDueDates). All groups are committed together. Returns the ids
 // of the new specifications; none when no cheque is due (then nothing is
 // written and nothing committed).
 //

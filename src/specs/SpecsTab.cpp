@@ -536,6 +536,11 @@ void SpecsTab::createSpecifications() {
     in.orderDue = dialog.orderDue();
     in.groupByBank = s_.options.grupisanjeSpec;
     in.correctDueDate = s_.options.korekcijaDRealizacije;
+    if (in.correctDueDate) {
+        const QString notice = s_.specs.dueDatesNotice();
+        if (!notice.isEmpty())
+            s_.ui.ui.warning(notice);
+    }
     const auto created = s_.specs.create(in);
     if (created.empty()) {
         s_.ui.ui.warning(

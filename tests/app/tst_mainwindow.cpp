@@ -417,6 +417,7 @@ private slots:
             QCOMPARE(db.scalar(has).toInt(), 1);
             QCOMPARE(h.window->session().registerTables().created,
                      QStringList{"cekovi_izvorno_dospece"});
+            QVERIFY(h.window->session().specs().keepsDueDates());
             QVERIFY(QFile::exists(copy));
             if (!server)
                 QCOMPARE(TestDb::rowsIn(copy, has), (QList<QVariantList>{{qlonglong(0)}}));
