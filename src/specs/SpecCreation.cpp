@@ -157,6 +157,17 @@ void realiseGroup(Query& q, const CreationInput& in, const Group& g, int specId)
 
 } // namespace
 
+bool anyChequeDue(Database& db, const CreationInput& in) {
+    Query q(db);
+    q.add(QStringLiteral("select id from cekovi where ") + kDueInRange);
+    q.add(QStringLiteral("limit 1"));
+    bindRange(q, in);
+    q.open();
+    const bool found = !q.eof();
+    q.close();
+    return found;
+}
+
 std::vector<int> createSpecifications(Database& db, const CreationInput& in) {
     RunStatements q(db);
     // The numbers of the firm's specifications (highest + 1) and the sums are

@@ -23,6 +23,10 @@ struct CreationInput {
     bool keepDueDates = true;
 };
 
+// Whether the run would find a cheque to realise. Read without a lock: the
+// run itself may still find none, when another PC realised them meanwhile.
+bool anyChequeDue(Database& db, const CreationInput& in);
+
 // One specification per group of the firm's unrealised cheques due in the
 // range: numbered after the firm's highest number, linked to its cheques,
 // which become realised; with the correction, the due dates they had are

@@ -217,6 +217,10 @@ std::vector<int> SpecsStore::create(const specs::CreationInput& in) {
     return specs::createSpecifications(db_, run);
 }
 
+bool SpecsStore::anyDue(const specs::CreationInput& in) {
+    return specs::anyChequeDue(db_, in);
+}
+
 QByteArray SpecsStore::wingsTransfer(const std::vector<int>& specIds) {
     return wings::transferTextOf(other_, specIds);
 }

@@ -38,6 +38,7 @@ public:
     // The automatic creation run (see SpecCreation.h), keeping the due dates
     // it corrects when the register can.
     std::vector<int> create(const specs::CreationInput& in);
+    bool anyDue(const specs::CreationInput& in);
 
     // Whether the due dates a creation run corrects are kept (in
     // cekovi_izvorno_dospece) and given back when the cheques leave their

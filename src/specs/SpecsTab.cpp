@@ -524,8 +524,6 @@ void SpecsTab::createSpecifications() {
     const int firm = dialog.firmId();
     s_.remembered.firm = firm;
     s_.remembered.receivingBank = dialog.receivingBankId();
-    if (!backupBeforeCreation())
-        return;
 
     specs::CreationInput in;
     in.firm = firm;
@@ -536,6 +534,16 @@ void SpecsTab::createSpecifications() {
     in.orderDue = dialog.orderDue();
     in.groupByBank = s_.options.grupisanjeSpec;
     in.correctDueDate = s_.options.korekcijaDRealizacije;
+    const QString nothingDue =
+        QStringLiteral("Za zadatu firmu i period dospeća čekova, ne postoje čekovi!");
+    // A run that finds nothing writes nothing: no copy is made for it, so it
+    // pushes no useful copy out of the rotation.
+    if (!s_.specs.anyDue(in)) {
+        s_.ui.ui.warning(nothingDue);
+        return;
+    }
+    if (!backupBeforeCreation())
+        return;
     if (in.correctDueDate) {
         const QString notice = s_.specs.dueDatesNotice();
         if (!notice.isEmpty())
@@ -543,8 +551,7 @@ void SpecsTab::createSpecifications() {
     }
     const auto created = s_.specs.create(in);
     if (created.empty()) {
-        s_.ui.ui.warning(
-            QStringLiteral("Za zadatu firmu i period dospeća čekova, ne postoje čekovi!"));
+        s_.ui.ui.warning(nothingDue);
         return;
     }
     setDates(in.created, in.orderDue);

@@ -86,6 +86,8 @@ struct Creation : SpecFixture {
         app.ui.answerYes();
         button("deleteSpecificationsButton")->click();
     }
+    // The "-pre-kreiranja" copies in the folder of backups.
+    int copiesBeforeRuns() const { return app.backup.beforeCreationFiles().size(); }
     // Every specification's value is the sum of its cheques.
     bool valuesMatchCheques() const {
         return count("select count(*) from specifikacije S where abs(S.vrednost-(select "
@@ -697,6 +699,29 @@ private slots:
         QVERIFY(f.app.ui.unexpected.isEmpty());
     }
 
+    // The run copies the register only when it will write: a run over a
+    // period without cheques leaves no copy behind to push a useful one
+    // out of the rotation.
+    void copyOnlyWhenTheRunWrites_data() {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<int>("copies");
+        QTest::newRow("empty period") << QDate(2025, 5, 1) << 0;
+        QTest::newRow("cheques due") << QDate(2025, 3, 1) << 1;
+    }
+    void copyOnlyWhenTheRunWrites() {
+        QFETCH(QDate, from);
+        QFETCH(int, copies);
+        Creation f;
+        f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-07");
+        f.tab->activate();
+        Run r = f.march(f.alfa);
+        r.from = from;
+        r.to = from.addDays(30);
+        f.create(r);
+        QCOMPARE(f.copiesBeforeRuns(), copies);
+        QCOMPARE(f.count("select count(*) from specifikacije"), copies);
+        QCOMPARE(f.app.ui.texts(), copies ? QStringList{kDone} : QStringList{kNothingDue});
+    }
 };
 
 TALIRO_TEST(TstSpecCreation)
