@@ -2,6 +2,7 @@
 
 #include "ChequesStore.h"
 #include "Database.h"
+#include "DepositDeadline.h"
 #include "Query.h"
 
 namespace specs {
@@ -156,6 +157,23 @@ void realiseGroup(Query& q, const CreationInput& in, const Group& g, int specId)
 }
 
 } // namespace
+
+LeftOut leftOutOfRun(Database& db, const CreationInput& in, const QDate& today, int days) {
+    // The periods not ended begin with the earliest due date still in time.
+    const QDate firstInTime = DepositRule{today, days}.endingDueFrom();
+    Query q(db);
+    q.add(QStringLiteral("select count(*) as broj,sum(iznos) as iznos from cekovi"));
+    q.add(QStringLiteral("where realizovano=false and id_firme=:id_firme and (d_dospeca>=:rod "
+                         "and d_dospeca<=:rdo)"));
+    q.add(QStringLiteral("and not (d_dospeca>=:dod and d_dospeca<=:ddo)"));
+    bindRange(q, in);
+    q.bindDate(QStringLiteral("rod"), firstInTime);
+    q.bindDate(QStringLiteral("rdo"), today);
+    q.open();
+    LeftOut out{q.asInt(QStringLiteral("broj")), q.asDouble(QStringLiteral("iznos"))};
+    q.close();
+    return out;
+}
 
 bool anyChequeDue(Database& db, const CreationInput& in) {
     Query q(db);

@@ -23,6 +23,15 @@ struct CreationInput {
     bool keepDueDates = true;
 };
 
+// The cheques a run over `in` leaves behind: the firm's unrealised cheques
+// already due on `today` whose presentation period of `days` has not ended
+// (DepositRule), but whose due date lies outside the run's range.
+struct LeftOut {
+    int count = 0;
+    double amount = 0;
+};
+LeftOut leftOutOfRun(Database& db, const CreationInput& in, const QDate& today, int days);
+
 // Whether the run would find a cheque to realise. Read without a lock: the
 // run itself may still find none, when another PC realised them meanwhile.
 bool anyChequeDue(Database& db, const CreationInput& in);

@@ -221,6 +221,12 @@ bool SpecsStore::anyDue(const specs::CreationInput& in) {
     return specs::anyChequeDue(db_, in);
 }
 
+specs::LeftOut SpecsStore::leftOut(const specs::CreationInput& in, const QDate& today, int days) {
+    const specs::LeftOut out = specs::leftOutOfRun(db_, in, today, days);
+    db_.endIdleTransaction();
+    return out;
+}
+
 QByteArray SpecsStore::wingsTransfer(const std::vector<int>& specIds) {
     return wings::transferTextOf(other_, specIds);
 }

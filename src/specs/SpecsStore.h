@@ -39,6 +39,10 @@ public:
     // it corrects when the register can.
     std::vector<int> create(const specs::CreationInput& in);
     bool anyDue(const specs::CreationInput& in);
+    // What a run over `in` would leave behind of the cheques whose period
+    // of `days` has not ended by `today` (see SpecCreation.h). The read holds
+    // no lock afterwards: it is made while a dialog waits for the user.
+    specs::LeftOut leftOut(const specs::CreationInput& in, const QDate& today, int days);
 
     // Whether the due dates a creation run corrects are kept (in
     // cekovi_izvorno_dospece) and given back when the cheques leave their

@@ -517,8 +517,20 @@ void SpecsTab::pickReceivingBank() {
 }
 
 void SpecsTab::createSpecifications() {
+    const QDate today = s_.clock.today();
     SpecCreationDialog dialog(firmFilter_->entries(), draweeFilter_->entries(), s_.remembered.firm,
-                              s_.remembered.receivingBank, s_.clock.today(), s_.ui.ui, window());
+                              s_.remembered.receivingBank, today, s_.ui.ui, window());
+    dialog.setLeftOutCount([this, today](int firm, const QDate& from, const QDate& to) {
+        std::optional<specs::LeftOut> out;
+        s_.ui.boundary.run([&] {
+            specs::CreationInput in;
+            in.firm = firm;
+            in.dueFrom = from;
+            in.dueTo = to;
+            out = s_.specs.leftOut(in, today, s_.options.rokPrezentacije);
+        });
+        return out;
+    });
     if (s_.ui.ui.runDialog(dialog) != QDialog::Accepted)
         return;
     const int firm = dialog.firmId();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 
@@ -721,6 +722,50 @@ private slots:
         QCOMPARE(f.copiesBeforeRuns(), copies);
         QCOMPARE(f.count("select count(*) from specifikacije"), copies);
         QCOMPARE(f.app.ui.texts(), copies ? QStringList{kDone} : QStringList{kNothingDue});
+    }
+
+    // Before the run the dialog says how many of the firm's cheques whose
+    // period has not ended lie outside the chosen due dates, and their sum,
+    // as the firm and the dates change. On Thursday 17 December 2026, with
+    // the 8-day period, the default dates (10 to 17 December) leave out the
+    // cheque due on the 9th, whose period ends today.
+    void dialogCountsChequesLeftOut() {
+        Creation f;
+        f.app.clock.set(QDate(2026, 12, 17));
+        f.cheque(f.alfa, f.u1, f.intesa, 1200.5, "2026-12-09"); // period ends today
+        f.cheque(f.alfa, f.u1, f.intesa, 10, "2026-12-11");     // in the period
+        f.cheque(f.alfa, f.u1, f.intesa, 20, "2026-12-08");     // period over
+        f.cheque(f.alfa, f.u1, f.intesa, 40, "2026-12-18");     // not due yet
+        f.cheque(f.beta, -1, f.otp, 300, "2026-12-09");
+        f.cheque(f.beta, -1, f.otp, 400, "2026-12-03");
+        const int done = f.cheque(f.alfa, f.u1, f.intesa, 80, "2026-12-09");
+        f.app.db.exec(QStringLiteral("update cekovi set realizovano=true where id=%1").arg(done));
+        f.app.options.remembered.firm = f.alfa;
+        f.tab->activate();
+        QStringList said;
+        f.app.ui.answerDialog([&](QDialog& d) {
+            auto* label = d.findChild<QLabel*>("leftOutLabel");
+            if (!label)
+                return FakeInteraction::answerProblem("no leftOutLabel");
+            const auto note = [&] { said << (label->isVisibleTo(&d) ? label->text() : QString()); };
+            note();
+            d.findChild<QDateEdit*>("dueFromEdit")->setDate(QDate(2026, 12, 9));
+            note();
+            d.findChild<QDateEdit*>("dueToEdit")->setDate(QDate(2026, 12, 10));
+            note();
+            d.findChild<FilterBox*>("firmBox")->selectById(f.beta);
+            note();
+            d.findChild<FilterBox*>("firmBox")->selectIndex(0); // "<sve>"
+            note();
+            d.reject();
+        });
+        f.button("createSpecificationsButton")->click();
+        QVERIFY(f.app.ui.unexpected.isEmpty());
+        const QString left = QStringLiteral(
+            "Broj čekova van izabranog perioda kojima rok za deponovanje nije istekao: %1 (iznos "
+            "%2 rsd).");
+        QCOMPARE(said, (QStringList{left.arg(1).arg("1,200.50"), QString(),
+                                    left.arg(1).arg("10.00"), QString(), QString()}));
     }
 };
 
