@@ -1,5 +1,6 @@
--- baza.db as it is supplied to a firm. The program never creates or alters a
--- table; it only reads and writes rows.
+-- baza.db as it is supplied to a firm. The program never alters a table; it
+-- only reads and writes rows. A table added after the first five (see the
+-- end) is created by the program in a register made before it.
 --
 -- Dates are floating-point Julian day numbers (1 January 2018 = 2458119.5).
 -- realizovano holds 1 and 0 and is tested with the keywords true and false.
@@ -72,3 +73,16 @@ CREATE INDEX specifikacije_datum ON specifikacije (datum);
 -- (without blanks, letters as capitals). Files made before it was added do
 -- without it: the check is the same, it only reads the whole table.
 CREATE INDEX cekovi_ser_br ON cekovi (replace(upper(ser_br),' ',''));
+
+-- Added later: a register made before gains these tables when the program
+-- starts.
+
+-- The due date a cheque had before a creation run wrote the payment order's
+-- due date into it (KorekcijaDRealizacije); it gets it back when it leaves
+-- its specification. One row per cheque on a specification.
+CREATE TABLE cekovi_izvorno_dospece (
+    id        INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_ceka   INTEGER,
+    d_dospeca DATE
+);
+CREATE UNIQUE INDEX cekovi_izvorno_dospece_cek ON cekovi_izvorno_dospece (id_ceka);

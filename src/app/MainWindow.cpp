@@ -102,6 +102,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     // statement and never created. A server is asked now.
     if (!openRegister())
         return;
+    session_.addMissingTables();
     started_ = true;
 
     connect(pages_, &QTabWidget::currentChanged, this,
@@ -377,7 +378,8 @@ void MainWindow::afterFirstPaint() {
 }
 
 // Once a run: the unrealised cheques of the whole register whose
-// presentation period ends within two days, with the offer to show them.
+// presentation period ends within two working days, with the offer to show
+// them.
 void MainWindow::noticeDeadlines() {
     DeadlineNotice n;
     try {

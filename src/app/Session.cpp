@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcRegister, "taliro.register")
 
 Session::Session(const Platform& platform)
     : platform_(platform),
@@ -118,6 +121,19 @@ QString Session::readOnlyNotice() const {
                rest;
     }
     return {};
+}
+
+void Session::addMissingTables() {
+    // The copy is the day's own, which the end of the run replaces; with the
+    // copies turned off there is none.
+    tables_ = registertables::addMissingTables(
+        db_, [this] { return backup_.make(clock().today(), settings_.brojRezervnihKopija).error; });
+    for (const QString& t : tables_.created)
+        qCInfo(lcRegister).noquote() << "table added to the register:" << t;
+    for (const auto& [table, why] : tables_.missing)
+        qCWarning(lcRegister).noquote() << why;
+    const QString dueDates = QStringLiteral("cekovi_izvorno_dospece");
+    specs_.setKeepsDueDates(tables_.has(dueDates), tables_.whyMissing(dueDates));
 }
 
 QString Session::registerPlace() const {

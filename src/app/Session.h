@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "DatabaseBackup.h"
 #include "FirmsStore.h"
+#include "RegisterTables.h"
 #include "Report.h"
 #include "Settings.h"
 #include "SpecDocumentsStore.h"
@@ -64,6 +65,12 @@ public:
     bool openFileThisOnce(QString* failure = nullptr);
     // Where the register is, as the Info tab names it.
     QString registerPlace() const;
+    // After openRegister(): a register made before one of the tables added
+    // since gains it now, after the day's copy of the register; the stores
+    // work without a table it cannot gain (see registerTables()). Says
+    // nothing to the user: a feature without its table says so when used.
+    void addMissingTables();
+    const registertables::Completion& registerTables() const { return tables_; }
     bool isOpen() const { return open_; }
     // baza.db may be read but not changed (the file, or its folder, is
     // protected from writing): what the user is told at the start, naming
@@ -125,6 +132,7 @@ private:
     bool serverUnreachable_ = false;
     Database::WriteAccess writeAccess_ = Database::WriteAccess::Writable;
     Database db_;
+    registertables::Completion tables_;
     DatabaseBackup backup_;
     FirmsStore firms_{db_};
     BanksStore banks_{db_};

@@ -21,10 +21,16 @@ DepositState DepositRule::state(const QDate& due, bool realised) const {
     const qint64 dueDay = due.toJulianDay();
     if (dueDay > today.toJulianDay() || dueDay <= kNoDate)
         return DepositState::None;
-    const qint64 left = today.daysTo(periodEnd(due));
-    if (left < 0)
+    const QDate end = periodEnd(due);
+    if (end < today)
         return DepositState::Over;
-    return left <= kWarnDays ? DepositState::Ending : DepositState::Due;
+    // The period ends on a working day: by the last warning day it has at
+    // most kWarnDays working days left.
+    return end <= lastWarningDay() ? DepositState::Ending : DepositState::Due;
+}
+
+QDate DepositRule::lastWarningDay() const {
+    return workdays::after(today, kWarnDays);
 }
 
 QDate DepositRule::endingDueFrom() const {
@@ -38,7 +44,7 @@ QDate DepositRule::endingDueFrom() const {
 QDate DepositRule::endingDueTo() const {
     // A period that would end by the last warning day but runs on past it is
     // not ending yet.
-    const QDate last = today.addDays(kWarnDays);
+    const QDate last = lastWarningDay();
     QDate to = last.addDays(-period());
     for (int i = 0; i < kSearchDays && periodEnd(to) > last; ++i)
         to = to.addDays(-1);

@@ -9,10 +9,12 @@
 // reach the bank within a number of days after its due date, or the bank's
 // guarantee is lost. A period that ends on a day the banks do not work (a
 // Saturday, a Sunday, a public holiday) runs on to the next working day.
+// The days left are counted in working days too: on a Thursday, a period
+// that runs on from Saturday to Monday has two days left (Friday, Monday).
 enum class DepositState {
     None,   // realised, or not yet due
-    Due,    // due, with more than kWarnDays of the period left
-    Ending, // the period ends today or within kWarnDays days
+    Due,    // due, with more than kWarnDays working days of the period left
+    Ending, // the period ends today or within kWarnDays working days
     Over,   // the period has ended
 };
 
@@ -33,15 +35,18 @@ struct DepositRule {
     DepositState state(const QDate& due, bool realised) const;
     DepositState state(const Cheque& c) const { return state(c.d_dospeca, c.realizovano); }
 
-    // The due dates of the cheques whose period ends within kWarnDays days
-    // (today included) and which are already due; the dates between them are
-    // all such, since a later due date never ends its period earlier. When
-    // no working day lies within the days, `from` is after `to`.
+    // The due dates of the cheques whose period ends within kWarnDays
+    // working days (today included) and which are already due; the dates
+    // between them are all such, since a later due date never ends its
+    // period earlier. When no period ends in those days, `from` is after
+    // `to`. `from` is also the earliest due date whose period has not ended.
     QDate endingDueFrom() const;
     QDate endingDueTo() const;
 
 private:
     int period() const { return days > 0 ? days : 0; }
+    // The last day of the warning: the kWarnDays-th working day after today.
+    QDate lastWarningDay() const;
     // An empty date column reads as day 0 (30 December 1899): no due date.
     static constexpr qint64 kNoDate = 2415019;
 };
@@ -65,9 +70,9 @@ struct DepositTotals {
     }
 };
 
-// The unrealised cheques whose period ends within kWarnDays days, whatever
-// the list shows: their number, and the due and receipt dates that a list
-// filter needs to show them all.
+// The unrealised cheques whose period ends within kWarnDays working days,
+// whatever the list shows: their number, and the due and receipt dates that
+// a list filter needs to show them all.
 struct DeadlineNotice {
     int count = 0;
     QDate dueFrom, dueTo;

@@ -87,4 +87,11 @@ QDate onOrAfter(const QDate& day) {
     return d;
 }
 
+QDate after(const QDate& day, int n) {
+    QDate d = day;
+    for (int i = 0; i < n && d.isValid(); ++i)
+        d = onOrAfter(d.addDays(1));
+    return d;
+}
+
 } // namespace workdays

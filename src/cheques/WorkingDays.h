@@ -21,4 +21,7 @@ bool isWorkingDay(const QDate& day);
 // The day itself when banks work on it, else the next day they do.
 QDate onOrAfter(const QDate& day);
 
+// The `n`-th working day after `day` (`day` itself for n = 0 or less).
+QDate after(const QDate& day, int n);
+
 } // namespace workdays

@@ -5,6 +5,7 @@
 #include "JulianDate.h"
 #include "Query.h"
 #include "RegisterSchema.h"
+#include "RegisterTables.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -37,6 +38,12 @@ struct Table {
     // The noun of the summary: one, two to four, five and more.
     const char* noun[3];
 };
+
+// A table added after the first five: a register made before may lack it,
+// and is copied all the same (the copy has it, empty).
+bool isAdded(const Table& t) {
+    return registertables::added().contains(QLatin1String(t.name));
+}
 
 // The register's tables in the order they are copied (the schema's order).
 const std::vector<Table>& registerTables() {
@@ -86,6 +93,9 @@ const std::vector<Table>& registerTables() {
           {"vrednost", Kind::Amount},
           {"dospece", Kind::Date}},
          {"specifikacija", "specifikacije", "specifikacija"}},
+        {"cekovi_izvorno_dospece",
+         {{"id", Kind::Id}, {"id_ceka", Kind::Int}, {"d_dospeca", Kind::Date}},
+         {"zapamćen datum dospeća", "zapamćena datuma dospeća", "zapamćenih datuma dospeća"}},
     };
     return tables;
 }
@@ -278,18 +288,6 @@ void exec(Database& db, const QString& sql) {
     q.exec();
 }
 
-bool hasTable(Database& db, const QString& table) {
-    if (db.isServer())
-        return scalarInt(db,
-                         QStringLiteral("select count(*) from pg_catalog.pg_tables "
-                                        "where schemaname = current_schema() and tablename = :t"),
-                         table) > 0;
-    return scalarInt(db,
-                     QStringLiteral("select count(*) from sqlite_master "
-                                    "where type = 'table' and name = :t"),
-                     table) > 0;
-}
-
 // The highest id the source has ever given in `table` (deleted rows
 // included), so the copy never gives one of them again.
 qint32 idCounter(Database& db, const QString& table) {
@@ -299,7 +297,7 @@ qint32 idCounter(Database& db, const QString& table) {
                                         "pg_catalog.pg_sequences where schemaname || '.' || "
                                         "sequencename = pg_get_serial_sequence(:t, 'id')), 0)"),
                          table);
-    if (!hasTable(db, QStringLiteral("sqlite_sequence")))
+    if (!registertables::hasTable(db, QStringLiteral("sqlite_sequence")))
         return 0;
     return scalarInt(db, QStringLiteral("select seq from sqlite_sequence where name = :t"), table);
 }
@@ -325,21 +323,6 @@ void setIdCounter(Database& db, const QString& table, qint32 value) {
     q.bindText(QStringLiteral("t"), table);
     q.bindInt(QStringLiteral("v"), value);
     q.exec();
-}
-
-// The statements of a schema file: comments dropped, split at semicolons
-// (the schemas hold no semicolon inside a literal).
-QStringList schemaStatements(const QString& text) {
-    QStringList lines;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const qsizetype comment = line.indexOf(QLatin1String("--"));
-        lines << (comment < 0 ? line : line.left(comment));
-    }
-    QStringList statements;
-    for (const QString& s : lines.join(QLatin1Char('\n')).split(QLatin1Char(';')))
-        if (!s.trimmed().isEmpty())
-            statements << s.trimmed();
-    return statements;
 }
 
 void createFile(const QString& path) {
@@ -402,7 +385,9 @@ RegisterFingerprint readFingerprint(Database& db) {
     RegisterFingerprint result;
     for (const Table& t : registerTables()) {
         FingerprintBuilder fp(t);
-        readRows(db, t, [&fp](const Row& row) { fp.add(row); });
+        // A register without an added table reads as one with it empty.
+        if (!isAdded(t) || registertables::hasTable(db, QLatin1String(t.name)))
+            readRows(db, t, [&fp](const Row& row) { fp.add(row); });
         result.push_back(fp.result());
     }
     return result;
@@ -429,7 +414,8 @@ void checkSameRegister(const RegisterFingerprint& source, const RegisterFingerpr
 QString copySummary(const RegisterFingerprint& copied) {
     QStringList parts;
     for (size_t i = 0; i < copied.size() && i < registerTables().size(); ++i)
-        parts << counted(copied[i].rows, registerTables()[i].noun);
+        if (copied[i].rows > 0 || !isAdded(registerTables()[i]))
+            parts << counted(copied[i].rows, registerTables()[i].noun);
     return QStringLiteral("Kopirano: %1.").arg(parts.join(QStringLiteral(", ")));
 }
 
@@ -510,10 +496,14 @@ void copyRegister(Database& from, Database& to, QString* summary, const CopyProg
         // read transaction, and with it what it read, until releaseIdle().
         if (from.isServer())
             exec(from, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-        for (const Table& t : registerTables())
-            if (!hasTable(from, QLatin1String(t.name)))
+        std::vector<const Table*> present;
+        for (const Table& t : registerTables()) {
+            if (registertables::hasTable(from, QLatin1String(t.name)))
+                present.push_back(&t);
+            else if (!isAdded(t))
                 throw DbError(QStringLiteral("U %1 nema tabele %2; to nije registar programa.")
                                   .arg(describe(from), QLatin1String(t.name)));
+        }
 
         if (to.isServer()) {
             if (scalarInt(to, QStringLiteral("select count(*) from pg_catalog.pg_tables "
@@ -530,7 +520,7 @@ void copyRegister(Database& from, Database& to, QString* summary, const CopyProg
                 progress.writingTo(temporary);
         }
         to.beginWrite();
-        for (const QString& statement : schemaStatements(registerSchema(to.isServer())))
+        for (const QString& statement : registertables::schemaStatements(to.isServer()))
             exec(to, statement);
         checkColumns(to);
 
@@ -540,17 +530,20 @@ void copyRegister(Database& from, Database& to, QString* summary, const CopyProg
             TableWriter writer(to, t);
             qint32 highest = 0;
             const QString name = QLatin1String(t.name);
-            qint64 rows = 0;
-            readRows(from, t, [&](const Row& row) {
-                writer.write(row);
-                fp.add(row);
-                highest = std::max(highest, std::get<qint32>(*row[0]));
-                if (++rows % kPage == 0 && progress.rows)
+            if (std::find(present.begin(), present.end(), &t) != present.end()) {
+                qint64 rows = 0;
+                readRows(from, t, [&](const Row& row) {
+                    writer.write(row);
+                    fp.add(row);
+                    highest = std::max(highest, std::get<qint32>(*row[0]));
+                    if (++rows % kPage == 0 && progress.rows)
+                        progress.rows(name, rows);
+                });
+                if (progress.rows)
                     progress.rows(name, rows);
-            });
-            if (progress.rows)
-                progress.rows(name, rows);
-            setIdCounter(to, name, std::max(highest, idCounter(from, name)));
+                highest = std::max(highest, idCounter(from, name));
+            }
+            setIdCounter(to, name, highest);
             copied.push_back(fp.result());
         }
         from.releaseIdle();

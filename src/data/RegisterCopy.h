@@ -22,7 +22,8 @@ struct TableFingerprint {
 };
 using RegisterFingerprint = std::vector<TableFingerprint>;
 
-// Copies every table of `from` into `to` with its ids, in one transaction on
+// Copies every table of `from` into `to` with its ids (a table added to the
+// register later that `from` lacks arrives empty), in one transaction on
 // `to`: creates the schema there (schema.sql or schema-pg.sql, built into the
 // program), writes every row as the program reads it (a date as the Julian
 // number of its day, whatever form it is stored in; an empty realizovano as
@@ -57,7 +58,8 @@ RegisterFingerprint readFingerprint(Database& db);
 // Throws DbError naming the first table that reads differently.
 void checkSameRegister(const RegisterFingerprint& source, const RegisterFingerprint& target);
 
-// "Kopirano: 3 firme, 7 jedinica, 8 banaka, 412 čekova, 60 specifikacija."
+// "Kopirano: 3 firme, 7 jedinica, 8 banaka, 412 čekova, 60 specifikacija.";
+// a table added later is named only when it holds rows.
 QString copySummary(const RegisterFingerprint& copied);
 
 // The schema of a new register, built into the program: baza.db's

@@ -2,6 +2,7 @@
 
 #include "ChequesStore.h"
 #include "Database.h"
+#include "DepositDeadline.h"
 #include "Query.h"
 
 namespace specs {
@@ -18,7 +19,8 @@ struct Group {
 // The run's statements, each on an object of its own; those run once per
 // group are compiled once however many groups there are.
 struct RunStatements {
-    explicit RunStatements(Database& db) : groups(db), number(db), insert(db), realise(db) {
+    explicit RunStatements(Database& db)
+        : groups(db), number(db), insert(db), realise(db), forget(db), keep(db) {
         number.add(
             QStringLiteral("select MAX(br) as broj from specifikacije where id_firme=:id_firme"));
         insert.add(QStringLiteral("INSERT INTO specifikacije "
@@ -29,8 +31,36 @@ struct RunStatements {
         for (Query* q : {&number, &insert, &realise})
             q->setKeepPrepared(true);
     }
-    Query groups, number, insert, realise;
+    Query groups, number, insert, realise, forget, keep;
 };
+
+// The unrealised cheques of the firm due in the range: those the run sums
+// and realises, group by group.
+const QString kDueInRange = QStringLiteral("realizovano=false and (d_dospeca>=:dod and "
+                                           "d_dospeca<=:ddo) and id_firme=:id_firme");
+
+void bindRange(Query& q, const CreationInput& in) {
+    q.bindInt(QStringLiteral("id_firme"), in.firm);
+    q.bindDate(QStringLiteral("dod"), in.dueFrom);
+    q.bindDate(QStringLiteral("ddo"), in.dueTo);
+}
+
+// The due dates the run is about to overwrite, in the same transaction as
+// the cheques change. A row an earlier run left for one of these cheques
+// (its specification deleted by a program that did not know the table) is
+// out of date and goes first, with the correction or without it.
+void keepDueDates(RunStatements& q, const CreationInput& in) {
+    q.forget.add(QStringLiteral("delete from cekovi_izvorno_dospece where id_ceka in"));
+    q.forget.add(QStringLiteral("(select id from cekovi where ") + kDueInRange + QLatin1Char(')'));
+    bindRange(q.forget, in);
+    q.forget.exec();
+    if (!in.correctDueDate)
+        return;
+    q.keep.add(QStringLiteral("insert into cekovi_izvorno_dospece (id_ceka,d_dospeca)"));
+    q.keep.add(QStringLiteral("select id,d_dospeca from cekovi where ") + kDueInRange);
+    bindRange(q.keep, in);
+    q.keep.exec();
+}
 
 std::vector<Group> dueGroups(Query& q, const CreationInput& in) {
     if (in.groupByBank) {
@@ -128,6 +158,34 @@ void realiseGroup(Query& q, const CreationInput& in, const Group& g, int specId)
 
 } // namespace
 
+LeftOut leftOutOfRun(Database& db, const CreationInput& in, const QDate& today, int days) {
+    // The periods not ended begin with the earliest due date still in time.
+    const QDate firstInTime = DepositRule{today, days}.endingDueFrom();
+    Query q(db);
+    q.add(QStringLiteral("select count(*) as broj,sum(iznos) as iznos from cekovi"));
+    q.add(QStringLiteral("where realizovano=false and id_firme=:id_firme and (d_dospeca>=:rod "
+                         "and d_dospeca<=:rdo)"));
+    q.add(QStringLiteral("and not (d_dospeca>=:dod and d_dospeca<=:ddo)"));
+    bindRange(q, in);
+    q.bindDate(QStringLiteral("rod"), firstInTime);
+    q.bindDate(QStringLiteral("rdo"), today);
+    q.open();
+    LeftOut out{q.asInt(QStringLiteral("broj")), q.asDouble(QStringLiteral("iznos"))};
+    q.close();
+    return out;
+}
+
+bool anyChequeDue(Database& db, const CreationInput& in) {
+    Query q(db);
+    q.add(QStringLiteral("select id from cekovi where ") + kDueInRange);
+    q.add(QStringLiteral("limit 1"));
+    bindRange(q, in);
+    q.open();
+    const bool found = !q.eof();
+    q.close();
+    return found;
+}
+
 std::vector<int> createSpecifications(Database& db, const CreationInput& in) {
     RunStatements q(db);
     // The numbers of the firm's specifications (highest + 1) and the sums are
@@ -142,6 +200,8 @@ std::vector<int> createSpecifications(Database& db, const CreationInput& in) {
     if (groups.empty())
         return created;
     created.reserve(groups.size());
+    if (in.keepDueDates)
+        keepDueDates(q, in);
     for (const Group& g : groups) {
         const int number = nextNumber(q.number, in.firm);
         const int id = insertSpecification(q.insert, in, g, number);

@@ -17,11 +17,29 @@ struct CreationInput {
     QDate orderDue;             // dospece, and the realisation date of the cheques
     bool groupByBank = true;    // one specification per drawee bank (else per bank and unit)
     bool correctDueDate = true; // the cheques' due date becomes orderDue
+    // The due dates the correction overwrites are kept in cekovi_izvorno_dospece,
+    // so that a cheque leaving its specification gets its own back (off:
+    // the register lacks the table).
+    bool keepDueDates = true;
 };
+
+// The cheques a run over `in` leaves behind: the firm's unrealised cheques
+// already due on `today` whose presentation period of `days` has not ended
+// (DepositRule), but whose due date lies outside the run's range.
+struct LeftOut {
+    int count = 0;
+    double amount = 0;
+};
+LeftOut leftOutOfRun(Database& db, const CreationInput& in, const QDate& today, int days);
+
+// Whether the run would find a cheque to realise. Read without a lock: the
+// run itself may still find none, when another PC realised them meanwhile.
+bool anyChequeDue(Database& db, const CreationInput& in);
 
 // One specification per group of the firm's unrealised cheques due in the
 // range: numbered after the firm's highest number, linked to its cheques,
-// which become realised. All groups are committed together. Returns the ids
+// which become realised; with the correction, the due dates they had are
+// kept (keepDueDates). All groups are committed together. Returns the ids
 // of the new specifications; none when no cheque is due (then nothing is
 // written and nothing committed).
 //

@@ -1,6 +1,7 @@
 #include "SpecCreationDialog.h"
 #include "Controls.h"
 #include "DateEdit.h"
+#include "Format.h"
 
 #include "LookupDialog.h"
 #include "Interaction.h"
@@ -62,6 +63,11 @@ SpecCreationDialog::SpecCreationDialog(const QVector<FilterBox::Entry>& firms, c
     grid->addWidget(dueFromEdit_, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("do:"), this), 1, 2);
     grid->addWidget(dueToEdit_, 1, 3);
+    leftOutLabel_ = new QLabel(this);
+    leftOutLabel_->setObjectName(QStringLiteral("leftOutLabel"));
+    leftOutLabel_->setWordWrap(true);
+    leftOutLabel_->hide();
+    grid->addWidget(leftOutLabel_, 2, 0, 1, 4);
 
     auto* bankGrid = new QGridLayout;
     bankGrid->addWidget(controls::boldLabel(QStringLiteral("Banka prijemno mesto:"), this, true), 0,
@@ -117,6 +123,35 @@ QDate SpecCreationDialog::created() const {
 }
 QDate SpecCreationDialog::orderDue() const {
     return orderDueEdit_->date();
+}
+
+void SpecCreationDialog::setLeftOutCount(LeftOutCount count) {
+    leftOutCount_ = std::move(count);
+    connect(firmBox_, &QComboBox::currentIndexChanged, this, &SpecCreationDialog::updateLeftOut,
+            Qt::UniqueConnection);
+    connect(dueFromEdit_, &QDateEdit::dateChanged, this, &SpecCreationDialog::updateLeftOut,
+            Qt::UniqueConnection);
+    connect(dueToEdit_, &QDateEdit::dateChanged, this, &SpecCreationDialog::updateLeftOut,
+            Qt::UniqueConnection);
+    updateLeftOut();
+}
+
+// Said only when some cheque is left behind, so that the user widens the
+// dates before the run rather than finding it later.
+void SpecCreationDialog::updateLeftOut() {
+    std::optional<specs::LeftOut> out;
+    if (leftOutCount_ && firmBox_->restricts())
+        out = leftOutCount_(firmId(), dueFrom(), dueTo());
+    if (!out || out->count == 0) {
+        leftOutLabel_->hide();
+        leftOutLabel_->clear();
+        return;
+    }
+    leftOutLabel_->setText(QStringLiteral("Broj čekova van izabranog perioda kojima rok za "
+                                          "deponovanje nije istekao: %1 (iznos %2 rsd).")
+                               .arg(out->count)
+                               .arg(fmt::money(out->amount)));
+    leftOutLabel_->show();
 }
 
 void SpecCreationDialog::acceptIfBankChosen() {

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "FilterBox.h"
+#include "SpecCreation.h"
 
 #include <QDate>
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class DateEdit;
 class Interaction;
+class QLabel;
 class QPushButton;
 
 // "Automatsko kreiranje specifikacija": the firm, the due-date range of the
@@ -39,7 +42,18 @@ public:
     void pickFirm();
     void pickReceivingBank();
 
+    // The cheques a run over the chosen due dates would leave behind
+    // although they are due and their presentation period has not ended,
+    // asked for the firm and due dates chosen; nothing when it cannot say.
+    using LeftOutCount = std::function<std::optional<specs::LeftOut>(int firmId, const QDate& from,
+                                                                     const QDate& to)>;
+    // The dialog says what `count` gives before the run, and again whenever
+    // the firm or a due date changes.
+    void setLeftOutCount(LeftOutCount count);
+
 private:
+    void updateLeftOut();
+
     Interaction& ui_;
     std::function<bool()> run_;
     FilterBox* firmBox_;
@@ -48,4 +62,6 @@ private:
     DateEdit* dueToEdit_;
     DateEdit* createdEdit_;
     DateEdit* orderDueEdit_;
+    QLabel* leftOutLabel_;
+    LeftOutCount leftOutCount_;
 };

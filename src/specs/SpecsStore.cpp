@@ -89,11 +89,52 @@ std::vector<SpecChequeRow> SpecsStore::cheques(int specId) {
     return rows;
 }
 
+void SpecsStore::setKeepsDueDates(bool on, const QString& whyNot) {
+    keepsDueDates_ = on;
+    whyNotKept_ = on ? QString() : whyNot;
+}
+
+QString SpecsStore::dueDatesNotice() {
+    if (keepsDueDates_ || noticeGiven_)
+        return {};
+    noticeGiven_ = true;
+    QString text = QStringLiteral("Datum dospeća koji čekovi imaju pre kreiranja specifikacija "
+                                  "neće biti zapamćen, pa ga ček skinut sa specifikacije neće "
+                                  "dobiti nazad.");
+    if (!whyNotKept_.isEmpty())
+        text += QStringLiteral("\n\n") + whyNotKept_;
+    return text;
+}
+
+// A cheque whose due date no longer is the one the run wrote (d_realizacije
+// is that date) was corrected since by other means: that date is the one
+// the user wants, and it stays.
+void SpecsStore::giveBackDueDates(const QString& which) {
+    Query& q = other_;
+    q.clear();
+    q.add(QStringLiteral(
+        "update cekovi set d_dospeca=(select D.d_dospeca from cekovi_izvorno_dospece D "
+        "where D.id_ceka=cekovi.id)"));
+    q.add(QStringLiteral("where ") + which + QStringLiteral(" and d_dospeca=d_realizacije"));
+    q.add(QStringLiteral("and exists (select 1 from cekovi_izvorno_dospece D where "
+                         "D.id_ceka=cekovi.id)"));
+    q.exec();
+    q.clear();
+    q.add(
+        QStringLiteral("delete from cekovi_izvorno_dospece where id_ceka in (select id from cekovi "
+                       "where ") +
+        which + QLatin1Char(')'));
+    q.exec();
+}
+
 void SpecsStore::remove(const std::vector<int>& specIds) {
     // The cheques come back among the unrealised ones, which a creation run
     // reads and marks realised under this lock.
     db_.lockForUpdate(ChequesStore::kSaveLock);
     const QString idList = fmt::idList(specIds);
+    // Before the cheques leave: they are found by their specification.
+    if (keepsDueDates_)
+        giveBackDueDates(QStringLiteral("id_spec in (") + idList + QLatin1Char(')'));
     Query& q = other_;
     q.clear();
     q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
@@ -146,6 +187,8 @@ SpecsStore::TakeOut SpecsStore::takeOut(const std::vector<int>& chequeIds, int s
         q.bindInt(QStringLiteral("id"), specId);
         q.open();
         const double sum = q.asDouble(QStringLiteral("izn"));
+        if (keepsDueDates_)
+            giveBackDueDates(QStringLiteral("id in (") + idList + QLatin1Char(')'));
         q.clear();
         q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
         q.add(QStringLiteral("where id in (") + idList + QStringLiteral(")"));
@@ -169,7 +212,19 @@ SpecsStore::TakeOut SpecsStore::takeOut(const std::vector<int>& chequeIds, int s
 }
 
 std::vector<int> SpecsStore::create(const specs::CreationInput& in) {
-    return specs::createSpecifications(db_, in);
+    specs::CreationInput run = in;
+    run.keepDueDates = keepsDueDates_;
+    return specs::createSpecifications(db_, run);
+}
+
+bool SpecsStore::anyDue(const specs::CreationInput& in) {
+    return specs::anyChequeDue(db_, in);
+}
+
+specs::LeftOut SpecsStore::leftOut(const specs::CreationInput& in, const QDate& today, int days) {
+    const specs::LeftOut out = specs::leftOutOfRun(db_, in, today, days);
+    db_.endIdleTransaction();
+    return out;
 }
 
 QByteArray SpecsStore::wingsTransfer(const std::vector<int>& specIds) {

@@ -568,8 +568,21 @@ void SpecsTab::createSpecifications() {
     // The dialog offers what the register's boxes hold.
     if (filtersEmpty())
         fillFilters();
-    SpecCreationDialog dialog(firmFilter_->entries(), draweeFilter_->entries(), s_.remembered.specFirm,
-                              s_.remembered.receivingBank, s_.clock.today(), s_.ui.ui, window());
+    const QDate today = s_.clock.today();
+    SpecCreationDialog dialog(firmFilter_->entries(), draweeFilter_->entries(),
+                              s_.remembered.specFirm, s_.remembered.receivingBank, today, s_.ui.ui,
+                              window());
+    dialog.setLeftOutCount([this, today](int firm, const QDate& from, const QDate& to) {
+        std::optional<specs::LeftOut> out;
+        s_.ui.boundary.run([&] {
+            specs::CreationInput in;
+            in.firm = firm;
+            in.dueFrom = from;
+            in.dueTo = to;
+            out = s_.specs.leftOut(in, today, s_.options.rokPrezentacije);
+        });
+        return out;
+    });
     // The run goes while the dialog is open: one that fails (the server
     // lost or down, another user's lock) is told over it, and what was
     // chosen stays for OK once more.
@@ -594,8 +607,6 @@ std::optional<specs::CreationInput> SpecsTab::runCreation(const SpecCreationDial
     const int firm = dialog.firmId();
     s_.remembered.specFirm = firm;
     s_.remembered.receivingBank = dialog.receivingBankId();
-    if (!backupBeforeCreation())
-        return std::nullopt;
 
     specs::CreationInput in;
     in.firm = firm;
@@ -606,10 +617,24 @@ std::optional<specs::CreationInput> SpecsTab::runCreation(const SpecCreationDial
     in.orderDue = dialog.orderDue();
     in.groupByBank = s_.options.grupisanjeSpec;
     in.correctDueDate = s_.options.korekcijaDRealizacije;
+    const QString nothingDue =
+        QStringLiteral("Za zadatu firmu i period dospeća čekova, ne postoje čekovi!");
+    // A run that finds nothing writes nothing: no copy is made for it, so it
+    // pushes no useful copy out of the rotation.
+    if (!s_.specs.anyDue(in)) {
+        s_.ui.ui.warning(nothingDue);
+        return std::nullopt;
+    }
+    if (!backupBeforeCreation())
+        return std::nullopt;
+    if (in.correctDueDate) {
+        const QString notice = s_.specs.dueDatesNotice();
+        if (!notice.isEmpty())
+            s_.ui.ui.warning(notice);
+    }
     const auto made = s_.specs.create(in);
     if (made.empty()) {
-        s_.ui.ui.warning(
-            QStringLiteral("Za zadatu firmu i period dospeća čekova, ne postoje čekovi!"));
+        s_.ui.ui.warning(nothingDue);
         return std::nullopt;
     }
     return in;

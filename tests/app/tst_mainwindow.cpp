@@ -1,5 +1,6 @@
 #include "BanksTab.h"
 #include "ChequesTab.h"
+#include "DatabaseBackup.h"
 #include "DocumentDb.h"
 #include "FakeInteraction.h"
 #include "FilterBox.h"
@@ -660,6 +661,57 @@ private slots:
         QVERIFY(h.ui.shown.isEmpty());
     }
 
+    // A register made before the table of kept due dates gains it at the
+    // start, after the day's copy (on the file the copy still shows the
+    // register as it was), without a word. The next start finds it there
+    // and copies nothing.
+    void olderRegisterGainsTheAddedTable_data() { addEngineRows(); }
+    void olderRegisterGainsTheAddedTable() {
+        FETCH_ENGINE(server);
+        TestDb db(server);
+        db.addFirm("Alfa");
+        db.exec("drop table cekovi_izvorno_dospece");
+        QTemporaryDir serverDir;
+        const QString dir = server ? serverDir.path() : db.dir();
+        if (server) {
+            const ConnectionSettings& s = db.settings();
+            QVERIFY(writeIni(dir, "[Baza]\r\nServer=" + s.host.toUtf8() +
+                                      "\r\nPort=" + QByteArray::number(s.port) +
+                                      "\r\nIme=" + s.database.toUtf8() +
+                                      "\r\nKorisnik=" + s.user.toUtf8() + "\r\n"));
+        }
+        const QString has = server ? "select count(*) from pg_tables where tablename = "
+                                     "'cekovi_izvorno_dospece'"
+                                   : "select count(*) from sqlite_master where name = "
+                                     "'cekovi_izvorno_dospece'";
+        // The day's copy, under the register's own name on a server.
+        const QString copy = [&] {
+            Database named = server ? Database(db.settings()) : Database(db.path());
+            return QDir(dir).filePath(
+                "backup/" + DatabaseBackup(named, QString()).fileName(QDate(2025, 3, 15)));
+        }();
+        {
+            Harness h(dir);
+            QVERIFY(h.window->started());
+            QCOMPARE(db.scalar(has).toInt(), 1);
+            QCOMPARE(h.window->session().registerTables().created,
+                     QStringList{"cekovi_izvorno_dospece"});
+            QVERIFY(h.window->session().specs().keepsDueDates());
+            QVERIFY(QFile::exists(copy));
+            if (!server)
+                QCOMPARE(TestDb::rowsIn(copy, has), (QList<QVariantList>{{qlonglong(0)}}));
+            QCOMPARE(TestDb::rowsIn(copy, "select naziv from firme"),
+                     (QList<QVariantList>{{QString("Alfa")}}));
+            QVERIFY(h.ui.shown.isEmpty());
+        }
+        QVERIFY(QFile::remove(copy));
+        Harness h(dir);
+        QVERIFY(h.window->started());
+        QVERIFY(h.window->session().registerTables().created.isEmpty());
+        QVERIFY(h.window->session().registerTables().missing.empty());
+        QVERIFY(!QFile::exists(copy));
+    }
+
     // A foreign file as baza.db: the first statement fails, the engine's
     // message is shown, and the program goes on.
     void foreignDatabaseShowsTheEngineMessage() {
@@ -761,8 +813,9 @@ private slots:
                  qPrintable(warnings[0]));
     }
 
-    // On 15 March 2025 with the 8-day period, the cheques due from 7 to 9
-    // March end their period within two days: the start says how many, once,
+    // On Saturday 15 March 2025 with the 8-day period, the cheques due from
+    // 7 to 10 March end their period within two working days (by Tuesday the
+    // 18th); the one due on the 11th has three: the start says how many, once,
     // and Yes shows them on the cheque tab, whatever tab the start showed and
     // whenever they were received.
     void depositNoticeAtStart_data() {
@@ -781,7 +834,7 @@ private slots:
         TestDb db;
         const int firm = db.addFirm("Alfa");
         const int bank = db.addBank("Banka");
-        db.addCheque(firm, -1, bank, 10, "2025-01-10", "2025-03-10", "JOS3DANA");
+        db.addCheque(firm, -1, bank, 10, "2025-01-10", "2025-03-11", "JOS3DANA");
         db.addCheque(firm, -1, bank, 20, "2025-01-10", "2025-03-06", "ISTEKAO");
         const int done = db.addCheque(firm, -1, bank, 30, "2025-01-10", "2025-03-08", "REAL");
         db.exec(QStringLiteral("update cekovi set realizovano=1,id_spec=1 where id=%1").arg(done));
@@ -823,7 +876,7 @@ private slots:
             serials.sort();
             QCOMPARE(serials, (QStringList{"DANAS", "STAR", "ZA2DANA"}));
             QCOMPARE(w.findChild<QDateEdit*>("dueFromEdit")->date(), QDate(2025, 3, 7));
-            QCOMPARE(w.findChild<QDateEdit*>("dueToEdit")->date(), QDate(2025, 3, 9));
+            QCOMPARE(w.findChild<QDateEdit*>("dueToEdit")->date(), QDate(2025, 3, 10));
             QVERIFY(w.findChild<QCheckBox*>("onlyUnrealisedCheck")->isChecked());
         } else {
             QCOMPARE(w.pages()->currentIndex(), startPage);
@@ -892,7 +945,8 @@ private slots:
         const int firm = db.addFirm("Alfa");
         const int drawee = db.addBank("Trasat");
         const int receiving = db.addBank("Prijemna");
-        db.addCheque(firm, -1, drawee, 100, "2025-03-01", "2025-03-10", "A1");
+        // Three working days of its period left: no notice at the start.
+        db.addCheque(firm, -1, drawee, 100, "2025-03-01", "2025-03-11", "A1");
         const QString folder = QDir(db.dir()).filePath("backup");
         {
             Harness h(db.dir());
@@ -910,7 +964,7 @@ private slots:
             QCOMPARE(h.ui.texts("information"),
                      QStringList{"Uspešno ste izvršili kreiranje specifikacija."});
             h.window.reset();
-            QVERIFY(h.ui.unexpected.isEmpty());
+            QVERIFY2(h.ui.unexpected.isEmpty(), qPrintable(h.ui.unexpected.join('|')));
         }
         const auto realised = [](const QString& file) {
             return TestDb::rowsIn(file, "select realizovano from cekovi").value(0).value(0).toInt();

@@ -87,8 +87,10 @@ private slots:
         QTest::newRow("due today") << kToday << false << 8 << DepositState::Due;
         QTest::newRow("due 3 days ago, 8-day period")
             << kToday.addDays(-3) << false << 8 << DepositState::Due;
-        QTest::newRow("3 days of the period left")
-            << kToday.addDays(-5) << false << 8 << DepositState::Due;
+        QTest::newRow("period ends on Tuesday: 2 working days left")
+            << kToday.addDays(-5) << false << 8 << DepositState::Ending;
+        QTest::newRow("period ends on Wednesday: 3 working days left")
+            << kToday.addDays(-4) << false << 8 << DepositState::Due;
         QTest::newRow("period ends in 2 days")
             << kToday.addDays(-6) << false << 8 << DepositState::Ending;
         QTest::newRow("period ends on Sunday: Monday")
@@ -106,7 +108,10 @@ private slots:
             << kToday.addDays(-1) << false << 0 << DepositState::Over;
         QTest::newRow("a negative period counts as none")
             << kToday.addDays(-1) << false << -5 << DepositState::Over;
-        QTest::newRow("30-day period") << kToday.addDays(-27) << false << 30 << DepositState::Due;
+        QTest::newRow("30-day period ending on Tuesday")
+            << kToday.addDays(-27) << false << 30 << DepositState::Ending;
+        QTest::newRow("30-day period ending on Wednesday")
+            << kToday.addDays(-26) << false << 30 << DepositState::Due;
         QTest::newRow("no due date (day 0)")
             << julian::zeroDay() << false << 8 << DepositState::None;
     }
@@ -119,27 +124,32 @@ private slots:
         QCOMPARE(rule.state(due, realised), state);
     }
 
-    // The due dates whose period ends within two days, today included, and
-    // only of cheques already due; around weekends and holidays too.
+    // The due dates whose period ends within two working days, today
+    // included, and only of cheques already due; around weekends and
+    // holidays too.
     void endingDueDates_data() {
         QTest::addColumn<QDate>("today");
         QTest::addColumn<int>("days");
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QDate>("to");
-        QTest::newRow("8") << kToday << 8 << QDate(2025, 3, 7) << QDate(2025, 3, 9);
-        QTest::newRow("30") << kToday << 30 << QDate(2025, 2, 13) << QDate(2025, 2, 15);
+        // A Saturday: the two working days are Monday and Tuesday.
+        QTest::newRow("8") << kToday << 8 << QDate(2025, 3, 7) << QDate(2025, 3, 10);
+        QTest::newRow("30") << kToday << 30 << QDate(2025, 2, 13) << QDate(2025, 2, 16);
         QTest::newRow("1") << kToday << 1 << QDate(2025, 3, 14) << kToday;
         QTest::newRow("0") << kToday << 0 << kToday << kToday;
         // Periods that ended on Good Friday to Easter Monday end today.
         QTest::newRow("Tuesday after Easter")
             << QDate(2025, 4, 22) << 8 << QDate(2025, 4, 10) << QDate(2025, 4, 16);
-        // Those ending on Friday or Saturday run on to Tuesday.
+        // Good Friday to Easter Monday are closed: the two working days are
+        // Tuesday and Wednesday.
         QTest::newRow("Thursday before Easter")
-            << QDate(2025, 4, 17) << 8 << QDate(2025, 4, 9) << QDate(2025, 4, 9);
-        // Saturday, Sunday, and Monday freed by 2 January on a Sunday: no
-        // period ends in these days.
-        QTest::newRow("New Year 2022: none")
-            << QDate(2022, 1, 1) << 8 << QDate(2021, 12, 24) << QDate(2021, 12, 23);
+            << QDate(2025, 4, 17) << 8 << QDate(2025, 4, 9) << QDate(2025, 4, 15);
+        // Sunday 2 January frees Monday the 3rd: Tuesday and Wednesday.
+        QTest::newRow("New Year 2022")
+            << QDate(2022, 1, 1) << 8 << QDate(2021, 12, 24) << QDate(2021, 12, 28);
+        // A Thursday: Friday and Monday.
+        QTest::newRow("Thursday 17 December 2026")
+            << QDate(2026, 12, 17) << 8 << QDate(2026, 12, 9) << QDate(2026, 12, 13);
     }
     void endingDueDates() {
         QFETCH(QDate, today);
@@ -151,6 +161,47 @@ private slots:
         QCOMPARE(rule.endingDueTo(), to);
         for (QDate d = from.addDays(-6); d <= to.addDays(6); d = d.addDays(1))
             QCOMPARE(rule.state(d, false) == DepositState::Ending, d >= from && d <= to);
+    }
+
+    // The days left are working days, around weekends and holidays: the
+    // period ends today or on one of the next two working days (Ending), or
+    // later (Due).
+    void daysLeftInWorkingDays_data() {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("due");
+        QTest::addColumn<DepositState>("state");
+        const QDate thursday(2026, 12, 17);
+        const auto row = [](const char* name, const QDate& today, const QDate& due,
+                            DepositState state) { QTest::newRow(name) << today << due << state; };
+        row("Thursday, ends today", thursday, QDate(2026, 12, 9), DepositState::Ending);
+        row("Thursday, ended Wednesday", thursday, QDate(2026, 12, 8), DepositState::Over);
+        row("Thursday, Saturday runs on to Monday", thursday, QDate(2026, 12, 11),
+            DepositState::Ending);
+        row("Thursday, Sunday runs on to Monday", thursday, QDate(2026, 12, 12),
+            DepositState::Ending);
+        row("Thursday, ends Tuesday", thursday, QDate(2026, 12, 14), DepositState::Due);
+        row("Friday, ends Tuesday", QDate(2026, 12, 18), QDate(2026, 12, 14), DepositState::Ending);
+        row("Friday, ends Wednesday", QDate(2026, 12, 18), QDate(2026, 12, 15), DepositState::Due);
+        row("Sunday, ends Tuesday", QDate(2026, 12, 20), QDate(2026, 12, 14), DepositState::Ending);
+        // 31 December works; 1 January is a Friday, 2 January a Saturday.
+        row("Wednesday before New Year, ends Monday 4 January", QDate(2026, 12, 30),
+            QDate(2026, 12, 27), DepositState::Ending);
+        row("Wednesday before New Year, ends Tuesday 5 January", QDate(2026, 12, 30),
+            QDate(2026, 12, 28), DepositState::Due);
+        // Good Friday 30 April to Easter Monday 3 May 2027, and Tuesday the
+        // 4th for 2 May on Easter Sunday: Wednesday and Thursday are next.
+        row("before Easter 2027, Good Friday runs on to Wednesday", QDate(2027, 4, 29),
+            QDate(2027, 4, 22), DepositState::Ending);
+        row("before Easter 2027, ends Thursday 6 May", QDate(2027, 4, 29), QDate(2027, 4, 28),
+            DepositState::Ending);
+        row("before Easter 2027, ends Friday 7 May", QDate(2027, 4, 29), QDate(2027, 4, 29),
+            DepositState::Due);
+    }
+    void daysLeftInWorkingDays() {
+        QFETCH(QDate, today);
+        QFETCH(QDate, due);
+        QFETCH(DepositState, state);
+        QCOMPARE((DepositRule{today, 8}.state(due, false)), state);
     }
 
     // Orthodox Easter as the calendars of those years give it.
@@ -378,7 +429,8 @@ private slots:
         const DeadlineNotice n = t.app.cheques.endingDeadlines({kToday, 8});
         QCOMPARE(n.count, 3); // SUTRA, STAR, NOV
         QCOMPARE(n.dueFrom, QDate(2025, 3, 7));
-        QCOMPARE(n.dueTo, QDate(2025, 3, 9));
+        // To Tuesday the 18th, the second working day.
+        QCOMPARE(n.dueTo, QDate(2025, 3, 10));
         QCOMPARE(n.receivedFrom, QDate(2017, 6, 30));
         QCOMPARE(n.receivedTo, QDate(2026, 1, 2));
         QCOMPARE(t.app.cheques.endingDeadlines({kToday, 30}).count, 0);
@@ -440,6 +492,42 @@ private slots:
             shown << model.text(r, 1);
         shown.sort();
         QCOMPARE(shown, (QStringList{"USKRSNJI-PON", "VELIKI-PETAK", "ZA2DANA"}));
+        QVERIFY(app.ui.unexpected.isEmpty());
+    }
+
+    // Seen on Thursday 17 December 2026: a period that ended on Saturday
+    // runs on to Monday, two working days away. Its row is marked as
+    // ending, the status text counts it so, and the start-up count takes
+    // it in with the cheque whose period ends today.
+    void weekendInMarksStatusAndNotice() {
+        TestApp app(QDate(2026, 12, 17));
+        const int firm = app.db.addFirm("Alfa"), bank = app.db.addBank("Banka");
+        const auto add = [&](double amount, const char* due, const char* serial) {
+            app.db.addCheque(firm, -1, bank, amount, "2026-11-20", due, serial);
+        };
+        add(1, "2026-12-08", "ISTEKAO");      // ended Wednesday the 16th
+        add(10, "2026-12-09", "DANAS");       // ends today
+        add(100, "2026-12-11", "PONEDELJAK"); // Saturday the 19th, on to Monday
+        add(1000, "2026-12-14", "UTORAK");    // ends Tuesday the 22nd
+        ChequesTab tab(app.chequesServices());
+        tab.setInitialDates(app.clock.today());
+        tab.loadCheques();
+        ChequeModel& model = tab.listModel();
+        const DepositColours& c = tab.depositColours();
+        QMap<QString, QColor> marks;
+        for (int r = 0; r < model.rowCount(); ++r)
+            marks[model.text(r, 1)] = model.index(r, 1).data(Qt::BackgroundRole).value<QColor>();
+        QCOMPARE(marks, (QMap<QString, QColor>{{"ISTEKAO", c.over},
+                                               {"DANAS", c.ending},
+                                               {"PONEDELJAK", c.ending},
+                                               {"UTORAK", c.due}}));
+        QCOMPARE(tab.statusText(), ChequesTab::kZeroStatus +
+                                       "       za deponovanje: 4 čekova, 1,111.00 (rok "
+                                       "ističe: 2, rok istekao: 1)");
+        const DeadlineNotice n = app.session.endingDeadlines();
+        QCOMPARE(n.count, 2);
+        QCOMPARE(n.dueFrom, QDate(2026, 12, 9));
+        QCOMPARE(n.dueTo, QDate(2026, 12, 13));
         QVERIFY(app.ui.unexpected.isEmpty());
     }
 };

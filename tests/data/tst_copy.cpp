@@ -274,6 +274,57 @@ private slots:
         }
     }
 
+    // The kept due dates travel with the register; a register made before
+    // their table was added is copied all the same (by the program and by
+    // taliro-baza), and the copy has the table, empty.
+    void addedTableAndOlderRegisters_data() { addEngineRows(); }
+    void addedTableAndOlderRegisters() {
+        FETCH_ENGINE(server);
+        QTemporaryDir dir;
+        const QString kept = "select id_ceka,d_dospeca from cekovi_izvorno_dospece order by id";
+        TestDb newer;
+        const int cheque = newer.addCheque(newer.addFirm("Alfa"), -1, newer.addBank("Banka"), 10,
+                                           "2025-01-10", "2025-04-02");
+        newer.exec(QStringLiteral("insert into cekovi_izvorno_dospece (id_ceka,d_dospeca) values "
+                                  "(%1,2460736.5)")
+                       .arg(cheque));
+        TestDb older;
+        older.addFirm("Beta");
+        older.exec("drop table cekovi_izvorno_dospece");
+
+        int n = 0;
+        const auto target = [&](Database& to) {
+            if (server)
+                to.openServer(PgServer::instance()->emptyDatabase());
+            else
+                to.openFile(dir.filePath(QStringLiteral("kopija%1.db").arg(++n)));
+        };
+        Database fromNewer(newer.path()), toNewer;
+        target(toNewer);
+        QString summary;
+        copyRegister(fromNewer, toNewer, &summary);
+        QCOMPARE(summary, "Kopirano: 1 firma, 0 jedinica, 1 banka, 1 ček, 0 specifikacija, 1 "
+                          "zapamćen datum dospeća.");
+        Database back(dir.filePath("nazad.db"));
+        copyRegister(toNewer, back);
+        QCOMPARE(TestDb::rowsIn(back.path(), kept),
+                 (QList<QVariantList>{{qlonglong(cheque), 2460736.5}}));
+        QCOMPARE(nextId(back, "cekovi_izvorno_dospece"), 2);
+
+        Database fromOlder(older.path()), toOlder;
+        target(toOlder);
+        copyRegister(fromOlder, toOlder, &summary);
+        QCOMPARE(summary, "Kopirano: 1 firma, 0 jedinica, 0 banaka, 0 čekova, 0 specifikacija.");
+        QCOMPARE(rowsOf(toOlder, "cekovi_izvorno_dospece").size(), 0);
+        QCOMPARE(rowsOf(toOlder, "firme").size(), 1);
+
+        const QString copied = dir.filePath("stara.db");
+        const Run r = runTool({"kopiraj", older.path(), copied});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(TestDb::rowsIn(copied, "select count(*) from cekovi_izvorno_dospece"),
+                 (QList<QVariantList>{{qlonglong(0)}}));
+    }
+
     void summaryWords_data() {
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("words");

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 
@@ -61,6 +62,33 @@ struct Creation : SpecFixture {
                                           "where id_firme=%1 order by br")
                                .arg(firm));
     }
+    // The due date the register holds for a cheque.
+    QDate dueOf(int cheque) const {
+        return julian::fromNumber(
+            app.db.scalar(QStringLiteral("select d_dospeca from cekovi where id=%1").arg(cheque))
+                .toDouble());
+    }
+    // The row of a cheque in the list of the selected specification's cheques.
+    int chequeRow(int cheque) const {
+        const auto& m = tab->chequeModel();
+        for (int r = 0; r < m.rowCount(); ++r)
+            if (m.row(r).cek.id == cheque)
+                return r;
+        return -1;
+    }
+    // Selected, confirmed and taken out of their specification in the tab.
+    void takeOut(int cheque) {
+        specChequeList()->selectOnly(chequeRow(cheque));
+        app.ui.answerYes();
+        button("takeOutChequesButton")->click();
+    }
+    void deleteFirstSpecification() {
+        specList()->selectOnly(0);
+        app.ui.answerYes();
+        button("deleteSpecificationsButton")->click();
+    }
+    // The "-pre-kreiranja" copies in the folder of backups.
+    int copiesBeforeRuns() const { return app.backup.beforeCreationFiles().size(); }
     // Every specification's value is the sum of its cheques.
     bool valuesMatchCheques() const {
         return count("select count(*) from specifikacije S where abs(S.vrednost-(select "
@@ -568,6 +596,176 @@ private slots:
         QCOMPARE(f.count("select count(*) from cekovi where realizovano=false"), 0);
         QVERIFY(f.valuesMatchCheques());
         QCOMPARE(f.count("select count(*) from specifikacije"), byBank ? 2 : 3);
+    }
+
+    // With the correction on, the run writes the order's due date into the
+    // cheques and keeps the dates they had; each gets its own back when it
+    // leaves its specification, taken out or with the specification
+    // deleted. A date changed since by other means is the one wanted, and
+    // stays; a date kept by an earlier run is replaced by the run.
+    void dueDatesComeBack_data() { addEngineRows(); }
+    void dueDatesComeBack() {
+        FETCH_ENGINE(server);
+        Creation f(server);
+        QVERIFY(f.app.options.korekcijaDRealizacije);
+        const int c1 = f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-01");
+        const int c2 = f.cheque(f.alfa, f.u1, f.intesa, 20, "2025-03-05");
+        const int c3 = f.cheque(f.alfa, f.u1, f.intesa, 40, "2025-03-07");
+        f.app.db.exec(QStringLiteral("insert into cekovi_izvorno_dospece (id_ceka,d_dospeca) "
+                                     "values (%1,%2)")
+                          .arg(c2)
+                          .arg(f.julian("2020-01-01")));
+        f.tab->activate();
+        f.create(f.march(f.alfa));
+        for (int c : {c1, c2, c3})
+            QCOMPARE(f.dueOf(c), f.day("2025-04-02"));
+        QCOMPARE(f.count("select count(*) from cekovi_izvorno_dospece"), 3);
+        QCOMPARE(f.tab->chequeModel().rowCount(), 3);
+
+        f.takeOut(c1);
+        QCOMPARE(f.tab->chequeModel().rowCount(), 2);
+        QCOMPARE(f.dueOf(c1), f.day("2025-03-01"));
+        QCOMPARE(f.dueOf(c2), f.day("2025-04-02"));
+        QCOMPARE(f.count("select count(*) from cekovi_izvorno_dospece"), 2);
+
+        f.release();
+        f.app.db.exec(QStringLiteral("update cekovi set d_dospeca=%1 where id=%2")
+                          .arg(f.julian("2025-04-10"))
+                          .arg(c3));
+        f.deleteFirstSpecification();
+        QCOMPARE(f.count("select count(*) from specifikacije"), 0);
+        QCOMPARE(f.dueOf(c1), f.day("2025-03-01"));
+        QCOMPARE(f.dueOf(c2), f.day("2025-03-05"));
+        QCOMPARE(f.dueOf(c3), f.day("2025-04-10"));
+        QCOMPARE(f.count("select count(*) from cekovi_izvorno_dospece"), 0);
+        QCOMPARE(f.count("select count(*) from cekovi where realizovano=true"), 0);
+        QVERIFY(f.app.ui.unexpected.isEmpty());
+    }
+
+    // A register that lacks the table of kept due dates and cannot gain it
+    // (on the file: the index cannot be made, and the table made before it
+    // in the same transaction goes too; on a server: a user without the
+    // right to create tables) works as before: the due dates are not kept,
+    // and the first run with the correction says why, once.
+    void withoutTheTableAsBefore_data() { addEngineRows(); }
+    void withoutTheTableAsBefore() {
+        FETCH_ENGINE(server);
+        Creation f(server);
+        f.release();
+        f.app.database.releaseIdle();
+        f.app.db.exec("drop table cekovi_izvorno_dospece");
+        if (server) {
+            f.app.db.exec("do $$ begin if not exists (select from pg_roles where rolname = "
+                          "'taliro_kasir') then create role taliro_kasir login; end if; end $$;"
+                          "grant select,insert,update,delete on all tables in schema public to "
+                          "taliro_kasir; grant usage on all sequences in schema public to "
+                          "taliro_kasir");
+            ConnectionSettings cashier = f.app.db.settings();
+            cashier.user = QStringLiteral("taliro_kasir");
+            f.app.database.openServer(cashier);
+        } else {
+            f.app.db.exec("create index cekovi_izvorno_dospece_cek on cekovi (id_spec)");
+        }
+        f.app.session.addMissingTables();
+        const QString why = f.app.session.registerTables().whyMissing("cekovi_izvorno_dospece");
+        QVERIFY2(why.startsWith("Tabela cekovi_izvorno_dospece ne može da se doda u registar ("),
+                 qPrintable(why));
+        if (server)
+            QVERIFY2(why.contains("korisnik baze nema pravo da pravi tabele; "), qPrintable(why));
+        QVERIFY(!f.app.specs.keepsDueDates());
+        const QString tables = server ? "select count(*) from pg_tables where tablename = "
+                                        "'cekovi_izvorno_dospece'"
+                                      : "select count(*) from sqlite_master where name = "
+                                        "'cekovi_izvorno_dospece'";
+        QCOMPARE(f.count(tables), 0);
+
+        const int c1 = f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-01");
+        f.cheque(f.beta, -1, f.intesa, 20, "2025-03-05");
+        f.tab->activate();
+        f.create(f.march(f.alfa));
+        const QStringList warnings = f.app.ui.texts("warning");
+        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(warnings[0], "Datum dospeća koji čekovi imaju pre kreiranja specifikacija neće "
+                              "biti zapamćen, pa ga ček skinut sa specifikacije neće dobiti "
+                              "nazad.\n\n" +
+                                  why);
+        QCOMPARE(f.dueOf(c1), f.day("2025-04-02"));
+        f.deleteFirstSpecification();
+        QCOMPARE(f.count("select count(*) from specifikacije"), 0);
+        QCOMPARE(f.dueOf(c1), f.day("2025-04-02"));
+
+        f.create(f.march(f.beta));
+        QCOMPARE(f.app.ui.texts("warning").size(), 1);
+        QCOMPARE(f.app.ui.texts("information"), (QStringList{kDone, kDone}));
+        QVERIFY(f.app.ui.unexpected.isEmpty());
+    }
+
+    // The run copies the register only when it will write: a run over a
+    // period without cheques leaves no copy behind to push a useful one
+    // out of the rotation.
+    void copyOnlyWhenTheRunWrites_data() {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<int>("copies");
+        QTest::newRow("empty period") << QDate(2025, 5, 1) << 0;
+        QTest::newRow("cheques due") << QDate(2025, 3, 1) << 1;
+    }
+    void copyOnlyWhenTheRunWrites() {
+        QFETCH(QDate, from);
+        QFETCH(int, copies);
+        Creation f;
+        f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-07");
+        f.tab->activate();
+        Run r = f.march(f.alfa);
+        r.from = from;
+        r.to = from.addDays(30);
+        f.create(r);
+        QCOMPARE(f.copiesBeforeRuns(), copies);
+        QCOMPARE(f.count("select count(*) from specifikacije"), copies);
+        QCOMPARE(f.app.ui.texts(), copies ? QStringList{kDone} : QStringList{kNothingDue});
+    }
+
+    // Before the run the dialog says how many of the firm's cheques whose
+    // period has not ended lie outside the chosen due dates, and their sum,
+    // as the firm and the dates change. On Thursday 17 December 2026, with
+    // the 8-day period, the default dates (10 to 17 December) leave out the
+    // cheque due on the 9th, whose period ends today.
+    void dialogCountsChequesLeftOut() {
+        Creation f;
+        f.app.clock.set(QDate(2026, 12, 17));
+        f.cheque(f.alfa, f.u1, f.intesa, 1200.5, "2026-12-09"); // period ends today
+        f.cheque(f.alfa, f.u1, f.intesa, 10, "2026-12-11");     // in the period
+        f.cheque(f.alfa, f.u1, f.intesa, 20, "2026-12-08");     // period over
+        f.cheque(f.alfa, f.u1, f.intesa, 40, "2026-12-18");     // not due yet
+        f.cheque(f.beta, -1, f.otp, 300, "2026-12-09");
+        f.cheque(f.beta, -1, f.otp, 400, "2026-12-03");
+        const int done = f.cheque(f.alfa, f.u1, f.intesa, 80, "2026-12-09");
+        f.app.db.exec(QStringLiteral("update cekovi set realizovano=true where id=%1").arg(done));
+        f.app.options.remembered.firm = f.alfa;
+        f.tab->activate();
+        QStringList said;
+        f.app.ui.answerDialog([&](QDialog& d) {
+            auto* label = d.findChild<QLabel*>("leftOutLabel");
+            if (!label)
+                return FakeInteraction::answerProblem("no leftOutLabel");
+            const auto note = [&] { said << (label->isVisibleTo(&d) ? label->text() : QString()); };
+            note();
+            d.findChild<QDateEdit*>("dueFromEdit")->setDate(QDate(2026, 12, 9));
+            note();
+            d.findChild<QDateEdit*>("dueToEdit")->setDate(QDate(2026, 12, 10));
+            note();
+            d.findChild<FilterBox*>("firmBox")->selectById(f.beta);
+            note();
+            d.findChild<FilterBox*>("firmBox")->selectIndex(0); // "<sve>"
+            note();
+            d.reject();
+        });
+        f.button("createSpecificationsButton")->click();
+        QVERIFY(f.app.ui.unexpected.isEmpty());
+        const QString left = QStringLiteral(
+            "Broj čekova van izabranog perioda kojima rok za deponovanje nije istekao: %1 (iznos "
+            "%2 rsd).");
+        QCOMPARE(said, (QStringList{left.arg(1).arg("1,200.50"), QString(),
+                                    left.arg(1).arg("10.00"), QString(), QString()}));
     }
 };
 

@@ -14,6 +14,7 @@ TestApp::TestApp(bool server, const QDate& today)
         db.open(database);
     else
         session.openRegister();
+    session.addMissingTables();
     ui.setBeforeWaiting([this] { database.endIdleTransaction(); });
 }
 
