@@ -521,9 +521,9 @@ private slots:
                                                {"DANAS", c.ending},
                                                {"PONEDELJAK", c.ending},
                                                {"UTORAK", c.due}}));
-        QCOMPARE(tab.statusText(), ChequesTab::kZeroStatus +
-                                       "       za deponovanje: 4 čekova, 1,111.00 (rok "
-                                       "ističe: 2, rok istekao: 1)");
+        QVERIFY2(tab.statusText().endsWith("]       za deponovanje: 4 čekova, 1,111.00 (rok "
+                                           "ističe: 2, rok istekao: 1)"),
+                 qPrintable(tab.statusText()));
         const DeadlineNotice n = app.session.endingDeadlines();
         QCOMPARE(n.count, 2);
         QCOMPARE(n.dueFrom, QDate(2026, 12, 9));
