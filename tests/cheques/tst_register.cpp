@@ -1345,12 +1345,12 @@ private slots:
         for (bool server : kEngines) {
             engineRow("backslash", server) << "\\" << QStringList{"A\\1"};
             engineRow("backslash and digit", server) << "a\\1" << QStringList{"A\\1"};
-            engineRow("backslash before percent", server) << "\\%" << QStringList{"A\\1"};
-            engineRow("backslash before underscore", server) << "\\_" << QStringList{"A\\1"};
-            engineRow("percent", server) << "%" << QStringList{"A1", "A_1", "AX1", "A\\1", "A%1"};
-            engineRow("underscore", server) << "a_1" << QStringList{"A_1", "AX1", "A\\1", "A%1"};
-            engineRow("percent inside", server)
-                << "a%1" << QStringList{"A1", "A_1", "AX1", "A\\1", "A%1"};
+            // What is typed is found as it is: "%" and "_" are no wildcards.
+            engineRow("backslash before percent", server) << "\\%" << QStringList{};
+            engineRow("backslash before underscore", server) << "\\_" << QStringList{};
+            engineRow("percent", server) << "%" << QStringList{"A%1"};
+            engineRow("underscore", server) << "a_1" << QStringList{"A_1"};
+            engineRow("percent inside", server) << "a%1" << QStringList{"A%1"};
         }
     }
     void serialPatterns() {
