@@ -25,8 +25,9 @@ RegisterView::RegisterView(const QString& name, QWidget* parent) : QTableView(pa
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setStretchLastSection(false);
-    // Column widths follow the rows in view and this many after them.
-    horizontalHeader()->setResizeContentsPrecision(100);
+    // Column widths follow the rows in view alone: a long list is never
+    // read beyond what is on the screen to size its columns.
+    horizontalHeader()->setResizeContentsPrecision(0);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             &RegisterView::sortByHeader);
@@ -72,8 +73,7 @@ void RegisterView::setStretchColumn(int column) {
 }
 
 int RegisterView::columnContentWidth(int column) const {
-    // The header and the rows in view (and the first rows after them, as
-    // far as the header's precision goes): a long list costs no more.
+    // The header and the rows in view: a long list costs no more.
     return std::max(horizontalHeader()->sectionSizeHint(column), sizeHintForColumn(column));
 }
 

@@ -1264,8 +1264,8 @@ private slots:
 TALIRO_TEST(TstChequesTab)
 // The store's list on both engines, as the file gives it: in the order of
 // the index on the due date it reads, then of entry, also after a change
-// (a server would give the changed row last); the serial filter reads "%"
-// and "_" as wildcards and a backslash as itself.
+// (a server would give the changed row last); the serial filter reads "%",
+// "_" and a backslash as themselves.
 class TstChequeListStore : public QObject {
     Q_OBJECT
 
