@@ -551,7 +551,9 @@ private slots:
         ProgramRun run;
         DayRegister reg;
         CHECKED(installRegister(run, server, QStringLiteral(TALIRO_DEMO_DB), reg));
-        QVERIFY(run.writeSettings("[Program]\r\nActivePage=3\r\n" + reg.settings()));
+        // No deadline notice (see chequeByKeyboard), whatever the day.
+        QVERIFY(run.writeSettings(
+            "[Program]\r\nActivePage=3\r\n[Dodatno]\r\nRokPrezentacije=365\r\n" + reg.settings()));
         QVERIFY(run.start());
         const QString main = run.mainWindowAt("specList");
         QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
