@@ -184,7 +184,7 @@ private slots:
             }
             QCOMPARE(count(db, "select count(*) from banke"), writeFirst ? 2 : 1);
         } catch (const DbError& e) {
-            QFAIL(qPrintable("the operation after the restart failed: " + e.userText()));
+            QFAIL(qPrintable("the operation after the restart failed: " + e.message()));
         }
         QCOMPARE(t.scalar("select count(*) from banke").toInt(), writeFirst ? 2 : 1);
     }
