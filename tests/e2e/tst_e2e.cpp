@@ -779,7 +779,14 @@ private slots:
         QVERIFY(asking.keys({"Return"}));
         QVERIFY2(asking.waitForFocus("okButton"), qPrintable(asking.log()));
         QVERIFY(asking.keys({"Return"}));
-        CHECKED(answerBox(asking, question, 1, "Return"));
+        // The question stands on No, so Enter alone would not store it:
+        // Tab to Yes first.
+        {
+            const QString box = asking.waitForBox(question, 1);
+            QVERIFY2(!box.isEmpty(), qPrintable(asking.log()));
+            QVERIFY(asking.focus(box));
+            QVERIFY(asking.keys({"Tab", "Return"}));
+        }
         QTRY_COMPARE_WITH_TIMEOUT(reg.number("select count(*) from cekovi"), 2, 10000);
         QCOMPARE(reg.rows("select ser_br from cekovi order by id"),
                  (QList<QVariantList>{{savedSerial},

@@ -740,7 +740,7 @@ private slots:
         f.cheque(f.beta, -1, f.otp, 400, "2026-12-03");
         const int done = f.cheque(f.alfa, f.u1, f.intesa, 80, "2026-12-09");
         f.app.db.exec(QStringLiteral("update cekovi set realizovano=true where id=%1").arg(done));
-        f.app.options.remembered.firm = f.alfa;
+        f.app.options.remembered.specFirm = f.alfa;
         f.tab->activate();
         QStringList said;
         f.app.ui.answerDialog([&](QDialog& d) {
