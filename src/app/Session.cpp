@@ -126,8 +126,13 @@ QString Session::readOnlyNotice() const {
 void Session::addMissingTables() {
     // The copy is the day's own, which the end of the run replaces; with the
     // copies turned off there is none.
-    tables_ = registertables::addMissingTables(
-        db_, [this] { return backup_.make(clock().today(), settings_.brojRezervnihKopija).error; });
+    // A register that can only be read gains nothing: no copy is made at
+    // each start for a table that could not be added anyway.
+    tables_ = registertables::addMissingTables(db_, [this] {
+        if (writeAccess_ != Database::WriteAccess::Writable)
+            return QStringLiteral("baza može samo da se čita");
+        return backup_.make(clock().today(), settings_.brojRezervnihKopija).error;
+    });
     for (const QString& t : tables_.created)
         qCInfo(lcRegister).noquote() << "table added to the register:" << t;
     for (const auto& [table, why] : tables_.missing)
