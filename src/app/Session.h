@@ -56,6 +56,9 @@ public:
     bool openRegister(QString* failure = nullptr, const PasswordQuestion& askPassword = {});
     // Where the register is, as the Info tab names it.
     QString registerPlace() const;
+    // Whether the connection to the server is encrypted, as the Info tab
+    // says it; empty on baza.db.
+    QString serverLink() const;
     bool isOpen() const { return open_; }
 
     QString programDir() const { return platform_.programDir; }
