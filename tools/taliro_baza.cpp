@@ -4,7 +4,9 @@
 //
 // IZVOR and CILJ are each a .db file or a server's postgresql:// address in
 // libpq's form. A password not in the address comes from libpq's password
-// file or PGPASSWORD.
+// file or PGPASSWORD. A host on the network is reached over TLS with SCRAM
+// bound to it, unless the address's sslmode or channel_binding says
+// otherwise.
 
 #include "Database.h"
 #include "DbError.h"
@@ -157,14 +159,23 @@ ConnectionSettings serverOf(const QString& address) {
             s.password = value;
             secrets.prepend(value);
         }
+        // The protection of the connection: by default as the program's
+        // (TLS and SCRAM bound to it for a host on the network); an address
+        // may ask for another on purpose.
+        else if (key == "sslmode")
+            s.sslMode = value;
+        else if (key == "sslrootcert")
+            s.sslRootCert = value;
+        else if (key == "channel_binding")
+            s.channelBinding = value;
         else
             other << QString::fromLatin1(key);
     }
     pq().PQconninfoFree(options);
     if (!other.isEmpty())
-        throw DbError(QStringLiteral("Adresa servera sme da sadrži računar, port, bazu, korisnika "
-                                     "i lozinku; ostalo (%1) zadaje se promenljivama okruženja "
-                                     "biblioteke libpq (na primer PGSSLMODE).")
+        throw DbError(QStringLiteral("Adresa servera sme da sadrži računar, port, bazu, korisnika, "
+                                     "lozinku, sslmode, sslrootcert i channel_binding; ostalo (%1) "
+                                     "zadaje se promenljivama okruženja biblioteke libpq.")
                           .arg(other.join(QStringLiteral(", "))));
     if (s.port <= 0 || s.port > 65535)
         throw DbError(QStringLiteral("Port u adresi servera %1 nije ispravan.")

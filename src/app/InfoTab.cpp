@@ -23,8 +23,9 @@ QLabel* value(const QString& name, const QString& text, const QString& color, QW
 }
 } // namespace
 
-InfoTab::InfoTab(const VersionRecord& version, const QString& registerPlace, QWidget* parent)
-    : TabPage(parent) {
+InfoTab::InfoTab(const VersionRecord& version, const QString& registerPlace,
+                 std::function<QString()> serverLink, QWidget* parent)
+    : TabPage(parent), serverLink_(std::move(serverLink)) {
     setObjectName(QStringLiteral("infoTab"));
     auto* group = new QGroupBox(QStringLiteral("O programu "), this);
     group->setObjectName(QStringLiteral("aboutGroup"));
@@ -55,5 +56,16 @@ InfoTab::InfoTab(const VersionRecord& version, const QString& registerPlace, QWi
     place->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lay->addSpacing(12);
     lay->addWidget(place, 0, Qt::AlignHCenter);
+    link_ = new QLabel(this);
+    link_->setObjectName(QStringLiteral("serverLinkLabel"));
+    link_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    link_->setVisible(false);
+    lay->addWidget(link_, 0, Qt::AlignHCenter);
     lay->addStretch();
+}
+
+void InfoTab::load() {
+    const QString text = serverLink_ ? serverLink_() : QString();
+    link_->setText(text);
+    link_->setVisible(!text.isEmpty());
 }

@@ -80,7 +80,8 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     pages_->addTab(new LazyTab(
                        "infoPage",
                        [this, version](QWidget* p) {
-                           return new InfoTab(version, session_.registerPlace(), p);
+                           return new InfoTab(version, session_.registerPlace(),
+                                              [this] { return session_.serverLink(); }, p);
                        },
                        pages_),
                    QStringLiteral("Info"));

@@ -196,6 +196,22 @@ void OptionsTab::build() {
     auto* user = new QLineEdit(this);
     user->setObjectName("Korisnik");
     user->setPlaceholderText(QStringLiteral("prazno: korisnik računara"));
+    // How the connection is protected: libpq's own words, the entry of
+    // each as it is written to Opcije.ini; the empty one is the default.
+    auto* sslMode = list("SslMode", this);
+    sslMode->addItem(QStringLiteral("podrazumevano (require)"), QString());
+    for (const char* mode : {"disable", "require", "verify-ca", "verify-full"})
+        sslMode->addItem(QString::fromLatin1(mode), QString::fromLatin1(mode));
+    const QString sslHint = QStringLiteral(
+        "require: šifrovana veza i lozinka samo na način SCRAM; verify-full: uz to se proverava "
+        "i sertifikat servera (najbolje); disable: bez šifrovanja, samo za server na ovom "
+        "računaru. Za soket na ovom računaru se ne primenjuje.");
+    sslMode->setToolTip(sslHint);
+    sslMode->setStatusTip(sslHint);
+    auto* sslRootCert = new QLineEdit(this);
+    sslRootCert->setObjectName("SslRootCert");
+    sslRootCert->setPlaceholderText(
+        QStringLiteral("sertifikat izdavaoca (CA), za verify-ca i verify-full"));
     auto* place =
         new QGroupBox(QStringLiteral("Baza (važi od sledećeg pokretanja programa)"), this);
     place->setObjectName("registerPlaceGroup");
@@ -204,6 +220,8 @@ void OptionsTab::build() {
     placeForm->addRow(QStringLiteral("Port:"), port);
     placeForm->addRow(QStringLiteral("Baza na serveru:"), databaseName);
     placeForm->addRow(QStringLiteral("Korisnik:"), user);
+    placeForm->addRow(QStringLiteral("Šifrovanje veze (SslMode):"), sslMode);
+    placeForm->addRow(QStringLiteral("Sertifikat izdavaoca (SslRootCert):"), sslRootCert);
 
     auto* rightBox = new QVBoxLayout;
     rightBox->addLayout(right);
@@ -248,9 +266,19 @@ void OptionsTab::showSettings() {
                     qobject_cast<QCheckBox*>(w)->setChecked(value);
                 else if constexpr (std::is_same_v<T, double>)
                     qobject_cast<QDoubleSpinBox*>(w)->setValue(value);
-                else if constexpr (std::is_same_v<T, QString>)
-                    qobject_cast<QLineEdit*>(w)->setText(value);
-                else if (auto* spin = qobject_cast<QSpinBox*>(w))
+                else if constexpr (std::is_same_v<T, QString>) {
+                    if (auto* box = qobject_cast<QComboBox*>(w)) {
+                        // A word the list does not offer stays as it is, seen.
+                        int i = box->findData(value);
+                        if (i < 0) {
+                            box->addItem(value, value);
+                            i = box->count() - 1;
+                        }
+                        box->setCurrentIndex(i);
+                    } else {
+                        qobject_cast<QLineEdit*>(w)->setText(value);
+                    }
+                } else if (auto* spin = qobject_cast<QSpinBox*>(w))
                     spin->setValue(value);
                 else
                     selectIfInRange(qobject_cast<QComboBox*>(w), value);
@@ -281,10 +309,16 @@ void OptionsTab::followControls() {
                     connect(c, &QDoubleSpinBox::valueChanged, this,
                             [&value](double v) { value = v; });
                 } else if constexpr (std::is_same_v<T, QString>) {
-                    auto* c = qobject_cast<QLineEdit*>(w);
-                    value = c->text();
-                    connect(c, &QLineEdit::textChanged, this,
-                            [&value](const QString& t) { value = t; });
+                    if (auto* box = qobject_cast<QComboBox*>(w)) {
+                        value = box->currentData().toString();
+                        connect(box, &QComboBox::currentIndexChanged, this,
+                                [&value, box] { value = box->currentData().toString(); });
+                    } else {
+                        auto* c = qobject_cast<QLineEdit*>(w);
+                        value = c->text();
+                        connect(c, &QLineEdit::textChanged, this,
+                                [&value](const QString& t) { value = t; });
+                    }
                 } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
                     value = spin->value();
                     connect(spin, &QSpinBox::valueChanged, this, [&value](int v) { value = v; });

@@ -52,6 +52,22 @@ bool Session::openServerRegister(QString* failure, const PasswordQuestion& askPa
     c.user = settings_.user.trimmed();
     if (c.user.isEmpty())
         c.user = systemUserName();
+    // Only libpq's words that protect the connection or say on purpose
+    // that it need not be (a server on this PC).
+    c.sslMode = settings_.sslMode.trimmed().toLower();
+    static const QStringList kSslModes{QStringLiteral("disable"), QStringLiteral("require"),
+                                       QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    if (!c.sslMode.isEmpty() && !kSslModes.contains(c.sslMode)) {
+        if (failure)
+            *failure = QStringLiteral("Vrednost SslMode=%1 u odeljku [Baza] datoteke Opcije.ini "
+                                      "nije ispravna: upišite disable, require, verify-ca ili "
+                                      "verify-full, ili je ostavite praznu (require)."
+                                      "\n\nProgram će biti ugašen.")
+                           .arg(settings_.sslMode);
+        return false;
+    }
+    if (!settings_.sslRootCert.trimmed().isEmpty())
+        c.sslRootCert = QDir(platform_.programDir).absoluteFilePath(settings_.sslRootCert.trimmed());
     // The server is asked now, so a start that cannot reach it is told
     // before any window. A password the server wants and libpq's password
     // file lacks is asked for (a few tries); it stays in memory for
@@ -151,6 +167,23 @@ QString Session::registerPlace() const {
     if (isReadOnly())
         place += QStringLiteral(" (samo za čitanje)");
     return place;
+}
+
+QString Session::serverLink() const {
+    const auto& server = db_.server();
+    if (!server)
+        return {};
+    const std::optional<QString> encryption = db_.serverEncryption();
+    if (!encryption)
+        return QStringLiteral("Veza sa serverom: nije otvorena");
+    if (encryption->isEmpty())
+        return server->host.startsWith(QLatin1Char('/'))
+                   ? QStringLiteral("Veza sa serverom: nešifrovana (soket na ovom računaru)")
+                   : QStringLiteral("Veza sa serverom: nešifrovana");
+    QString version = *encryption;
+    version.replace(QStringLiteral("TLSv"), QStringLiteral("TLS "));
+    return QStringLiteral("Veza sa serverom: šifrovana (%1, %2)")
+        .arg(version, db_.serverSetting("sslmode"));
 }
 
 QString Session::systemUserName() {

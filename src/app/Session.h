@@ -71,6 +71,9 @@ public:
     // nothing to the user: a feature without its table says so when used.
     void addMissingTables();
     const registertables::Completion& registerTables() const { return tables_; }
+    // Whether the connection to the server is encrypted, as the Info tab
+    // says it; empty on baza.db.
+    QString serverLink() const;
     bool isOpen() const { return open_; }
     // baza.db may be read but not changed (the file, or its folder, is
     // protected from writing): what the user is told at the start, naming

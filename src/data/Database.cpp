@@ -32,6 +32,18 @@ QString Database::engineMessage() const {
     return conn_ ? conn_->message() : QString();
 }
 
+std::optional<QString> Database::serverEncryption() const {
+    if (!server_ || !conn_ || conn_->isBroken())
+        return std::nullopt;
+    return conn_->encryption();
+}
+
+QString Database::serverSetting(const QByteArray& keyword) const {
+    if (!server_ || !conn_ || conn_->isBroken())
+        return {};
+    return conn_->setting(keyword);
+}
+
 engine::Connection& Database::connection() {
     if (conn_ && conn_->isBroken())
         disconnect();

@@ -21,6 +21,23 @@ struct ConnectionSettings {
     // Empty: none, or the one libpq finds in its password file (~/.pgpass,
     // %APPDATA%\postgresql\pgpass.conf). Never stored in Opcije.ini.
     QString password;
+    // How the connection to a host on the network is protected, in libpq's
+    // words (sslmode: disable, require, verify-ca, verify-full). Empty: the
+    // default, "require". Whenever TLS is required, the login must be SCRAM
+    // bound to the TLS channel (channel_binding=require), so a stand-in
+    // server gets no password, neither in clear text nor as an answer it
+    // could use. A socket folder (on this PC) needs neither.
+    QString sslMode{};
+    // The CA's certificate that must have signed the server's (verify-ca,
+    // verify-full); empty: libpq's own root.crt.
+    QString sslRootCert{};
+    // libpq's channel_binding when given; empty: "require" whenever TLS is
+    // required.
+    QString channelBinding{};
+    // The server ends a session that stays inside a transaction longer
+    // than this (a PC that stopped in the middle of an operation), and
+    // with it the locks it held.
+    int idleInTransactionTimeoutMs = 60000;
 };
 
 // The one connection to the register (baza.db, or a PostgreSQL server) and
@@ -110,6 +127,15 @@ public:
 
     // The engine's message for the last failure on this connection.
     QString engineMessage() const;
+
+    // How the open connection to a server travels: the TLS version
+    // ("TLSv1.3") when encrypted, empty when in clear. No value when no
+    // server connection is open.
+    std::optional<QString> serverEncryption() const;
+    // A libpq setting of the open server connection as it was made (for
+    // example "sslmode" or "keepalives_idle"); empty when unset or when no
+    // server connection is open.
+    QString serverSetting(const QByteArray& keyword) const;
 
 private:
     friend class Query;

@@ -267,7 +267,7 @@ QString DatabaseBackup::copyFromServer(const QString& temp, QString* serverDown)
         copy.openFile(temp);
         copyRegister(source, copy);
     } catch (const DbError& e) {
-        if (e.isUnreachable() || e.isConnectionLost())
+        if (e.isUnreachable() || e.isUnprotected() || e.isConnectionLost())
             *serverDown = e.userText();
         return QStringLiteral("kopiranje baze sa servera nije uspelo: %1").arg(e.message());
     }

@@ -22,6 +22,9 @@ public:
                         // the one given was refused
         ReadOnly,       // the register may be read but not changed (a file
                         // or folder protected from writing)
+        Unprotected,    // the server does not give the protection the
+                        // settings ask for (TLS, a certificate that
+                        // verifies, a SCRAM login bound to the channel)
     };
 
     explicit DbError(const QString& message, int code = 0, Kind kind = Kind::Engine,
@@ -51,6 +54,7 @@ public:
     bool isConnectionLost() const { return kind_ == Kind::ConnectionLost; }
     bool needsPassword() const { return kind_ == Kind::Password; }
     bool isUnreachable() const { return kind_ == Kind::Unreachable; }
+    bool isUnprotected() const { return kind_ == Kind::Unprotected; }
     bool isReadOnly() const { return kind_ == Kind::ReadOnly; }
 
 private:

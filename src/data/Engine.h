@@ -80,6 +80,11 @@ public:
     virtual bool isBroken() const = 0;
     virtual QString message() const = 0;
     virtual sqlite3* sqliteHandle() { return nullptr; }
+    // A server connection's TLS version; empty when it travels in clear
+    // (and on the file).
+    virtual QString encryption() const { return {}; }
+    // A server connection's libpq setting as it was made; empty otherwise.
+    virtual QString setting(const QByteArray&) const { return {}; }
 };
 
 } // namespace engine

@@ -190,6 +190,23 @@ public:
     bool isBroken() const override { return broken_ || pq().PQstatus(conn_) != CONNECTION_OK; }
     QString message() const override { return QString::fromUtf8(pq().PQerrorMessage(conn_)).trimmed(); }
 
+    QString encryption() const override {
+        if (!pq().PQsslInUse(conn_))
+            return {};
+        const char* protocol = pq().PQsslAttribute(conn_, "protocol");
+        return protocol ? QString::fromUtf8(protocol) : QStringLiteral("TLS");
+    }
+
+    QString setting(const QByteArray& keyword) const override {
+        QString value;
+        PQconninfoOption* options = pq().PQconninfo(conn_);
+        for (PQconninfoOption* o = options; o && o->keyword; ++o)
+            if (keyword == o->keyword && o->val)
+                value = QString::fromUtf8(o->val);
+        pq().PQconninfoFree(options);
+        return value;
+    }
+
     PGconn* raw() const { return conn_; }
     int nextName() { return ++names_; }
 
@@ -212,12 +229,15 @@ public:
         pq().PQclear(r);
         // An error without an SQLSTATE is libpq's own: the statement never
         // got an answer (the server died or the network dropped; libpq may
-        // not have marked the connection bad yet).
+        // not have marked the connection bad yet). The server also ends a
+        // session that sat too long inside a transaction (25P03) or idle
+        // (57P05).
         if (pq().PQstatus(conn_) != CONNECTION_OK ||
             (state.isEmpty() && status != PGRES_EMPTY_QUERY) ||
             state.startsWith(QLatin1String("08")) ||
             state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
-            state == QLatin1String("57P03")) {
+            state == QLatin1String("57P03") || state == QLatin1String("25P03") ||
+            state == QLatin1String("57P05")) {
             broken_ = true;
             throw DbError(kLost, 0, DbError::Kind::ConnectionLost, state, text.simplified());
         }
@@ -359,20 +379,109 @@ QString unreachable(const ConnectionSettings& s) {
         .arg(serverName(s));
 }
 
+// A dead peer (a PC or server switched off, a cable pulled) is noticed
+// within about 20 seconds on Linux: an idle connection is probed after 10
+// seconds, then every 2 seconds, and given up after 5 probes unanswered;
+// data that is not acknowledged for 20 seconds ends the connection too.
+// Windows sends 10 probes whatever is asked: 10 + 10 * 2 = 30 seconds.
+const char* const kKeepalivesIdle = "10";
+const char* const kKeepalivesInterval = "2";
+const char* const kKeepalivesCount = "5";
+const char* const kTcpUserTimeoutMs = "20000";
+
+// Why the server was not accepted, when it is that it does not give the
+// protection the settings ask for; empty otherwise. libpq says why in
+// English (its Windows build has no translations); its text stays the
+// detail under this message.
+QString protectionRefused(const ConnectionSettings& s, const QString& mode, const QString& detail) {
+    const QString where = QStringLiteral(
+        "SslMode u odeljku [Baza] datoteke Opcije.ini (kartica \"Opcije\", grupa \"Baza\"; "
+        "za taliro-baza parametar sslmode u adresi servera)");
+    QString why;
+    if (detail.contains(QLatin1String("SSL support is not compiled in")))
+        why = QStringLiteral("Biblioteka libpq na ovom računaru ne podržava šifrovanu vezu (TLS), "
+                             "a podešavanja je traže (SslMode=%1), pa se program nije povezao sa "
+                             "serverom baze %2. Instalirajte libpq sa podrškom za TLS. Samo za "
+                             "server na ovom računaru može se podesiti disable: %3.")
+                  .arg(mode, serverName(s), where);
+    else if (detail.contains(QLatin1String("server does not support SSL")))
+        why = QStringLiteral("Server baze %1 ne podržava šifrovanu vezu (TLS), a podešavanja je "
+                             "traže (SslMode=%2), pa mu program nije poslao ni lozinku ni podatke. "
+                             "Na serveru uključite ssl (ssl = on u postgresql.conf, sa sertifikatom "
+                             "servera: ssl_cert_file i ssl_key_file). Samo za server na ovom "
+                             "računaru može se podesiti disable: %3.")
+                  .arg(serverName(s), mode, where);
+    else if (detail.contains(QLatin1String("certificate")))
+        why = QStringLiteral("Sertifikat servera baze %1 nije potvrđen (SslMode=%2, SslRootCert=%3), "
+                             "pa mu program nije poslao ni lozinku ni podatke: server nije onaj "
+                             "koji sertifikat izdavaoca (CA) potvrđuje, ili datoteka tog "
+                             "sertifikata nije prava. U SslRootCert upišite datoteku sertifikata "
+                             "izdavaoca (CA) kojim je potpisan sertifikat servera, ili podesite %4.")
+                  .arg(serverName(s), mode,
+                       s.sslRootCert.isEmpty() ? QStringLiteral("prazno") : s.sslRootCert, where);
+    else if (detail.contains(QLatin1String("channel binding")))
+        why = QStringLiteral("Server baze %1 ne prijavljuje korisnika %2 lozinkom na način "
+                             "SCRAM vezan za šifrovanu vezu, a podešavanja to traže (SslMode=%3), "
+                             "pa mu program nije poslao lozinku. Na serveru za ovog korisnika u "
+                             "pg_hba.conf podesite način scram-sha-256 i zadajte mu lozinku iznova "
+                             "(uz password_encryption = scram-sha-256).")
+                  .arg(serverName(s), s.user, mode);
+    return why;
+}
+
+bool isSocketFolder(const QString& host) {
+#ifdef Q_OS_WIN
+    // libpq on Windows takes an empty host for localhost.
+    if (host.isEmpty())
+        return false;
+#endif
+    return host.isEmpty() || host.startsWith(QLatin1Char('/')) || host.startsWith(QLatin1Char('@'));
+}
+
+QString effectiveSslMode(const ConnectionSettings& s) {
+    if (isSocketFolder(s.host))
+        return QStringLiteral("disable");
+    const QString mode = s.sslMode.trimmed();
+    return mode.isEmpty() ? QStringLiteral("require") : mode;
+}
+
+std::vector<std::pair<QByteArray, QByteArray>> connectionParameters(const ConnectionSettings& s) {
+    std::vector<std::pair<QByteArray, QByteArray>> p{
+        {"host", s.host.toUtf8()},
+        {"port", QByteArray::number(s.port)},
+        {"dbname", s.database.toUtf8()},
+        {"user", s.user.toUtf8()},
+        {"client_encoding", "UTF8"},
+        {"connect_timeout", "10"},
+        {"application_name", "TALIRO"},
+        {"keepalives", "1"},
+        {"keepalives_idle", kKeepalivesIdle},
+        {"keepalives_interval", kKeepalivesInterval},
+        {"keepalives_count", kKeepalivesCount},
+        {"tcp_user_timeout", kTcpUserTimeoutMs},
+    };
+    const QString mode = effectiveSslMode(s);
+    p.emplace_back("sslmode", mode.toUtf8());
+    const bool verifies = mode == QLatin1String("verify-ca") || mode == QLatin1String("verify-full");
+    if (verifies && !s.sslRootCert.isEmpty())
+        p.emplace_back("sslrootcert", s.sslRootCert.toUtf8());
+    if (!s.channelBinding.isEmpty())
+        p.emplace_back("channel_binding", s.channelBinding.toUtf8());
+    else if (verifies || mode == QLatin1String("require"))
+        p.emplace_back("channel_binding", "require");
+    if (!s.password.isEmpty())
+        p.emplace_back("password", s.password.toUtf8());
+    return p;
+}
+
 } // namespace
 
 std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings) {
-    const QByteArray host = settings.host.toUtf8(), port = QByteArray::number(settings.port),
-                     dbname = settings.database.toUtf8(), user = settings.user.toUtf8(),
-                     password = settings.password.toUtf8();
-    std::vector<const char*> keys{
-        "host", "port", "dbname", "user", "client_encoding", "connect_timeout", "application_name"};
-    std::vector<const char*> values{host.constData(), port.constData(), dbname.constData(),
-                                    user.constData(), "UTF8",           "10",
-                                    "TALIRO"};
-    if (!settings.password.isEmpty()) {
-        keys.push_back("password");
-        values.push_back(password.constData());
+    const auto parameters = connectionParameters(settings);
+    std::vector<const char*> keys, values;
+    for (const auto& [key, value] : parameters) {
+        keys.push_back(key.constData());
+        values.push_back(value.constData());
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
@@ -384,6 +493,14 @@ std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings) {
         // language and script) for a failed call; it stays a detail under
         // the program's message.
         const QString detail = QString::fromUtf8(pq().PQerrorMessage(conn)).simplified();
+        // Never a quiet step down to less protection: the user is told what
+        // to change.
+        if (const QString refused =
+                protectionRefused(settings, effectiveSslMode(settings), detail);
+            !refused.isEmpty()) {
+            pq().PQfinish(conn);
+            throw DbError(refused, 0, DbError::Kind::Unprotected, {}, detail);
+        }
         QString message;
         DbError::Kind kind = DbError::Kind::Password;
         if (pq().PQconnectionNeedsPassword(conn))
@@ -401,8 +518,15 @@ std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings) {
     }
     auto connection = std::make_unique<PgConnection>(conn);
     // A lock another office PC holds is waited for a few seconds, then the
-    // statement fails with the conflict message. Floats travel exactly.
-    pq().PQclear(connection->check(pq().PQexec(conn, "SET lock_timeout = '5s'; SET extra_float_digits = 3")));
+    // statement fails with the conflict message. A session of a PC that
+    // stopped inside a transaction is ended by the server, so its locks do
+    // not hold up the office (its program then reports a lost connection).
+    // Floats travel exactly.
+    const QByteArray setup =
+        "SET lock_timeout = '5s'; SET extra_float_digits = 3; "
+        "SET idle_in_transaction_session_timeout = " +
+        QByteArray::number(qMax(0, settings.idleInTransactionTimeoutMs));
+    pq().PQclear(connection->check(pq().PQexec(conn, setup.constData())));
     return connection;
 }
 

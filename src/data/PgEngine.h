@@ -7,8 +7,8 @@
 // has libpq (TALIRO_WITH_POSTGRESQL); otherwise connecting says so.
 namespace engine {
 
-// Connects. Throws DbError naming the server when it cannot be reached or
-// refuses the user.
+// Connects. Throws DbError naming the server when it cannot be reached,
+// refuses the user, or does not give the protection the settings ask for.
 std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings);
 
 } // namespace engine

@@ -29,6 +29,7 @@ PqLibrary* load() {
     ok = resolve(lib, "PQconnectdbParams", p.PQconnectdbParams) && ok;
     ok = resolve(lib, "PQconnectionNeedsPassword", p.PQconnectionNeedsPassword) && ok;
     ok = resolve(lib, "PQconnectionUsedPassword", p.PQconnectionUsedPassword) && ok;
+    ok = resolve(lib, "PQconninfo", p.PQconninfo) && ok;
     ok = resolve(lib, "PQconninfoFree", p.PQconninfoFree) && ok;
     ok = resolve(lib, "PQconninfoParse", p.PQconninfoParse) && ok;
     ok = resolve(lib, "PQdescribePrepared", p.PQdescribePrepared) && ok;
@@ -51,6 +52,8 @@ PqLibrary* load() {
     ok = resolve(lib, "PQresultErrorField", p.PQresultErrorField) && ok;
     ok = resolve(lib, "PQresultErrorMessage", p.PQresultErrorMessage) && ok;
     ok = resolve(lib, "PQresultStatus", p.PQresultStatus) && ok;
+    ok = resolve(lib, "PQsslAttribute", p.PQsslAttribute) && ok;
+    ok = resolve(lib, "PQsslInUse", p.PQsslInUse) && ok;
     ok = resolve(lib, "PQstatus", p.PQstatus) && ok;
     ok = resolve(lib, "PQtransactionStatus", p.PQtransactionStatus) && ok;
     return ok ? &p : nullptr;

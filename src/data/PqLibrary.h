@@ -14,6 +14,7 @@ struct PqLibrary {
     decltype(&::PQconnectdbParams) PQconnectdbParams;
     decltype(&::PQconnectionNeedsPassword) PQconnectionNeedsPassword;
     decltype(&::PQconnectionUsedPassword) PQconnectionUsedPassword;
+    decltype(&::PQconninfo) PQconninfo;
     decltype(&::PQconninfoFree) PQconninfoFree;
     decltype(&::PQconninfoParse) PQconninfoParse;
     decltype(&::PQdescribePrepared) PQdescribePrepared;
@@ -36,6 +37,8 @@ struct PqLibrary {
     decltype(&::PQresultErrorField) PQresultErrorField;
     decltype(&::PQresultErrorMessage) PQresultErrorMessage;
     decltype(&::PQresultStatus) PQresultStatus;
+    decltype(&::PQsslAttribute) PQsslAttribute;
+    decltype(&::PQsslInUse) PQsslInUse;
     decltype(&::PQstatus) PQstatus;
     decltype(&::PQtransactionStatus) PQtransactionStatus;
 

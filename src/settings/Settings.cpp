@@ -67,6 +67,10 @@ std::vector<SettingKey> makeKeys() {
         {B, "Port", TALIRO_FIELD(int, port), 5432, "Port", true},
         {B, "Ime", TALIRO_FIELD(QString, databaseName), QStringLiteral("taliro"), "Ime", true},
         {B, "Korisnik", TALIRO_FIELD(QString, user), QString(), "Korisnik", true},
+        // How the connection to the server is protected (libpq's sslmode)
+        // and the CA's certificate that must have signed the server's.
+        {B, "SslMode", TALIRO_FIELD(QString, sslMode), QString(), "SslMode", true},
+        {B, "SslRootCert", TALIRO_FIELD(QString, sslRootCert), QString(), "SslRootCert", true},
     };
 }
 

@@ -57,6 +57,11 @@ struct SettingsValues {
     int port;             // the server's port
     QString databaseName; // the register's database on the server
     QString user;         // empty: the system user's name
+    // libpq's sslmode: disable, require, verify-ca or verify-full; empty:
+    // require (with SCRAM bound to the TLS channel) for a host on the
+    // network, none for a socket folder.
+    QString sslMode;
+    QString sslRootCert; // the CA's certificate file; a relative name is beside the program
 
     // Not in the file, which keeps StampacVir's index: the printer that list
     // shows, by name, from the printers the options tab read (empty when it

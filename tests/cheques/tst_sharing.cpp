@@ -5,6 +5,8 @@
 #include "ChequesStore.h"
 #include "ChequesTab.h"
 #include "Database.h"
+#include "DbError.h"
+#include "Query.h"
 #include "PgServer.h"
 #include "FilterBox.h"
 #include "SpecsTab.h"
@@ -447,6 +449,57 @@ private slots:
         QCOMPARE(o.count("select count(*) from specifikacije"), 2);
         QCOMPARE(o.count("select count(*) from cekovi where realizovano"), 2);
         QCOMPARE(o.tab->specModel().rowCount(), 2);
+    }
+
+    // Another office PC stops in the middle of saving a cheque (it holds
+    // the cheque saves and has written a row): the server ends its session
+    // once it has sat inside the transaction for the set time, so this PC
+    // saves its cheque; the stopped PC's row is gone, and its next step is
+    // told that the connection was lost.
+    void stoppedPcFreesTheSaves() {
+        FETCH_SERVER();
+        Office o(true);
+        o.reload();
+        ConnectionSettings stopped = o.app.db.settings();
+        stopped.idleInTransactionTimeoutMs = 1000;
+        Database other(stopped);
+        other.lockForUpdate(ChequesStore::kSaveLock);
+        {
+            Query q(other);
+            q.add(o.peerCheque("TAMO"));
+            q.exec();
+        }
+        QVERIFY(other.hasUncommittedWrites());
+        const auto heldLocks = [&] {
+            return PgServer::query(o.app.db.settings(),
+                                   "select count(*) from pg_locks where locktype = 'advisory'")
+                .first()
+                .first()
+                .toInt();
+        };
+        QCOMPARE(heldLocks(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(heldLocks() == 0, 30000);
+
+        bool accepted = false;
+        o.app.ui.answerDialog([&](QDialog& d) {
+            fill(d, o.bank, "OVDE");
+            d.findChild<QPushButton*>("okButton")->click();
+            accepted = d.result() == QDialog::Accepted;
+        });
+        o.button("addChequeButton")->click();
+        QVERIFY(accepted);
+        QVERIFY2(o.app.ui.shown.isEmpty(), qPrintable(o.app.ui.texts().join(" | ")));
+        QCOMPARE(o.inFile("OVDE"), 1);
+        QCOMPARE(o.inFile("TAMO"), 0);
+        try {
+            Query q(other);
+            q.add("select count(*) from cekovi");
+            q.open();
+            QFAIL("the stopped PC's session must be gone");
+        } catch (const DbError& e) {
+            QVERIFY2(e.isConnectionLost(), qPrintable(e.message()));
+        }
+        QCOMPARE(o.inFile("TAMO"), 0);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
@@ -121,7 +122,27 @@ bool PgServer::start() {
     // A restart keeps the port the clients were given.
     args << dir_.path() << QString::number(port_)
          << QString::number(QCoreApplication::applicationPid());
-    return run(args);
+    if (!run(args))
+        return false;
+    if (loopback_ && password_.isEmpty()) {
+        // Over TCP the server takes SCRAM logins only: taliro gets a
+        // password, stored by the server as SCRAM.
+        password_ = QStringLiteral("t%1").arg(QRandomGenerator::global()->generate64(), 0, 36);
+        try {
+            query({dir_.path(), port_, QStringLiteral("postgres"), QStringLiteral("taliro"), {}},
+                  QStringLiteral("ALTER ROLE taliro PASSWORD '%1'").arg(password_));
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+ConnectionSettings PgServer::overLoopback(ConnectionSettings s) const {
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = port_;
+    s.password = password_;
+    return s;
 }
 
 bool PgServer::restart() {

@@ -44,6 +44,15 @@ public:
     bool start();
     QString socketFolder() const { return dir_.path(); }
     int port() const { return port_; }
+    // With listenOnLoopback(): `s` reached over TCP at 127.0.0.1, as an
+    // office PC reaches its server: TLS, and the user taliro logs in with a
+    // password (made at the start, known only to this process) by SCRAM.
+    ConnectionSettings overLoopback(ConnectionSettings s) const;
+    QString loopbackPassword() const { return password_; }
+    // The CA that signed the server's certificate (for 127.0.0.1 and
+    // localhost), and another that signed nothing.
+    QString caCertificate() const { return dir_.filePath(QStringLiteral("tls/ca.crt")); }
+    QString otherCaCertificate() const { return dir_.filePath(QStringLiteral("tls/other-ca.crt")); }
 
     ~PgServer();
 
@@ -56,6 +65,7 @@ private:
     // With TCP, the port the sandbox found free.
     int port_ = kPort;
     bool started_ = false;
+    QString password_;
     int databases_ = 0;
     int emptyDatabases_ = 0;
 };

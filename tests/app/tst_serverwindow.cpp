@@ -1,0 +1,194 @@
+#include "FakeInteraction.h"
+#include "FixedClock.h"
+#include "IniFile.h"
+#include "ListPrinters.h"
+#include "MainWindow.h"
+#include "OptionsTab.h"
+#include "PgServer.h"
+#include "RecordingShell.h"
+#include "StandInServer.h"
+#include "TestMain.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// The main window over a program directory whose Opcije.ini names a server.
+struct Start {
+    // `baza`: the section's lines; none: the file as it stands.
+    Start(const QString& dir, const QByteArray& baza, const QStringList& passwords = {}) {
+        if (!baza.isEmpty()) {
+            QFile f(QDir(dir).filePath("Opcije.ini"));
+            if (f.open(QIODevice::WriteOnly))
+                f.write("[Baza]\r\n" + baza);
+        }
+        for (const QString& p : passwords)
+            ui.answerPassword(p);
+        printers.names = {"Laser A"};
+        printers.papers = {{"A4"}};
+        window =
+            std::make_unique<MainWindow>(MainWindow::Services{ui, clock, printers, shell, dir});
+    }
+    FakeInteraction ui;
+    FixedClock clock{QDate(2025, 3, 15)};
+    ListPrinters printers;
+    RecordingShell shell;
+    std::unique_ptr<MainWindow> window;
+};
+
+QByteArray baza(const QString& host, int port, const QString& database,
+                const QByteArray& more = {}) {
+    return "Server=" + host.toUtf8() + "\r\nPort=" + QByteArray::number(port) +
+           "\r\nIme=" + database.toUtf8() + "\r\nKorisnik=taliro\r\n" + more;
+}
+
+// The Info tab shown, and what it says of the connection.
+QString infoLink(MainWindow& w) {
+    w.pages()->setCurrentIndex(w.pages()->count() - 1);
+    auto* label = w.findChild<QLabel*>("serverLinkLabel");
+    return label && label->isVisibleTo(&w) ? label->text() : QStringLiteral("(no line)");
+}
+
+const QString kTyped = QStringLiteral("Tajna-lozinka-77");
+
+} // namespace
+
+// The program's start on a server on the network: encrypted by default, the
+// options tab's two keys, and a server that does not give what they ask.
+class TstServerWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { PgServer::listenOnLoopback(); }
+
+    // A stand-in on the network that refuses TLS and would ask for the
+    // password in clear text: the start ends with a message that says what
+    // to change, the user is not asked for a password, and the stand-in
+    // gets nothing typed.
+    void standInEndsTheStart() {
+        StandInServer standIn;
+        QVERIFY(standIn.isListening());
+        QTemporaryDir dir;
+        Start s(dir.path(), baza("127.0.0.1", standIn.port(), "cekovi"), {kTyped, kTyped, kTyped});
+        QVERIFY(!s.window->started());
+        QCOMPARE(s.ui.texts("password"), QStringList());
+        const QStringList shown = s.ui.texts("message");
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(
+            shown.first().startsWith(
+                QStringLiteral("Server baze 127.0.0.1:%1/cekovi ne podržava šifrovanu vezu (TLS)")
+                    .arg(standIn.port())) &&
+                shown.first().contains("ssl = on") && shown.first().contains("SslMode") &&
+                shown.first().endsWith("Program će biti ugašen."),
+            qPrintable(shown.first()));
+        QVERIFY(!standIn.received().contains(kTyped.toUtf8()));
+    }
+
+    // The Info tab says whether the connection is encrypted: over the
+    // network it is (TLS, the mode in force); on the server's socket on
+    // this PC it is not, and says so.
+    void infoTabSaysWhetherEncrypted_data() {
+        QTest::addColumn<bool>("network");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("network") << true << "Veza sa serverom: šifrovana (TLS 1.3, require)";
+        QTest::newRow("socket") << false
+                                << "Veza sa serverom: nešifrovana (soket na ovom računaru)";
+    }
+    void infoTabSaysWhetherEncrypted() {
+        FETCH_SERVER();
+        QFETCH(bool, network);
+        QFETCH(QString, says);
+        PgServer& server = *PgServer::instance();
+        ConnectionSettings reg = server.newDatabase();
+        if (network)
+            reg = server.overLoopback(reg);
+        QTemporaryDir dir;
+        Start s(dir.path(), baza(reg.host, reg.port, reg.database), {server.loopbackPassword()});
+        QVERIFY2(s.window->started(), qPrintable(s.ui.texts().join(" | ")));
+        QCOMPARE(infoLink(*s.window), says);
+    }
+
+    // The options tab edits SslMode (libpq's four words and the default)
+    // and SslRootCert, written to Opcije.ini at the end and used by the
+    // next start: verify-full with another CA ends the start, saying what
+    // to change; with the server's CA, named beside the program, it starts.
+    void optionsTabSetsVerification() {
+        FETCH_SERVER();
+        PgServer& server = *PgServer::instance();
+        const ConnectionSettings reg = server.overLoopback(server.newDatabase());
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(server.caCertificate(), dir.filePath("kancelarija-ca.crt")));
+        {
+            Start s(dir.path(), baza(reg.host, reg.port, reg.database), {reg.password});
+            QVERIFY2(s.window->started(), qPrintable(s.ui.texts().join(" | ")));
+            s.window->show();
+            QTRY_VERIFY(s.window->optionsTab()->printersLoaded());
+            auto* mode = s.window->findChild<QComboBox*>("SslMode");
+            auto* ca = s.window->findChild<QLineEdit*>("SslRootCert");
+            QVERIFY(mode && ca);
+            QStringList words;
+            for (int i = 0; i < mode->count(); ++i)
+                words << mode->itemData(i).toString();
+            QCOMPARE(words, (QStringList{"", "disable", "require", "verify-ca", "verify-full"}));
+            QCOMPARE(mode->currentIndex(), 0);
+            mode->setCurrentIndex(mode->findData("verify-full"));
+            QTest::keyClicks(ca, server.otherCaCertificate());
+        }
+        const IniFile written = IniFile::load(QDir(dir.path()).filePath("Opcije.ini"));
+        QCOMPARE(written.value("Baza", "SslMode"), std::optional<QString>("verify-full"));
+        QCOMPARE(written.value("Baza", "SslRootCert"),
+                 std::optional<QString>(server.otherCaCertificate()));
+        {
+            Start s(dir.path(), {}, {reg.password});
+            QVERIFY(!s.window->started());
+            const QStringList shown = s.ui.texts("message");
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().startsWith("Sertifikat servera baze 127.0.0.1:") &&
+                         shown.first().contains("SslRootCert") &&
+                         shown.first().endsWith("Program će biti ugašen."),
+                     qPrintable(shown.first()));
+            QCOMPARE(s.ui.texts("password"), QStringList());
+        }
+        {
+            Start s(dir.path(),
+                    baza(reg.host, reg.port, reg.database,
+                         "SslMode=verify-full\r\nSslRootCert=kancelarija-ca.crt\r\n"),
+                    {reg.password});
+            QVERIFY2(s.window->started(), qPrintable(s.ui.texts().join(" | ")));
+            QCOMPARE(infoLink(*s.window),
+                     QStringLiteral("Veza sa serverom: šifrovana (TLS 1.3, verify-full)"));
+            // The file as it was set: the name beside the program.
+            s.window.reset();
+            QCOMPARE(
+                IniFile::load(QDir(dir.path()).filePath("Opcije.ini")).value("Baza", "SslRootCert"),
+                std::optional<QString>("kancelarija-ca.crt"));
+        }
+    }
+
+    // A word libpq would take but the program does not offer (or a typing
+    // error) ends the start naming the key and the value; nothing connects.
+    void unknownSslModeRefused() {
+        StandInServer standIn;
+        QVERIFY(standIn.isListening());
+        QTemporaryDir dir;
+        Start s(dir.path(), baza("127.0.0.1", standIn.port(), "cekovi", "SslMode=prefer\r\n"),
+                {kTyped});
+        QVERIFY(!s.window->started());
+        const QStringList shown = s.ui.texts("message");
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith("Vrednost SslMode=prefer u odeljku [Baza] datoteke "
+                                          "Opcije.ini nije ispravna"),
+                 qPrintable(shown.first()));
+        QVERIFY(standIn.received().isEmpty());
+    }
+};
+
+TALIRO_TEST(TstServerWindow)
+#include "tst_serverwindow.moc"

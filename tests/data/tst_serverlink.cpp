@@ -1,0 +1,305 @@
+#include "Database.h"
+#include "DbError.h"
+#include "PgServer.h"
+#include "Query.h"
+#include "StandInServer.h"
+#include "TestDb.h"
+#include "TestMain.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The server's own word on the connection: the TLS version it travels in,
+// empty when in clear.
+QString tlsSeenByServer(Database& db) {
+    Query q(db);
+    q.add("select case when ssl then version else '' end as v from pg_stat_ssl "
+          "where pid = pg_backend_pid()");
+    q.open();
+    return q.asText("v");
+}
+
+// The message of a connection that is not made; empty when it is.
+QString failureOf(Database& db) {
+    try {
+        Query q(db);
+        q.add("select 1 as x");
+        q.open();
+        return {};
+    } catch (const DbError& e) {
+        return e.message();
+    }
+}
+
+struct Run {
+    int code = -1;
+    QString said;
+};
+// taliro-baza with the password in libpq's environment, not in the address.
+Run copier(const QStringList& args, const QString& password) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), password);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TALIRO_BAZA), args);
+    Run r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.said = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return r;
+}
+
+const QString kPassword = QStringLiteral("Tajna-lozinka-77");
+
+} // namespace
+
+// How the connection to a server on the network is protected, and how a
+// connection to a dead or stopped peer ends.
+class TstServerLink : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { PgServer::listenOnLoopback(); }
+
+    // A host on the network is reached by default over TLS, the login must
+    // be SCRAM bound to it, and a dead peer is noticed within half a minute
+    // (keepalives, tcp_user_timeout); the session gives up its locks when
+    // left inside a transaction. On its socket the server is reached as
+    // before, in clear, on this PC.
+    void defaultProtection() {
+        FETCH_SERVER();
+        TestDb t(true);
+        Database db(PgServer::instance()->overLoopback(t.settings()));
+        QVERIFY(!db.serverEncryption());
+        const QString tls = tlsSeenByServer(db);
+        QVERIFY2(tls.startsWith("TLSv1."), qPrintable(tls));
+        QCOMPARE(db.serverEncryption(), std::optional<QString>(tls));
+        QCOMPARE(db.serverSetting("sslmode"), QStringLiteral("require"));
+        QCOMPARE(db.serverSetting("channel_binding"), QStringLiteral("require"));
+        QCOMPARE(db.serverSetting("keepalives"), QStringLiteral("1"));
+        const int idle = db.serverSetting("keepalives_idle").toInt();
+        const int interval = db.serverSetting("keepalives_interval").toInt();
+        const int probes = db.serverSetting("keepalives_count").toInt();
+        QVERIFY(idle > 0 && interval > 0 && probes > 0);
+        QVERIFY2(idle + interval * probes <= 30, "a dead peer noticed within half a minute");
+        const int userTimeout = db.serverSetting("tcp_user_timeout").toInt();
+        QVERIFY(userTimeout > 0 && userTimeout <= 30000);
+        Query q(db);
+        q.add("select current_setting('idle_in_transaction_session_timeout') as idle,");
+        q.add("current_setting('lock_timeout') as lock");
+        q.open();
+        QCOMPARE(q.asText("idle"), QStringLiteral("1min"));
+        QCOMPARE(q.asText("lock"), QStringLiteral("5s"));
+        q.close();
+
+        Database local;
+        t.open(local);
+        QCOMPARE(tlsSeenByServer(local), QString());
+        QCOMPARE(local.serverEncryption(), std::optional<QString>(QString()));
+        QCOMPARE(local.serverSetting("sslmode"), QStringLiteral("disable"));
+    }
+
+    // With verify-ca or verify-full the server's certificate must be signed
+    // by the CA of SslRootCert: the server's own CA connects (by address and
+    // by name); another CA, or none at all, is refused before the password
+    // leaves, with a Serbian message that says what to change.
+    void certificateVerified_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("ca"); // the server's, another, missing
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("verify-full, the server's CA") << "verify-full"
+                                                      << "server"
+                                                      << "127.0.0.1" << true;
+        QTest::newRow("verify-full by name") << "verify-full"
+                                             << "server"
+                                             << "localhost" << true;
+        QTest::newRow("verify-ca, the server's CA") << "verify-ca"
+                                                    << "server"
+                                                    << "127.0.0.1" << true;
+        QTest::newRow("verify-full, another CA") << "verify-full"
+                                                 << "other"
+                                                 << "127.0.0.1" << false;
+        QTest::newRow("verify-ca, another CA") << "verify-ca"
+                                               << "other"
+                                               << "localhost" << false;
+        QTest::newRow("verify-full, no such file") << "verify-full"
+                                                   << "missing"
+                                                   << "127.0.0.1" << false;
+    }
+    void certificateVerified() {
+        FETCH_SERVER();
+        QFETCH(QString, mode);
+        QFETCH(QString, ca);
+        QFETCH(QString, host);
+        QFETCH(bool, connects);
+        TestDb t(true);
+        PgServer& server = *PgServer::instance();
+        ConnectionSettings s = server.overLoopback(t.settings());
+        s.host = host;
+        s.sslMode = mode;
+        s.sslRootCert = ca == "server"  ? server.caCertificate()
+                        : ca == "other" ? server.otherCaCertificate()
+                                        : t.dir() + "/nema-ca.crt";
+        Database db(s);
+        const QString failure = failureOf(db);
+        if (connects) {
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            QVERIFY(tlsSeenByServer(db).startsWith("TLSv1."));
+            QCOMPARE(db.serverSetting("sslmode"), mode);
+            QCOMPARE(db.serverSetting("sslrootcert"), s.sslRootCert);
+            return;
+        }
+        QVERIFY2(failure.startsWith(QStringLiteral("Sertifikat servera baze %1:%2/%3 nije potvrđen")
+                                        .arg(host)
+                                        .arg(s.port)
+                                        .arg(s.database)),
+                 qPrintable(failure));
+        QVERIFY2(failure.contains("SslRootCert=" + s.sslRootCert) && failure.contains("SslMode") &&
+                     failure.contains("Opcije.ini"),
+                 qPrintable(failure));
+        QVERIFY(!failure.contains(s.password));
+        QVERIFY(!db.isConnected());
+    }
+
+    // A server that asks for the password in clear text (no SCRAM) is
+    // refused, inside TLS as well: the password is never sent.
+    void loginWithoutScramRefused() {
+        FETCH_SERVER();
+        TestDb t(true);
+        PgServer::query(t.settings(),
+                        "do $$ begin if not exists (select from pg_roles where rolname = "
+                        "'taliro_bez_scram') then create role taliro_bez_scram login password '" +
+                            kPassword + "'; end if; end $$");
+        ConnectionSettings s = PgServer::instance()->overLoopback(t.settings());
+        s.user = QStringLiteral("taliro_bez_scram");
+        s.password = kPassword;
+        Database db(s);
+        const QString failure = failureOf(db);
+        QVERIFY2(failure.startsWith(
+                     QStringLiteral("Server baze 127.0.0.1:%1/%2 ne prijavljuje korisnika "
+                                    "taliro_bez_scram lozinkom na način SCRAM")
+                         .arg(s.port)
+                         .arg(s.database)),
+                 qPrintable(failure));
+        QVERIFY2(failure.contains("scram-sha-256"), qPrintable(failure));
+        QVERIFY(!failure.contains(kPassword));
+    }
+
+    // A stand-in "server" that refuses TLS and asks for the password in
+    // clear text gets nothing by default, whether the password was given
+    // or is in libpq's password file; the start says what to change. Only
+    // SslMode=disable, set on purpose, lets the password go.
+    void standInGetsNoPassword_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("fromPasswordFile");
+        QTest::addColumn<bool>("passwordSent");
+        QTest::newRow("default") << "" << false << false;
+        QTest::newRow("default, password file") << "" << true << false;
+        QTest::newRow("require") << "require" << false << false;
+        QTest::newRow("verify-full") << "verify-full" << false << false;
+        QTest::newRow("disable, set on purpose") << "disable" << false << true;
+        QTest::newRow("disable, password file") << "disable" << true << true;
+    }
+    void standInGetsNoPassword() {
+        QFETCH(QString, mode);
+        QFETCH(bool, fromPasswordFile);
+        QFETCH(bool, passwordSent);
+        StandInServer standIn;
+        QVERIFY(standIn.isListening());
+        QTemporaryDir dir;
+        ConnectionSettings s{QStringLiteral("127.0.0.1"),
+                             standIn.port(),
+                             QStringLiteral("cekovi"),
+                             QStringLiteral("kancelarija"),
+                             {}};
+        s.sslMode = mode;
+        const QString passFile = dir.filePath("pgpass");
+        if (fromPasswordFile) {
+            QFile f(passFile);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("*:*:*:*:%1\n").arg(kPassword).toUtf8());
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            qputenv("PGPASSFILE", QFile::encodeName(passFile));
+        } else {
+            s.password = kPassword;
+        }
+        QString failure;
+        {
+            Database db(s);
+            failure = failureOf(db);
+        }
+        qunsetenv("PGPASSFILE");
+        QVERIFY(!failure.isEmpty());
+        QVERIFY(!failure.contains(kPassword));
+        QCOMPARE(standIn.received().contains(kPassword.toUtf8()), passwordSent);
+        if (passwordSent)
+            return;
+        QVERIFY(standIn.tlsRequests() > 0);
+        QVERIFY2(failure.startsWith(QStringLiteral("Server baze 127.0.0.1:%1/cekovi ne podržava "
+                                                   "šifrovanu vezu (TLS)")
+                                        .arg(standIn.port())),
+                 qPrintable(failure));
+        QVERIFY2(failure.contains("ssl = on") && failure.contains("SslMode") &&
+                     failure.contains("[Baza]"),
+                 qPrintable(failure));
+    }
+
+    // taliro-baza: a host on the network by default over TLS with SCRAM (a
+    // stand-in gets no password); the address's own sslmode and
+    // sslrootcert ask for more or less on purpose.
+    void copierProtection_data() {
+        QTest::addColumn<bool>("toStandIn");
+        QTest::addColumn<QString>("parameters");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("stand-in, default") << true << "" << 1 << "ne podržava šifrovanu vezu";
+        QTest::newRow("stand-in, sslmode=disable") << true << "?sslmode=disable" << 1 << "";
+        QTest::newRow("server, default") << false << "" << 0 << "Kopirano:";
+        QTest::newRow("server, verify-full with its CA")
+            << false << "?sslmode=verify-full&sslrootcert={ca}" << 0 << "Kopirano:";
+        QTest::newRow("server, verify-full with another CA")
+            << false << "?sslmode=verify-full&sslrootcert={other}" << 1 << "nije potvrđen";
+        QTest::newRow("server, channel_binding=disable")
+            << false << "?channel_binding=disable" << 0 << "Kopirano:";
+    }
+    void copierProtection() {
+        QFETCH(bool, toStandIn);
+        QFETCH(QString, parameters);
+        QFETCH(int, code);
+        QFETCH(QString, says);
+        StandInServer standIn;
+        QVERIFY(standIn.isListening());
+        int port = standIn.port();
+        QString database = QStringLiteral("cekovi"), password = kPassword;
+        if (!toStandIn) {
+            FETCH_SERVER();
+            PgServer& server = *PgServer::instance();
+            parameters.replace("{other}", server.otherCaCertificate())
+                .replace("{ca}", server.caCertificate());
+            port = server.port();
+            database = server.emptyDatabase().database;
+            password = server.loopbackPassword();
+        }
+        const Run r = copier({"kopiraj", TALIRO_DEMO_DB,
+                              QStringLiteral("postgresql://taliro@127.0.0.1:%1/%2%3")
+                                  .arg(port)
+                                  .arg(database, parameters)},
+                             password);
+        QVERIFY2(r.code == code, qPrintable(r.said));
+        QVERIFY2(r.said.contains(says), qPrintable(r.said));
+        QVERIFY(!r.said.contains(password));
+        if (toStandIn)
+            QCOMPARE(standIn.received().contains(password.toUtf8()),
+                     parameters.contains("disable"));
+    }
+};
+
+TALIRO_TEST(TstServerLink)
+#include "tst_serverlink.moc"
