@@ -48,6 +48,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     setObjectName(QStringLiteral("mainWindow"));
     services_.ui.setParentWindow(this);
     wait_ = std::make_unique<WaitWindow>(this);
+    session_.database().setServerWait(wait_.get());
     // Waiting for the user (a box, a question, a dialog, the preview) holds
     // no lock on the file: a transaction that has written nothing is ended
     // first. And the wait window, which stays on top, goes, so it covers
@@ -151,6 +152,7 @@ MainWindow::~MainWindow() {
     // The tabs go now, while everything they refer to is still here.
     delete takeCentralWidget();
     services_.ui.setBeforeWaiting({});
+    session_.database().setServerWait(nullptr);
     wait_.reset();
 }
 

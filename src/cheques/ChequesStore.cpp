@@ -47,6 +47,18 @@ QString serialKey(const QString& serial) {
     return upperAscii(serial).remove(QLatin1Char(' '));
 }
 
+// The key of a serial number's lock: the same on every PC and every run
+// (FNV-1a of its compared form). Two serials that share a key only wait for
+// each other.
+qint32 serialLockKey(const QString& serial) {
+    quint32 h = 2166136261u;
+    for (const char c : serialKey(serial).toUtf8()) {
+        h ^= quint8(c);
+        h *= 16777619u;
+    }
+    return qint32(h);
+}
+
 } // namespace
 
 ChequesStore::ChequesStore(Database& db)
@@ -197,10 +209,21 @@ void ChequesStore::readBack(Cheque& c) {
     q.close();
 }
 
+void ChequesStore::lockSaves(const QStringList& serials) {
+    db_.lockShared(kSaveLock);
+    std::vector<qint32> keys;
+    for (const QString& s : serials)
+        keys.push_back(serialLockKey(s));
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const qint32 key : keys)
+        db_.lockForUpdate(kSerialLock, key);
+}
+
 void ChequesStore::insert(Cheque& c) {
     // After a duplicate check in the same transaction: nobody saves the same
     // cheque between the check and this insert.
-    db_.lockForUpdate(kSaveLock);
+    lockSaves({c.ser_br});
     c.id = insertRow(c);
     db_.commitRetain();
     readBack(c);
@@ -210,7 +233,10 @@ void ChequesStore::insertSeries(std::vector<Cheque>& series) {
     if (series.empty())
         return;
     try {
-        db_.lockForUpdate(kSaveLock);
+        QStringList serials;
+        for (const Cheque& c : series)
+            serials << c.ser_br;
+        lockSaves(serials);
         for (Cheque& c : series)
             c.id = insertRow(c);
         for (Cheque& c : series)
@@ -227,7 +253,7 @@ void ChequesStore::insertSeries(std::vector<Cheque>& series) {
 }
 
 ChequesStore::Correction ChequesStore::update(Cheque& c) {
-    db_.lockForUpdate(kSaveLock);
+    lockSaves({c.ser_br});
     Query& q = other_;
     q.clear();
     q.add(QStringLiteral("select realizovano from cekovi where id=:id"));
@@ -248,7 +274,7 @@ ChequesStore::Correction ChequesStore::update(Cheque& c) {
 }
 
 std::vector<int> ChequesStore::remove(const std::vector<int>& ids) {
-    db_.lockForUpdate(kSaveLock);
+    db_.lockShared(kSaveLock);
     Query& q = other_;
     q.clear();
     q.add(QStringLiteral("select id from cekovi where realizovano=true and id in (") +
@@ -303,7 +329,7 @@ ChequesStore::findDuplicates(const QString& account, const QStringList& serials,
     // trade a reading transaction for a writing one. Nothing is written
     // here: the transaction ends before any question (or with the handler)
     // when no save follows.
-    db_.lockForUpdate(kSaveLock);
+    lockSaves(serials);
     Query& q = lookup_;
     q.clear();
     q.add(QStringLiteral("select C.id,C.ser_br,C.br_rn,C.iznos,C.d_prijema,C.d_dospeca,"

@@ -47,13 +47,20 @@ class ChequesStore {
 public:
     explicit ChequesStore(Database& db);
 
-    // The lock (Database::lockForUpdate) of changes to which cheques are
-    // realised: a duplicate check and the save after it, a correction or a
-    // deletion, the creation run, and taking cheques off a specification or
-    // deleting one hold it until their commit. A firm, unit or bank is
-    // deleted only when unused under the same lock (kInUseLock), so no cheque
-    // is saved between its count and its deletion.
+    // The lock of changes to which cheques are realised, held until their
+    // commit. A duplicate check and the save after it, a correction and a
+    // deletion of cheques hold it shared (Database::lockShared), so the
+    // office's PCs save side by side; the creation run, taking cheques off
+    // a specification or deleting one hold it for update
+    // (Database::lockForUpdate), and so does the deletion of a firm, unit
+    // or bank, which is done only when unused (kInUseLock), so no cheque is
+    // saved between its count and its deletion.
     static constexpr qint32 kSaveLock = kInUseLock;
+    // Beside it, a duplicate check and the save after it hold this lock
+    // for update, keyed by each serial number's compared form (without
+    // blanks, capital ASCII letters): two PCs saving the same cheque wait
+    // for each other, other cheques do not.
+    static constexpr qint32 kSerialLock = 4;
 
     // The filtered list, numbered from 1 in the order the engine returns it.
     // The firm names and unit codes that many rows share are kept once.
@@ -110,6 +117,9 @@ private:
     void readBack(Cheque& c);
     // Inserts the cheque and gives its new id.
     qint32 insertRow(const Cheque& c);
+    // kSaveLock shared and kSerialLock for the serial numbers, in one order
+    // on every PC, so two saves of overlapping series cannot deadlock.
+    void lockSaves(const QStringList& serials);
 
     Database& db_;
     // The list, the saves with their read-backs and the lookup run their one

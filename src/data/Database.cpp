@@ -48,9 +48,9 @@ engine::Connection& Database::connection() {
     if (conn_ && conn_->isBroken())
         disconnect();
     if (!conn_) {
-        if (server_)
-            conn_ = engine::openPostgres(*server_);
-        else if (path_.isEmpty())
+        if (server_) {
+            conn_ = engine::openPostgres(*server_, serverWait_);
+        } else if (path_.isEmpty())
             throw DbError(QStringLiteral("Nije zadata putanja baze podataka."));
         else
             conn_ = engine::openSqlite(path_, kBusyTimeoutMs);
@@ -65,7 +65,7 @@ engine::Connection& Database::connection() {
         if (!e.isConnectionLost() || !server_)
             throw;
         disconnect();
-        conn_ = engine::openPostgres(*server_);
+        conn_ = engine::openPostgres(*server_, serverWait_);
         conn_->begin();
     }
     return *conn_;
@@ -104,7 +104,12 @@ void Database::beginWrite(const Query* self) {
 }
 
 void Database::lockForUpdate(qint32 space, qint32 key) {
-    if (!connection().lockKey(space, key))
+    if (!connection().lockKey(space, key, false))
+        beginWrite();
+}
+
+void Database::lockShared(qint32 space, qint32 key) {
+    if (!connection().lockKey(space, key, true))
         beginWrite();
 }
 
@@ -152,4 +157,10 @@ Database::WriteAccess Database::writeAccess(const QString& path) {
     if (!probe.open())
         return WriteAccess::FolderReadOnly;
     return WriteAccess::Writable;
+}
+
+void Database::setServerWait(ServerWait* wait) {
+    serverWait_ = wait;
+    if (conn_)
+        conn_->setServerWait(wait);
 }

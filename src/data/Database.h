@@ -6,6 +6,7 @@
 #include <set>
 
 struct sqlite3;
+class ServerWait;
 class Query;
 namespace engine {
 class Connection;
@@ -104,6 +105,10 @@ public:
     // other pairs go on; on the file the write lock (beginWrite()). Waits
     // as for any lock. Throws DbError.
     void lockForUpdate(qint32 space, qint32 key = 0);
+    // The same lock taken together with other programs that take it shared,
+    // and against one that takes it for update (pg_advisory_xact_lock_shared);
+    // on the file the write lock as above.
+    void lockShared(qint32 space, qint32 key = 0);
     // Ends the running transaction when it has written nothing and no
     // statement is reading, so no lock is kept while the user is idle.
     // Never throws.
@@ -137,6 +142,11 @@ public:
     // server connection is open.
     QString serverSetting(const QByteArray& keyword) const;
 
+    // Who is told when a statement waits for the server longer than a
+    // moment (the window with a way to stop it); none by default. Kept for
+    // every connection made later.
+    void setServerWait(ServerWait* wait);
+
 private:
     friend class Query;
     void attach(Query* q) { queries_.insert(q); }
@@ -150,5 +160,6 @@ private:
     QString path_;
     std::optional<ConnectionSettings> server_;
     std::unique_ptr<engine::Connection> conn_;
+    ServerWait* serverWait_ = nullptr;
     std::set<Query*> queries_;
 };

@@ -22,6 +22,8 @@ public:
                         // the one given was refused
         ReadOnly,       // the register may be read but not changed (a file
                         // or folder protected from writing)
+        Stopped,        // the user stopped a statement that waited for the
+                        // server (ServerWait); nothing of it is committed
         Unprotected,    // the server does not give the protection the
                         // settings ask for (TLS, a certificate that
                         // verifies, a SCRAM login bound to the channel)
@@ -55,6 +57,7 @@ public:
     bool needsPassword() const { return kind_ == Kind::Password; }
     bool isUnreachable() const { return kind_ == Kind::Unreachable; }
     bool isUnprotected() const { return kind_ == Kind::Unprotected; }
+    bool isStopped() const { return kind_ == Kind::Stopped; }
     bool isReadOnly() const { return kind_ == Kind::ReadOnly; }
 
 private:

@@ -9,6 +9,7 @@
 #include <variant>
 
 struct sqlite3;
+class ServerWait;
 
 // What Database and Query ask of an engine (the baza.db file or a
 // PostgreSQL server). Only the data layer sees these classes.
@@ -73,9 +74,10 @@ public:
     // Database::beginWrite on this engine.
     virtual void beginWrite(bool anotherReading) = 0;
     virtual bool hasUncommittedWrites() const = 0;
-    // Takes the transaction-scoped lock (space, key); false when the engine
-    // has no such locks (the caller takes the write lock instead).
-    virtual bool lockKey(qint32 space, qint32 key) = 0;
+    // Takes the transaction-scoped lock (space, key), exclusive or shared
+    // with other shared holders; false when the engine has no such locks
+    // (the caller takes the write lock instead).
+    virtual bool lockKey(qint32 space, qint32 key, bool shared) = 0;
     // The connection is gone and must be dropped.
     virtual bool isBroken() const = 0;
     virtual QString message() const = 0;
@@ -85,6 +87,9 @@ public:
     virtual QString encryption() const { return {}; }
     // A server connection's libpq setting as it was made; empty otherwise.
     virtual QString setting(const QByteArray&) const { return {}; }
+    // Told when a statement waits for the server longer than a moment (a
+    // file's statements never wait on another machine).
+    virtual void setServerWait(ServerWait*) {}
 };
 
 } // namespace engine

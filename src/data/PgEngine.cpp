@@ -3,14 +3,24 @@
 #include "DbError.h"
 #include "PgStatementText.h"
 #include "PqLibrary.h"
+#include "ServerWait.h"
 
 #ifdef TALIRO_WITH_POSTGRESQL
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <cstdlib>
 #include <libpq-fe.h>
 #include <optional>
+#include <thread>
 #include <vector>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <poll.h>
+#include <sys/socket.h>
+#endif
 
 namespace engine {
 namespace {
@@ -24,6 +34,26 @@ const QString kLost = QStringLiteral(
     "Pokušajte ponovo; veza se ponovo uspostavlja.");
 const QString kConflict = QStringLiteral(
     "Drugi korisnik upravo menja iste podatke. Izmena nije sačuvana; pokušajte ponovo.");
+const QString kStopped = QStringLiteral(
+    "Čekanje na server baze je prekinuto na vaš zahtev. Započeta izmena nije sačuvana; "
+    "pokušajte ponovo kasnije.");
+const QString kStillWaiting = QStringLiteral(
+    "Program još čeka odgovor servera baze na prethodnu radnju. Pokušajte ponovo kada se ona "
+    "završi.");
+
+// Waits up to `ms` for the socket to have something to read.
+void waitReadable(int socket, int ms) {
+#ifdef Q_OS_WIN
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(SOCKET(socket), &set);
+    timeval limit{0, ms * 1000};
+    select(0, &set, nullptr, nullptr, &limit);
+#else
+    pollfd p{socket, POLLIN, 0};
+    ::poll(&p, 1, ms);
+#endif
+}
 
 // libpq, loaded with the first server opened.
 const PqLibrary& pq() { return PqLibrary::require(); }
@@ -113,6 +143,86 @@ public:
     PgConnection(PGconn* conn) : conn_(conn) {}
     ~PgConnection() override { pq().PQfinish(conn_); }
 
+    void setServerWait(ServerWait* wait) override { wait_ = wait; }
+
+    // Sends a statement with `send` (one of libpq's PQsend calls) and waits
+    // for its answer as PQexec would, but never blindly: a statement that
+    // takes longer than a moment shows the ServerWait window, whose stop
+    // cancels it on the server (PQcancel); a server that does not answer
+    // the cancel either has the connection dropped. Returns what PQexec
+    // would (null when nothing came back); never throws, so it serves
+    // rollback() too. check() turns a stopped wait into DbError::isStopped().
+    template <typename Send> PGresult* run(Send send) {
+        if (waiting_) {
+            // A timer's work reached here while the window of a wait was up.
+            reentered_ = true;
+            return nullptr;
+        }
+        stopped_ = false;
+        if (!send(conn_))
+            return nullptr;
+        waiting_ = true;
+        QElapsedTimer clock;
+        clock.start();
+        bool shown = false;
+        qint64 stopAt = -1;
+        PGresult* result = nullptr;
+        bool failed = false;
+        for (;;) {
+            bool dropped = false;
+            while (pq().PQisBusy(conn_)) {
+                waitReadable(pq().PQsocket(conn_), 100);
+                if (!pq().PQconsumeInput(conn_))
+                    break; // the connection broke; PQgetResult says how
+                if (!wait_ || !pq().PQisBusy(conn_))
+                    continue;
+                const qint64 waited = clock.elapsed();
+                if (!shown && waited >= ServerWait::kPatienceMs) {
+                    wait_->waitStarted();
+                    shown = true;
+                }
+                if (!shown)
+                    continue;
+                if (wait_->stopAsked() && stopAt < 0) {
+                    cancel();
+                    stopped_ = true;
+                    stopAt = waited;
+                }
+                if (stopAt >= 0 && waited - stopAt >= ServerWait::kCancelGraceMs) {
+                    drop();
+                    dropped = true;
+                    break;
+                }
+            }
+            if (dropped) {
+                pq().PQclear(result);
+                result = nullptr;
+                break;
+            }
+            PGresult* r = pq().PQgetResult(conn_);
+            if (!r)
+                break;
+            const ExecStatusType s = pq().PQresultStatus(r);
+            const bool error = s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK;
+            // As PQexec: the last result, or the first error.
+            if (failed) {
+                pq().PQclear(r);
+            } else {
+                pq().PQclear(result);
+                result = r;
+                failed = error;
+            }
+        }
+        waiting_ = false;
+        if (shown)
+            wait_->waitEnded();
+        return result;
+    }
+
+    PGresult* exec(const char* sql) {
+        return run([sql](PGconn* c) { return pq().PQsendQuery(c, sql); });
+    }
+
     std::unique_ptr<Statement> prepare(const QByteArray& sql, bool keep) override {
         PgStatementText text = PgStatementText::from(QString::fromUtf8(sql));
         if (text.text.trimmed().isEmpty())
@@ -124,8 +234,11 @@ public:
         const PgStatementText text = PgStatementText::from(QString::fromUtf8(sql));
         if (text.text.trimmed().isEmpty())
             throw DbError(QStringLiteral("Prazna SQL naredba."));
-        pq().PQclear(check(pq().PQprepare(conn_, "", text.text.constData(), 0, nullptr)));
-        PGresult* described = check(pq().PQdescribePrepared(conn_, ""));
+        pq().PQclear(check(run([&](PGconn* c) {
+            return pq().PQsendPrepare(c, "", text.text.constData(), 0, nullptr);
+        })));
+        PGresult* described =
+            check(run([](PGconn* c) { return pq().PQsendDescribePrepared(c, ""); }));
         Query::Shape shape;
         for (int i = 0; i < pq().PQnfields(described); ++i)
             shape.columns << QString::fromUtf8(pq().PQfname(described, i));
@@ -136,7 +249,7 @@ public:
 
     void begin() override {
         if (pq().PQtransactionStatus(conn_) == PQTRANS_IDLE) {
-            pq().PQclear(check(pq().PQexec(conn_, "BEGIN")));
+            pq().PQclear(check(exec("BEGIN")));
             writes_ = locks_ = false;
         }
     }
@@ -151,7 +264,7 @@ public:
             throw DbError(QStringLiteral("Naredba u ovoj izmeni nije uspela, pa izmena nije "
                                          "sačuvana. Pokušajte ponovo."));
         }
-        pq().PQclear(check(pq().PQexec(conn_, "COMMIT")));
+        pq().PQclear(check(exec("COMMIT")));
         writes_ = locks_ = false;
     }
 
@@ -161,7 +274,7 @@ public:
         writes_ = locks_ = false;
         if (pq().PQtransactionStatus(conn_) == PQTRANS_IDLE)
             return true;
-        PGresult* r = pq().PQexec(conn_, "ROLLBACK");
+        PGresult* r = exec("ROLLBACK");
         const bool ok = r && pq().PQresultStatus(r) == PGRES_COMMAND_OK;
         pq().PQclear(r);
         return ok;
@@ -176,13 +289,17 @@ public:
     void beginWrite(bool) override {}
     bool hasUncommittedWrites() const override { return writes_ && !isBroken(); }
 
-    bool lockKey(qint32 space, qint32 key) override {
+    bool lockKey(qint32 space, qint32 key, bool shared) override {
         begin();
         const QByteArray a = QByteArray::number(space), b = QByteArray::number(key);
         const char* values[] = {a.constData(), b.constData()};
         const Oid types[] = {kInt4, kInt4};
-        pq().PQclear(check(pq().PQexecParams(conn_, "SELECT pg_advisory_xact_lock($1, $2)", 2, types, values,
-                                   nullptr, nullptr, 0)));
+        pq().PQclear(check(run([&](PGconn* c) {
+            return pq().PQsendQueryParams(c,
+                                          shared ? "SELECT pg_advisory_xact_lock_shared($1, $2)"
+                                                 : "SELECT pg_advisory_xact_lock($1, $2)",
+                                          2, types, values, nullptr, nullptr, 0);
+        })));
         locks_ = true;
         return true;
     }
@@ -220,6 +337,10 @@ public:
             noteChange(r);
             return r;
         }
+        if (!r && reentered_) {
+            reentered_ = false;
+            throw DbError(kStillWaiting, 0, DbError::Kind::Conflict);
+        }
         const QString state =
             r ? QString::fromLatin1(pq().PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
         QString text =
@@ -232,15 +353,24 @@ public:
         // not have marked the connection bad yet). The server also ends a
         // session that sat too long inside a transaction (25P03) or idle
         // (57P05).
-        if (pq().PQstatus(conn_) != CONNECTION_OK ||
-            (state.isEmpty() && status != PGRES_EMPTY_QUERY) ||
-            state.startsWith(QLatin1String("08")) ||
-            state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
-            state == QLatin1String("57P03") || state == QLatin1String("25P03") ||
-            state == QLatin1String("57P05")) {
+        const bool lost = broken_ || pq().PQstatus(conn_) != CONNECTION_OK ||
+                          (state.isEmpty() && status != PGRES_EMPTY_QUERY) ||
+                          state.startsWith(QLatin1String("08")) ||
+                          state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
+                          state == QLatin1String("57P03") || state == QLatin1String("25P03") ||
+                          state == QLatin1String("57P05");
+        if (lost)
             broken_ = true;
-            throw DbError(kLost, 0, DbError::Kind::ConnectionLost, state, text.simplified());
+        // The user stopped the wait: the server cancelled the statement
+        // (57014), or did not answer and the connection was dropped.
+        if (stopped_ && (lost || state == QLatin1String("57014"))) {
+            stopped_ = false;
+            if (!lost && !writes_ && !locks_)
+                rollback();
+            throw DbError(kStopped, 0, DbError::Kind::Stopped, state);
         }
+        if (lost)
+            throw DbError(kLost, 0, DbError::Kind::ConnectionLost, state, text.simplified());
         if (!writes_ && !locks_)
             rollback();
         if (state == QLatin1String("40001") || state == QLatin1String("40P01") ||
@@ -262,11 +392,13 @@ public:
             const QByteArray t = QByteArray::number(table);
             const char* values[] = {t.constData()};
             const Oid types[] = {kOid};
-            PGresult* r = pq().PQexecParams(conn_,
-                                       "SELECT a.attnum, t.typname FROM pg_attribute a "
-                                       "JOIN pg_type t ON t.oid = a.atttypid "
-                                       "WHERE a.attrelid = $1 AND a.attnum > 0",
-                                       1, types, values, nullptr, nullptr, 0);
+            PGresult* r = run([&](PGconn* c) {
+                return pq().PQsendQueryParams(c,
+                                              "SELECT a.attnum, t.typname FROM pg_attribute a "
+                                              "JOIN pg_type t ON t.oid = a.atttypid "
+                                              "WHERE a.attrelid = $1 AND a.attnum > 0",
+                                              1, types, values, nullptr, nullptr, 0);
+            });
             QHash<int, Declared> columns;
             if (r && pq().PQresultStatus(r) == PGRES_TUPLES_OK) {
                 for (int i = 0; i < pq().PQntuples(r); ++i) {
@@ -286,6 +418,35 @@ public:
     }
 
 private:
+    // Asks the server to stop the running statement. The request is a
+    // connection of its own, which may hang as the server does: it is made
+    // on a thread of its own, and the wait gives up after kCancelGraceMs
+    // whether or not it got through.
+    void cancel() {
+        PGcancel* request = pq().PQgetCancel(conn_);
+        if (!request)
+            return;
+        std::thread([request] {
+            char error[256];
+            pq().PQcancel(request, error, int(sizeof error));
+            pq().PQfreeCancel(request);
+        }).detach();
+    }
+
+    // Ends the connection from this side at once: libpq then fails what it
+    // waits for, and the next statement connects again.
+    void drop() {
+        const int socket = pq().PQsocket(conn_);
+        if (socket >= 0) {
+#ifdef Q_OS_WIN
+            ::shutdown(SOCKET(socket), SD_BOTH);
+#else
+            ::shutdown(socket, SHUT_RDWR);
+#endif
+        }
+        broken_ = true;
+    }
+
     void noteChange(PGresult* r) {
         const QByteArray command = pq().PQcmdStatus(r);
         if (command.startsWith("INSERT") || command.startsWith("UPDATE") ||
@@ -299,7 +460,13 @@ private:
     }
 
     PGconn* conn_;
+    ServerWait* wait_ = nullptr;
     bool broken_ = false;
+    // A statement is waiting for its answer (run()); the user stopped it;
+    // another statement was asked for meanwhile.
+    bool waiting_ = false;
+    bool stopped_ = false;
+    bool reentered_ = false;
     // The running transaction has changed rows / holds a lock it took.
     bool writes_ = false;
     bool locks_ = false;
@@ -313,7 +480,7 @@ PgStatement::~PgStatement() {
     // when that can spoil nothing.
     if (!name_.isEmpty() && !conn_.isBroken() &&
         pq().PQtransactionStatus(conn_.raw()) != PQTRANS_INERROR)
-        pq().PQclear(pq().PQexec(conn_.raw(), ("DEALLOCATE " + name_).constData()));
+        pq().PQclear(conn_.exec(("DEALLOCATE " + name_).constData()));
 }
 
 bool PgStatement::step() {
@@ -339,23 +506,29 @@ bool PgStatement::step() {
         }
         pointers[size_t(i)] = texts[size_t(i)].constData();
     }
-    PGconn* pg = conn_.raw();
     PGresult* r = nullptr;
     if (keep_) {
         if (name_.isEmpty() || types != preparedTypes_) {
             if (!name_.isEmpty())
-                pq().PQclear(conn_.check(pq().PQexec(pg, ("DEALLOCATE " + name_).constData())));
+                pq().PQclear(conn_.check(conn_.exec(("DEALLOCATE " + name_).constData())));
             name_.clear();
             const QByteArray name = "taliro_" + QByteArray::number(conn_.nextName());
-            pq().PQclear(conn_.check(
-                pq().PQprepare(pg, name.constData(), text_.text.constData(), n, types.data())));
+            pq().PQclear(conn_.check(conn_.run([&](PGconn* c) {
+                return pq().PQsendPrepare(c, name.constData(), text_.text.constData(), n,
+                                          types.data());
+            })));
             name_ = name;
             preparedTypes_ = types;
         }
-        r = pq().PQexecPrepared(pg, name_.constData(), n, pointers.data(), nullptr, nullptr, 0);
+        r = conn_.run([&](PGconn* c) {
+            return pq().PQsendQueryPrepared(c, name_.constData(), n, pointers.data(), nullptr,
+                                            nullptr, 0);
+        });
     } else {
-        r = pq().PQexecParams(pg, text_.text.constData(), n, types.data(), pointers.data(), nullptr,
-                         nullptr, 0);
+        r = conn_.run([&](PGconn* c) {
+            return pq().PQsendQueryParams(c, text_.text.constData(), n, types.data(),
+                                          pointers.data(), nullptr, nullptr, 0);
+        });
     }
     result_ = conn_.check(r);
     rows_ = pq().PQntuples(result_);
@@ -476,7 +649,7 @@ std::vector<std::pair<QByteArray, QByteArray>> connectionParameters(const Connec
 
 } // namespace
 
-std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings) {
+std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings, ServerWait* wait) {
     const auto parameters = connectionParameters(settings);
     std::vector<const char*> keys, values;
     for (const auto& [key, value] : parameters) {
@@ -526,7 +699,8 @@ std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings) {
         "SET lock_timeout = '5s'; SET extra_float_digits = 3; "
         "SET idle_in_transaction_session_timeout = " +
         QByteArray::number(qMax(0, settings.idleInTransactionTimeoutMs));
-    pq().PQclear(connection->check(pq().PQexec(conn, setup.constData())));
+    connection->setServerWait(wait);
+    pq().PQclear(connection->check(connection->exec(setup.constData())));
     return connection;
 }
 
@@ -536,7 +710,7 @@ std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings) {
 
 namespace engine {
 
-std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings) {
+std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings, ServerWait*) {
     throw DbError(QStringLiteral("Ovo izdanje programa ne radi sa serverom baze (%1); "
                                  "koristi se datoteka baza.db.")
                       .arg(settings.host),

@@ -9,6 +9,9 @@ namespace engine {
 
 // Connects. Throws DbError naming the server when it cannot be reached,
 // refuses the user, or does not give the protection the settings ask for.
-std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings);
+// `wait` is told when a statement waits long (ServerWait), from the
+// connection's first statement on.
+std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings,
+                                         ServerWait* wait = nullptr);
 
 } // namespace engine

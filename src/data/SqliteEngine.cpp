@@ -193,7 +193,7 @@ public:
                sqlite3_total_changes64(db_) != changesAtStart_;
     }
 
-    bool lockKey(qint32, qint32) override { return false; }
+    bool lockKey(qint32, qint32, bool) override { return false; }
     bool isBroken() const override { return false; }
     QString message() const override { return QString::fromUtf8(sqlite3_errmsg(db_)); }
     sqlite3* sqliteHandle() override { return db_; }

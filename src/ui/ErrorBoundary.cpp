@@ -17,7 +17,7 @@ void ErrorBoundary::fail(const std::exception& e) noexcept {
         if (db->isBusy())
             report(kBusyMessage, Severity::TryAgain);
         else if (db->isConflict() || db->isConnectionLost() || db->isUnreachable() ||
-                 db->isUnprotected() || db->isReadOnly())
+                 db->isUnprotected() || db->isStopped() || db->isReadOnly())
             report(db->userText(), Severity::TryAgain);
         else
             report(db->userText(), Severity::Fault);

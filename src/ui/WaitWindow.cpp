@@ -3,9 +3,34 @@
 #include "Glyphs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace {
+
+// Escape and the window's close button stop the wait as "Prekini" does.
+class ServerWaitDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+    std::function<void()> onStop;
+    void reject() override {
+        if (onStop)
+            onStop();
+    }
+};
+
+QString serverWaitText(qint64 ms) {
+    return QStringLiteral("Server baze još nije odgovorio (%1 s).\n"
+                          "Možete sačekati ili prekinuti radnju; prekinuta izmena se ne snima.")
+        .arg((ms + 500) / 1000);
+}
+
+} // namespace
 
 WaitWindow::WaitWindow(QWidget* mainWindow)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
@@ -74,4 +99,54 @@ void WaitWindow::takeDown() {
     up_ = false;
     hide();
     QApplication::restoreOverrideCursor();
+}
+
+void WaitWindow::waitStarted() {
+    wasUp_ = up_;
+    takeDown();
+    stopAsked_ = false;
+    serverWaited_.start();
+    if (!serverWait_) {
+        auto* dialog = new ServerWaitDialog(mainWindow_);
+        dialog->setObjectName(QStringLiteral("serverWaitDialog"));
+        dialog->setWindowTitle(QStringLiteral("TALIRO"));
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->onStop = [this] {
+            stopAsked_ = true;
+            stopButton_->setEnabled(false);
+            serverWaitLabel_->setText(QStringLiteral("Radnja se prekida..."));
+        };
+        serverWaitLabel_ = new QLabel(dialog);
+        serverWaitLabel_->setObjectName(QStringLiteral("serverWaitLabel"));
+        stopButton_ = new QPushButton(QStringLiteral("Prekini"), dialog);
+        stopButton_->setObjectName(QStringLiteral("stopWaitButton"));
+        QObject::connect(stopButton_, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
+        auto* lay = new QVBoxLayout(dialog);
+        lay->addWidget(serverWaitLabel_);
+        lay->addWidget(stopButton_, 0, Qt::AlignRight);
+        serverWait_ = dialog;
+    }
+    stopButton_->setEnabled(true);
+    serverWaitLabel_->setText(serverWaitText(kPatienceMs));
+    // The hourglass would say that nothing can be clicked.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    serverWait_->show();
+    serverWait_->raise();
+}
+
+bool WaitWindow::stopAsked() {
+    if (!stopAsked_)
+        serverWaitLabel_->setText(serverWaitText(kPatienceMs + serverWaited_.elapsed()));
+    // Only the modal window takes the user's clicks and keys meanwhile.
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return stopAsked_;
+}
+
+void WaitWindow::waitEnded() {
+    if (serverWait_)
+        serverWait_->hide();
+    QApplication::restoreOverrideCursor();
+    if (wasUp_ && depth_ > 0)
+        putUp();
+    wasUp_ = false;
 }

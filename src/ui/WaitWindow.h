@@ -1,6 +1,13 @@
 #pragma once
 
+#include "ServerWait.h"
+
+#include <QElapsedTimer>
 #include <QWidget>
+
+class QDialog;
+class QLabel;
+class QPushButton;
 
 // "MOLIMO PRIČEKAJTE..." shown while a list loads. Calls may nest (filling
 // the filters also loads the list); the window goes away with the outermost
@@ -9,7 +16,11 @@
 // It stays on top of every window, so it goes before the program waits for
 // the user (a box, a question, a dialog, the preview: hideForUser()); a
 // later showWait() of the same work puts it up again.
-class WaitWindow : public QWidget {
+//
+// It is also what the user sees when a statement waits for the server
+// longer than a moment (ServerWait): a small modal window, over any dialog,
+// that counts the seconds and offers "Prekini".
+class WaitWindow : public QWidget, public ServerWait {
     Q_OBJECT
 public:
     explicit WaitWindow(QWidget* mainWindow = nullptr);
@@ -22,6 +33,10 @@ public:
     // How often it has been put up (lets tests see that a load showed it).
     int timesShown() const { return shown_; }
 
+    void waitStarted() override;
+    bool stopAsked() override;
+    void waitEnded() override;
+
 private:
     void build();
     void putUp();
@@ -32,6 +47,14 @@ private:
     bool up_ = false; // the hourglass (and the window, over a shown main window)
     int depth_ = 0;
     int shown_ = 0;
+
+    // The server wait: its window, made when first needed.
+    QDialog* serverWait_ = nullptr;
+    QLabel* serverWaitLabel_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
+    QElapsedTimer serverWaited_;
+    bool stopAsked_ = false;
+    bool wasUp_ = false;
 };
 
 // Shows the wait window for the lifetime of the object, also when the work

@@ -11,13 +11,18 @@
 #include "FilterBox.h"
 #include "SpecsTab.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
+#include <QTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <csignal>
 
 namespace {
 
@@ -449,6 +454,128 @@ private slots:
         QCOMPARE(o.count("select count(*) from specifikacije"), 2);
         QCOMPARE(o.count("select count(*) from cekovi where realizovano"), 2);
         QCOMPARE(o.tab->specModel().rowCount(), 2);
+    }
+
+    // Another PC is between its duplicate check of serial "A1" and its save
+    // (its transaction holds the check's locks). A cheque with another
+    // serial is saved here at once; the same serial, however it is typed
+    // (blanks, small letters), waits for that PC and, as it does not
+    // finish, is refused as a change by another user, storing nothing.
+    void duplicateCheckLocksOnlyItsSerial_data() {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("another serial") << "B2" << true;
+        QTest::newRow("a serial whose form differs") << "A12" << true;
+        QTest::newRow("the same serial") << "A1" << false;
+        QTest::newRow("the same, typed otherwise") << "a 1" << false;
+    }
+    void duplicateCheckLocksOnlyItsSerial() {
+        FETCH_SERVER();
+        QFETCH(QString, serial);
+        QFETCH(bool, saved);
+        Office o(true);
+        o.reload();
+        Database other(o.app.db.settings());
+        ChequesStore otherStore(other);
+        QVERIFY(otherStore.findDuplicates("160-0000000123456-54", {"A1"}).empty());
+        bool accepted = false;
+        o.app.ui.answerDialog([&](QDialog& d) {
+            fill(d, o.bank, serial);
+            d.findChild<QPushButton*>("okButton")->click();
+            accepted = d.result() == QDialog::Accepted;
+            if (!accepted)
+                d.reject();
+        });
+        o.button("addChequeButton")->click();
+        other.rollback();
+        QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join(" | ")));
+        QCOMPARE(accepted, saved);
+        QCOMPARE(o.inFile(serial), saved ? 1 : 0);
+        if (saved) {
+            QVERIFY2(o.app.ui.shown.isEmpty(), qPrintable(o.app.ui.texts().join(" | ")));
+        } else {
+            QCOMPARE(o.app.ui.shown.size(), 1);
+            QVERIFY2(o.app.ui.shown.first().text.startsWith("Drugi korisnik upravo menja"),
+                     qPrintable(o.app.ui.shown.first().text));
+        }
+    }
+
+    // A cheque's save waits for the server: a statement that runs on and on
+    // (a slow trigger), or a server process that stopped answering at all
+    // (kill -STOP: its cancel request cannot reach it either). After a
+    // moment the window with "Prekini" comes up over the cheque dialog;
+    // stopping there fails the save with its own message, nothing is
+    // stored, the dialog keeps what was typed, and OK saves it once the
+    // server answers again.
+    void longWaitCanBeStopped_data() {
+        QTest::addColumn<QString>("hang");
+        QTest::newRow("a slow statement") << "slow";
+        QTest::newRow("the server's process stopped") << "stopped";
+    }
+    void longWaitCanBeStopped() {
+        FETCH_SERVER();
+        QFETCH(QString, hang);
+        Office o(true);
+        o.reload();
+        const ConnectionSettings s = o.app.db.settings();
+        if (hang == "slow")
+            PgServer::query(s, "create function spora() returns trigger language plpgsql as $$ "
+                               "begin perform pg_sleep(600); return new; end $$; create trigger "
+                               "spora before insert on cekovi for each row execute function "
+                               "spora()");
+        const QList<QVariantList> sessions = PgServer::query(
+            s, "select pid from pg_stat_activity where application_name = 'TALIRO' and "
+               "datname = current_database()");
+        QCOMPARE(sessions.size(), 1);
+        const pid_t backend = pid_t(sessions.first().first().toInt());
+        // The user clicks "Prekini" as soon as the window shows.
+        int stopClicks = 0;
+        QString waitText;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != "serverWaitDialog" || !w->isVisible())
+                    continue;
+                auto* stop = w->findChild<QPushButton*>("stopWaitButton");
+                if (stop && stop->isEnabled()) {
+                    waitText = w->findChild<QLabel*>("serverWaitLabel")->text();
+                    ++stopClicks;
+                    stop->click();
+                }
+            }
+        });
+        user.start(50);
+        int first = -1, second = -1;
+        QString kept;
+        o.app.ui.answerDialog([&](QDialog& d) {
+            fill(d, o.bank, "OVDE");
+            if (hang == "stopped")
+                ::kill(backend, SIGSTOP);
+            d.findChild<QPushButton*>("okButton")->click();
+            first = d.result();
+            kept = d.findChild<QLineEdit*>("ser_br")->text();
+            if (hang == "stopped")
+                ::kill(backend, SIGCONT);
+            else
+                PgServer::query(s, "drop trigger spora on cekovi");
+            d.findChild<QPushButton*>("okButton")->click();
+            second = d.result();
+        });
+        o.button("addChequeButton")->click();
+        user.stop();
+        QCOMPARE(stopClicks, 1);
+        QVERIFY2(waitText.startsWith("Server baze još nije odgovorio"), qPrintable(waitText));
+        QCOMPARE(first, int(QDialog::Rejected));
+        QCOMPARE(kept, QStringLiteral("OVDE"));
+        QCOMPARE(second, int(QDialog::Accepted));
+        QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join(" | ")));
+        QCOMPARE(o.app.ui.shown.size(), 1);
+        QCOMPARE(o.app.ui.shown.first().kind, QStringLiteral("warning"));
+        QVERIFY2(o.app.ui.shown.first().text.startsWith(
+                     "Čekanje na server baze je prekinuto na vaš zahtev."),
+                 qPrintable(o.app.ui.shown.first().text));
+        QCOMPARE(o.inFile("OVDE"), 1);
+        QCOMPARE(o.listed(), 2);
     }
 
     // Another office PC stops in the middle of saving a cheque (it holds

@@ -16,10 +16,12 @@ TestApp::TestApp(bool server, const QDate& today)
         session.openRegister();
     session.addMissingTables();
     ui.setBeforeWaiting([this] { database.endIdleTransaction(); });
+    database.setServerWait(&wait);
 }
 
 TestApp::~TestApp() {
     ui.setBeforeWaiting({});
+    database.setServerWait(nullptr);
     database.disconnect();
 }
 
