@@ -34,6 +34,9 @@ const QString kLost = QStringLiteral(
     "Pokušajte ponovo; veza se ponovo uspostavlja.");
 const QString kConflict = QStringLiteral(
     "Drugi korisnik upravo menja iste podatke. Izmena nije sačuvana; pokušajte ponovo.");
+// How long a connection may take to be made, in all.
+constexpr int kConnectTimeoutMs = 10000;
+
 const QString kStopped = QStringLiteral(
     "Čekanje na server baze je prekinuto na vaš zahtev. Započeta izmena nije sačuvana; "
     "pokušajte ponovo kasnije.");
@@ -41,18 +44,25 @@ const QString kStillWaiting = QStringLiteral(
     "Program još čeka odgovor servera baze na prethodnu radnju. Pokušajte ponovo kada se ona "
     "završi.");
 
-// Waits up to `ms` for the socket to have something to read.
-void waitReadable(int socket, int ms) {
+// Waits up to `ms` for the socket to have something to read (or room to
+// write); true when it has.
+bool waitSocket(int socket, int ms, bool write = false) {
+    if (socket < 0)
+        return true; // nothing to wait on: libpq says what went wrong
 #ifdef Q_OS_WIN
     fd_set set;
     FD_ZERO(&set);
     FD_SET(SOCKET(socket), &set);
     timeval limit{0, ms * 1000};
-    select(0, &set, nullptr, nullptr, &limit);
+    return select(0, write ? nullptr : &set, write ? &set : nullptr, nullptr, &limit) > 0;
 #else
-    pollfd p{socket, POLLIN, 0};
-    ::poll(&p, 1, ms);
+    pollfd p{socket, short(write ? POLLOUT : POLLIN), 0};
+    return ::poll(&p, 1, ms) > 0;
 #endif
+}
+
+void waitReadable(int socket, int ms) {
+    waitSocket(socket, ms);
 }
 
 // libpq, loaded with the first server opened.
@@ -658,9 +668,48 @@ std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings, Ser
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    PGconn* conn = pq().PQconnectdbParams(keys.data(), values.data(), 0);
+    // Connected step by step, so that a server that takes long to answer
+    // (a name or address that does not answer, a hung server) shows the
+    // window with "Prekini" as a long statement does, and gives up after
+    // kConnectTimeoutMs in all.
+    PGconn* conn = pq().PQconnectStartParams(keys.data(), values.data(), 0);
     if (!conn)
         throw DbError(unreachable(settings), 0, DbError::Kind::Unreachable);
+    if (pq().PQstatus(conn) != CONNECTION_BAD) {
+        QElapsedTimer clock;
+        clock.start();
+        bool shown = false, stopped = false, timedOut = false;
+        PostgresPollingStatusType step = PGRES_POLLING_WRITING;
+        while (step != PGRES_POLLING_OK && step != PGRES_POLLING_FAILED) {
+            if (waitSocket(pq().PQsocket(conn), 100, step == PGRES_POLLING_WRITING)) {
+                step = pq().PQconnectPoll(conn);
+                continue;
+            }
+            const qint64 waited = clock.elapsed();
+            if (waited >= kConnectTimeoutMs) {
+                timedOut = true;
+                break;
+            }
+            if (wait && !shown && waited >= ServerWait::kPatienceMs) {
+                wait->waitStarted();
+                shown = true;
+            }
+            if (shown && wait->stopAsked()) {
+                stopped = true;
+                break;
+            }
+        }
+        if (shown)
+            wait->waitEnded();
+        if (stopped || timedOut) {
+            pq().PQfinish(conn);
+            if (stopped)
+                throw DbError(kStopped, 0, DbError::Kind::Stopped);
+            throw DbError(unreachable(settings), 0, DbError::Kind::Unreachable, {},
+                          QStringLiteral("server did not answer within %1 s")
+                              .arg(kConnectTimeoutMs / 1000));
+        }
+    }
     if (pq().PQstatus(conn) != CONNECTION_OK) {
         // libpq's text is English, with the system's own words (in its
         // language and script) for a failed call; it stays a detail under

@@ -28,6 +28,8 @@ PqLibrary* load() {
     ok = resolve(lib, "PQcancel", p.PQcancel) && ok;
     ok = resolve(lib, "PQcmdTuples", p.PQcmdTuples) && ok;
     ok = resolve(lib, "PQconnectdbParams", p.PQconnectdbParams) && ok;
+    ok = resolve(lib, "PQconnectPoll", p.PQconnectPoll) && ok;
+    ok = resolve(lib, "PQconnectStartParams", p.PQconnectStartParams) && ok;
     ok = resolve(lib, "PQconnectionNeedsPassword", p.PQconnectionNeedsPassword) && ok;
     ok = resolve(lib, "PQconnectionUsedPassword", p.PQconnectionUsedPassword) && ok;
     ok = resolve(lib, "PQconninfo", p.PQconninfo) && ok;

@@ -13,6 +13,8 @@ struct PqLibrary {
     decltype(&::PQcancel) PQcancel;
     decltype(&::PQcmdTuples) PQcmdTuples;
     decltype(&::PQconnectdbParams) PQconnectdbParams;
+    decltype(&::PQconnectPoll) PQconnectPoll;
+    decltype(&::PQconnectStartParams) PQconnectStartParams;
     decltype(&::PQconnectionNeedsPassword) PQconnectionNeedsPassword;
     decltype(&::PQconnectionUsedPassword) PQconnectionUsedPassword;
     decltype(&::PQconninfo) PQconninfo;

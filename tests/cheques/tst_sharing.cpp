@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -532,7 +533,14 @@ private slots:
         int stopClicks = 0;
         QString waitText;
         QTimer user;
+        // How long the program went without handling events (the user's
+        // clicks among them), from OK until the dialog gave its answer.
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
         QObject::connect(&user, &QTimer::timeout, [&] {
+            if (sinceTick.isValid())
+                longestGap = qMax(longestGap, sinceTick.elapsed());
+            sinceTick.start();
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (w->objectName() != "serverWaitDialog" || !w->isVisible())
                     continue;
@@ -551,8 +559,10 @@ private slots:
             fill(d, o.bank, "OVDE");
             if (hang == "stopped")
                 ::kill(backend, SIGSTOP);
+            sinceTick.start();
             d.findChild<QPushButton*>("okButton")->click();
             first = d.result();
+            qInfo("the window went without events for at most %lld ms", longestGap);
             kept = d.findChild<QLineEdit*>("ser_br")->text();
             if (hang == "stopped")
                 ::kill(backend, SIGCONT);

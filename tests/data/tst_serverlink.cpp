@@ -2,6 +2,7 @@
 #include "DbError.h"
 #include "PgServer.h"
 #include "Query.h"
+#include "ServerWait.h"
 #include "StandInServer.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -10,7 +11,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +63,44 @@ Run copier(const QStringList& args, const QString& password) {
 }
 
 const QString kPassword = QStringLiteral("Tajna-lozinka-77");
+
+// A "server" on 127.0.0.1 that takes connections (the system completes them)
+// and never says a word, as a hung server or a wrong machine would.
+struct SilentServer {
+    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    int port = 0;
+    SilentServer() {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        if (::bind(socket, reinterpret_cast<sockaddr*>(&a), size) != 0 || ::listen(socket, 8) != 0 ||
+            ::getsockname(socket, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+            qFatal("no listening socket");
+        port = ntohs(a.sin_port);
+    }
+    ~SilentServer() { ::close(socket); }
+};
+
+// The user before the window of a long wait: stops it at once, or never;
+// notes how long the program went without asking (without looking at its
+// window's events).
+struct WaitingUser : ServerWait {
+    bool stops = true;
+    int started = 0, ended = 0, asked = 0;
+    QElapsedTimer sinceAsked;
+    qint64 longestGap = 0;
+    void waitStarted() override {
+        ++started;
+        sinceAsked.start();
+    }
+    bool stopAsked() override {
+        ++asked;
+        longestGap = qMax(longestGap, sinceAsked.restart());
+        return stops;
+    }
+    void waitEnded() override { ++ended; }
+};
 
 } // namespace
 
@@ -108,6 +153,43 @@ private slots:
     // by the CA of SslRootCert: the server's own CA connects (by address and
     // by name); another CA, or none at all, is refused before the password
     // leaves, with a Serbian message that says what to change.
+    // A server that takes the connection and never answers: after a
+    // moment the window of the wait is shown and asked about several times
+    // a second; the user's stop ends the connecting at once, and without
+    // one the program gives up after ten seconds, as unreachable.
+    void silentServer_data() {
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("the user stops") << true;
+        QTest::newRow("nobody stops") << false;
+    }
+    void silentServer() {
+        QFETCH(bool, stops);
+        SilentServer silent;
+        ConnectionSettings s;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = silent.port;
+        s.database = s.user = QStringLiteral("taliro");
+        Database db(s);
+        WaitingUser user;
+        user.stops = stops;
+        db.setServerWait(&user);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            Query q(db);
+            q.add("select 1 as x");
+            q.open();
+            QFAIL("a silent server cannot give a connection");
+        } catch (const DbError& e) {
+            QVERIFY2(stops ? e.isStopped() : e.isUnreachable(), qPrintable(e.userText()));
+        }
+        QCOMPARE(user.started, 1);
+        QCOMPARE(user.ended, 1);
+        QVERIFY(stops ? user.asked == 1 : user.asked > 10);
+        qInfo("given up after %lld ms; the window went unasked for at most %lld ms",
+              clock.elapsed(), user.longestGap);
+    }
+
     void certificateVerified_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("ca"); // the server's, another, missing
