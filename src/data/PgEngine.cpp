@@ -22,6 +22,9 @@ constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid =
 const QString kLost = QStringLiteral(
     "Veza sa serverom baze je prekinuta. Izmene koje nisu bile sačuvane nisu upisane. "
     "Pokušajte ponovo; veza se ponovo uspostavlja.");
+const QString kCommitUnknown = QStringLiteral(
+    "Veza sa serverom baze je prekinuta dok se izmena snimala, pa program ne može da zna da li "
+    "je izmena snimljena.");
 const QString kConflict = QStringLiteral(
     "Drugi korisnik upravo menja iste podatke. Izmena nije sačuvana; pokušajte ponovo.");
 
@@ -151,7 +154,23 @@ public:
             throw DbError(QStringLiteral("Naredba u ovoj izmeni nije uspela, pa izmena nije "
                                          "sačuvana. Pokušajte ponovo."));
         }
-        pq().PQclear(check(pq().PQexec(conn_, "COMMIT")));
+        if (pq().PQstatus(conn_) != CONNECTION_OK) {
+            // Known lost before COMMIT went out: nothing was stored.
+            broken_ = true;
+            throw DbError(kLost, 0, DbError::Kind::ConnectionLost, {},
+                          QString::fromUtf8(pq().PQerrorMessage(conn_)).simplified());
+        }
+        try {
+            pq().PQclear(check(pq().PQexec(conn_, "COMMIT")));
+        } catch (const DbError& e) {
+            // COMMIT went out and no answer came back: the server may have
+            // stored the change before the connection went, or not. Saying
+            // "try again" could store a new row twice.
+            if (!e.isConnectionLost())
+                throw;
+            throw DbError(kCommitUnknown, 0, DbError::Kind::CommitUnknown, e.sqlState(),
+                          e.detail());
+        }
         writes_ = locks_ = false;
     }
 

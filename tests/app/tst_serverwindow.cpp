@@ -6,14 +6,17 @@
 #include "OptionsTab.h"
 #include "PgServer.h"
 #include "RecordingShell.h"
+#include "RegisterView.h"
 #include "StandInServer.h"
 #include "TestMain.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -170,6 +173,83 @@ private slots:
                 IniFile::load(QDir(dir.path()).filePath("Opcije.ini")).value("Baza", "SslRootCert"),
                 std::optional<QString>("kancelarija-ca.crt"));
         }
+    }
+
+    // The connection goes while a new firm or bank is being committed (the
+    // server ends the session at COMMIT, so its answer never comes): the
+    // user is not told to try again, which could store it twice, but that
+    // the program cannot know whether it was stored. The dialog closes (OK
+    // cannot store it again) and the list is read anew: it shows what the
+    // table holds, with a row another PC added meanwhile.
+    void commitWithoutAnswer_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("others");
+        QTest::newRow("firm") << 0 << "firmList" << "firme"
+                              << "insert into firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn) "
+                                 "values ('Druga','','','','',-1)";
+        QTest::newRow("bank") << 1 << "bankList" << "banke"
+                              << "insert into banke (naziv,mesto,br_rn) values "
+                                 "('Druga','','908-16001-87')";
+    }
+    void commitWithoutAnswer() {
+        FETCH_SERVER();
+        QFETCH(int, page);
+        QFETCH(QString, listName);
+        QFETCH(QString, table);
+        QFETCH(QString, others);
+        PgServer& server = *PgServer::instance();
+        const ConnectionSettings reg = server.newDatabase();
+        // Runs at COMMIT, for the one name only.
+        PgServer::query(reg, QStringLiteral(
+                                 "create function cut_at_commit() returns trigger language plpgsql "
+                                 "as $$ begin perform pg_terminate_backend(pg_backend_pid()); "
+                                 "return null; end $$; "
+                                 "create constraint trigger cut after insert on %1 deferrable "
+                                 "initially deferred for each row when (new.naziv = 'Prekinuta') "
+                                 "execute function cut_at_commit()")
+                                 .arg(table));
+        QTemporaryDir dir;
+        Start s(dir.path(), baza(reg.host, reg.port, reg.database));
+        QVERIFY2(s.window->started(), qPrintable(s.ui.texts().join(" | ")));
+        s.window->show();
+        QTRY_VERIFY(s.window->optionsTab()->printersLoaded());
+        s.window->pages()->setCurrentIndex(page);
+        auto* list = s.window->findChild<RegisterView*>(listName);
+        QVERIFY(list);
+        QCOMPARE(list->model()->rowCount(), 0);
+        PgServer::query(reg, others);
+
+        int saves = 0;
+        bool closed = false;
+        s.ui.answerDialog([&](QDialog& d) {
+            QObject::connect(&d, &QDialog::finished, [&] { closed = true; });
+            d.findChild<QLineEdit*>("naziv")->setText("Prekinuta");
+            if (auto* account = d.findChild<QLineEdit*>("br_racuna"); account && page == 1)
+                account->setText("205-1-85");
+            // A user who gets no answer presses OK again while the dialog
+            // stays.
+            for (int i = 0; i < 2 && !closed; ++i, ++saves)
+                d.findChild<QPushButton*>("okButton")->click();
+        });
+        QTest::keyClick(list, Qt::Key_Insert);
+        QCOMPARE(saves, 1);
+        QVERIFY(closed);
+        QVERIFY2(s.ui.unexpected.isEmpty(), qPrintable(s.ui.unexpected.join(" | ")));
+        QCOMPARE(s.ui.texts(),
+                 QStringList("Veza sa serverom baze je prekinuta dok se izmena snimala, pa "
+                             "program ne može da zna da li je izmena snimljena. Lista je ponovo "
+                             "pročitana: proverite da li je izmena u njoj pre nego što je "
+                             "unesete ponovo."));
+        QCOMPARE(s.ui.shown.first().kind, QStringLiteral("warning"));
+        // The server ended the session before the change was stored; the
+        // list shows exactly the table.
+        const QList<QVariantList> stored =
+            PgServer::query(reg, QStringLiteral("select naziv from %1 order by id").arg(table));
+        QCOMPARE(stored, (QList<QVariantList>{{"Druga"}}));
+        QCOMPARE(list->model()->rowCount(), 1);
+        QCOMPARE(list->model()->index(0, 1).data().toString(), QStringLiteral("Druga"));
     }
 
     // A word libpq would take but the program does not offer (or a typing
