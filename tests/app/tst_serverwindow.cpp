@@ -252,6 +252,41 @@ private slots:
         QCOMPARE(list->model()->index(0, 1).data().toString(), QStringLiteral("Druga"));
     }
 
+    // A port that is not one, or a blank database name, ends the start
+    // naming the key and the value as written: neither becomes a guess
+    // (5432, a database named after the user), and nothing connects.
+    void unusablePlaceRefused_data() {
+        QTest::addColumn<QByteArray>("port");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("says");
+        const QString port = QStringLiteral(
+            "Vrednost Port=%1 u odeljku [Baza] datoteke Opcije.ini nije ispravna: upišite broj "
+            "porta od 1 do 65535.");
+        for (const char* p : {"abc", "2147483648", "0", "-1", "65536", "54 32"})
+            QTest::newRow(p) << QByteArray(p) << QByteArray("cekovi") << port.arg(p);
+        const QString blank = QStringLiteral("Ključ Ime u odeljku [Baza] datoteke Opcije.ini je "
+                                             "prazan: upišite ime baze na serveru.");
+        QTest::newRow("empty name") << QByteArray() << QByteArray() << blank;
+        QTest::newRow("blank name") << QByteArray() << QByteArray("   ") << blank;
+    }
+    void unusablePlaceRefused() {
+        QFETCH(QByteArray, port);
+        QFETCH(QByteArray, name);
+        QFETCH(QString, says);
+        StandInServer standIn;
+        QVERIFY(standIn.isListening());
+        if (port.isEmpty())
+            port = QByteArray::number(standIn.port());
+        QTemporaryDir dir;
+        Start s(dir.path(),
+                "Server=127.0.0.1\r\nPort=" + port + "\r\nIme=" + name + "\r\nKorisnik=taliro\r\n",
+                {kTyped});
+        QVERIFY(!s.window->started());
+        QVERIFY2(s.ui.unexpected.isEmpty(), qPrintable(s.ui.unexpected.join(" | ")));
+        QCOMPARE(s.ui.texts(), QStringList(says + "\n\nProgram će biti ugašen."));
+        QVERIFY(standIn.received().isEmpty());
+    }
+
     // A word libpq would take but the program does not offer (or a typing
     // error) ends the start naming the key and the value; nothing connects.
     void unknownSslModeRefused() {
