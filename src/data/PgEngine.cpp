@@ -7,6 +7,7 @@
 #ifdef TALIRO_WITH_POSTGRESQL
 
 #include <QHash>
+#include <QRegularExpression>
 #include <cstdlib>
 #include <libpq-fe.h>
 #include <optional>
@@ -522,7 +523,33 @@ std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings) {
         }
         QString message;
         DbError::Kind kind = DbError::Kind::Password;
-        if (pq().PQconnectionNeedsPassword(conn))
+        // A failed connection has no SQLSTATE: the server's own words tell
+        // a missing database or user from a refused password (a server
+        // that answers in another language gets the general messages
+        // below). The name is the one the server refused.
+        static const QRegularExpression kNoDatabase(
+            QStringLiteral("database \"(.*?)\" does not exist"));
+        static const QRegularExpression kNoRole(QStringLiteral("role \"(.*?)\" does not exist"));
+        static const QRegularExpression kPasswordRefused(
+            QStringLiteral("password authentication failed for user \"(.*?)\""));
+        const QString place = QStringLiteral("%1:%2").arg(settings.host).arg(settings.port);
+        if (const auto m = kNoDatabase.match(detail); m.hasMatch()) {
+            // Not the password's fault: the start offers the settings to
+            // correct the name.
+            message = QStringLiteral("Na serveru baze %1 ne postoji baza %2.")
+                          .arg(place, m.captured(1));
+            kind = DbError::Kind::Unreachable;
+        } else if (const auto r = kNoRole.match(detail); r.hasMatch()) {
+            message = QStringLiteral("Na serveru baze %1 ne postoji korisnik %2.")
+                          .arg(place, r.captured(1));
+            kind = DbError::Kind::Unreachable;
+        } else if (const auto p = kPasswordRefused.match(detail); p.hasMatch())
+            // With a password login the server answers a user it does not
+            // have just so, not to tell who exists.
+            message = QStringLiteral("Server baze %1 nije prihvatio lozinku korisnika %2: lozinka "
+                                     "nije tačna, ili na serveru nema tog korisnika.")
+                          .arg(serverName(settings), p.captured(1));
+        else if (pq().PQconnectionNeedsPassword(conn))
             message = QStringLiteral("Server baze %1 traži lozinku korisnika %2.")
                           .arg(serverName(settings), settings.user);
         else if (pq().PQconnectionUsedPassword(conn))

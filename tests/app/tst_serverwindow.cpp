@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -27,7 +28,8 @@ namespace {
 // The main window over a program directory whose Opcije.ini names a server.
 struct Start {
     // `baza`: the section's lines; none: the file as it stands.
-    Start(const QString& dir, const QByteArray& baza, const QStringList& passwords = {}) {
+    Start(const QString& dir, const QByteArray& baza, const QStringList& passwords = {},
+          const std::function<void(FakeInteraction&)>& answers = {}) {
         if (!baza.isEmpty()) {
             QFile f(QDir(dir).filePath("Opcije.ini"));
             if (f.open(QIODevice::WriteOnly))
@@ -35,6 +37,8 @@ struct Start {
         }
         for (const QString& p : passwords)
             ui.answerPassword(p);
+        if (answers)
+            answers(ui);
         printers.names = {"Laser A"};
         printers.papers = {{"A4"}};
         window =
@@ -285,6 +289,29 @@ private slots:
         QVERIFY2(s.ui.unexpected.isEmpty(), qPrintable(s.ui.unexpected.join(" | ")));
         QCOMPARE(s.ui.texts(), QStringList(says + "\n\nProgram će biti ugašen."));
         QVERIFY(standIn.received().isEmpty());
+    }
+
+    // A database the server does not have is said so, not as a server
+    // that cannot be reached, and the start offers the settings to correct
+    // the name.
+    void missingDatabaseNamed() {
+        FETCH_SERVER();
+        const ConnectionSettings reg = PgServer::instance()->newDatabase();
+        QTemporaryDir dir;
+        QString failure;
+        Start s(dir.path(), baza(reg.host, reg.port, "nema_baze"), {}, [&](FakeInteraction& ui) {
+            ui.answerDialog([&](QDialog& d) {
+                failure = d.findChild<QLabel*>("failureText")->text();
+                d.findChild<QPushButton*>("quitButton")->click();
+            });
+        });
+        QVERIFY(!s.window->started());
+        QVERIFY2(s.ui.unexpected.isEmpty(), qPrintable(s.ui.unexpected.join(" | ")));
+        QVERIFY2(failure.startsWith(QStringLiteral("Na serveru baze %1:%2 ne postoji baza "
+                                                   "nema_baze.\n\nDetalji: ")
+                                        .arg(reg.host)
+                                        .arg(reg.port)),
+                 qPrintable(failure));
     }
 
     // A word libpq would take but the program does not offer (or a typing
