@@ -92,6 +92,9 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     setMinimumSize(840, 600);
     resize(840, 600);
     boundary_.setQuitAction([this] { close(); });
+    // A change whose commit got no answer: the page it came from shows
+    // its register as stored.
+    boundary_.setReloadAction([this] { activateCurrentTab(); });
 
     // The settings choose the tab, the window's size and the options. The
     // printer lists are filled right after the first paint (asking the print

@@ -222,6 +222,14 @@ void OptionsTab::build() {
     placeForm->addRow(QStringLiteral("Korisnik:"), user);
     placeForm->addRow(QStringLiteral("Šifrovanje veze (SslMode):"), sslMode);
     placeForm->addRow(QStringLiteral("Sertifikat izdavaoca (SslRootCert):"), sslRootCert);
+    // A value of the file that cannot be used, or one typed here that is
+    // not taken.
+    placeProblem_ = new QLabel(this);
+    placeProblem_->setObjectName("placeProblemText");
+    placeProblem_->setWordWrap(true);
+    placeProblem_->setStyleSheet(QStringLiteral("color: #b00000"));
+    placeProblem_->hide();
+    placeForm->addRow(placeProblem_);
 
     auto* rightBox = new QVBoxLayout;
     rightBox->addLayout(right);
@@ -287,13 +295,32 @@ void OptionsTab::showSettings() {
     }
 }
 
+// What the place group says of the [Baza] values: one of the file that
+// cannot be used, else nothing.
+void OptionsTab::showPlaceProblem(const QString& typed) {
+    QString text = typed;
+    if (text.isEmpty())
+        if (const auto u = firstUnusable(settings_, QStringLiteral("Baza")))
+            text = unusableMessage(*u);
+    placeProblem_->setText(text);
+    placeProblem_->setVisible(!text.isEmpty());
+}
+
 // From now on every change of a control is the setting at once; the
 // settings take the controls' values first (a list keeps its selection when
-// the saved index was beyond it, and that selection is what is saved).
+// the saved index was beyond it, and that selection is what is saved). A
+// changed control replaces a value of the file that could not be used; a
+// text that cannot be used (a blank database name) is not taken, and the
+// tab says so.
 void OptionsTab::followControls() {
+    showPlaceProblem();
     for (const SettingKey& k : settingKeys()) {
         if (k.control.isEmpty())
             continue;
+        const auto taken = [this, &k] {
+            forgetUnusable(settings_, k.section, k.key);
+            showPlaceProblem();
+        };
         QWidget* w = findChild<QWidget*>(k.control);
         std::visit(
             [&](auto get) {
@@ -317,11 +344,25 @@ void OptionsTab::followControls() {
                         auto* c = qobject_cast<QLineEdit*>(w);
                         value = c->text();
                         connect(c, &QLineEdit::textChanged, this,
-                                [&value](const QString& t) { value = t; });
+                                [this, &value, &k, taken](const QString& t) {
+                                    const QString hint = k.problem ? k.problem(t) : QString();
+                                    if (hint.isEmpty()) {
+                                        value = t;
+                                        taken();
+                                        return;
+                                    }
+                                    showPlaceProblem(
+                                        QStringLiteral("Vrednost %1=%2 se ne upisuje: %3. U "
+                                                       "datoteci Opcije.ini ostaje %1=%4.")
+                                            .arg(k.key, t, hint, value));
+                                });
                     }
                 } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
                     value = spin->value();
-                    connect(spin, &QSpinBox::valueChanged, this, [&value](int v) { value = v; });
+                    connect(spin, &QSpinBox::valueChanged, this, [&value, taken](int v) {
+                        value = v;
+                        taken();
+                    });
                 } else {
                     auto* c = qobject_cast<QComboBox*>(w);
                     value = c->currentIndex();

@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 class NumberEdit;
@@ -43,6 +44,7 @@ private:
     void build();
     void showSettings();
     void followControls();
+    void showPlaceProblem(const QString& typed = {});
 
     Printers& printers_;
     SettingsValues& settings_;
@@ -51,4 +53,5 @@ private:
     QComboBox* paperBox_;
     QComboBox* orderPrinterKindBox_;
     QComboBox* orderPrinterBox_;
+    QLabel* placeProblem_;
 };

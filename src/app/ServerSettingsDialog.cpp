@@ -51,6 +51,11 @@ ServerSettingsDialog::ServerSettingsDialog(const QString& failure, const Setting
     form->addRow(QStringLiteral("Port:"), port_);
     form->addRow(QStringLiteral("Baza na serveru:"), databaseName_);
     form->addRow(QStringLiteral("Korisnik:"), user_);
+    problem_ = new QLabel(this);
+    problem_->setObjectName(QStringLiteral("entryProblemText"));
+    problem_->setWordWrap(true);
+    problem_->hide();
+    form->addRow(problem_);
 
     auto* connectButton = new QPushButton(QStringLiteral("Poveži se ponovo"), this);
     connectButton->setObjectName(QStringLiteral("connectButton"));
@@ -87,6 +92,14 @@ ServerSettingsDialog::ServerSettingsDialog(const QString& failure, const Setting
 }
 
 void ServerSettingsDialog::choose(Choice c) {
+    // Without a name the server would be asked for a database named after
+    // the user.
+    if (c == Choice::Connect && databaseName_->text().trimmed().isEmpty()) {
+        problem_->setText(QStringLiteral("Upišite ime baze na serveru."));
+        problem_->show();
+        databaseName_->setFocus();
+        return;
+    }
     choice_ = c;
     if (c == Choice::Quit)
         reject();
@@ -99,4 +112,6 @@ void ServerSettingsDialog::applyTo(SettingsValues& settings) const {
     settings.port = port_->value();
     settings.databaseName = databaseName_->text().trimmed();
     settings.user = user_->text().trimmed();
+    for (const char* key : {"Server", "Port", "Ime", "Korisnik"})
+        forgetUnusable(settings, QStringLiteral("Baza"), QLatin1String(key));
 }

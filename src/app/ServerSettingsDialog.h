@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -34,4 +35,5 @@ private:
     QSpinBox* port_;
     QLineEdit* databaseName_;
     QLineEdit* user_;
+    QLabel* problem_;
 };

@@ -45,6 +45,14 @@ bool Session::openFileThisOnce(QString* failure) {
 }
 
 bool Session::openServerRegister(QString* failure, const PasswordQuestion& askPassword) {
+    // A port or database name that cannot be used is not replaced by a
+    // guess (5432, a database named after the user): the start ends
+    // naming it.
+    if (const auto unusable = firstUnusable(settings_, QStringLiteral("Baza"))) {
+        if (failure)
+            *failure = unusableMessage(*unusable) + QStringLiteral("\n\nProgram će biti ugašen.");
+        return false;
+    }
     ConnectionSettings c;
     c.host = settings_.server.trimmed();
     c.port = settings_.port;

@@ -15,6 +15,9 @@ public:
     enum class Kind {
         Engine,         // the engine refused the statement
         ConnectionLost, // the server went away; the transaction is gone
+        CommitUnknown,  // the server went away while it was committing: the
+                        // change may or may not be stored, and trying it
+                        // again may store it twice
         Conflict,       // another user changes the same rows (lock wait,
                         // deadlock, serialization); trying again helps
         Unreachable,    // no connection to the server
@@ -53,7 +56,11 @@ public:
     // waits (SQLITE_BUSY or SQLITE_LOCKED).
     bool isBusy() const { return (code_ & 0xff) == 5 || (code_ & 0xff) == 6; }
     bool isConflict() const { return kind_ == Kind::Conflict; }
-    bool isConnectionLost() const { return kind_ == Kind::ConnectionLost; }
+    // Also when the connection went while committing.
+    bool isConnectionLost() const {
+        return kind_ == Kind::ConnectionLost || kind_ == Kind::CommitUnknown;
+    }
+    bool isCommitUnknown() const { return kind_ == Kind::CommitUnknown; }
     bool needsPassword() const { return kind_ == Kind::Password; }
     bool isUnreachable() const { return kind_ == Kind::Unreachable; }
     bool isUnprotected() const { return kind_ == Kind::Unprotected; }

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QRegularExpression>
 #include <cstdlib>
 #include <libpq-fe.h>
 #include <optional>
@@ -32,6 +33,9 @@ constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid =
 const QString kLost = QStringLiteral(
     "Veza sa serverom baze je prekinuta. Izmene koje nisu bile sačuvane nisu upisane. "
     "Pokušajte ponovo; veza se ponovo uspostavlja.");
+const QString kCommitUnknown = QStringLiteral(
+    "Veza sa serverom baze je prekinuta dok se izmena snimala, pa program ne može da zna da li "
+    "je izmena snimljena.");
 const QString kConflict = QStringLiteral(
     "Drugi korisnik upravo menja iste podatke. Izmena nije sačuvana; pokušajte ponovo.");
 // How long a connection may take to be made, in all.
@@ -274,7 +278,25 @@ public:
             throw DbError(QStringLiteral("Naredba u ovoj izmeni nije uspela, pa izmena nije "
                                          "sačuvana. Pokušajte ponovo."));
         }
-        pq().PQclear(check(exec("COMMIT")));
+        if (pq().PQstatus(conn_) != CONNECTION_OK) {
+            // Known lost before COMMIT went out: nothing was stored.
+            broken_ = true;
+            throw DbError(kLost, 0, DbError::Kind::ConnectionLost, {},
+                          QString::fromUtf8(pq().PQerrorMessage(conn_)).simplified());
+        }
+        try {
+            pq().PQclear(check(exec("COMMIT")));
+        } catch (const DbError& e) {
+            // COMMIT went out and no answer came back: the server may have
+            // stored the change before the connection went, or not. Saying
+            // "try again" could store a new row twice. The same when the
+            // user stopped the wait for COMMIT's answer: a commit cannot be
+            // called back once the server has begun it.
+            if (!e.isConnectionLost() && !e.isStopped())
+                throw;
+            throw DbError(kCommitUnknown, 0, DbError::Kind::CommitUnknown, e.sqlState(),
+                          e.detail());
+        }
         writes_ = locks_ = false;
     }
 
@@ -725,7 +747,33 @@ std::unique_ptr<Connection> openPostgres(const ConnectionSettings& settings, Ser
         }
         QString message;
         DbError::Kind kind = DbError::Kind::Password;
-        if (pq().PQconnectionNeedsPassword(conn))
+        // A failed connection has no SQLSTATE: the server's own words tell
+        // a missing database or user from a refused password (a server
+        // that answers in another language gets the general messages
+        // below). The name is the one the server refused.
+        static const QRegularExpression kNoDatabase(
+            QStringLiteral("database \"(.*?)\" does not exist"));
+        static const QRegularExpression kNoRole(QStringLiteral("role \"(.*?)\" does not exist"));
+        static const QRegularExpression kPasswordRefused(
+            QStringLiteral("password authentication failed for user \"(.*?)\""));
+        const QString place = QStringLiteral("%1:%2").arg(settings.host).arg(settings.port);
+        if (const auto m = kNoDatabase.match(detail); m.hasMatch()) {
+            // Not the password's fault: the start offers the settings to
+            // correct the name.
+            message = QStringLiteral("Na serveru baze %1 ne postoji baza %2.")
+                          .arg(place, m.captured(1));
+            kind = DbError::Kind::Unreachable;
+        } else if (const auto r = kNoRole.match(detail); r.hasMatch()) {
+            message = QStringLiteral("Na serveru baze %1 ne postoji korisnik %2.")
+                          .arg(place, r.captured(1));
+            kind = DbError::Kind::Unreachable;
+        } else if (const auto p = kPasswordRefused.match(detail); p.hasMatch())
+            // With a password login the server answers a user it does not
+            // have just so, not to tell who exists.
+            message = QStringLiteral("Server baze %1 nije prihvatio lozinku korisnika %2: lozinka "
+                                     "nije tačna, ili na serveru nema tog korisnika.")
+                          .arg(serverName(settings), p.captured(1));
+        else if (pq().PQconnectionNeedsPassword(conn))
             message = QStringLiteral("Server baze %1 traži lozinku korisnika %2.")
                           .arg(serverName(settings), settings.user);
         else if (pq().PQconnectionUsedPassword(conn))

@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include <algorithm>
+
 namespace {
 
 template <class T> SettingKey::Field<T> field(SettingKey::Field<T> f) {
@@ -12,6 +14,23 @@ const QString P = QStringLiteral("Program");
 const QString O = QStringLiteral("Opcije");
 const QString D = QStringLiteral("Dodatno");
 const QString B = QStringLiteral("Baza");
+
+// A server's port: what ini::toInt reads as a number from 1 to 65535. An
+// empty value is the default.
+QString portProblem(const QString& text) {
+    bool ok = false;
+    const int port = text.toInt(&ok, 10);
+    if (text.isEmpty() || (ok && port >= 1 && port <= 65535))
+        return {};
+    return QStringLiteral("upišite broj porta od 1 do 65535");
+}
+
+// Without a name libpq would open the database named after the user.
+QString databaseNameProblem(const QString& text) {
+    if (!text.trimmed().isEmpty())
+        return {};
+    return QStringLiteral("upišite ime baze na serveru");
+}
 
 std::vector<SettingKey> makeKeys() {
     // The default purpose of payment has the Cyrillic capital A (U+0410) as
@@ -64,8 +83,9 @@ std::vector<SettingKey> makeKeys() {
         // The register on a PostgreSQL server instead of baza.db; the
         // password is never kept here (libpq's password file holds it).
         {B, "Server", TALIRO_FIELD(QString, server), QString(), "Server", true},
-        {B, "Port", TALIRO_FIELD(int, port), 5432, "Port", true},
-        {B, "Ime", TALIRO_FIELD(QString, databaseName), QStringLiteral("taliro"), "Ime", true},
+        {B, "Port", TALIRO_FIELD(int, port), 5432, "Port", true, nullptr, portProblem},
+        {B, "Ime", TALIRO_FIELD(QString, databaseName), QStringLiteral("taliro"), "Ime", true,
+         nullptr, databaseNameProblem},
         {B, "Korisnik", TALIRO_FIELD(QString, user), QString(), "Korisnik", true},
         // How the connection to the server is protected (libpq's sslmode)
         // and the CA's certificate that must have signed the server's.
@@ -102,6 +122,9 @@ SettingsValues readSettings(const IniFile& f) {
     SettingsValues v;
     for (const SettingKey& k : settingKeys()) {
         const std::optional<QString> text = f.value(k.section, k.key);
+        if (text && k.problem)
+            if (const QString hint = k.problem(*text); !hint.isEmpty())
+                v.unusable.push_back({k.section, k.key, *text, hint});
         withField(k, [&](auto get, const auto& def) {
             using T = std::decay_t<decltype(def)>;
             if constexpr (std::is_same_v<T, int>)
@@ -120,6 +143,12 @@ SettingsValues readSettings(const IniFile& f) {
 void writeSettings(IniFile& f, const SettingsValues& values) {
     SettingsValues v = values; // the fields are reached through a non-const record
     for (const SettingKey& k : settingKeys()) {
+        // Left as written: the user sees it and corrects it there or on
+        // the options tab.
+        if (std::any_of(v.unusable.begin(), v.unusable.end(), [&](const UnusableSetting& u) {
+                return u.section == k.section && u.key == k.key;
+            }))
+            continue;
         withField(k, [&](auto get, const auto& def) {
             const auto& value = get(v);
             using T = std::decay_t<decltype(value)>;
@@ -138,4 +167,25 @@ void writeSettings(IniFile& f, const SettingsValues& values) {
                 f.setValue(k.section, k.key, value);
         });
     }
+}
+
+QString unusableMessage(const UnusableSetting& u) {
+    if (u.text.trimmed().isEmpty())
+        return QStringLiteral("Ključ %1 u odeljku [%2] datoteke Opcije.ini je prazan: %3.")
+            .arg(u.key, u.section, u.hint);
+    return QStringLiteral("Vrednost %1=%2 u odeljku [%3] datoteke Opcije.ini nije ispravna: %4.")
+        .arg(u.key, u.text, u.section, u.hint);
+}
+
+std::optional<UnusableSetting> firstUnusable(const SettingsValues& v, const QString& section) {
+    for (const UnusableSetting& u : v.unusable)
+        if (u.section == section)
+            return u;
+    return std::nullopt;
+}
+
+void forgetUnusable(SettingsValues& v, const QString& section, const QString& key) {
+    std::erase_if(v.unusable, [&](const UnusableSetting& u) {
+        return u.section == section && u.key == key;
+    });
 }

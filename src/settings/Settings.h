@@ -18,6 +18,14 @@ struct RememberedIds {
     int specFirm = 0;      // IdFirmeSpecDef: the specification filter's and creation run's
 };
 
+// A value of Opcije.ini as written that the program cannot use.
+struct UnusableSetting {
+    QString section;
+    QString key;
+    QString text; // as written
+    QString hint; // what to write instead
+};
+
 // Everything Opcije.ini holds. During a run this record is the live
 // settings: the options tab writes every change of its controls into it at
 // once, and the registers and dialogs read it at the moment of use.
@@ -63,6 +71,13 @@ struct SettingsValues {
     QString sslMode;
     QString sslRootCert; // the CA's certificate file; a relative name is beside the program
 
+    // Values of the file the program cannot use as written (a port that is
+    // not a number from 1 to 65535, a blank database name), in the order of
+    // the keys. Such a key holds its default (a number) or the text as
+    // written, and the file keeps what it holds until the options tab
+    // changes the key.
+    std::vector<UnusableSetting> unusable;
+
     // Not in the file, which keeps StampacVir's index: the printer that list
     // shows, by name, from the printers the options tab read (empty when it
     // shows none). The orders go to that printer even when one is added or
@@ -92,6 +107,9 @@ struct SettingKey {
     // other's value (read before it), and it is written only once it differs
     // from that or stands in the file already.
     Field<int> sameAsUntilSet = nullptr;
+    // A text that stands in the file but cannot be used: what to write
+    // instead (empty when the text is fine).
+    QString (*problem)(const QString& text) = nullptr;
 };
 
 // Every key, [Program] first, then [Opcije], then [Dodatno] (the keys this
@@ -100,6 +118,15 @@ struct SettingKey {
 const std::vector<SettingKey>& settingKeys();
 
 SettingsValues readSettings(const IniFile& ini);
+// The user's message for a value of the file that cannot be used: the key
+// and the value as written, and what to write instead.
+QString unusableMessage(const UnusableSetting& u);
+// The first value of the section `section` that cannot be used; none when
+// all can.
+std::optional<UnusableSetting> firstUnusable(const SettingsValues& v, const QString& section);
+// Forgets that the key's value as read could not be used: a value given
+// since (in the options tab) replaces it when the file is written.
+void forgetUnusable(SettingsValues& v, const QString& section, const QString& key);
 // Writes every key: values replaced where they stand, new keys at the end of
 // their section.
 void writeSettings(IniFile& ini, const SettingsValues& v);

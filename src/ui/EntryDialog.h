@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbError.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -14,10 +16,19 @@ public:
     void setSave(std::function<void()> save) { save_ = std::move(save); }
 
 protected:
-    // Stores, then closes with OK; a failure leaves the dialog open.
+    // Stores, then closes with OK; a failure leaves the dialog open. Only
+    // when the save may have been stored after all (the connection went
+    // while it was committed) the dialog closes, so that OK cannot store
+    // it a second time: the user checks the list read anew.
     void saveAndAccept() {
-        if (save_)
-            save_();
+        try {
+            if (save_)
+                save_();
+        } catch (const DbError& e) {
+            if (e.isCommitUnknown())
+                reject();
+            throw;
+        }
         accept();
     }
 

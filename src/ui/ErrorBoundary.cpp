@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcErrors, "taliro.errors", QtInfoMsg)
 
@@ -14,7 +15,18 @@ const QString ErrorBoundary::kBusyMessage =
 
 void ErrorBoundary::fail(const std::exception& e) noexcept {
     if (const auto* db = dynamic_cast<const DbError*>(&e)) {
-        if (db->isBusy())
+        if (db->isCommitUnknown()) {
+            // Not "try again": the change may be stored already. The user
+            // is told once the list shows what the register holds.
+            try {
+                db_.rollback();
+            } catch (...) {
+            }
+            qCWarning(lcErrors).noquote() << db->userText();
+            unknownOutcome_ = db->message();
+            if (depth_ == 0)
+                reloadAfterUnknownOutcome();
+        } else if (db->isBusy())
             report(kBusyMessage, Severity::TryAgain);
         else if (db->isConflict() || db->isConnectionLost() || db->isUnreachable() ||
                  db->isUnprotected() || db->isStopped() || db->isReadOnly())
@@ -58,4 +70,30 @@ void ErrorBoundary::report(const QString& message, Severity severity) noexcept {
     }
 }
 
-void ErrorBoundary::operationDone() noexcept { db_.releaseIdle(); }
+void ErrorBoundary::operationDone() noexcept {
+    db_.releaseIdle();
+    if (!unknownOutcome_.isEmpty())
+        reloadAfterUnknownOutcome();
+}
+
+void ErrorBoundary::reloadAfterUnknownOutcome() noexcept {
+    const QString message = std::exchange(unknownOutcome_, QString());
+    bool reloaded = false;
+    if (reload_) {
+        // A failure to read (the server still down) is reported as any
+        // other, after this.
+        run([&] {
+            reload_();
+            reloaded = true;
+        });
+    }
+    try {
+        ui_.warning(message +
+                    (reloaded ? QStringLiteral(" Lista je ponovo pročitana: proverite da li je "
+                                               "izmena u njoj pre nego što je unesete ponovo.")
+                              : QStringLiteral(" Kada se veza ponovo uspostavi, proverite u listi "
+                                               "da li je izmena u njoj pre nego što je unesete "
+                                               "ponovo.")));
+    } catch (...) {
+    }
+}

@@ -45,6 +45,12 @@ public:
 
     // What ending the program means (closing the main window by default).
     void setQuitAction(std::function<void()> quit) { quit_ = std::move(quit); }
+    // Reads the list the user works on anew (the register of the page the
+    // operation came from). Run once the operation is over, when a change
+    // may or may not have been stored (the connection went while it was
+    // being committed), so the user sees what the register holds before
+    // entering it again.
+    void setReloadAction(std::function<void()> reload) { reload_ = std::move(reload); }
 
     // Said when another program holds the file locked for too long.
     static const QString kBusyMessage;
@@ -57,10 +63,17 @@ private:
     enum class Severity { TryAgain, Fault };
     void operationDone() noexcept;
     void report(const QString& message, Severity severity) noexcept;
+    // The list read anew, then the user told that the change's fate is
+    // unknown.
+    void reloadAfterUnknownOutcome() noexcept;
 
     Database& db_;
     Interaction& ui_;
     std::function<void()> quit_;
+    std::function<void()> reload_;
+    // The message of a change whose commit had no answer, told when the
+    // operation is over.
+    QString unknownOutcome_;
     bool failing_ = false;
     int depth_ = 0;
 };

@@ -295,6 +295,29 @@ private slots:
         }
     }
 
+    // The start's server settings take no blank database name: Connect
+    // says what is missing and the dialog stays.
+    void serverSettingsTakeNoBlankName() {
+        TestDb db;
+        QVERIFY(writeIni(db.dir(), "[Baza]\r\nServer=127.0.0.1\r\nPort=5999\r\nIme=cekovi\r\n"));
+        QString said;
+        bool stayed = false;
+        Harness h(db.dir(), QDate(2025, 3, 15), [&](FakeInteraction& ui) {
+            ui.answerDialog([&](QDialog& d) {
+                d.findChild<QLineEdit*>("Ime")->setText("  ");
+                d.findChild<QPushButton*>("connectButton")->click();
+                if (auto* problem = d.findChild<QLabel*>("entryProblemText"))
+                    said = problem->text();
+                stayed = d.result() != QDialog::Accepted;
+                d.findChild<QPushButton*>("quitButton")->click();
+            });
+        });
+        QVERIFY(!h.window->started());
+        QVERIFY2(h.ui.unexpected.isEmpty(), qPrintable(h.ui.unexpected.join(" | ")));
+        QVERIFY(stayed);
+        QCOMPARE(said, QStringLiteral("Upišite ime baze na serveru."));
+    }
+
     // A server that wants a password its password file lacks: the program
     // asks for it hidden, asks again after a refused one, and ends as
     // without baza.db when the user cancels. The password is never written
@@ -794,6 +817,52 @@ private slots:
         }
         const IniFile ini = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
         QCOMPARE(ini.value("Program", "BrKopija").value(), copies);
+    }
+
+    // On baza.db the start ignores [Baza], but the options tab says which
+    // of its values cannot be used and writes back no guess for it; a blank
+    // database name typed there is not taken. A port set on the tab
+    // replaces the unusable one.
+    void optionsTabTakesNoUnusablePlace() {
+        TestDb db;
+        QVERIFY(writeIni(db.dir(), "[Baza]\r\nPort=abc\r\nIme=cekovi\r\n"));
+        const auto problem = [](MainWindow& w) {
+            auto* label = w.findChild<QLabel*>("placeProblemText");
+            return label && !label->isHidden() ? label->text() : QString();
+        };
+        {
+            Harness h(db.dir());
+            QVERIFY(h.window->started());
+            h.window->show();
+            QTRY_VERIFY(h.window->optionsTab()->printersLoaded());
+            auto* name = h.window->findChild<QLineEdit*>("Ime");
+            QVERIFY(name);
+            name->clear();
+            QTest::keyClicks(name, "  ");
+            QCOMPARE(h.window->settings().databaseName, QStringLiteral("cekovi"));
+            QCOMPARE(problem(*h.window), QStringLiteral("Vrednost Ime=   se ne upisuje: upišite ime "
+                                                        "baze na serveru. U datoteci Opcije.ini "
+                                                        "ostaje Ime=cekovi."));
+            QTest::keyClicks(name, "x");
+            QCOMPARE(h.window->settings().databaseName, QStringLiteral("  x"));
+            QCOMPARE(problem(*h.window),
+                     QStringLiteral("Vrednost Port=abc u odeljku [Baza] datoteke Opcije.ini nije "
+                                    "ispravna: upišite broj porta od 1 do 65535."));
+            name->setText("cekovi");
+            QVERIFY2(h.ui.shown.isEmpty(), qPrintable(h.ui.texts().join(" | ")));
+        }
+        IniFile ini = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
+        QCOMPARE(ini.value("Baza", "Port"), std::optional<QString>("abc"));
+        QCOMPARE(ini.value("Baza", "Ime"), std::optional<QString>("cekovi"));
+        {
+            Harness h(db.dir());
+            h.window->show();
+            QTRY_VERIFY(h.window->optionsTab()->printersLoaded());
+            h.window->findChild<QSpinBox*>("Port")->setValue(5433);
+            QCOMPARE(problem(*h.window), QString());
+        }
+        ini = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
+        QCOMPARE(ini.value("Baza", "Port"), std::optional<QString>("5433"));
     }
 
     // Settings that cannot be written are not lost silently: the user hears

@@ -6,17 +6,21 @@
 #include "OptionsTab.h"
 #include "PgServer.h"
 #include "RecordingShell.h"
+#include "RegisterView.h"
 #include "StandInServer.h"
 #include "TestMain.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -24,7 +28,8 @@ namespace {
 // The main window over a program directory whose Opcije.ini names a server.
 struct Start {
     // `baza`: the section's lines; none: the file as it stands.
-    Start(const QString& dir, const QByteArray& baza, const QStringList& passwords = {}) {
+    Start(const QString& dir, const QByteArray& baza, const QStringList& passwords = {},
+          const std::function<void(FakeInteraction&)>& answers = {}) {
         if (!baza.isEmpty()) {
             QFile f(QDir(dir).filePath("Opcije.ini"));
             if (f.open(QIODevice::WriteOnly))
@@ -32,6 +37,8 @@ struct Start {
         }
         for (const QString& p : passwords)
             ui.answerPassword(p);
+        if (answers)
+            answers(ui);
         printers.names = {"Laser A"};
         printers.papers = {{"A4"}};
         window =
@@ -170,6 +177,141 @@ private slots:
                 IniFile::load(QDir(dir.path()).filePath("Opcije.ini")).value("Baza", "SslRootCert"),
                 std::optional<QString>("kancelarija-ca.crt"));
         }
+    }
+
+    // The connection goes while a new firm or bank is being committed (the
+    // server ends the session at COMMIT, so its answer never comes): the
+    // user is not told to try again, which could store it twice, but that
+    // the program cannot know whether it was stored. The dialog closes (OK
+    // cannot store it again) and the list is read anew: it shows what the
+    // table holds, with a row another PC added meanwhile.
+    void commitWithoutAnswer_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("others");
+        QTest::newRow("firm") << 0 << "firmList" << "firme"
+                              << "insert into firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn) "
+                                 "values ('Druga','','','','',-1)";
+        QTest::newRow("bank") << 1 << "bankList" << "banke"
+                              << "insert into banke (naziv,mesto,br_rn) values "
+                                 "('Druga','','908-16001-87')";
+    }
+    void commitWithoutAnswer() {
+        FETCH_SERVER();
+        QFETCH(int, page);
+        QFETCH(QString, listName);
+        QFETCH(QString, table);
+        QFETCH(QString, others);
+        PgServer& server = *PgServer::instance();
+        const ConnectionSettings reg = server.newDatabase();
+        // Runs at COMMIT, for the one name only.
+        PgServer::query(reg, QStringLiteral(
+                                 "create function cut_at_commit() returns trigger language plpgsql "
+                                 "as $$ begin perform pg_terminate_backend(pg_backend_pid()); "
+                                 "return null; end $$; "
+                                 "create constraint trigger cut after insert on %1 deferrable "
+                                 "initially deferred for each row when (new.naziv = 'Prekinuta') "
+                                 "execute function cut_at_commit()")
+                                 .arg(table));
+        QTemporaryDir dir;
+        Start s(dir.path(), baza(reg.host, reg.port, reg.database));
+        QVERIFY2(s.window->started(), qPrintable(s.ui.texts().join(" | ")));
+        s.window->show();
+        QTRY_VERIFY(s.window->optionsTab()->printersLoaded());
+        s.window->pages()->setCurrentIndex(page);
+        auto* list = s.window->findChild<RegisterView*>(listName);
+        QVERIFY(list);
+        QCOMPARE(list->model()->rowCount(), 0);
+        PgServer::query(reg, others);
+
+        int saves = 0;
+        bool closed = false;
+        s.ui.answerDialog([&](QDialog& d) {
+            QObject::connect(&d, &QDialog::finished, [&] { closed = true; });
+            d.findChild<QLineEdit*>("naziv")->setText("Prekinuta");
+            if (auto* account = d.findChild<QLineEdit*>("br_racuna"); account && page == 1)
+                account->setText("205-1-85");
+            // A user who gets no answer presses OK again while the dialog
+            // stays.
+            for (int i = 0; i < 2 && !closed; ++i, ++saves)
+                d.findChild<QPushButton*>("okButton")->click();
+        });
+        QTest::keyClick(list, Qt::Key_Insert);
+        QCOMPARE(saves, 1);
+        QVERIFY(closed);
+        QVERIFY2(s.ui.unexpected.isEmpty(), qPrintable(s.ui.unexpected.join(" | ")));
+        QCOMPARE(s.ui.texts(),
+                 QStringList("Veza sa serverom baze je prekinuta dok se izmena snimala, pa "
+                             "program ne može da zna da li je izmena snimljena. Lista je ponovo "
+                             "pročitana: proverite da li je izmena u njoj pre nego što je "
+                             "unesete ponovo."));
+        QCOMPARE(s.ui.shown.first().kind, QStringLiteral("warning"));
+        // The server ended the session before the change was stored; the
+        // list shows exactly the table.
+        const QList<QVariantList> stored =
+            PgServer::query(reg, QStringLiteral("select naziv from %1 order by id").arg(table));
+        QCOMPARE(stored, (QList<QVariantList>{{"Druga"}}));
+        QCOMPARE(list->model()->rowCount(), 1);
+        QCOMPARE(list->model()->index(0, 1).data().toString(), QStringLiteral("Druga"));
+    }
+
+    // A port that is not one, or a blank database name, ends the start
+    // naming the key and the value as written: neither becomes a guess
+    // (5432, a database named after the user), and nothing connects.
+    void unusablePlaceRefused_data() {
+        QTest::addColumn<QByteArray>("port");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("says");
+        const QString port = QStringLiteral(
+            "Vrednost Port=%1 u odeljku [Baza] datoteke Opcije.ini nije ispravna: upišite broj "
+            "porta od 1 do 65535.");
+        for (const char* p : {"abc", "2147483648", "0", "-1", "65536", "54 32"})
+            QTest::newRow(p) << QByteArray(p) << QByteArray("cekovi") << port.arg(p);
+        const QString blank = QStringLiteral("Ključ Ime u odeljku [Baza] datoteke Opcije.ini je "
+                                             "prazan: upišite ime baze na serveru.");
+        QTest::newRow("empty name") << QByteArray() << QByteArray() << blank;
+        QTest::newRow("blank name") << QByteArray() << QByteArray("   ") << blank;
+    }
+    void unusablePlaceRefused() {
+        QFETCH(QByteArray, port);
+        QFETCH(QByteArray, name);
+        QFETCH(QString, says);
+        StandInServer standIn;
+        QVERIFY(standIn.isListening());
+        if (port.isEmpty())
+            port = QByteArray::number(standIn.port());
+        QTemporaryDir dir;
+        Start s(dir.path(),
+                "Server=127.0.0.1\r\nPort=" + port + "\r\nIme=" + name + "\r\nKorisnik=taliro\r\n",
+                {kTyped});
+        QVERIFY(!s.window->started());
+        QVERIFY2(s.ui.unexpected.isEmpty(), qPrintable(s.ui.unexpected.join(" | ")));
+        QCOMPARE(s.ui.texts(), QStringList(says + "\n\nProgram će biti ugašen."));
+        QVERIFY(standIn.received().isEmpty());
+    }
+
+    // A database the server does not have is said so, not as a server
+    // that cannot be reached, and the start offers the settings to correct
+    // the name.
+    void missingDatabaseNamed() {
+        FETCH_SERVER();
+        const ConnectionSettings reg = PgServer::instance()->newDatabase();
+        QTemporaryDir dir;
+        QString failure;
+        Start s(dir.path(), baza(reg.host, reg.port, "nema_baze"), {}, [&](FakeInteraction& ui) {
+            ui.answerDialog([&](QDialog& d) {
+                failure = d.findChild<QLabel*>("failureText")->text();
+                d.findChild<QPushButton*>("quitButton")->click();
+            });
+        });
+        QVERIFY(!s.window->started());
+        QVERIFY2(s.ui.unexpected.isEmpty(), qPrintable(s.ui.unexpected.join(" | ")));
+        QVERIFY2(failure.startsWith(QStringLiteral("Na serveru baze %1:%2 ne postoji baza "
+                                                   "nema_baze.\n\nDetalji: ")
+                                        .arg(reg.host)
+                                        .arg(reg.port)),
+                 qPrintable(failure));
     }
 
     // A word libpq would take but the program does not offer (or a typing

@@ -381,6 +381,58 @@ private slots:
             QCOMPARE(standIn.received().contains(password.toUtf8()),
                      parameters.contains("disable"));
     }
+
+    // taliro-baza: a database or a user the server does not have, and a
+    // password it refuses, each said in their own words with the name the
+    // server refused, on the socket (where users are trusted) and over
+    // the network (SCRAM, where the server answers an unknown user as a
+    // wrong password, so as not to tell who exists). Never the password.
+    void copierLoginRefusals_data() {
+        QTest::addColumn<bool>("network");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("database"); // empty: a fresh one
+        QTest::addColumn<QString>("password"); // empty: the right one
+        QTest::addColumn<QString>("says");
+        const QString noDatabase = QStringLiteral("ne postoji baza nema_baze.");
+        const QString noUser = QStringLiteral("ne postoji korisnik nema_korisnika.");
+        const QString refused = QStringLiteral("nije prihvatio lozinku korisnika %1: lozinka nije "
+                                               "tačna, ili na serveru nema tog korisnika.");
+        QTest::newRow("socket, no database") << false << "taliro" << "nema_baze" << "" << noDatabase;
+        QTest::newRow("socket, no user") << false << "nema_korisnika" << "" << "" << noUser;
+        QTest::newRow("network, no database") << true << "taliro" << "nema_baze" << "" << noDatabase;
+        QTest::newRow("network, wrong password")
+            << true << "taliro" << "" << "Pogresna-77" << refused.arg("taliro");
+        QTest::newRow("network, no user")
+            << true << "nema_korisnika" << "" << "" << refused.arg("nema_korisnika");
+    }
+    void copierLoginRefusals() {
+        FETCH_SERVER();
+        QFETCH(bool, network);
+        QFETCH(QString, user);
+        QFETCH(QString, database);
+        QFETCH(QString, password);
+        QFETCH(QString, says);
+        PgServer& server = *PgServer::instance();
+        ConnectionSettings s = server.emptyDatabase();
+        if (network)
+            s = server.overLoopback(s);
+        if (!database.isEmpty())
+            s.database = database;
+        if (password.isEmpty())
+            password = network ? server.loopbackPassword() : QString();
+        const QString address =
+            network ? QStringLiteral("postgresql://%1@127.0.0.1:%2/%3").arg(user).arg(s.port).arg(s.database)
+                    : QStringLiteral("postgresql://%1@/%2?host=%3&port=%4")
+                          .arg(user, s.database, s.host)
+                          .arg(s.port);
+        QTemporaryDir dir;
+        const Run r = copier({"kopiraj", address, dir.filePath("kopija.db")}, password);
+        QVERIFY2(r.code == 1, qPrintable(r.said));
+        QVERIFY2(r.said.contains(says) && !r.said.contains("nije dostupan"), qPrintable(r.said));
+        if (!password.isEmpty())
+            QVERIFY(!r.said.contains(password));
+        QVERIFY(!QFile::exists(dir.filePath("kopija.db")));
+    }
 };
 
 TALIRO_TEST(TstServerLink)
