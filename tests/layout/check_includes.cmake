@@ -6,7 +6,8 @@
 #   that library links directly ("#include "X.h"" is looked up by name among
 #   the headers the libraries declare; other includes are system ones or
 #   generated files);
-# - the libraries depend on each other in one direction only (no circle).
+# - the libraries depend on each other in one direction only (no circle),
+#   and so do their folders.
 # Every fault is listed; the script fails when there is any.
 if(NOT GRAPH OR NOT SOURCE_ROOT)
     message(FATAL_ERROR "usage: cmake -DGRAPH=file -DSOURCE_ROOT=dir -P check_includes.cmake")
@@ -106,6 +107,52 @@ endwhile()
 if(left)
     list(JOIN left ", " circle)
     list(APPEND faults "libraries that depend on each other in a circle: ${circle}")
+endif()
+
+# No circle between folders either: a library's folder depends on the
+# folders of the libraries it links, and two folders must not reach each
+# other through different libraries (a GUI library in one folder using a core
+# library in another whose GUI library uses the first).
+set(folders "")
+foreach(lib ${libraries})
+    file(RELATIVE_PATH folder "${SOURCE_ROOT}" "${dir_${lib}}")
+    set(folder_of_${lib} "${folder}")
+    if(NOT DEFINED folder_deps_${folder})
+        list(APPEND folders "${folder}")
+        set(folder_deps_${folder} "")
+    endif()
+endforeach()
+foreach(lib ${libraries})
+    foreach(dep ${links_${lib}})
+        if(DEFINED folder_of_${dep} AND NOT folder_of_${dep} STREQUAL folder_of_${lib})
+            list(APPEND folder_deps_${folder_of_${lib}} "${folder_of_${dep}}")
+        endif()
+    endforeach()
+endforeach()
+set(left ${folders})
+set(progress TRUE)
+while(progress AND left)
+    set(progress FALSE)
+    set(next "")
+    foreach(folder ${left})
+        set(waiting FALSE)
+        foreach(dep ${folder_deps_${folder}})
+            list(FIND left "${dep}" at)
+            if(NOT at LESS 0)
+                set(waiting TRUE)
+            endif()
+        endforeach()
+        if(waiting)
+            list(APPEND next "${folder}")
+        else()
+            set(progress TRUE)
+        endif()
+    endforeach()
+    set(left ${next})
+endwhile()
+if(left)
+    list(JOIN left ", " circle)
+    list(APPEND faults "folders that depend on each other in a circle: ${circle}")
 endif()
 
 if(faults)
