@@ -62,7 +62,13 @@ qint32 serialLockKey(const QString& serial) {
 } // namespace
 
 ChequesStore::ChequesStore(Database& db)
-    : db_(db), list_(db), insert_(db), update_(db), updated_(db), lookup_(db), other_(db) {
+    : db_(db), list_(db), insert_(db), update_(db), updated_(db), lookup_(db), realised_(db),
+      endingDeadlines_(db) {
+    realised_.add(QStringLiteral("select realizovano from cekovi where id=:id"));
+    endingDeadlines_.add(QStringLiteral("select count(*) as broj,min(d_prijema) as prijem_od,"));
+    endingDeadlines_.add(
+        QStringLiteral("max(d_prijema) as prijem_do from cekovi where realizovano=false"));
+    endingDeadlines_.add(QStringLiteral("and (d_dospeca >=:dod and d_dospeca <=:ddo)"));
     insert_.add(
         QStringLiteral("INSERT INTO cekovi "
                        "(id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn)"));
@@ -254,9 +260,7 @@ void ChequesStore::insertSeries(std::vector<Cheque>& series) {
 
 ChequesStore::Correction ChequesStore::update(Cheque& c) {
     lockSaves({c.ser_br});
-    Query& q = other_;
-    q.clear();
-    q.add(QStringLiteral("select realizovano from cekovi where id=:id"));
+    Query& q = realised_;
     q.bindInt(QStringLiteral("id"), c.id);
     q.open();
     const Correction state = q.eof()       ? Correction::Missing
@@ -275,8 +279,8 @@ ChequesStore::Correction ChequesStore::update(Cheque& c) {
 
 std::vector<int> ChequesStore::remove(const std::vector<int>& ids) {
     db_.lockShared(kSaveLock);
-    Query& q = other_;
-    q.clear();
+    // The id lists make a text of their own each time.
+    Query q(db_);
     q.add(QStringLiteral("select id from cekovi where realizovano=true and id in (") +
           fmt::idList(ids) + QLatin1Char(')'));
     q.open();
@@ -375,11 +379,7 @@ DeadlineNotice ChequesStore::endingDeadlines(const DepositRule& rule) {
     DeadlineNotice n;
     n.dueFrom = rule.endingDueFrom();
     n.dueTo = rule.endingDueTo();
-    Query& q = other_;
-    q.clear();
-    q.add(QStringLiteral("select count(*) as broj,min(d_prijema) as prijem_od,"));
-    q.add(QStringLiteral("max(d_prijema) as prijem_do from cekovi where realizovano=false"));
-    q.add(QStringLiteral("and (d_dospeca >=:dod and d_dospeca <=:ddo)"));
+    Query& q = endingDeadlines_;
     q.bindDate(QStringLiteral("dod"), n.dueFrom);
     q.bindDate(QStringLiteral("ddo"), n.dueTo);
     q.open();

@@ -125,7 +125,8 @@ private:
     // The list, the saves with their read-backs and the lookup run their one
     // statement each, compiled once.
     Query list_, insert_, update_, updated_, lookup_;
-    // The rarer statements, one after another.
-    Query other_;
+    // Whether a corrected cheque is realised; the notice of deposit
+    // deadlines that end soon.
+    Query realised_, endingDeadlines_;
     QSet<QString> sharedTexts_;
 };

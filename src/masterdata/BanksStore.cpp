@@ -4,7 +4,8 @@
 #include "Query.h"
 
 BanksStore::BanksStore(Database& db)
-    : db_(db), banks_(db), insert_(db), update_(db), entries_(db), account_(db), other_(db) {
+    : db_(db), banks_(db), insert_(db), update_(db), entries_(db), account_(db), bankUse_(db),
+      deleteBank_(db) {
     // In the order of entry on both engines (a server returns a changed row
     // last otherwise).
     banks_.add(QStringLiteral("select * from banke order by id"));
@@ -14,6 +15,10 @@ BanksStore::BanksStore(Database& db)
     update_.add(QStringLiteral("naziv=:naziv,mesto=:mesto,br_rn=:br_rn"));
     update_.add(QStringLiteral("where id=:id"));
     account_.add(QStringLiteral("SELECT br_rn from banke where id=:id"));
+    bankUse_.add(QStringLiteral("select (select count(*) from cekovi where id_banke=:id) as cekovi,"));
+    bankUse_.add(QStringLiteral("(select count(*) from specifikacije where id_trasata=:id or "
+                                "id_prijemno=:id) as specifikacije"));
+    deleteBank_.add(QStringLiteral("DELETE from banke where id=:id"));
     for (Query* q : {&banks_, &insert_, &update_, &entries_, &account_})
         q->setKeepPrepared(true);
 }
@@ -54,21 +59,14 @@ void BanksStore::updateBank(const Bank& b) {
 
 InUse BanksStore::deleteBank(int id) {
     db_.lockForUpdate(kInUseLock);
-    Query& q = other_;
-    q.clear();
-    q.add(QStringLiteral("select (select count(*) from cekovi where id_banke=:id) as cekovi,"));
-    q.add(QStringLiteral("(select count(*) from specifikacije where id_trasata=:id or "
-                         "id_prijemno=:id) as specifikacije"));
-    const InUse use = countInUse(q, id);
+    const InUse use = countInUse(bankUse_, id);
     if (use.any()) {
         // Nothing written: the lock goes before the user is told.
         db_.endIdleTransaction();
         return use;
     }
-    q.clear();
-    q.add(QStringLiteral("DELETE from banke where id=:id"));
-    q.bindInt(QStringLiteral("id"), id);
-    q.exec();
+    deleteBank_.bindInt(QStringLiteral("id"), id);
+    deleteBank_.exec();
     db_.commitRetain();
     return {};
 }

@@ -41,6 +41,6 @@ private:
     // The list, the saves and the account asked for at every check of a
     // typed account run their one statement each, compiled once.
     Query banks_, insert_, update_, entries_, account_;
-    // The rarer statements, one after another.
-    Query other_;
+    // A deletion: what uses the bank, then the bank.
+    Query bankUse_, deleteBank_;
 };

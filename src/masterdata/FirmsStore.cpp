@@ -6,7 +6,22 @@
 
 FirmsStore::FirmsStore(Database& db)
     : db_(db), firms_(db), units_(db), insertFirm_(db), updateFirm_(db), insertUnit_(db),
-      updateUnit_(db), entries_(db), other_(db) {
+      updateUnit_(db), entries_(db), accounts_(db), firmUse_(db), deleteFirm_(db),
+      deleteFirmUnits_(db), unitUse_(db), deleteUnit_(db) {
+    accounts_.add(QStringLiteral("select * from firme where id=:id_firme"));
+    // The cheques of its units count as well: they would lose their unit.
+    firmUse_.add(
+        QStringLiteral("select (select count(*) from cekovi where id_firme=:id or id_radnje in"));
+    firmUse_.add(QStringLiteral("(select id from radnje where id_firme=:id)) as cekovi,"));
+    firmUse_.add(
+        QStringLiteral("(select count(*) from specifikacije where id_firme=:id) as specifikacije"));
+    deleteFirm_.add(QStringLiteral("DELETE from firme where id=:id"));
+    deleteFirmUnits_.add(QStringLiteral("DELETE from radnje where id_firme=:id"));
+    // A specification knows its units through its cheques.
+    unitUse_.add(QStringLiteral("select (select count(*) from cekovi where id_radnje=:id) as cekovi,"));
+    unitUse_.add(QStringLiteral("(select count(*) from specifikacije where id in"));
+    unitUse_.add(QStringLiteral("(select id_spec from cekovi where id_radnje=:id)) as specifikacije"));
+    deleteUnit_.add(QStringLiteral("DELETE from radnje where id=:id"));
     // In the order of entry on both engines (a server returns a changed row
     // last otherwise).
     firms_.add(QStringLiteral("select * from firme order by id"));
@@ -44,9 +59,7 @@ std::vector<Firm> FirmsStore::firms() {
 }
 
 std::optional<std::pair<QStringList, int>> FirmsStore::accountsOf(int firmId) {
-    Query& q = other_;
-    q.clear();
-    q.add(QStringLiteral("select * from firme where id=:id_firme"));
+    Query& q = accounts_;
     q.bindInt(QStringLiteral("id_firme"), firmId);
     q.open();
     std::optional<std::pair<QStringList, int>> out;
@@ -88,27 +101,16 @@ void FirmsStore::updateFirm(int id, const FirmInput& f) {
 
 InUse FirmsStore::deleteFirm(int id) {
     db_.lockForUpdate(kInUseLock);
-    Query& q = other_;
-    q.clear();
-    // The cheques of its units count as well: they would lose their unit.
-    q.add(QStringLiteral("select (select count(*) from cekovi where id_firme=:id or id_radnje in"));
-    q.add(QStringLiteral("(select id from radnje where id_firme=:id)) as cekovi,"));
-    q.add(
-        QStringLiteral("(select count(*) from specifikacije where id_firme=:id) as specifikacije"));
-    const InUse use = countInUse(q, id);
+    const InUse use = countInUse(firmUse_, id);
     if (use.any()) {
         // Nothing written: the lock goes before the user is told.
         db_.endIdleTransaction();
         return use;
     }
-    q.clear();
-    q.add(QStringLiteral("DELETE from firme where id=:id"));
-    q.bindInt(QStringLiteral("id"), id);
-    q.exec();
-    q.clear();
-    q.add(QStringLiteral("DELETE from radnje where id_firme=:id"));
-    q.bindInt(QStringLiteral("id"), id);
-    q.exec();
+    deleteFirm_.bindInt(QStringLiteral("id"), id);
+    deleteFirm_.exec();
+    deleteFirmUnits_.bindInt(QStringLiteral("id"), id);
+    deleteFirmUnits_.exec();
     db_.commitRetain();
     return {};
 }
@@ -156,21 +158,13 @@ void FirmsStore::updateUnit(const Unit& u) {
 
 InUse FirmsStore::deleteUnit(int id) {
     db_.lockForUpdate(kInUseLock);
-    Query& q = other_;
-    q.clear();
-    // A specification knows its units through its cheques.
-    q.add(QStringLiteral("select (select count(*) from cekovi where id_radnje=:id) as cekovi,"));
-    q.add(QStringLiteral("(select count(*) from specifikacije where id in"));
-    q.add(QStringLiteral("(select id_spec from cekovi where id_radnje=:id)) as specifikacije"));
-    const InUse use = countInUse(q, id);
+    const InUse use = countInUse(unitUse_, id);
     if (use.any()) {
         db_.endIdleTransaction();
         return use;
     }
-    q.clear();
-    q.add(QStringLiteral("DELETE from radnje where id=:id"));
-    q.bindInt(QStringLiteral("id"), id);
-    q.exec();
+    deleteUnit_.bindInt(QStringLiteral("id"), id);
+    deleteUnit_.exec();
     db_.commitRetain();
     return {};
 }

@@ -67,6 +67,7 @@ private:
     Database& db_;
     // The lists and the saves run their one statement each, compiled once.
     Query firms_, units_, insertFirm_, updateFirm_, insertUnit_, updateUnit_, entries_;
-    // The rarer statements, one after another.
-    Query other_;
+    // A firm's account list; the deletions: what uses the firm or the unit,
+    // then the rows.
+    Query accounts_, firmUse_, deleteFirm_, deleteFirmUnits_, unitUse_, deleteUnit_;
 };

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-SpecsStore::SpecsStore(Database& db) : db_(db), list_(db), cheques_(db), other_(db) {
+SpecsStore::SpecsStore(Database& db) : db_(db), list_(db), cheques_(db) {
     cheques_.add(QStringLiteral("select *,(select oznaka from radnje where id=C.id_radnje) as ozn "
                                 "from cekovi C where id_spec=:id_spec"));
     // In the order of entry, as the file reads them.
@@ -110,8 +110,7 @@ QString SpecsStore::dueDatesNotice() {
 // is that date) was corrected since by other means: that date is the one
 // the user wants, and it stays.
 void SpecsStore::giveBackDueDates(const QString& which) {
-    Query& q = other_;
-    q.clear();
+    Query q(db_); // id lists make a text of their own each time
     q.add(QStringLiteral(
         "update cekovi set d_dospeca=(select D.d_dospeca from cekovi_izvorno_dospece D "
         "where D.id_ceka=cekovi.id)"));
@@ -135,8 +134,7 @@ void SpecsStore::remove(const std::vector<int>& specIds) {
     // Before the cheques leave: they are found by their specification.
     if (keepsDueDates_)
         giveBackDueDates(QStringLiteral("id_spec in (") + idList + QLatin1Char(')'));
-    Query& q = other_;
-    q.clear();
+    Query q(db_);
     q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
     q.add(QStringLiteral("where id_spec in (") + idList + QStringLiteral(")"));
     q.exec();
@@ -157,8 +155,7 @@ SpecsStore::TakeOut SpecsStore::takeOut(const std::vector<int>& chequeIds, int s
     db_.lockForUpdate(specs::kSpecificationLock, specId);
     db_.lockForUpdate(ChequesStore::kSaveLock);
     TakeOut out;
-    Query& q = other_;
-    q.clear();
+    Query q(db_);
     q.add(QStringLiteral("select vrednost from specifikacije where id=:id"));
     q.bindInt(QStringLiteral("id"), specId);
     q.open();
@@ -228,5 +225,6 @@ specs::LeftOut SpecsStore::leftOut(const specs::CreationInput& in, const QDate& 
 }
 
 QByteArray SpecsStore::wingsTransfer(const std::vector<int>& specIds) {
-    return wings::transferTextOf(other_, specIds);
+    Query q(db_);
+    return wings::transferTextOf(q, specIds);
 }

@@ -60,8 +60,6 @@ private:
     Database& db_;
     // The two lists run at every load, compiled once.
     Query list_, cheques_;
-    // The rarer statements, one after another.
-    Query other_;
     bool keepsDueDates_ = true;
     QString whyNotKept_;
     bool noticeGiven_ = false;
