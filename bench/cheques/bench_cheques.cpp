@@ -28,7 +28,7 @@
 #include "Database.h"
 #include "ErrorBoundary.h"
 #include "FixedClock.h"
-#include "Interaction.h"
+#include "WindowInteraction.h"
 #include "JulianDate.h"
 #include "ListPrinters.h"
 #include "RawPrinter.h"

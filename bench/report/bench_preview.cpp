@@ -18,7 +18,7 @@
 #include "ReportRun.h"
 #include "PrintPreviewDialog.h"
 #include "Clock.h"
-#include "Interaction.h"
+#include "WindowInteraction.h"
 #include "Printers.h"
 
 #include <QApplication>
@@ -100,7 +100,7 @@ void makeRows(report::ListDataSet& specs, report::ListDataSet& cheques) {
 
 // Shows the preview as the program does, stops the clock at its first
 // painted page and closes it. Any box means the run failed.
-class BenchInteraction : public Interaction {
+class BenchInteraction : public WindowInteraction {
 public:
     QElapsedTimer* clock = nullptr;
     qint64 firstPaintNs = -1;

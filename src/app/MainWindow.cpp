@@ -7,7 +7,7 @@
 #include "FirmsTab.h"
 #include "Glyphs.h"
 #include "InfoTab.h"
-#include "Interaction.h"
+#include "WindowInteraction.h"
 #include "LazyTab.h"
 #include "OptionsTab.h"
 #include "Printers.h"

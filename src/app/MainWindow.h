@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WindowInteraction.h"
 #include "ErrorBoundary.h"
 #include "RawPrinter.h"
 #include "Session.h"
@@ -13,7 +14,7 @@ class ChequesTab;
 class Clock;
 class FirmsTab;
 class InfoTab;
-class Interaction;
+class WindowInteraction;
 class LazyTab;
 class OptionsTab;
 class Printers;
@@ -34,7 +35,7 @@ class MainWindow : public QMainWindow {
 public:
     // What the window needs from the platform.
     struct Services {
-        Interaction& ui;
+        WindowInteraction& ui;
         const Clock& clock;
         Printers& printers;
         Shell& shell;

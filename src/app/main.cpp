@@ -3,8 +3,8 @@
 #include "MainWindow.h"
 #include "TaliroStyle.h"
 #include "Clock.h"
-#include "Interaction.h"
-#include "Printers.h"
+#include "WindowInteraction.h"
+#include "SystemPrinters.h"
 #include "Shell.h"
 
 #include <QCommandLineParser>

@@ -2,17 +2,14 @@
 
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
 
-class QDialog;
-class QFileDialog;
-class QMessageBox;
-class QWidget;
-
-// Everything that waits for the user: message boxes, questions, the one-line
-// input box and modal dialogs. The program talks to the user only through
-// this, so tests can answer in its place.
+// Everything that waits for the user but a window of the program's own:
+// message boxes, questions, the one-line input box, the password question
+// and the choice of a file to save. The program talks to the user only
+// through this and, for its own dialogs, WindowInteraction, so tests can
+// answer in its place. No widget is named here: the core of the program
+// (the session, the registers' controllers) uses it without a display.
 class Interaction {
 public:
     virtual ~Interaction() = default;
@@ -43,9 +40,6 @@ public:
     // typed is never logged.
     virtual std::optional<QString> askPassword(const QString& prompt) = 0;
 
-    // Runs a dialog modally and returns its result (QDialog::Accepted for OK).
-    virtual int runDialog(QDialog& dialog) = 0;
-
     // Where to save a file: the path the user chose, starting from the
     // suggested one; no value when the user cancels. `filter` names the file
     // types as the file dialog shows them ("PDF datoteke (*.pdf)").
@@ -55,10 +49,6 @@ public:
     // A failed operation: shows the engine's message and asks whether to go on
     // working; false means the user chose to end the program.
     virtual bool continueAfterError(const QString& text) = 0;
-
-    // The window that boxes are shown over.
-    void setParentWindow(QWidget* w) { parent_ = w; }
-    QWidget* parentWindow() const { return parent_; }
 
     // Runs whenever the program is about to wait for the user (any box,
     // question, input or dialog): the owner lets go of what a waiting
@@ -72,35 +62,5 @@ protected:
     }
 
 private:
-    QWidget* parent_ = nullptr;
     std::function<void()> beforeWaiting_;
 };
-
-// Message boxes and dialogs of the widget toolkit.
-class QtInteraction : public Interaction {
-public:
-    void message(const QString& text) override;
-    void warning(const QString& text) override;
-    void error(const QString& title, const QString& text) override;
-    void information(const QString& text) override;
-    bool askYesNo(const QString& title, const QString& text,
-                  Preselected preselected = Preselected::Yes) override;
-    bool askOkNo(const QString& title, const QString& text) override;
-    std::optional<QString> inputBox(const QString& title, const QString& prompt,
-                                    const QString& initial) override;
-    std::optional<QString> askPassword(const QString& prompt) override;
-    int runDialog(QDialog& dialog) override;
-    std::optional<QString> askSaveFile(const QString& title, const QString& suggestedPath,
-                                       const QString& filter) override;
-    bool continueAfterError(const QString& text) override;
-};
-
-// The toolkit's boxes behind QtInteraction, made but not yet shown: the Yes/No
-// question of askYesNo (a warning, Enter giving the preselected answer) and
-// the save dialog of askSaveFile (the system's own where there is one).
-std::unique_ptr<QMessageBox>
-makeYesNoQuestion(QWidget* parent, const QString& title, const QString& text,
-                  Interaction::Preselected preselected = Interaction::Preselected::Yes);
-std::unique_ptr<QFileDialog> makeSaveFileDialog(QWidget* parent, const QString& title,
-                                                const QString& suggestedPath,
-                                                const QString& filter);

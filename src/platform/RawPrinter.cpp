@@ -51,8 +51,8 @@ void SystemRawPrinter::printRaw(const QString& printer, const QString& title,
     // stuck in the middle of the request that failed.
     auto fail = [&] {
         const QString message = lastCupsError(cups);
-        http_t* own = cups.connect2(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(),
-                                    1, 30000, nullptr);
+        http_t* own = cups.connect2(cups.server(), cups.port(), nullptr, AF_UNSPEC,
+                                    cups.encryption(), 1, 30000, nullptr);
         cups.cancelJob2(own != nullptr ? own : http, name.constData(), job, 0);
         if (own != nullptr)
             cups.close(own);
@@ -61,8 +61,9 @@ void SystemRawPrinter::printRaw(const QString& printer, const QString& title,
     if (cups.startDocument(http, name.constData(), job, docName.constData(), CUPS_FORMAT_RAW, 1) !=
         HTTP_STATUS_CONTINUE)
         fail();
-    if (!bytes.isEmpty() && cups.writeRequestData(http, bytes.constData(),
-                                                  std::size_t(bytes.size())) != HTTP_STATUS_CONTINUE)
+    if (!bytes.isEmpty() &&
+        cups.writeRequestData(http, bytes.constData(), std::size_t(bytes.size())) !=
+            HTTP_STATUS_CONTINUE)
         fail();
     if (cups.finishDocument(http, name.constData()) != IPP_STATUS_OK)
         fail();

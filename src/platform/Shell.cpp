@@ -7,4 +7,6 @@ void DesktopShell::openFile(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void DesktopShell::openUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+void DesktopShell::openUrl(const QString& url) {
+    QDesktopServices::openUrl(QUrl(url));
+}

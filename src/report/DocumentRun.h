@@ -11,7 +11,7 @@
 #include <utility>
 
 class Clock;
-class Interaction;
+class WindowInteraction;
 class Printers;
 class Query;
 
@@ -24,7 +24,7 @@ class Report;
 // directory, where the templates lie. Everything referred to must outlive
 // the call.
 struct DocumentContext {
-    Interaction& ui;
+    WindowInteraction& ui;
     Printers& printers;
     const Clock& clock;
     QString programDir;

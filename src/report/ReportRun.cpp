@@ -1,7 +1,7 @@
 #include "ReportRun.h"
 
 #include "Clock.h"
-#include "Interaction.h"
+#include "WindowInteraction.h"
 #include "Printers.h"
 #include "ReportFonts.h"
 #include "ReportPrinting.h"
@@ -72,7 +72,7 @@ void NamedObjects::setVisible(const QString& name, bool visible) {
                      .arg(QDir::toNativeSeparators(path_), name);
 }
 
-ReportRun::ReportRun(Interaction& ui, Printers& printers, const Clock& clock,
+ReportRun::ReportRun(WindowInteraction& ui, Printers& printers, const Clock& clock,
                      const QString& programDir, Cursor cursor)
     : ui_(ui), printers_(printers), clock_(clock), programDir_(programDir) {
     // The menu that started the document closes before the work begins.

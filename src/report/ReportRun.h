@@ -7,7 +7,7 @@
 #include <optional>
 
 class Clock;
-class Interaction;
+class WindowInteraction;
 class Printers;
 
 namespace report {
@@ -73,7 +73,7 @@ public:
     enum class Outcome { Printed, Closed, Failed };
     using Fill = std::function<void(NamedObjects&)>;
 
-    ReportRun(Interaction& ui, Printers& printers, const Clock& clock, const QString& programDir,
+    ReportRun(WindowInteraction& ui, Printers& printers, const Clock& clock, const QString& programDir,
               Cursor cursor = Cursor::Hourglass);
     ~ReportRun();
     ReportRun(const ReportRun&) = delete;
@@ -88,7 +88,7 @@ private:
     void restoreCursor();
     Outcome fail(const QString& text);
 
-    Interaction& ui_;
+    WindowInteraction& ui_;
     Printers& printers_;
     const Clock& clock_;
     QString programDir_;

@@ -1,7 +1,7 @@
 #include "CsvExport.h"
 
 #include "ErrorBoundary.h"
-#include "Interaction.h"
+#include "WindowInteraction.h"
 #include "RegisterView.h"
 #include "RowModel.h"
 #include "WaitWindow.h"

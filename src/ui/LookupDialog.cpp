@@ -4,7 +4,7 @@
 #include "Controls.h"
 
 #include "Glyphs.h"
-#include "Interaction.h"
+#include "WindowInteraction.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -178,7 +178,7 @@ bool LookupDialog::eventFilter(QObject* watched, QEvent* e) {
     return QDialog::eventFilter(watched, e);
 }
 
-bool pickInto(FilterBox& box, const QString& title, bool leaveOutFirst, Interaction& ui,
+bool pickInto(FilterBox& box, const QString& title, bool leaveOutFirst, WindowInteraction& ui,
               QWidget* parent) {
     LookupDialog dialog(title, parent);
     auto entries = box.entries();

@@ -8,7 +8,7 @@
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class Interaction;
+class WindowInteraction;
 
 // The lookup dialog: a list of entries to pick from and a search box that
 // narrows it to the entries containing the typed text (without regard to
@@ -44,5 +44,5 @@ private:
 // Opens the lookup dialog over the entries of `box` (without its first entry
 // when `leaveOutFirst`) and, when the user confirms, selects the picked id in
 // the box. The box's change handler does not run. True when a pick was made.
-bool pickInto(FilterBox& box, const QString& title, bool leaveOutFirst, Interaction& ui,
+bool pickInto(FilterBox& box, const QString& title, bool leaveOutFirst, WindowInteraction& ui,
               QWidget* parent);

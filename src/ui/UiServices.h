@@ -1,7 +1,7 @@
 #pragma once
 
 class ErrorBoundary;
-class Interaction;
+class WindowInteraction;
 class WaitWindow;
 
 // What every tab and dialog of the main window talks to the user through:
@@ -9,7 +9,7 @@ class WaitWindow;
 // wait window of long loads. The main window owns all three and keeps them
 // until its tabs are gone.
 struct UiServices {
-    Interaction& ui;
+    WindowInteraction& ui;
     ErrorBoundary& boundary;
     WaitWindow& wait;
 };

@@ -10,7 +10,7 @@
 #include "GuiFixture.h"
 #include "IniFile.h"
 #include "OptionsTab.h"
-#include "Printers.h"
+#include "SystemPrinters.h"
 #include "RecordingShell.h"
 #include "SpecsTab.h"
 #include "MainWindow.h"

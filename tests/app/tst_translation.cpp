@@ -1,5 +1,5 @@
 #include "Controls.h"
-#include "Interaction.h"
+#include "WindowInteraction.h"
 #include "TestMain.h"
 #include "Translation.h"
 

@@ -14,7 +14,7 @@
 #include "OrderPages.h"
 #include "PaymentOrders.h"
 #include "PgServer.h"
-#include "Printers.h"
+#include "SystemPrinters.h"
 #include "RawPrinter.h"
 #include "RecordingRawPrinter.h"
 #include "Report.h"

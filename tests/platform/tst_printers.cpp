@@ -2,7 +2,7 @@
 #include "TestMain.h"
 #include "OptionsTab.h"
 #include "Settings.h"
-#include "Printers.h"
+#include "SystemPrinters.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "PrintPreviewDialog.h"
 #include "TestMain.h"
 #include "Clock.h"
-#include "Printers.h"
+#include "SystemPrinters.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -16,7 +16,7 @@
 #include "Golden.h"
 #include "GuiFixture.h"
 #include "PgServer.h"
-#include "Printers.h"
+#include "SystemPrinters.h"
 #include "Query.h"
 #include "QueryDataSet.h"
 #include "Report.h"

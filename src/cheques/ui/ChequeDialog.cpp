@@ -11,7 +11,7 @@
 #include "FirmsStore.h"
 #include "Format.h"
 #include "Glyphs.h"
-#include "Interaction.h"
+#include "WindowInteraction.h"
 #include "NumberEdit.h"
 #include "LookupDialog.h"
 

@@ -1,6 +1,6 @@
 #include "ChequeLists.h"
 
-#include "Interaction.h"
+#include "WindowInteraction.h"
 #include "ReportTemplates.h"
 
 using report::DocumentOutcome;

@@ -5,7 +5,7 @@
 #include "DateEdit.h"
 #include "ErrorBoundary.h"
 #include "Format.h"
-#include "Interaction.h"
+#include "WindowInteraction.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -12,7 +12,7 @@
 #include "FirmsStore.h"
 #include "Format.h"
 #include "Glyphs.h"
-#include "Interaction.h"
+#include "WindowInteraction.h"
 #include "RegisterView.h"
 #include "ChequeDialog.h"
 #include "LookupDialog.h"

@@ -4,7 +4,7 @@
 #include "ErrorBoundary.h"
 #include "Format.h"
 #include "Glyphs.h"
-#include "Interaction.h"
+#include "WindowInteraction.h"
 #include "RegisterView.h"
 #include "BankDialog.h"
 #include "WaitWindow.h"

@@ -4,7 +4,7 @@
 #include "Controls.h"
 #include "ErrorBoundary.h"
 #include "Glyphs.h"
-#include "Interaction.h"
+#include "WindowInteraction.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -2,7 +2,7 @@
 
 #include "ReportTemplates.h"
 
-#include "Interaction.h"
+#include "WindowInteraction.h"
 #include "PaymentOrderStatement.h"
 #include "Printers.h"
 #include "Query.h"

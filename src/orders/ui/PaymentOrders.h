@@ -7,7 +7,7 @@
 
 class Clock;
 class Database;
-class Interaction;
+class WindowInteraction;
 class Printers;
 class RawPrinter;
 class WaitWindow;
@@ -38,7 +38,7 @@ PaymentOrderOptions paymentOrderOptions(const SettingsValues& settings, const Pr
 // What the payment orders use of the session and the window. Everything
 // referred to must outlive the call.
 struct PaymentOrderContext {
-    Interaction& ui;
+    WindowInteraction& ui;
     Printers& printers;
     const Clock& clock;
     QString programDir;         // where nalog_prenos.lrf lies

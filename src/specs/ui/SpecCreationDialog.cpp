@@ -4,7 +4,7 @@
 #include "Format.h"
 
 #include "LookupDialog.h"
-#include "Interaction.h"
+#include "WindowInteraction.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -26,7 +26,7 @@ DateEdit* datePicker(const QString& name, const QDate& date, QWidget* parent) {
 } // namespace
 
 SpecCreationDialog::SpecCreationDialog(const QVector<FilterBox::Entry>& firms, const QVector<FilterBox::Entry>& banks,
-                   int firmId, int bankId, const QDate& today, Interaction& ui, QWidget* parent)
+                   int firmId, int bankId, const QDate& today, WindowInteraction& ui, QWidget* parent)
     : QDialog(parent), ui_(ui) {
     setObjectName(QStringLiteral("specCreationDialog"));
     setWindowTitle(QStringLiteral("Automatsko kreiranje specifikacija"));

@@ -9,7 +9,7 @@
 #include <optional>
 
 class DateEdit;
-class Interaction;
+class WindowInteraction;
 class QLabel;
 class QPushButton;
 
@@ -22,7 +22,7 @@ public:
     // `firms` and `banks` are copies of the register's filter entries, with
     // "<sve>" first; the remembered ids are preselected (nothing when absent).
     SpecCreationDialog(const QVector<FilterBox::Entry>& firms, const QVector<FilterBox::Entry>& banks,
-             int firmId, int bankId, const QDate& today, Interaction& ui,
+             int firmId, int bankId, const QDate& today, WindowInteraction& ui,
              QWidget* parent = nullptr);
 
     int firmId() const;
@@ -54,7 +54,7 @@ public:
 private:
     void updateLeftOut();
 
-    Interaction& ui_;
+    WindowInteraction& ui_;
     std::function<bool()> run_;
     FilterBox* firmBox_;
     FilterBox* receivingBankBox_;

@@ -1,6 +1,6 @@
 #include "SpecDocuments.h"
 
-#include "Interaction.h"
+#include "WindowInteraction.h"
 #include "QueryDataSet.h"
 #include "Report.h"
 #include "ReportRun.h"

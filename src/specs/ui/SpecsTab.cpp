@@ -13,7 +13,7 @@
 #include "FirmsStore.h"
 #include "Format.h"
 #include "Glyphs.h"
-#include "Interaction.h"
+#include "WindowInteraction.h"
 #include "LookupDialog.h"
 #include "PaymentOrders.h"
 #include "Printers.h"

@@ -1,4 +1,4 @@
-#include "Printers.h"
+#include "SystemPrinters.h"
 
 #include <QPageSize>
 #include <QPrinterInfo>

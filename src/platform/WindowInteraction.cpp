@@ -1,4 +1,4 @@
-#include "Interaction.h"
+#include "WindowInteraction.h"
 
 #include <QApplication>
 #include <QDialog>
