@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ServerWait.h"
+#include "WaitIndicator.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -20,12 +21,12 @@ class QPushButton;
 // It is also what the user sees when a statement waits for the server
 // longer than a moment (ServerWait): a small modal window, over any dialog,
 // that counts the seconds and offers "Prekini".
-class WaitWindow : public QWidget, public ServerWait {
+class WaitWindow : public QWidget, public ServerWait, public WaitIndicator {
     Q_OBJECT
 public:
     explicit WaitWindow(QWidget* mainWindow = nullptr);
-    void showWait();
-    void closeWait();
+    void showWait() override;
+    void closeWait() override;
     // Takes the window and the hourglass away until the next showWait(),
     // without ending the work that showed them.
     void hideForUser();
@@ -55,17 +56,4 @@ private:
     QElapsedTimer serverWaited_;
     bool stopAsked_ = false;
     bool wasUp_ = false;
-};
-
-// Shows the wait window for the lifetime of the object, also when the work
-// inside ends with an error.
-class WaitScope {
-public:
-    explicit WaitScope(WaitWindow& w) : w_(w) { w_.showWait(); }
-    ~WaitScope() { w_.closeWait(); }
-    WaitScope(const WaitScope&) = delete;
-    WaitScope& operator=(const WaitScope&) = delete;
-
-private:
-    WaitWindow& w_;
 };

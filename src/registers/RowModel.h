@@ -1,11 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QCollator>
-#include <QLocale>
 #include <algorithm>
 #include <functional>
-#include <numeric>
 #include <vector>
 
 // The rows of a register list: each row owns its record (Row), and the cell
@@ -16,6 +13,10 @@
 // own text: a date without its final dot, a row number without its dot, a
 // yes/no column in words.
 constexpr int kSheetTextRole = Qt::UserRole + 1;
+
+// The positions of the texts in the order the user's language orders words,
+// without regard to case; equal texts keep their order.
+std::vector<int> textOrder(const std::vector<QString>& texts, Qt::SortOrder order);
 
 template <class Row> class RowModel : public QAbstractTableModel {
 public:
@@ -168,21 +169,11 @@ public:
     void sort(int column, Qt::SortOrder order) override {
         if (column < 0 || column >= int(columns_.size()) || rows_.empty())
             return;
-        QCollator collator{QLocale()};
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        collator.setNumericMode(false);
-        // Folded first: a collator of the C locale orders by character codes
-        // and does not fold case itself.
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(rows_.size());
+        std::vector<QString> texts;
+        texts.reserve(rows_.size());
         for (const Row& r : rows_)
-            keys.push_back(collator.sortKey(columns_[size_t(column)].text(r).toCaseFolded()));
-        std::vector<int> perm(rows_.size());
-        std::iota(perm.begin(), perm.end(), 0);
-        std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
-            const int c = keys[size_t(a)].compare(keys[size_t(b)]);
-            return order == Qt::AscendingOrder ? c < 0 : c > 0;
-        });
+            texts.push_back(columns_[size_t(column)].text(r));
+        const std::vector<int> perm = textOrder(texts, order);
 
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         std::vector<int> newPos(rows_.size());

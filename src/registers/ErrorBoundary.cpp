@@ -38,7 +38,9 @@ void ErrorBoundary::fail(const std::exception& e) noexcept {
     }
 }
 
-void ErrorBoundary::fail(const QString& message) noexcept { report(message, Severity::Fault); }
+void ErrorBoundary::fail(const QString& message) noexcept {
+    report(message, Severity::Fault);
+}
 
 void ErrorBoundary::report(const QString& message, Severity severity) noexcept {
     qCWarning(lcErrors).noquote() << message;
