@@ -1,28 +1,19 @@
 #include "TestApp.h"
 
-#include <QDir>
-
 TestApp::TestApp(const QDate& today) : TestApp(false, today) {}
 
 TestApp::TestApp(bool server, const QDate& today)
-    : db(server), clock(today), session({ui, clock, printers, rawPrinter, shell, db.dir()}),
-      database(session.database()), options(session.settings()), mainReport(session.mainReport()),
-      firms(session.firms()), banks(session.banks()), cheques(session.cheques()),
-      specs(session.specs()), backup(session.backup()), specDocuments(session.specDocuments()),
-      chequeLists(session.chequeLists()) {
-    if (server)
-        db.open(database);
-    else
-        session.openRegister();
-    session.addMissingTables();
-    ui.setBeforeWaiting([this] { database.endIdleTransaction(); });
+    : run(ui, server, today), db(run.db), clock(run.clock), printers(run.printers),
+      shell(run.shell), rawPrinter(run.rawPrinter), session(run.session), database(run.database),
+      options(run.options), mainReport(run.mainReport), firms(run.firms), banks(run.banks),
+      cheques(run.cheques), specs(run.specs), backup(run.backup), specDocuments(run.specDocuments),
+      chequeLists(run.chequeLists) {
+    // The wait window of the main window in place of the counting one.
     database.setServerWait(&wait);
 }
 
 TestApp::~TestApp() {
-    ui.setBeforeWaiting({});
-    database.setServerWait(nullptr);
-    database.disconnect();
+    database.setServerWait(&run.wait);
 }
 
 ChequesTab::Services TestApp::chequesServices() {

@@ -4,24 +4,17 @@
 #include "ChequesTab.h"
 #include "ErrorBoundary.h"
 #include "FakeInteraction.h"
-#include "FixedClock.h"
-#include "ListPrinters.h"
-#include "RecordingRawPrinter.h"
-#include "RecordingShell.h"
-#include "Session.h"
 #include "SpecsTab.h"
-#include "TestDb.h"
+#include "TestSession.h"
 #include "UiServices.h"
 #include "WaitWindow.h"
 
 #include <QStringList>
 
-// The program's Session over a fresh register (baza.db, or a database on a
-// private PostgreSQL server), built as the main window
-// builds it but with test doubles for the platform: scripted answers, a fixed
-// day (15 March 2025 unless given), a fixed printer list, a recording shell
-// and raw printer. The settings are those of a first start. The members
-// below the session name its parts, for the tests' convenience.
+// The program's Session over a fresh register (TestSession) with what the
+// main window adds for its tabs and dialogs: scripted answers that also run
+// dialogs, the wait window and the error boundary. The members name the
+// session's parts, for the tests' convenience.
 class TestApp {
 public:
     explicit TestApp(const QDate& today = QDate(2025, 3, 15));
@@ -30,13 +23,14 @@ public:
     explicit TestApp(bool server, const QDate& today = QDate(2025, 3, 15));
     ~TestApp();
 
-    TestDb db;
     FakeInteraction ui;
-    FixedClock clock;
-    ListPrinters printers;
-    RecordingShell shell;
-    RecordingRawPrinter rawPrinter;
-    Session session;
+    TestSession run;
+    TestDb& db;
+    FixedClock& clock;
+    ListPrinters& printers;
+    RecordingShell& shell;
+    RecordingRawPrinter& rawPrinter;
+    Session& session;
     Database& database;
     SettingsValues& options;
     report::Report& mainReport;
@@ -54,7 +48,9 @@ public:
     QStringList statusTexts;
 
     UiServices uiServices() { return {ui, boundary, wait}; }
-    ChequeDialog::Services chequeDialogServices() { return {uiServices(), firms, banks, clock, options}; }
+    ChequeDialog::Services chequeDialogServices() {
+        return {uiServices(), firms, banks, clock, options};
+    }
     ChequesTab::Services chequesServices();
     SpecsTab::Services specsServices();
 };
