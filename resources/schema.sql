@@ -86,3 +86,26 @@ CREATE TABLE cekovi_izvorno_dospece (
     d_dospeca DATE
 );
 CREATE UNIQUE INDEX cekovi_izvorno_dospece_cek ON cekovi_izvorno_dospece (id_ceka);
+
+-- The cheques the bank returned unpaid, and how each is followed up: one row
+-- per returned cheque (id_ceka, cekovi.id). razlog is one of the program's
+-- fixed reasons, stanje one of "otvoren", "naplaćen", "zamenjen novim čekom",
+-- "utužen", "otpisan", as written; d_stanja is the date of the last change
+-- of the state or of the amount collected. naplaceno is what the drawer has
+-- paid of the amount so far (dinars); id_novog_ceka the cheque that replaced
+-- it. kljuc_rn is the drawer's account as the warning at the drawer's next
+-- cheque compares it (canonical where valid, blanks and letter case aside).
+CREATE TABLE cekovi_vraceni (
+    id            INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_ceka       INTEGER,
+    kljuc_rn      TEXT,
+    d_vracanja    DATE,
+    razlog        TEXT,
+    napomena      TEXT,
+    stanje        TEXT,
+    d_stanja      DATE,
+    naplaceno     REAL,
+    id_novog_ceka INTEGER
+);
+CREATE UNIQUE INDEX cekovi_vraceni_cek ON cekovi_vraceni (id_ceka);
+CREATE INDEX cekovi_vraceni_racun ON cekovi_vraceni (kljuc_rn);

@@ -4,10 +4,16 @@
 //
 //   make_db --schema schema.sql --out baza.db [--demo] [--today yyyy-mm-dd]
 //   make_db --schema schema.sql --out big.db --cheques N [--firms F] [--banks B]
-//           [--units U] [--unrealised]
+//           [--units U] [--specs] [--returned R]
+//
+// The demo, and a generated register with --specs, has its cheques due
+// before this month on specifications (the demo not with --unrealised); of
+// those, R (the demo: 12) came back from the bank, in every state of their
+// follow-up.
 
 #include "AccountNumber.h"
 #include "JulianDate.h"
+#include "ReturnedCheque.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -15,6 +21,8 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -230,7 +238,9 @@ int main(int argc, char** argv) {
         cheques.push_back(c);
     }
 
-    if (demo && !args.contains("--unrealised")) {
+    const bool onSpecs = (demo && !args.contains("--unrealised")) || args.contains("--specs");
+    std::vector<std::pair<int, QDate>> realised; // cheque id, its specification's date
+    if (onSpecs) {
         // Cheques due before this month are on specifications: one per firm
         // and drawee bank for each month, numbered per firm, created on the
         // first day of the next month and paid in at the firm's first bank.
@@ -270,10 +280,51 @@ int main(int argc, char** argv) {
                 sqlite3_bind_double(link, 2, julian::fromDate(paid));
                 sqlite3_bind_int(link, 3, id);
                 db.run(link);
+                realised.emplace_back(id, created);
             }
         }
         sqlite3_finalize(insSpec);
         sqlite3_finalize(link);
+    }
+
+    // Returned cheques: every n-th realised one, back a few days after its
+    // specification, the states in turn (some open, one in each later
+    // state, a part paid of one that is still open).
+    const int returnedCount =
+        std::min(int(realised.size()), option("--returned", demo ? "12" : "0").toInt());
+    if (returnedCount > 0) {
+        auto* insReturn = db.prepare(
+            "INSERT INTO cekovi_vraceni (id_ceka,kljuc_rn,d_vracanja,razlog,napomena,stanje,"
+            "d_stanja,naplaceno,id_novog_ceka) VALUES (?,?,?,?,?,?,?,?,0)");
+        const int step = int(realised.size()) / returnedCount;
+        const ReturnState states[] = {ReturnState::Open,       ReturnState::Collected,
+                                      ReturnState::Open,       ReturnState::Sued,
+                                      ReturnState::WrittenOff, ReturnState::Open};
+        for (int n = 0; n < returnedCount; ++n) {
+            const auto& [id, specDate] = realised[size_t(n * step)];
+            const Cheque& c = cheques[size_t(id - 1)];
+            const QDate back = std::min(today, specDate.addDays(3 + n % 9));
+            const ReturnState state = states[n % 6];
+            const QDate settled = std::min(today, back.addDays(10 + n % 20));
+            double paid = 0;
+            if (state == ReturnState::Collected)
+                paid = c.amount;
+            else if (n % 6 == 2)
+                paid = std::floor(c.amount / 3);
+            sqlite3_bind_int(insReturn, 1, id);
+            bindText(insReturn, 2, accountKey(c.account));
+            sqlite3_bind_double(insReturn, 3, julian::fromDate(back));
+            bindText(insReturn, 4, returns::reasons()[n % returns::reasons().size()]);
+            bindText(insReturn, 5,
+                     n % 4 == 0 ? QStringLiteral("kupac obavešten telefonom") : QString());
+            bindText(insReturn, 6, stateText(state));
+            sqlite3_bind_double(
+                insReturn, 7,
+                julian::fromDate(state == ReturnState::Open && paid == 0 ? back : settled));
+            sqlite3_bind_double(insReturn, 8, paid);
+            db.run(insReturn);
+        }
+        sqlite3_finalize(insReturn);
     }
 
     for (auto* st : {insBank, insFirm, insUnit, insCheque})

@@ -227,10 +227,16 @@ void ChequesStore::lockSaves(const QStringList& serials) {
 }
 
 void ChequesStore::insert(Cheque& c) {
+    insert(c, {});
+}
+
+void ChequesStore::insert(Cheque& c, const std::function<void(qint32 id)>& alongside) {
     // After a duplicate check in the same transaction: nobody saves the same
     // cheque between the check and this insert.
     lockSaves({c.ser_br});
     c.id = insertRow(c);
+    if (alongside)
+        alongside(c.id);
     db_.commitRetain();
     readBack(c);
 }

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -69,6 +70,9 @@ public:
     // Inserts and commits the cheque, then reads back its id, firm name and
     // unit code into it.
     void insert(Cheque& c);
+    // The same, with `alongside` run with the new cheque's id before the
+    // commit: what it writes is stored with the cheque, or neither is.
+    void insert(Cheque& c, const std::function<void(qint32 id)>& alongside);
     // What became of a correction.
     enum class Correction {
         Saved,

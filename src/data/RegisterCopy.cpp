@@ -96,6 +96,18 @@ const std::vector<Table>& registerTables() {
         {"cekovi_izvorno_dospece",
          {{"id", Kind::Id}, {"id_ceka", Kind::Int}, {"d_dospeca", Kind::Date}},
          {"zapamćen datum dospeća", "zapamćena datuma dospeća", "zapamćenih datuma dospeća"}},
+        {"cekovi_vraceni",
+         {{"id", Kind::Id},
+          {"id_ceka", Kind::Int},
+          {"kljuc_rn", Kind::Text},
+          {"d_vracanja", Kind::Date},
+          {"razlog", Kind::Text},
+          {"napomena", Kind::Text},
+          {"stanje", Kind::Text},
+          {"d_stanja", Kind::Date},
+          {"naplaceno", Kind::Amount},
+          {"id_novog_ceka", Kind::Int}},
+         {"vraćen ček", "vraćena čeka", "vraćenih čekova"}},
     };
     return tables;
 }

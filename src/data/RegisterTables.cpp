@@ -27,7 +27,8 @@ QString refusal(const DbError& e) {
 } // namespace
 
 const QStringList& added() {
-    static const QStringList tables{QStringLiteral("cekovi_izvorno_dospece")};
+    static const QStringList tables{QStringLiteral("cekovi_izvorno_dospece"),
+                                    QStringLiteral("cekovi_vraceni")};
     return tables;
 }
 
@@ -74,6 +75,34 @@ bool hasTable(Database& db, const QString& table) {
     return found;
 }
 
+bool hasIndex(Database& db, const QString& index) {
+    Query q(db);
+    if (db.isServer())
+        q.add(QStringLiteral("select count(*) from pg_catalog.pg_indexes "
+                             "where schemaname = current_schema() and indexname = :i"));
+    else
+        q.add(QStringLiteral("select count(*) from sqlite_master "
+                             "where type = 'index' and name = :i"));
+    q.bindText(QStringLiteral("i"), index);
+    q.open();
+    const bool found = !q.eof() && q.asInt(0) > 0;
+    q.close();
+    return found;
+}
+
+std::vector<SchemaIndex> schemaIndexes(bool server) {
+    static const QRegularExpression index(
+        QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    std::vector<SchemaIndex> out;
+    for (const QString& s : schemaStatements(server)) {
+        const QRegularExpressionMatch m = index.match(s);
+        if (m.hasMatch())
+            out.push_back({m.captured(2), m.captured(3), s});
+    }
+    return out;
+}
+
 QString Completion::whyMissing(const QString& table) const {
     const auto it = missing.find(table);
     return it == missing.end() ? QString() : it->second;
@@ -82,10 +111,14 @@ QString Completion::whyMissing(const QString& table) const {
 Completion addMissingTables(Database& db, const std::function<QString()>& copyFirst) {
     Completion c;
     QStringList lacking;
+    std::vector<SchemaIndex> indexes; // of tables the register has
     try {
         for (const QString& t : added())
             if (!hasTable(db, t))
                 lacking << t;
+        for (const SchemaIndex& i : schemaIndexes(db.isServer()))
+            if (!lacking.contains(i.table) && hasTable(db, i.table) && !hasIndex(db, i.name))
+                indexes.push_back(i);
     } catch (const DbError& e) {
         db.rollback();
         for (const QString& t : added())
@@ -95,37 +128,62 @@ Completion addMissingTables(Database& db, const std::function<QString()>& copyFi
         return c;
     }
     db.releaseIdle();
-    if (lacking.isEmpty())
+    if (lacking.isEmpty() && indexes.empty())
         return c;
 
-    if (copyFirst) {
+    // A copy before a table is added; an index changes no row, and needs none.
+    if (copyFirst && !lacking.isEmpty()) {
         const QString error = copyFirst();
         if (!error.isEmpty()) {
             for (const QString& t : lacking)
                 c.missing[t] = QStringLiteral("Tabela %1 nije dodata u registar, jer pre toga "
                                               "nije napravljena rezervna kopija baze (%2).")
                                    .arg(t, error);
-            return c;
+            lacking.clear();
         }
     }
-    try {
-        db.beginWrite();
-        for (const QString& t : lacking) {
-            for (const QString& statement : statementsOf(t, db.isServer())) {
+    if (!lacking.isEmpty()) {
+        try {
+            db.beginWrite();
+            for (const QString& t : lacking) {
+                for (const QString& statement : statementsOf(t, db.isServer())) {
+                    Query q(db);
+                    q.add(statement);
+                    q.exec();
+                }
+            }
+            db.commitRetain();
+            c.created = lacking;
+        } catch (const DbError& e) {
+            db.rollback();
+            for (const QString& t : lacking)
+                c.missing[t] = QStringLiteral("Tabela %1 ne može da se doda u registar (%2).")
+                                   .arg(t, refusal(e));
+        }
+        db.releaseIdle();
+    }
+    // Apart from the tables: a user who may create tables need not own the
+    // tables the indexes are on, and the register works without them.
+    if (!indexes.empty()) {
+        try {
+            db.beginWrite();
+            for (const SchemaIndex& i : indexes) {
                 Query q(db);
-                q.add(statement);
+                q.add(i.statement);
                 q.exec();
             }
+            db.commitRetain();
+            for (const SchemaIndex& i : indexes)
+                c.indexesCreated << i.name;
+        } catch (const DbError& e) {
+            db.rollback();
+            for (const SchemaIndex& i : indexes)
+                c.indexesMissing[i.name] =
+                    QStringLiteral("Indeks %1 ne može da se doda u registar (%2).")
+                        .arg(i.name, refusal(e));
         }
-        db.commitRetain();
-        c.created = lacking;
-    } catch (const DbError& e) {
-        db.rollback();
-        for (const QString& t : lacking)
-            c.missing[t] =
-                QStringLiteral("Tabela %1 ne može da se doda u registar (%2).").arg(t, refusal(e));
+        db.releaseIdle();
     }
-    db.releaseIdle();
     return c;
 }
 

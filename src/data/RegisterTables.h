@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <vector>
 
 class Database;
 
@@ -26,11 +27,29 @@ QStringList statementsOf(const QString& table, bool server);
 // Whether the register has the table. Throws DbError.
 bool hasTable(Database& db, const QString& table);
 
-// What the start made of the added tables.
+// Whether the register has the index. Throws DbError.
+bool hasIndex(Database& db, const QString& index);
+
+// The indexes of the schema (file or server) by name, with the table each
+// is on, in the schema's order.
+struct SchemaIndex {
+    QString name;
+    QString table;
+    QString statement;
+};
+std::vector<SchemaIndex> schemaIndexes(bool server);
+
+// What the start made of the added tables and of the schema's indexes.
 struct Completion {
     QStringList created; // added to the register at this start
     // The tables the register lacks, with the reason (a Serbian sentence).
     std::map<QString, QString> missing;
+    // The schema's indexes on tables the register had, made at this start
+    // because a register made before them lacked them ...
+    QStringList indexesCreated;
+    // ... and those still missing, with the reason (the statements that use
+    // them work as before, only slower).
+    std::map<QString, QString> indexesMissing;
 
     bool has(const QString& table) const { return missing.find(table) == missing.end(); }
     // Empty when the register has the table.
@@ -38,9 +57,12 @@ struct Completion {
 };
 
 // Creates the added tables the register lacks, with their indexes, in one
-// transaction. Only when one is missing, `copyFirst` runs before (the day's
-// backup copy); an error it returns (a Serbian sentence) leaves the register
-// as it is. Where the register cannot take a table (a read-only file, a
+// transaction, then, in a second one, the schema's indexes that the tables
+// it already had lack (a register made before an index was added to the
+// schema). Only when a table is missing, `copyFirst` runs before (the
+// day's backup copy); an error it returns (a Serbian sentence) leaves the
+// tables as they are (an index, which changes no row, is made all the
+// same). Where the register cannot take a table (a read-only file, a
 // server user without the right to create tables) or cannot be read at all,
 // the tables stay missing with the reason, and the program works without
 // them. Never throws; no transaction is left open.

@@ -75,7 +75,8 @@ bool Session::openServerRegister(QString* failure, const PasswordQuestion& askPa
         return false;
     }
     if (!settings_.sslRootCert.trimmed().isEmpty())
-        c.sslRootCert = QDir(platform_.programDir).absoluteFilePath(settings_.sslRootCert.trimmed());
+        c.sslRootCert =
+            QDir(platform_.programDir).absoluteFilePath(settings_.sslRootCert.trimmed());
     // The server is asked now, so a start that cannot reach it is told
     // before any window. A password the server wants and libpq's password
     // file lacks is asked for (a few tries); it stays in memory for
@@ -161,8 +162,14 @@ void Session::addMissingTables() {
         qCInfo(lcRegister).noquote() << "table added to the register:" << t;
     for (const auto& [table, why] : tables_.missing)
         qCWarning(lcRegister).noquote() << why;
+    for (const QString& i : tables_.indexesCreated)
+        qCInfo(lcRegister).noquote() << "index added to the register:" << i;
+    for (const auto& [index, why] : tables_.indexesMissing)
+        qCWarning(lcRegister).noquote() << why;
     const QString dueDates = QStringLiteral("cekovi_izvorno_dospece");
     specs_.setKeepsDueDates(tables_.has(dueDates), tables_.whyMissing(dueDates));
+    const QString returned = QStringLiteral("cekovi_vraceni");
+    returned_.setAvailable(tables_.has(returned), tables_.whyMissing(returned));
 }
 
 QString Session::registerPlace() const {

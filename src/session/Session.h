@@ -8,6 +8,7 @@
 #include "FirmsStore.h"
 #include "RegisterTables.h"
 #include "Report.h"
+#include "ReturnedChequesStore.h"
 #include "Settings.h"
 #include "SpecDocumentsStore.h"
 #include "SpecsStore.h"
@@ -115,6 +116,8 @@ public:
     FirmsStore& firms() { return firms_; }
     BanksStore& banks() { return banks_; }
     ChequesStore& cheques() { return cheques_; }
+    // The cheques the bank returned, and how each is followed up.
+    ReturnedChequesStore& returnedCheques() { return returned_; }
     SpecsStore& specs() { return specs_; }
     // The statements of the printed specifications and cheque lists.
     SpecDocumentsStore& specDocuments() { return specDocuments_; }
@@ -140,6 +143,7 @@ private:
     FirmsStore firms_{db_};
     BanksStore banks_{db_};
     ChequesStore cheques_{db_};
+    ReturnedChequesStore returned_{db_};
     SpecsStore specs_{db_};
     SpecDocumentsStore specDocuments_{db_};
     ChequeListStore chequeLists_{db_};

@@ -274,9 +274,10 @@ private slots:
         }
     }
 
-    // The kept due dates travel with the register; a register made before
-    // their table was added is copied all the same (by the program and by
-    // taliro-baza), and the copy has the table, empty.
+    // The kept due dates and the returned cheques travel with the register;
+    // a register made before their tables were added is copied all the same
+    // (by the program and by taliro-baza), and the copy has the tables,
+    // empty.
     void addedTableAndOlderRegisters_data() { addEngineRows(); }
     void addedTableAndOlderRegisters() {
         FETCH_ENGINE(server);
@@ -288,9 +289,17 @@ private slots:
         newer.exec(QStringLiteral("insert into cekovi_izvorno_dospece (id_ceka,d_dospeca) values "
                                   "(%1,2460736.5)")
                        .arg(cheque));
+        newer.exec(QStringLiteral("insert into cekovi_vraceni (id_ceka,kljuc_rn,d_vracanja,razlog,"
+                                  "napomena,stanje,d_stanja,naplaceno,id_novog_ceka) values "
+                                  "(%1,'160-0000000123456-54',2460740.5,'nema pokrića',"
+                                  "'zvati','otvoren',2460745.5,2.5,0)")
+                       .arg(cheque));
+        const QString returned = "select id_ceka,kljuc_rn,d_vracanja,razlog,napomena,stanje,"
+                                 "d_stanja,naplaceno,id_novog_ceka from cekovi_vraceni";
         TestDb older;
         older.addFirm("Beta");
         older.exec("drop table cekovi_izvorno_dospece");
+        older.exec("drop table cekovi_vraceni");
 
         int n = 0;
         const auto target = [&](Database& to) {
@@ -304,23 +313,31 @@ private slots:
         QString summary;
         copyRegister(fromNewer, toNewer, &summary);
         QCOMPARE(summary, "Kopirano: 1 firma, 0 jedinica, 1 banka, 1 ček, 0 specifikacija, 1 "
-                          "zapamćen datum dospeća.");
+                          "zapamćen datum dospeća, 1 vraćen ček.");
         Database back(dir.filePath("nazad.db"));
         copyRegister(toNewer, back);
         QCOMPARE(TestDb::rowsIn(back.path(), kept),
                  (QList<QVariantList>{{qlonglong(cheque), 2460736.5}}));
         QCOMPARE(nextId(back, "cekovi_izvorno_dospece"), 2);
+        QCOMPARE(TestDb::rowsIn(back.path(), returned),
+                 (QList<QVariantList>{{qlonglong(cheque), "160-0000000123456-54", 2460740.5,
+                                       "nema pokrića", "zvati", "otvoren", 2460745.5, 2.5,
+                                       qlonglong(0)}}));
+        QCOMPARE(nextId(back, "cekovi_vraceni"), 2);
 
         Database fromOlder(older.path()), toOlder;
         target(toOlder);
         copyRegister(fromOlder, toOlder, &summary);
         QCOMPARE(summary, "Kopirano: 1 firma, 0 jedinica, 0 banaka, 0 čekova, 0 specifikacija.");
         QCOMPARE(rowsOf(toOlder, "cekovi_izvorno_dospece").size(), 0);
+        QCOMPARE(rowsOf(toOlder, "cekovi_vraceni").size(), 0);
         QCOMPARE(rowsOf(toOlder, "firme").size(), 1);
 
         const QString copied = dir.filePath("stara.db");
         const Run r = runTool({"kopiraj", older.path(), copied});
         QCOMPARE(r.code, 0);
+        QCOMPARE(TestDb::rowsIn(copied, "select count(*) from cekovi_vraceni"),
+                 (QList<QVariantList>{{qlonglong(0)}}));
         QCOMPARE(TestDb::rowsIn(copied, "select count(*) from cekovi_izvorno_dospece"),
                  (QList<QVariantList>{{qlonglong(0)}}));
     }
@@ -362,9 +379,15 @@ private slots:
 
         const int cheques =
             TestDb::rowsIn(TALIRO_DEMO_DB, "select count(*) from cekovi")[0][0].toInt();
+        // The demo's returned cheques are named after the first five tables.
+        const int returned =
+            TestDb::rowsIn(TALIRO_DEMO_DB, "select count(*) from cekovi_vraceni")[0][0].toInt();
+        QVERIFY(returned > 0);
         const QRegularExpression summary(
-            QStringLiteral("^Kopirano: 3 firme, \\d+ \\S+, \\d+ \\S+, %1 \\S+, \\d+ \\S+\\.\\n$")
-                .arg(cheques));
+            QStringLiteral("^Kopirano: 3 firme, \\d+ \\S+, \\d+ \\S+, %1 \\S+, \\d+ \\S+, "
+                           "%2 vraćen\\S* ček\\S*\\.\\n$")
+                .arg(cheques)
+                .arg(returned));
         const QString target = dir.filePath("kopija.db");
         r = runTool({"kopiraj", TALIRO_DEMO_DB, target});
         QCOMPARE(r.code, 0);

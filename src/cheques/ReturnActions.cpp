@@ -1,0 +1,164 @@
+#include "ReturnActions.h"
+
+#include "ChequesStore.h"
+#include "Clock.h"
+#include "Interaction.h"
+#include "ReturnedChequesStore.h"
+
+namespace {
+
+const QString kErrorTitle = QStringLiteral("Greška");
+using Outcome = ReturnedChequesStore::Outcome;
+
+} // namespace
+
+const QString ReturnActions::kNotRealised =
+    QStringLiteral("Ček nije realizovan: kao vraćen od banke može se upisati samo ček koji je "
+                   "na specifikaciji!");
+
+bool ReturnActions::told(int outcome, const QString& problem) {
+    switch (Outcome(outcome)) {
+    case Outcome::Saved:
+        return true;
+    case Outcome::ChequeMissing:
+        s_.ui.error(kErrorTitle, QStringLiteral("Ček je u međuvremenu obrisan!"));
+        break;
+    case Outcome::NotRealised:
+        s_.ui.error(kErrorTitle, kNotRealised);
+        break;
+    case Outcome::Returned:
+        s_.ui.information(QStringLiteral("Za ovaj ček je u međuvremenu već upisano da je vraćen "
+                                         "od banke."));
+        break;
+    case Outcome::NotReturned:
+        s_.ui.information(QStringLiteral("Zapis o vraćanju ovog čeka je u međuvremenu obrisan."));
+        break;
+    case Outcome::Refused:
+        s_.ui.warning(problem);
+        break;
+    }
+    return false;
+}
+
+ReturnActions::Done ReturnActions::returnCheque(qint32 chequeId) {
+    if (!s_.store.available()) {
+        s_.ui.warning(s_.store.whyUnavailable());
+        return {};
+    }
+    const std::optional<ReturnSubject> cheque = s_.store.subject(chequeId);
+    if (!cheque) {
+        told(int(Outcome::ChequeMissing), {});
+        return {false, std::nullopt, true};
+    }
+    if (cheque->record)
+        return correct(chequeId);
+    if (!cheque->realised || cheque->specId <= 0) {
+        s_.ui.error(kErrorTitle, kNotRealised);
+        return {};
+    }
+    ReturnForms::ReturnForm form{QStringLiteral("Vraćen od banke"), *cheque, s_.clock.today(), {}};
+    form.preset.returned = form.today;
+    const std::optional<ReturnEntry> entry = s_.forms.askReturn(form);
+    if (!entry)
+        return {};
+    return stored(*cheque, *entry, false);
+}
+
+ReturnActions::Done ReturnActions::correct(qint32 chequeId) {
+    if (!s_.store.available()) {
+        s_.ui.warning(s_.store.whyUnavailable());
+        return {};
+    }
+    const std::optional<ReturnSubject> cheque = s_.store.subject(chequeId);
+    if (!cheque || !cheque->record) {
+        told(int(cheque ? Outcome::NotReturned : Outcome::ChequeMissing), {});
+        return {false, std::nullopt, true};
+    }
+    const ReturnedCheque& r = *cheque->record;
+    ReturnForms::ReturnForm form{QStringLiteral("Korekcija vraćenog čeka"),
+                                 *cheque,
+                                 s_.clock.today(),
+                                 {r.returned, r.reason, r.note}};
+    const std::optional<ReturnEntry> entry = s_.forms.askReturn(form);
+    if (!entry)
+        return {};
+    return stored(*cheque, *entry, true);
+}
+
+ReturnActions::Done ReturnActions::stored(const ReturnSubject& cheque, const ReturnEntry& entry,
+                                          bool correction) {
+    const ReturnedChequesStore::Result r =
+        correction ? s_.store.correct(cheque.chequeId, entry, s_.clock.today())
+                   : s_.store.record(cheque.chequeId, entry, s_.clock.today());
+    Done done;
+    done.saved = told(int(r.outcome), r.problem);
+    done.stale = !done.saved;
+    done.record = r.record;
+    return done;
+}
+
+ReturnActions::Done ReturnActions::remove(const std::vector<qint32>& chequeIds) {
+    if (chequeIds.empty())
+        return {};
+    if (!s_.store.available()) {
+        s_.ui.warning(s_.store.whyUnavailable());
+        return {};
+    }
+    if (!s_.ui.askYesNo(QStringLiteral("Provera"),
+                        chequeIds.size() == 1
+                            ? QStringLiteral("Sigurno želite obrisati selektovanu stavku?")
+                            : QStringLiteral("Sigurno želite obrisati selektovane stavke?")))
+        return {};
+    s_.store.remove(chequeIds);
+    return {true, std::nullopt, false};
+}
+
+ReturnActions::Done ReturnActions::followUp(const ReturnedCheque& r, returns::FollowUp step) {
+    if (!s_.store.available()) {
+        s_.ui.warning(s_.store.whyUnavailable());
+        return {};
+    }
+    const QDate today = s_.clock.today();
+    if (!returns::allows(r.state, step)) {
+        s_.ui.warning(returns::followUpProblem(r, {step, today, 0, 0}, today));
+        return {};
+    }
+    std::optional<returns::FollowUpEntry> entry;
+    switch (step) {
+    case returns::FollowUp::Replacement:
+        return replace(r);
+    case returns::FollowUp::Reopen:
+        if (!s_.ui.askYesNo(QStringLiteral("Provera"),
+                            QStringLiteral("Sigurno želite da vraćeni ček ponovo bude otvoren?\n\n"
+                                           "Naplaćeni iznos i veza sa novim čekom biće "
+                                           "obrisani.")))
+            return {};
+        entry = returns::FollowUpEntry{step, today, 0, 0};
+        break;
+    default:
+        entry = s_.forms.askFollowUp({r, step, today});
+        if (!entry)
+            return {};
+        break;
+    }
+    const ReturnedChequesStore::Result result = s_.store.followUp(r.chequeId, *entry, today);
+    Done done;
+    done.saved = told(int(result.outcome), result.problem);
+    done.stale = !done.saved;
+    done.record = result.record;
+    return done;
+}
+
+ReturnActions::Done ReturnActions::replace(const ReturnedCheque& r) {
+    std::optional<ReturnedChequesStore::Result> result;
+    s_.forms.enterReplacement(r, [&](Cheque& c) {
+        result = s_.store.replace(r.chequeId, c, s_.clock.today(), s_.cheques);
+    });
+    if (!result)
+        return {};
+    Done done;
+    done.saved = told(int(result->outcome), result->problem);
+    done.stale = !done.saved;
+    done.record = result->record;
+    return done;
+}

@@ -1,0 +1,407 @@
+#include "ReturnedChequesStore.h"
+
+#include "AccountNumber.h"
+#include "ChequesStore.h"
+#include "Database.h"
+#include "DbError.h"
+#include "Format.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// The columns of a return with its cheque, as the list and a single return
+// read them, and any more the caller names; the caller adds the conditions.
+void addReturnColumns(Query& q, const QStringList& more = {}) {
+    q.add(QStringLiteral("select V.id as id_vracenog,V.id_ceka,V.d_vracanja,V.razlog,V.napomena,"
+                         "V.stanje,V.d_stanja,V.naplaceno,V.id_novog_ceka,"));
+    q.add(QStringLiteral("C.id_firme,C.id_radnje,C.id_banke,C.id_spec,C.br_rn,C.ser_br,C.iznos,"
+                         "C.d_prijema,C.d_dospeca,S.br as br_spec,S.datum as d_spec,"));
+    q.add(QStringLiteral("(select naziv from firme where id=C.id_firme) as firma,"));
+    q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka,"));
+    q.add(QStringLiteral("(select naziv from banke where id=C.id_banke) as banka") +
+          (more.isEmpty() ? QString() : QStringLiteral(",")));
+    for (qsizetype i = 0; i < more.size(); ++i)
+        q.add(more[i] + (i + 1 < more.size() ? QStringLiteral(",") : QString()));
+    q.add(QStringLiteral("from cekovi_vraceni V left join cekovi C on C.id=V.id_ceka"));
+    q.add(QStringLiteral("left join specifikacije S on S.id=C.id_spec"));
+}
+
+// A date column that may be empty: no date then, rather than the zero day.
+QDate dateOrNone(const Query& q, int col) {
+    return q.isNull(col) ? QDate() : q.asDate(col);
+}
+
+} // namespace
+
+ReturnedChequesStore::ReturnedChequesStore(Database& db)
+    : db_(db), list_(db), subject_(db), stored_(db), insert_(db), correct_(db), remove_(db),
+      state_(db), openOf_(db), open_(db), bySpec_(db), printFirms_(db), printRows_(db) {
+    subject_.add(QStringLiteral("select C.id,C.realizovano,C.id_spec,C.br_rn,C.ser_br,C.iznos,"));
+    subject_.add(QStringLiteral("(select datum from specifikacije where id=C.id_spec) as d_spec"));
+    subject_.add(QStringLiteral("from cekovi C where C.id=:id"));
+    addReturnColumns(stored_);
+    stored_.add(QStringLiteral("where V.id_ceka=:id_ceka"));
+    insert_.add(QStringLiteral("insert into cekovi_vraceni (id_ceka,kljuc_rn,d_vracanja,razlog,"
+                               "napomena,stanje,d_stanja,naplaceno,id_novog_ceka)"));
+    insert_.add(QStringLiteral("values (:id_ceka,:kljuc_rn,:d_vracanja,:razlog,:napomena,:stanje,"
+                               ":d_stanja,0,0)"));
+    correct_.add(QStringLiteral("update cekovi_vraceni set d_vracanja=:d_vracanja,razlog=:razlog,"
+                                "napomena=:napomena,d_stanja=:d_stanja"));
+    correct_.add(QStringLiteral("where id_ceka=:id_ceka"));
+    remove_.add(QStringLiteral("delete from cekovi_vraceni where id_ceka=:id_ceka"));
+    state_.add(QStringLiteral("update cekovi_vraceni set stanje=:stanje,d_stanja=:d_stanja,"
+                              "naplaceno=:naplaceno,id_novog_ceka=:id_novog_ceka"));
+    state_.add(QStringLiteral("where id_ceka=:id_ceka"));
+    // The few returns of one account, found through the index of the
+    // compared account.
+    openOf_.add(QStringLiteral("select C.iznos,V.naplaceno,V.d_vracanja"));
+    openOf_.add(QStringLiteral("from cekovi_vraceni V join cekovi C on C.id=V.id_ceka"));
+    openOf_.add(QStringLiteral("where V.kljuc_rn=:kljuc_rn and V.stanje in (:otvoren,:utuzen) "
+                               "and V.id_ceka<>:osim"));
+    open_.add(QStringLiteral("select C.iznos,V.naplaceno,V.d_vracanja"));
+    open_.add(QStringLiteral("from cekovi_vraceni V join cekovi C on C.id=V.id_ceka"));
+    open_.add(QStringLiteral("where V.stanje in (:otvoren,:utuzen)"));
+    bySpec_.add(QStringLiteral("select C.id_spec,C.iznos"));
+    bySpec_.add(QStringLiteral("from cekovi_vraceni V join cekovi C on C.id=V.id_ceka"));
+    bySpec_.add(QStringLiteral("where C.id_spec>0"));
+    for (Query* q : {&list_, &subject_, &stored_, &insert_, &correct_, &remove_, &state_, &openOf_,
+                     &open_, &bySpec_})
+        q->setKeepPrepared(true);
+}
+
+void ReturnedChequesStore::setAvailable(bool available, const QString& why) {
+    available_ = available;
+    why_ = available ? QString() : why;
+}
+
+QString ReturnedChequesStore::whyUnavailable() const {
+    if (available_)
+        return {};
+    QString text = QStringLiteral("Vraćeni čekovi ne mogu da se vode u ovom registru.");
+    if (!why_.isEmpty())
+        text += QLatin1Char(' ') + why_;
+    return text;
+}
+
+void ReturnedChequesStore::requireAvailable() const {
+    if (!available_)
+        throw DbError(whyUnavailable());
+}
+
+void ReturnedChequesStore::readReturn(const Query& q, ReturnedCheque& r) {
+    r.id = q.asInt(QStringLiteral("id_vracenog"));
+    r.chequeId = q.asInt(QStringLiteral("id_ceka"));
+    r.returned = dateOrNone(q, q.column(QStringLiteral("d_vracanja")));
+    r.reason = q.asText(QStringLiteral("razlog"));
+    r.note = q.asText(QStringLiteral("napomena"));
+    r.state = storedState(q.asText(QStringLiteral("stanje")));
+    r.stateDate = dateOrNone(q, q.column(QStringLiteral("d_stanja")));
+    r.collected = returns::paraOf(q.asDouble(QStringLiteral("naplaceno")));
+    r.newChequeId = q.asInt(QStringLiteral("id_novog_ceka"));
+    r.firmId = q.asInt(QStringLiteral("id_firme"));
+    r.unitId = q.asInt(QStringLiteral("id_radnje"));
+    r.bankId = q.asInt(QStringLiteral("id_banke"));
+    r.specId = q.asInt(QStringLiteral("id_spec"));
+    r.account = q.asText(QStringLiteral("br_rn"));
+    r.serial = q.asText(QStringLiteral("ser_br"));
+    r.amount = returns::paraOf(q.asDouble(QStringLiteral("iznos")));
+    r.received = dateOrNone(q, q.column(QStringLiteral("d_prijema")));
+    r.due = dateOrNone(q, q.column(QStringLiteral("d_dospeca")));
+    r.specNumber = q.asInt(QStringLiteral("br_spec"));
+    r.specDate = dateOrNone(q, q.column(QStringLiteral("d_spec")));
+    r.firm = q.asText(QStringLiteral("firma"));
+    r.unitCode = q.asText(QStringLiteral("oznaka"));
+    r.bank = q.asText(QStringLiteral("banka"));
+}
+
+std::optional<ReturnedCheque> ReturnedChequesStore::storedReturn(qint32 chequeId) {
+    if (!available_)
+        return std::nullopt;
+    Query& q = stored_;
+    q.bindInt(QStringLiteral("id_ceka"), chequeId);
+    q.open();
+    std::optional<ReturnedCheque> r;
+    if (!q.eof()) {
+        r.emplace();
+        readReturn(q, *r);
+    }
+    q.close();
+    return r;
+}
+
+std::optional<ReturnSubject> ReturnedChequesStore::subject(qint32 chequeId) {
+    Query& q = subject_;
+    q.bindInt(QStringLiteral("id"), chequeId);
+    q.open();
+    if (q.eof()) {
+        q.close();
+        return std::nullopt;
+    }
+    ReturnSubject s;
+    s.chequeId = q.asInt(QStringLiteral("id"));
+    s.realised = q.asBool(QStringLiteral("realizovano"));
+    s.specId = q.asInt(QStringLiteral("id_spec"));
+    s.specDate = dateOrNone(q, q.column(QStringLiteral("d_spec")));
+    s.account = q.asText(QStringLiteral("br_rn"));
+    s.serial = q.asText(QStringLiteral("ser_br"));
+    s.amount = returns::paraOf(q.asDouble(QStringLiteral("iznos")));
+    q.close();
+    s.record = storedReturn(chequeId);
+    return s;
+}
+
+ReturnedChequesStore::Result ReturnedChequesStore::record(qint32 chequeId, const ReturnEntry& entry,
+                                                          const QDate& today) {
+    requireAvailable();
+    db_.lockShared(ChequesStore::kSaveLock);
+    db_.lockForUpdate(kReturnLock, chequeId);
+    Result result;
+    const std::optional<ReturnSubject> s = subject(chequeId);
+    if (!s) {
+        result.outcome = Outcome::ChequeMissing;
+        return result;
+    }
+    if (s->record) {
+        result.outcome = Outcome::Returned;
+        result.record = s->record;
+        return result;
+    }
+    if (!s->realised || s->specId <= 0) {
+        result.outcome = Outcome::NotRealised;
+        return result;
+    }
+    result.problem = returns::entryProblem(entry, s->specDate, today);
+    if (!result.problem.isEmpty()) {
+        result.outcome = Outcome::Refused;
+        return result;
+    }
+    Query& q = insert_;
+    q.bindInt(QStringLiteral("id_ceka"), chequeId);
+    q.bindText(QStringLiteral("kljuc_rn"), accountKey(s->account));
+    q.bindDate(QStringLiteral("d_vracanja"), entry.returned);
+    q.bindText(QStringLiteral("razlog"), entry.reason);
+    q.bindText(QStringLiteral("napomena"), entry.note);
+    q.bindText(QStringLiteral("stanje"), stateText(ReturnState::Open));
+    q.bindDate(QStringLiteral("d_stanja"), entry.returned);
+    q.exec();
+    db_.commitRetain();
+    result.record = storedReturn(chequeId);
+    return result;
+}
+
+ReturnedChequesStore::Result
+ReturnedChequesStore::correct(qint32 chequeId, const ReturnEntry& entry, const QDate& today) {
+    requireAvailable();
+    db_.lockForUpdate(kReturnLock, chequeId);
+    Result result;
+    const std::optional<ReturnedCheque> r = storedReturn(chequeId);
+    if (!r) {
+        result.outcome = Outcome::NotReturned;
+        return result;
+    }
+    result.problem = returns::entryProblem(entry, r->specDate, today, &*r);
+    if (!result.problem.isEmpty()) {
+        result.outcome = Outcome::Refused;
+        result.record = r;
+        return result;
+    }
+    Query& q = correct_;
+    q.bindDate(QStringLiteral("d_vracanja"), entry.returned);
+    q.bindText(QStringLiteral("razlog"), entry.reason);
+    q.bindText(QStringLiteral("napomena"), entry.note);
+    // An open return's state dates from its return.
+    q.bindDate(QStringLiteral("d_stanja"),
+               r->state == ReturnState::Open ? entry.returned : r->stateDate);
+    q.bindInt(QStringLiteral("id_ceka"), chequeId);
+    q.exec();
+    db_.commitRetain();
+    result.record = storedReturn(chequeId);
+    return result;
+}
+
+void ReturnedChequesStore::remove(const std::vector<qint32>& chequeIds) {
+    requireAvailable();
+    std::vector<qint32> keys = chequeIds;
+    std::sort(keys.begin(), keys.end()); // one order on every PC: no deadlock
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const qint32 id : keys)
+        db_.lockForUpdate(kReturnLock, id);
+    for (const qint32 id : keys) {
+        remove_.bindInt(QStringLiteral("id_ceka"), id);
+        remove_.exec();
+    }
+    db_.commitRetain();
+}
+
+void ReturnedChequesStore::writeState(const ReturnedCheque& r) {
+    Query& q = state_;
+    q.bindText(QStringLiteral("stanje"), stateText(r.state));
+    q.bindDate(QStringLiteral("d_stanja"), r.stateDate);
+    q.bindDouble(QStringLiteral("naplaceno"), returns::dinarsOf(r.collected));
+    q.bindInt(QStringLiteral("id_novog_ceka"), r.newChequeId);
+    q.bindInt(QStringLiteral("id_ceka"), r.chequeId);
+    q.exec();
+}
+
+ReturnedChequesStore::Result ReturnedChequesStore::followUp(qint32 chequeId,
+                                                            const returns::FollowUpEntry& entry,
+                                                            const QDate& today) {
+    requireAvailable();
+    db_.lockForUpdate(kReturnLock, chequeId);
+    Result result;
+    const std::optional<ReturnedCheque> r = storedReturn(chequeId);
+    if (!r) {
+        result.outcome = Outcome::NotReturned;
+        return result;
+    }
+    result.problem = returns::followUpProblem(*r, entry, today);
+    if (!result.problem.isEmpty()) {
+        result.outcome = Outcome::Refused;
+        result.record = r;
+        return result;
+    }
+    writeState(returns::followedUp(*r, entry));
+    db_.commitRetain();
+    result.record = storedReturn(chequeId);
+    return result;
+}
+
+ReturnedChequesStore::Result ReturnedChequesStore::replace(qint32 chequeId, Cheque& newCheque,
+                                                           const QDate& today,
+                                                           ChequesStore& cheques) {
+    requireAvailable();
+    // In the order record() takes them: the insert takes the first again.
+    db_.lockShared(ChequesStore::kSaveLock);
+    db_.lockForUpdate(kReturnLock, chequeId);
+    Result result;
+    const std::optional<ReturnedCheque> r = storedReturn(chequeId);
+    if (!r) {
+        result.outcome = Outcome::NotReturned;
+        return result;
+    }
+    returns::FollowUpEntry entry{returns::FollowUp::Replacement, newCheque.d_prijema, 0, 0};
+    // The new cheque's id is known once it is inserted; the rest is
+    // checked before.
+    returns::FollowUpEntry checked = entry;
+    checked.newChequeId = std::numeric_limits<qint32>::max();
+    result.problem = returns::followUpProblem(*r, checked, today);
+    if (!result.problem.isEmpty()) {
+        result.outcome = Outcome::Refused;
+        result.record = r;
+        return result;
+    }
+    cheques.insert(newCheque, [&](qint32 id) {
+        entry.newChequeId = id;
+        writeState(returns::followedUp(*r, entry));
+    });
+    result.record = storedReturn(chequeId);
+    return result;
+}
+
+std::vector<ReturnedRow> ReturnedChequesStore::list(const ReturnFilter& f,
+                                                    std::size_t expectedRows) {
+    std::vector<ReturnedRow> rows;
+    if (!available_)
+        return rows;
+    QString conditions;
+    if (f.firm)
+        conditions += QStringLiteral(" and C.id_firme=") + QString::number(*f.firm);
+    if (f.unit)
+        conditions += QStringLiteral(" and C.id_radnje=") + QString::number(*f.unit);
+    if (f.bank)
+        conditions += QStringLiteral(" and C.id_banke=") + QString::number(*f.bank);
+    if (f.state)
+        conditions += QStringLiteral(" and V.stanje=:stanje");
+    Query& q = list_;
+    q.clear();
+    addReturnColumns(q);
+    q.add(QStringLiteral("where (V.d_vracanja >=:dod and V.d_vracanja<=:ddo)"));
+    if (!conditions.isEmpty())
+        q.add(conditions);
+    q.add(QStringLiteral("order by V.d_vracanja,V.id"));
+    q.bindDate(QStringLiteral("dod"), f.returnedFrom);
+    q.bindDate(QStringLiteral("ddo"), f.returnedTo);
+    if (f.state)
+        q.bindText(QStringLiteral("stanje"), stateText(*f.state));
+    q.open();
+    rows.reserve(expectedRows);
+    for (; !q.eof(); q.next()) {
+        ReturnedRow& row = rows.emplace_back();
+        readReturn(q, row.r);
+        row.number = int(rows.size());
+    }
+    q.close();
+    return rows;
+}
+
+OpenReturns ReturnedChequesStore::sumOpen(Query& q) {
+    q.bindText(QStringLiteral("otvoren"), stateText(ReturnState::Open));
+    q.bindText(QStringLiteral("utuzen"), stateText(ReturnState::Sued));
+    q.open();
+    OpenReturns o;
+    for (; !q.eof(); q.next()) {
+        ++o.count;
+        o.outstanding += returns::paraOf(q.asDouble(0)) - returns::paraOf(q.asDouble(1));
+        const QDate returned = dateOrNone(q, 2);
+        if (returned.isValid() && (!o.oldest.isValid() || returned < o.oldest))
+            o.oldest = returned;
+    }
+    q.close();
+    return o;
+}
+
+OpenReturns ReturnedChequesStore::openReturnsOf(const QString& account, qint32 exceptCheque) {
+    if (!available_)
+        return {};
+    openOf_.bindText(QStringLiteral("kljuc_rn"), accountKey(account));
+    openOf_.bindInt(QStringLiteral("osim"), exceptCheque);
+    return sumOpen(openOf_);
+}
+
+OpenReturns ReturnedChequesStore::openReturns() {
+    if (!available_)
+        return {};
+    return sumOpen(open_);
+}
+
+std::unordered_map<qint32, SpecReturns> ReturnedChequesStore::returnsBySpecification() {
+    std::unordered_map<qint32, SpecReturns> out;
+    if (!available_)
+        return out;
+    Query& q = bySpec_;
+    q.open();
+    for (; !q.eof(); q.next()) {
+        SpecReturns& s = out[q.asInt(0)];
+        ++s.count;
+        s.amount += returns::paraOf(q.asDouble(1));
+    }
+    q.close();
+    return out;
+}
+
+void ReturnedChequesStore::printStatements(const std::vector<qint32>& returnIds,
+                                           const QDate& today) {
+    const QString ids = fmt::idList(returnIds);
+    Query& firms = printFirms_;
+    firms.clear();
+    firms.add(QStringLiteral("select * from firme where id in (select C.id_firme from "
+                             "cekovi_vraceni V join cekovi C on C.id=V.id_ceka"));
+    firms.add(QStringLiteral("where V.id in (") + ids + QStringLiteral("))"));
+    firms.add(QStringLiteral("order by naziv,id"));
+
+    Query& rows = printRows_;
+    rows.clear();
+    addReturnColumns(
+        rows, {QStringLiteral("case when V.stanje in (:otvoren,:utuzen) then "
+                              "C.iznos-coalesce(V.naplaceno,0) else 0 end as nenaplaceno"),
+               QStringLiteral("cast(case when V.stanje in (:otvoren,:utuzen) then "
+                              ":danas-V.d_vracanja else V.d_stanja-V.d_vracanja end as integer) "
+                              "as dana")});
+    rows.add(QStringLiteral("where C.id_firme=:id and V.id in (") + ids + QLatin1Char(')'));
+    rows.add(QStringLiteral("order by V.d_vracanja,V.id"));
+    rows.bindText(QStringLiteral("otvoren"), stateText(ReturnState::Open));
+    rows.bindText(QStringLiteral("utuzen"), stateText(ReturnState::Sued));
+    rows.bindDate(QStringLiteral("danas"), today);
+}
