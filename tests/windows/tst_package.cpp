@@ -35,7 +35,9 @@
 
 namespace {
 
-QString env(const char* name) { return qEnvironmentVariable(name); }
+QString env(const char* name) {
+    return qEnvironmentVariable(name);
+}
 
 // Whether another program holds the write lock of a database file: a write
 // transaction that may not wait cannot begin.
@@ -107,7 +109,9 @@ private:
 
 const QString kCaption = QStringLiteral("TALIRO APP - v." TALIRO_FILE_VERSION);
 
-QString julianText(const QDate& d) { return QString::number(julian::fromDate(d), 'f', 1); }
+QString julianText(const QDate& d) {
+    return QString::number(julian::fromDate(d), 'f', 1);
+}
 
 // A value of the file as a literal of a statement on the server.
 QString sqlLiteral(const QVariant& v) {
@@ -137,6 +141,23 @@ void copyRows(const QString& file, const ConnectionSettings& server, const QStri
                                     .arg(table, columns, values.join(QLatin1Char(','))));
 }
 
+// The password of the private server for the Windows programs, where a
+// Windows user keeps it: %APPDATA%\postgresql\pgpass.conf.
+bool writeServerPassword(const PgServer& server) {
+    const QDir users(env("WINEPREFIX") + QStringLiteral("/drive_c/users"));
+    QString user;
+    for (const QString& name : users.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (name != QStringLiteral("Public"))
+            user = users.filePath(name);
+    const QString dir = user + QStringLiteral("/AppData/Roaming/postgresql");
+    QFile f(dir + QStringLiteral("/pgpass.conf"));
+    return !user.isEmpty() && QDir().mkpath(dir) && f.open(QIODevice::WriteOnly) &&
+           f.write(QStringLiteral("127.0.0.1:%1:*:taliro:%2\r\n")
+                       .arg(server.port())
+                       .arg(server.loopbackPassword())
+                       .toUtf8()) > 0;
+}
+
 } // namespace
 
 class TstPackage : public QObject {
@@ -147,8 +168,9 @@ private slots:
             if (env(name).isEmpty())
                 QFAIL(qPrintable(QStringLiteral("%1 is not set: run package_checks.sh")
                                      .arg(QString::fromLatin1(name))));
-        QVERIFY(QFileInfo(env("TALIRO_PACKAGE_DIR")).absoluteFilePath().contains(
-            QStringLiteral("Čekovi")));
+        QVERIFY(QFileInfo(env("TALIRO_PACKAGE_DIR"))
+                    .absoluteFilePath()
+                    .contains(QStringLiteral("Čekovi")));
         PgServer::listenOnLoopback();
     }
 
@@ -203,9 +225,10 @@ private slots:
         QVERIFY(ini.count('=') >= 25);
         QCOMPARE(ini.count("\r\n"), ini.count('\n'));
         QVERIFY(IniFile::fromText(ini).value("Program", "ActivePage").has_value());
-        const QString copy = run->file(QStringLiteral("backup/baza-%1.db")
-                                           .arg(QDate::currentDate().toString(Qt::ISODate)));
-        QVERIFY2(QFileInfo::exists(copy), qPrintable(QDir(run->file("backup")).entryList().join(' ')));
+        const QString copy = run->file(
+            QStringLiteral("backup/baza-%1.db").arg(QDate::currentDate().toString(Qt::ISODate)));
+        QVERIFY2(QFileInfo::exists(copy),
+                 qPrintable(QDir(run->file("backup")).entryList().join(' ')));
         QCOMPARE(TestDb::rowsIn(copy, "select count(*) from cekovi"),
                  TestDb::rowsIn(run->file("baza.db"), "select count(*) from cekovi"));
     }
@@ -245,11 +268,12 @@ private slots:
         QVERIFY(run.installDemo());
         const QString db = run->file("baza.db");
         const int year = QDate::currentDate().year();
-        const QString thisYear = QStringLiteral("datum>=%1 and datum<=%2")
-                                     .arg(julianText(QDate(year, 1, 1)), julianText(QDate(year, 12, 31)));
-        const auto firms = TestDb::rowsIn(
-            db, "select id_firme,count(*) from specifikacije where " + thisYear +
-                    " group by id_firme order by 2 desc,1");
+        const QString thisYear =
+            QStringLiteral("datum>=%1 and datum<=%2")
+                .arg(julianText(QDate(year, 1, 1)), julianText(QDate(year, 12, 31)));
+        const auto firms =
+            TestDb::rowsIn(db, "select id_firme,count(*) from specifikacije where " + thisYear +
+                                   " group by id_firme order by 2 desc,1");
         QVERIFY(!firms.isEmpty());
         const int firm = firms[0][0].toInt();
         QStringList numbers;
@@ -317,7 +341,8 @@ private slots:
                                  "datum,vrednost,dospece) VALUES "
                                  "(1,1,%1,3,%2,1234567.891,%3),(2,2,%1,3,%2,0.125,%4)")
                       .arg(firm)
-                      .arg(julianText(today), julianText(today.addDays(4)), julianText(QDate(2000, 1, 1))));
+                      .arg(julianText(today), julianText(today.addDays(4)),
+                           julianText(QDate(2000, 1, 1))));
         QVERIFY(QFile::copy(data.path(), run->file("baza.db")));
         QVERIFY(run.settingsOnSpecifications(
             firm, QStringLiteral("BrKopija=1\r\n[Opcije]\r\nPrinter=0\r\nPrinterVir=1\r\n"
@@ -397,8 +422,8 @@ private slots:
         QVERIFY(enterCheque(*run, "WIN-BUSY"));
         const QString warning = run->waitForWindow("Upozorenje", 60000);
         QVERIFY2(!warning.isEmpty(), qPrintable(run->log()));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            run->log().contains("Baza je zauzeta (koristi je drugi program)"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(run->log().contains("Baza je zauzeta (koristi je drugi program)"),
+                                 20000);
         QVERIFY(run->focus(warning));
         QVERIFY(run->keys({"Return"}));
         // The dialog is still there with what was typed.
@@ -407,9 +432,10 @@ private slots:
         peer.write("ROLLBACK;\n.quit\n");
         peer.closeWriteChannel();
         QVERIFY(peer.waitForFinished(60000));
-        const int count = TestDb::rowsIn(run->file("baza.db"),
-                                         "select count(*) from cekovi where ser_br='WIN-BUSY'")[0][0]
-                              .toInt();
+        const int count =
+            TestDb::rowsIn(run->file("baza.db"),
+                           "select count(*) from cekovi where ser_br='WIN-BUSY'")[0][0]
+                .toInt();
         QCOMPARE(count, 0);
         run->requestEnd();
     }
@@ -420,6 +446,7 @@ private slots:
     void chequeOnServer() {
         PgServer* server = PgServer::instance();
         QVERIFY2(server, "the private PostgreSQL server did not start");
+        QVERIFY(writeServerPassword(*server));
         const ConnectionSettings reg = server->newDatabase();
         // The demo's firm, its units and the bank the cheque is typed with.
         const QString demo = QDir(env("TALIRO_PACKAGE_DIR")).filePath("baze/demo/baza.db");
@@ -466,6 +493,7 @@ private slots:
     void registerCopiedToServer() {
         PgServer* server = PgServer::instance();
         QVERIFY2(server, "the private PostgreSQL server did not start");
+        QVERIFY(writeServerPassword(*server));
         const ConnectionSettings target = server->emptyDatabase();
         const QDir package(env("TALIRO_PACKAGE_DIR"));
         const QString demo = package.filePath("baze/demo/baza.db");
@@ -510,17 +538,15 @@ private:
         const QString dialog = run.waitForWindow("Unos novog čeka", 30000);
         if (dialog.isEmpty() || !run.focus(dialog) || !run.waitForFocus("firmBox"))
             return false;
-        const bool ok = run.type("Taliro") && run.keys({"Return"}) &&
-                        run.waitForFocus("unitBox") && run.type("Prodavnica Lim") &&
-                        run.keys({"Return"}) && run.waitForFocus("bankBox") &&
-                        run.type("Komercijalna") && run.keys({"Return"}) &&
-                        run.waitForFocus("iznos") && run.keys({"ctrl+a"}) &&
-                        run.type("1234,50") && run.keys({"Return"}) &&
-                        run.waitForFocus("receivedEdit") && run.keys({"Return"}) &&
-                        run.waitForFocus("dueEdit") && run.keys({"Return"}) &&
-                        run.waitForFocus("ser_br") && run.type(serial) && run.keys({"Return"}) &&
-                        run.waitForFocus("br_rn") && run.type("205-9876543210-61") &&
-                        run.keys({"Return"});
+        const bool ok =
+            run.type("Taliro") && run.keys({"Return"}) && run.waitForFocus("unitBox") &&
+            run.type("Prodavnica Lim") && run.keys({"Return"}) && run.waitForFocus("bankBox") &&
+            run.type("Komercijalna") && run.keys({"Return"}) && run.waitForFocus("iznos") &&
+            run.keys({"ctrl+a"}) && run.type("1234,50") && run.keys({"Return"}) &&
+            run.waitForFocus("receivedEdit") && run.keys({"Return"}) &&
+            run.waitForFocus("dueEdit") && run.keys({"Return"}) && run.waitForFocus("ser_br") &&
+            run.type(serial) && run.keys({"Return"}) && run.waitForFocus("br_rn") &&
+            run.type("205-9876543210-61") && run.keys({"Return"});
         // OK has the keyboard after the last field.
         return ok && run.waitForFocus("okButton") && run.keys({"Return"});
     }
