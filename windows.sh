@@ -8,9 +8,9 @@ start=$(date +%s)
 
 scripts/install-deps.sh --windows
 scripts/check-programs.sh
-# The Linux side: help.pdf and the databases for the package, and the
-# program that drives the Wine checks.
-scripts/build.sh taliro demo_db empty_db tst_package
+# The Linux side: help.pdf, the databases and the icon for the package, and
+# the program that drives the Wine checks.
+scripts/build.sh taliro demo_db empty_db program_icon tst_package
 paths=$(scripts/windows/build-qt.sh)
 qt=$(sed -n 's/^QT=//p' <<<"$paths")
 sqlite=$(sed -n 's/^SQLITE=//p' <<<"$paths")

@@ -3,8 +3,8 @@
 # from the cache, and writes dist/TALIRO-windows.zip: the programs, the DLLs
 # and plugins they load (and no others; libpq.dll for a register on a
 # server), the report templates, help.pdf, the empty and demo databases and
-# PROCITAJ.txt. The databases and help.pdf come from the Linux build, whose
-# tools cannot run as Windows programs here.
+# PROCITAJ.txt. The databases, help.pdf and the icon come from the Linux
+# build, whose tools cannot run as Windows programs here.
 #
 #   scripts/windows/package.sh QT_PREFIX SQLITE_PREFIX LIBPQ_PREFIX
 set -euo pipefail
@@ -16,9 +16,10 @@ libpq=$3
 build=build-windows
 mingw=x86_64-w64-mingw32
 
-for f in build/TALIRO/help.pdf build/databases/empty/baza.db build/databases/demo/baza.db; do
+icon=$root/build/generated/taliro.ico
+for f in build/TALIRO/help.pdf build/databases/empty/baza.db build/databases/demo/baza.db "$icon"; do
     if [ ! -f "$f" ]; then
-        echo "$f is missing: build the Linux side first (scripts/build.sh taliro demo_db empty_db)." >&2
+        echo "$f is missing: build the Linux side first (scripts/build.sh taliro demo_db empty_db program_icon)." >&2
         exit 1
     fi
 done
@@ -29,18 +30,20 @@ if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 # Configured again when the build was made before with other libpq headers
-# (or none).
+# (or none), or without the icon.
 if [ ! -f "$build/build.ninja" ] ||
-    ! grep -qxF "TALIRO_LIBPQ_INCLUDE_DIR:PATH=$libpq/include" "$build/CMakeCache.txt"; then
+    ! grep -qxF "TALIRO_LIBPQ_INCLUDE_DIR:PATH=$libpq/include" "$build/CMakeCache.txt" ||
+    ! grep -qxF "TALIRO_ICON_FILE:FILEPATH=$icon" "$build/CMakeCache.txt"; then
     mkdir -p "$build"
     "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/scripts/windows/mingw-toolchain.cmake" \
         -DTALIRO_TESTS=OFF -DTALIRO_BENCH=OFF -DTALIRO_WERROR=ON \
         -DSQLite3_INCLUDE_DIR="$sqlite/include" -DSQLite3_LIBRARY="$sqlite/lib/libsqlite3.a" \
         -DTALIRO_WITH_POSTGRESQL=ON -DTALIRO_LIBPQ_INCLUDE_DIR="$libpq/include" \
+        -DTALIRO_ICON_FILE="$icon" \
         > "$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; exit 1; }
 fi
-ninja -C "$build" -j "$(nproc 2>/dev/null || echo 2)" taliro taliro-baza
+ninja -C "$build" -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}" taliro taliro-baza
 
 stage="$build/stage/TALIRO"
 rm -rf "$build/stage"
