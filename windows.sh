@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Windows package dist/TALIRO-windows.zip and checks it under Wine.
+# Builds the Windows package, dist/TALIRO-windows.zip and the installer
+# dist/TALIRO-setup.exe, and checks both under Wine.
 # Qt, SQLite and libpq for Windows are built once from Debian's sources into a cache
 # outside the clone (about half an hour on two cores); later runs reuse it.
 set -euo pipefail
@@ -19,6 +20,7 @@ scripts/windows/package.sh "$qt" "$sqlite" "$libpq"
 echo "Package built in $(( $(date +%s) - start )) s; checking it under Wine."
 
 export TALIRO_WINDOWS_ZIP="$PWD/dist/TALIRO-windows.zip"
+export TALIRO_WINDOWS_SETUP="$PWD/dist/TALIRO-setup.exe"
 export TALIRO_SQLITE_EXE="$sqlite/bin/sqlite3.exe"
 cd build
 ctest --output-on-failure -R '^windows_package$'
