@@ -882,6 +882,20 @@ private slots:
             QVERIFY2(!QDir(installDir()).exists(folder), folder);
     }
 
+    // With no earlier installation and nothing asked: the user's own
+    // programs folder, and the empty register.
+    void installerDefaults() {
+        QVERIFY(uninstallEntry().isEmpty());
+        QCOMPARE(runSetup(QString()), 0);
+        const QString folder = userFolder() + QStringLiteral("/AppData/Local/Programs/TALIRO");
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/taliro.exe")));
+        QVERIFY(readAll(folder + QStringLiteral("/baza.db")) ==
+                readAll(QDir(env("TALIRO_PACKAGE_DIR")).filePath("baze/prazna/baza.db")));
+        QCOMPARE(uninstallEntry().value("InstallLocation"),
+                 QStringLiteral("C:\\users\\%1\\AppData\\Local\\Programs\\TALIRO")
+                     .arg(QFileInfo(userFolder()).fileName()));
+    }
+
 private:
     // The cheque dialog from the cheque list: Insert, the fields with Enter
     // between them, Enter on OK.
