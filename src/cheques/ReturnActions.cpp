@@ -120,7 +120,7 @@ ReturnActions::Done ReturnActions::followUp(const ReturnedCheque& r, returns::Fo
     }
     const QDate today = s_.clock.today();
     if (!returns::allows(r.state, step)) {
-        s_.ui.warning(returns::followUpProblem(r, {step, today, 0, 0}, today));
+        s_.ui.warning(returns::followUpProblem(r, {step, today, {}, 0}, today));
         return {};
     }
     std::optional<returns::FollowUpEntry> entry;
@@ -133,7 +133,7 @@ ReturnActions::Done ReturnActions::followUp(const ReturnedCheque& r, returns::Fo
                                            "Naplaćeni iznos i veza sa novim čekom biće "
                                            "obrisani.")))
             return {};
-        entry = returns::FollowUpEntry{step, today, 0, 0};
+        entry = returns::FollowUpEntry{step, today, {}, 0};
         break;
     default:
         entry = s_.forms.askFollowUp({r, step, today});

@@ -87,12 +87,12 @@ QString followUpProblem(const ReturnedCheque& r, const FollowUpEntry& e, const Q
     if (e.date > today)
         return QStringLiteral("Datum ne može biti posle današnjeg dana!");
     if (e.step == FollowUp::Payment) {
-        if (e.amount <= 0)
+        if (e.amount <= Money())
             return QStringLiteral("Naplaćeni iznos mora biti veći od nule!");
         if (e.amount > r.outstanding())
             return QStringLiteral("Naplaćeni iznos ne može biti veći od nenaplaćenog dela čeka "
                                   "(%1 rsd)!")
-                .arg(moneyText(r.outstanding()));
+                .arg(fmt::money(r.outstanding()));
     }
     if (e.step == FollowUp::Replacement && e.newChequeId <= 0)
         return QStringLiteral("Novi ček nije sačuvan!");
@@ -121,7 +121,7 @@ ReturnedCheque followedUp(const ReturnedCheque& r, const FollowUpEntry& e) {
     case FollowUp::Reopen:
         out.state = ReturnState::Open;
         out.stateDate = r.returned;
-        out.collected = 0;
+        out.collected = Money();
         out.newChequeId = 0;
         break;
     }
@@ -134,7 +134,7 @@ QString openReturnsNotice(const QString& account, const OpenReturns& open) {
                           "Broj vraćenih čekova: %2\n"
                           "Nenaplaćeno: %3 rsd\n"
                           "Najstariji vraćen: %4")
-        .arg(account, QString::number(open.count), moneyText(open.outstanding),
+        .arg(account, QString::number(open.count), fmt::money(open.outstanding),
              fmt::listDate(open.oldest));
 }
 

@@ -38,7 +38,7 @@ bool allows(ReturnState state, FollowUp step);
 struct FollowUpEntry {
     FollowUp step = FollowUp::Payment;
     QDate date = {};        // the step's day (replacement: the new cheque's receipt)
-    qint64 amount = 0;      // payment: para paid now
+    Money amount = {};      // payment: what is paid now
     qint32 newChequeId = 0; // replacement: the new cheque
 };
 

@@ -1,22 +1,6 @@
 #include "ReturnedCheque.h"
 
-#include "Format.h"
-
-#include <cmath>
-
 namespace returns {
-
-qint64 paraOf(double dinars) {
-    return qint64(std::llround(dinars * 100.0));
-}
-
-double dinarsOf(qint64 para) {
-    return double(para) / 100.0;
-}
-
-QString moneyText(qint64 para) {
-    return fmt::money(dinarsOf(para));
-}
 
 const QStringList& reasons() {
     static const QStringList list{

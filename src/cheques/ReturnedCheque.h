@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -7,16 +9,8 @@
 
 // Cheques the bank returned unpaid, as the office follows them up: the
 // record of each return (table cekovi_vraceni), its state and what has been
-// collected of it.
-//
-// Amounts are whole para here; the register stores dinars as floating
-// point, converted in returns::paraOf() and returns::dinarsOf() alone.
+// collected of it. Amounts are Money (whole para).
 namespace returns {
-
-qint64 paraOf(double dinars);
-double dinarsOf(qint64 para);
-// "#,##0.00" in the user's separators, as the lists show amounts.
-QString moneyText(qint64 para);
 
 // The reasons a bank gives, as the user picks them and as they are stored.
 const QStringList& reasons();
@@ -62,7 +56,7 @@ struct ReturnedCheque {
     qint32 specId = 0;
     QString account; // as stored with the cheque
     QString serial;
-    qint64 amount = 0; // para
+    Money amount;
     QDate received, due;
     QString firm;     // name
     QString unitCode; // the unit's code
@@ -75,14 +69,16 @@ struct ReturnedCheque {
     QString note;
     ReturnState state = ReturnState::Open;
     QDate stateDate;
-    qint64 collected = 0; // para paid so far
+    Money collected; // paid so far
     qint32 newChequeId = 0;
 
     // What the drawer still owes while the return is followed up; nothing
     // once it is settled in any way.
-    qint64 outstanding() const { return isOutstanding(state) ? amount - collected : 0; }
+    Money outstanding() const { return isOutstanding(state) ? amount - collected : Money(); }
     // What was given up: the rest of a written-off cheque.
-    qint64 writtenOff() const { return state == ReturnState::WrittenOff ? amount - collected : 0; }
+    Money writtenOff() const {
+        return state == ReturnState::WrittenOff ? amount - collected : Money();
+    }
     // Days from the return to `today` while it is followed up, to the day
     // it was settled otherwise.
     int days(const QDate& today) const;
@@ -104,7 +100,7 @@ struct ReturnSubject {
     QDate specDate; // invalid when the cheque is on no specification
     QString account;
     QString serial;
-    qint64 amount = 0;
+    Money amount;
     std::optional<ReturnedCheque> record;
 };
 
@@ -112,12 +108,12 @@ struct ReturnSubject {
 // what the warning at the drawer's next cheque names.
 struct OpenReturns {
     int count = 0;
-    qint64 outstanding = 0;
+    Money outstanding;
     QDate oldest; // the earliest return date
 };
 
 // The returned cheques of one specification.
 struct SpecReturns {
     int count = 0;
-    qint64 amount = 0;
+    Money amount;
 };

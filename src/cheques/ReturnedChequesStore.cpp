@@ -98,7 +98,7 @@ void ReturnedChequesStore::readReturn(const Query& q, ReturnedCheque& r) {
     r.note = q.asText(QStringLiteral("napomena"));
     r.state = storedState(q.asText(QStringLiteral("stanje")));
     r.stateDate = dateOrNone(q, q.column(QStringLiteral("d_stanja")));
-    r.collected = returns::paraOf(q.asDouble(QStringLiteral("naplaceno")));
+    r.collected = Money::fromStored(q.asDouble(QStringLiteral("naplaceno")));
     r.newChequeId = q.asInt(QStringLiteral("id_novog_ceka"));
     r.firmId = q.asInt(QStringLiteral("id_firme"));
     r.unitId = q.asInt(QStringLiteral("id_radnje"));
@@ -106,7 +106,7 @@ void ReturnedChequesStore::readReturn(const Query& q, ReturnedCheque& r) {
     r.specId = q.asInt(QStringLiteral("id_spec"));
     r.account = q.asText(QStringLiteral("br_rn"));
     r.serial = q.asText(QStringLiteral("ser_br"));
-    r.amount = returns::paraOf(q.asDouble(QStringLiteral("iznos")));
+    r.amount = Money::fromStored(q.asDouble(QStringLiteral("iznos")));
     r.received = dateOrNone(q, q.column(QStringLiteral("d_prijema")));
     r.due = dateOrNone(q, q.column(QStringLiteral("d_dospeca")));
     r.specNumber = q.asInt(QStringLiteral("br_spec"));
@@ -146,7 +146,7 @@ std::optional<ReturnSubject> ReturnedChequesStore::subject(qint32 chequeId) {
     s.specDate = dateOrNone(q, q.column(QStringLiteral("d_spec")));
     s.account = q.asText(QStringLiteral("br_rn"));
     s.serial = q.asText(QStringLiteral("ser_br"));
-    s.amount = returns::paraOf(q.asDouble(QStringLiteral("iznos")));
+    s.amount = Money::fromStored(q.asDouble(QStringLiteral("iznos")));
     q.close();
     s.record = storedReturn(chequeId);
     return s;
@@ -239,7 +239,7 @@ void ReturnedChequesStore::writeState(const ReturnedCheque& r) {
     Query& q = state_;
     q.bindText(QStringLiteral("stanje"), stateText(r.state));
     q.bindDate(QStringLiteral("d_stanja"), r.stateDate);
-    q.bindDouble(QStringLiteral("naplaceno"), returns::dinarsOf(r.collected));
+    q.bindDouble(QStringLiteral("naplaceno"), r.collected.stored());
     q.bindInt(QStringLiteral("id_novog_ceka"), r.newChequeId);
     q.bindInt(QStringLiteral("id_ceka"), r.chequeId);
     q.exec();
@@ -281,7 +281,7 @@ ReturnedChequesStore::Result ReturnedChequesStore::replace(qint32 chequeId, Cheq
         result.outcome = Outcome::NotReturned;
         return result;
     }
-    returns::FollowUpEntry entry{returns::FollowUp::Replacement, newCheque.d_prijema, 0, 0};
+    returns::FollowUpEntry entry{returns::FollowUp::Replacement, newCheque.d_prijema, {}, 0};
     // The new cheque's id is known once it is inserted; the rest is
     // checked before.
     returns::FollowUpEntry checked = entry;
@@ -343,7 +343,7 @@ OpenReturns ReturnedChequesStore::sumOpen(Query& q) {
     OpenReturns o;
     for (; !q.eof(); q.next()) {
         ++o.count;
-        o.outstanding += returns::paraOf(q.asDouble(0)) - returns::paraOf(q.asDouble(1));
+        o.outstanding += Money::fromStored(q.asDouble(0)) - Money::fromStored(q.asDouble(1));
         const QDate returned = dateOrNone(q, 2);
         if (returned.isValid() && (!o.oldest.isValid() || returned < o.oldest))
             o.oldest = returned;
@@ -375,7 +375,7 @@ std::unordered_map<qint32, SpecReturns> ReturnedChequesStore::returnsBySpecifica
     for (; !q.eof(); q.next()) {
         SpecReturns& s = out[q.asInt(0)];
         ++s.count;
-        s.amount += returns::paraOf(q.asDouble(1));
+        s.amount += Money::fromStored(q.asDouble(1));
     }
     q.close();
     return out;

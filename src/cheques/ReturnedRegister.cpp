@@ -14,8 +14,8 @@ std::vector<ReturnedRegister::Model::Column> columns(const QDate* today) {
         {QStringLiteral("Br."), [](const ReturnedRow& r) { return fmt::rowNumber(r.number); }},
         {QStringLiteral("BR.RAČUNA"), [](const ReturnedRow& r) { return r.r.account; }},
         {QStringLiteral("SER.BROJ"), [](const ReturnedRow& r) { return r.r.serial; }},
-        {QStringLiteral("IZNOS"),
-         [](const ReturnedRow& r) { return returns::moneyText(r.r.amount); }, right},
+        {QStringLiteral("IZNOS"), [](const ReturnedRow& r) { return fmt::money(r.r.amount); },
+         right},
         {QStringLiteral("FIRMA"), [](const ReturnedRow& r) { return r.r.firm; }},
         {QStringLiteral("BR.SPEC."),
          [](const ReturnedRow& r) {
@@ -30,7 +30,7 @@ std::vector<ReturnedRegister::Model::Column> columns(const QDate* today) {
         {QStringLiteral("RAZLOG"), [](const ReturnedRow& r) { return r.r.reason; }},
         {QStringLiteral("STANJE"), [](const ReturnedRow& r) { return stateText(r.r.state); }},
         {QStringLiteral("NAPLAĆENO"),
-         [](const ReturnedRow& r) { return returns::moneyText(r.r.collected); }, right},
+         [](const ReturnedRow& r) { return fmt::money(r.r.collected); }, right},
         {QStringLiteral("DANA"),
          [today](const ReturnedRow& r) { return QString::number(r.r.days(*today)); }, right},
     };
@@ -72,14 +72,14 @@ void ReturnedRegister::load() {
 
 QString ReturnedRegister::statusText(const std::vector<int>& selectedRows) const {
     int open = 0, paid = 0, given = 0;
-    qint64 owed = 0, collected = 0, writtenOff = 0;
+    Money owed, collected, writtenOff;
     for (const ReturnedRow& row : model_.rows()) {
         const ReturnedCheque& r = row.r;
         if (isOutstanding(r.state)) {
             ++open;
             owed += r.outstanding();
         }
-        if (r.collected > 0) {
+        if (r.collected > Money()) {
             ++paid;
             collected += r.collected;
         }
@@ -88,9 +88,9 @@ QString ReturnedRegister::statusText(const std::vector<int>& selectedRows) const
             writtenOff += r.writtenOff();
         }
     }
-    const auto part = [](const QString& name, int count, qint64 sum) {
+    const auto part = [](const QString& name, int count, Money sum) {
         return QStringLiteral("       ") + name + QStringLiteral(" = [ ") + QString::number(count) +
-               QStringLiteral(" / ") + returns::moneyText(sum) + QStringLiteral(" rsd ]");
+               QStringLiteral(" / ") + fmt::money(sum) + QStringLiteral(" rsd ]");
     };
     return QStringLiteral("Broj selektovanih čekova = [") + QString::number(selectedRows.size()) +
            QLatin1Char('/') + QString::number(model_.rowCount()) + QLatin1Char(']') +

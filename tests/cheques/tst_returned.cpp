@@ -30,6 +30,10 @@ namespace {
 const QString kAccount = QStringLiteral("160-0000000123456-54");
 const QDate kToday(2025, 3, 15);
 
+Money para(qint64 n) {
+    return Money::fromPara(n);
+}
+
 QDate day(const char* iso) {
     return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate);
 }
@@ -202,6 +206,12 @@ private:
 
 } // namespace
 
+namespace QTest {
+template <> char* toString(const Money& m) {
+    return qstrdup(QByteArray::number(m.para()) + " para");
+}
+} // namespace QTest
+
 class TstReturned : public QObject {
     Q_OBJECT
 private slots:
@@ -303,38 +313,40 @@ private slots:
         QFETCH(QString, problem);
         // 1,500.00, of which 900.00 paid while it is followed up.
         ReturnedCheque r;
-        r.amount = 150000;
+        r.amount = para(150000);
         r.state = ReturnState(state);
-        r.collected = isOutstanding(r.state) ? 90000 : 0;
+        r.collected = para(isOutstanding(r.state) ? 90000 : 0);
         r.returned = day("2025-02-10");
-        QCOMPARE(returns::followUpProblem(r, {FollowUp(step), date, amount, 7}, kToday), problem);
+        QCOMPARE(returns::followUpProblem(r, {FollowUp(step), date, para(amount), 7}, kToday),
+                 problem);
     }
 
     // A payment of a part leaves the return as it was, with the part
     // collected; the rest settles it. Reopening clears what the steps wrote.
     void stepsChangeTheRecord() {
         ReturnedCheque r;
-        r.amount = 150000;
+        r.amount = para(150000);
         r.returned = day("2025-02-10");
         r.stateDate = r.returned;
         r.state = ReturnState::Sued;
-        ReturnedCheque part = returns::followedUp(r, {FollowUp::Payment, day("2025-02-20"), 50000});
+        ReturnedCheque part =
+            returns::followedUp(r, {FollowUp::Payment, day("2025-02-20"), para(50000)});
         QCOMPARE(part.state, ReturnState::Sued);
-        QCOMPARE(part.collected, qint64(50000));
-        QCOMPARE(part.outstanding(), qint64(100000));
+        QCOMPARE(part.collected, para(50000));
+        QCOMPARE(part.outstanding(), para(100000));
         QCOMPARE(part.stateDate, day("2025-02-20"));
         const ReturnedCheque all =
-            returns::followedUp(part, {FollowUp::Payment, day("2025-03-01"), 100000});
+            returns::followedUp(part, {FollowUp::Payment, day("2025-03-01"), para(100000)});
         QCOMPARE(all.state, ReturnState::Collected);
-        QCOMPARE(all.outstanding(), qint64(0));
+        QCOMPARE(all.outstanding(), para(0));
         QCOMPARE(all.days(kToday), 19);  // to the day it was settled
         QCOMPARE(part.days(kToday), 33); // to today while followed up
         const ReturnedCheque off =
             returns::followedUp(part, {FollowUp::WriteOff, day("2025-03-01")});
-        QCOMPARE(off.writtenOff(), qint64(100000));
+        QCOMPARE(off.writtenOff(), para(100000));
         const ReturnedCheque back = returns::followedUp(all, {FollowUp::Reopen});
         QCOMPARE(back.state, ReturnState::Open);
-        QCOMPARE(back.collected, qint64(0));
+        QCOMPARE(back.collected, para(0));
         QCOMPARE(back.stateDate, r.returned);
         QCOMPARE(stateText(ReturnState::Replaced), "zamenjen novim čekom");
         QCOMPARE(storedState("nešto drugo"), ReturnState::Open);
@@ -367,7 +379,7 @@ private slots:
         const ReturnedCheque& got = reg.model().row(0).r;
         QCOMPARE(got.note, "zvati kupca");
         QCOMPARE(got.chequeId, o.c3);
-        QCOMPARE(got.amount, qint64(80000));
+        QCOMPARE(got.amount, para(80000));
         QCOMPARE(got.unitCode, "BC");
         // What a spreadsheet reads: numbers and dates without the list's dots.
         QCOMPARE(
@@ -433,11 +445,11 @@ private slots:
         FETCH_ENGINE(server);
         Office o(server);
         o.record(o.c1, "2025-02-10");
-        auto r = o.followUp(o.c1, {FollowUp::Payment, day("2025-02-20"), 50000});
+        auto r = o.followUp(o.c1, {FollowUp::Payment, day("2025-02-20"), para(50000)});
         QCOMPARE(r.outcome, Outcome::Saved);
         QCOMPARE(r.record->state, ReturnState::Open);
-        QCOMPARE(r.record->collected, qint64(50000));
-        r = o.followUp(o.c1, {FollowUp::Payment, day("2025-03-01"), 100000});
+        QCOMPARE(r.record->collected, para(50000));
+        r = o.followUp(o.c1, {FollowUp::Payment, day("2025-03-01"), para(100000)});
         QCOMPARE(r.record->state, ReturnState::Collected);
         QCOMPARE(o.stored()[0].mid(5, 3),
                  (QVariantList{"naplaćen", julianOf("2025-03-01"), 1500.0}));
@@ -516,12 +528,12 @@ private slots:
         o.record(o.c1, "2025-02-10");
         o.record(o.c3, "2025-03-05");
         o.record(o.c2, "2025-02-03");
-        o.followUp(o.c1, {FollowUp::Payment, day("2025-02-20"), 20000});
+        o.followUp(o.c1, {FollowUp::Payment, day("2025-02-20"), para(20000)});
         o.followUp(o.c3, {FollowUp::Suit, day("2025-03-06")});
         OpenReturns open;
         o.run([&] { open = o.store.openReturnsOf("160-123456-54 "); });
         QCOMPARE(open.count, 2);
-        QCOMPARE(open.outstanding, qint64(130000 + 80000));
+        QCOMPARE(open.outstanding, para(130000 + 80000));
         QCOMPARE(open.oldest, day("2025-02-10"));
         o.run([&] { open = o.store.openReturnsOf(kAccount, o.c1); });
         QCOMPARE(open.count, 1);
@@ -533,8 +545,8 @@ private slots:
         QCOMPARE(open.count, 0);
         o.run([&] { open = o.store.openReturns(); });
         QCOMPARE(open.count, 2);
-        QCOMPARE(open.outstanding, qint64(130000 + 200000));
-        QCOMPARE(returns::openReturnsNotice(kAccount, {2, 330000, day("2025-02-03")}),
+        QCOMPARE(open.outstanding, para(130000 + 200000));
+        QCOMPARE(returns::openReturnsNotice(kAccount, {2, para(330000), day("2025-02-03")}),
                  "Za broj računa \"160-0000000123456-54\" u evidenciji ima vraćenih čekova koji "
                  "nisu naplaćeni:\n\nBroj vraćenih čekova: 2\nNenaplaćeno: 3.300,00 rsd\n"
                  "Najstariji vraćen: 03.02.2025.");
@@ -547,12 +559,12 @@ private slots:
         Office o(server);
         o.record(o.c1, "2025-02-10");
         o.record(o.c2, "2025-02-11");
-        o.followUp(o.c2, {FollowUp::Payment, day("2025-02-20"), 200000});
+        o.followUp(o.c2, {FollowUp::Payment, day("2025-02-20"), para(200000)});
         std::unordered_map<qint32, SpecReturns> by;
         o.run([&] { by = o.store.returnsBySpecification(); });
         QCOMPARE(by.size(), size_t(1));
         QCOMPARE(by[o.spec1].count, 2);
-        QCOMPARE(by[o.spec1].amount, qint64(350000));
+        QCOMPARE(by[o.spec1].amount, para(350000));
     }
 
     // The filters of the follow-up register, each alone.
@@ -614,7 +626,7 @@ private slots:
                  "rsd ]       naplaćeno = [ 0 / 0,00 rsd ]       otpisano = [ 1 / 800,00 rsd ]");
 
         o.forms.steps.push_back(
-            returns::FollowUpEntry{FollowUp::Payment, day("2025-03-14"), 60000});
+            returns::FollowUpEntry{FollowUp::Payment, day("2025-03-14"), para(60000)});
         o.run([&] { reg.followUp(1, FollowUp::Payment); });
         QCOMPARE(o.forms.followUpForms.size(), size_t(1));
         QCOMPARE(o.forms.followUpForms[0].record.chequeId, o.c1);
@@ -670,7 +682,7 @@ private slots:
 
         o.t.db.exec(QStringLiteral("update cekovi_vraceni set stanje='otpisan' where id_ceka=%1")
                         .arg(o.c1));
-        o.forms.steps.push_back(returns::FollowUpEntry{FollowUp::Payment, kToday, 100});
+        o.forms.steps.push_back(returns::FollowUpEntry{FollowUp::Payment, kToday, para(100)});
         o.run([&] { reg.followUp(0, FollowUp::Payment); });
         QCOMPARE(o.ui.texts("warning"),
                  QStringList{"Vraćen ček u stanju \"otpisan\" ne može da se naplati!"});
@@ -790,7 +802,7 @@ private slots:
         ReturnActions actions = o.actions();
         o.run([&] { actions.returnCheque(o.c1); });
         QCOMPARE(o.ui.texts("warning"), QStringList{why});
-        OpenReturns open{9, 9, {}};
+        OpenReturns open{9, para(9), {}};
         o.run([&] { open = o.store.openReturnsOf(kAccount); });
         QCOMPARE(open.count, 0);
         // The rest of the register as before.
