@@ -7,16 +7,17 @@
 #include "FirmsTab.h"
 #include "Glyphs.h"
 #include "InfoTab.h"
-#include "WindowInteraction.h"
 #include "LazyTab.h"
 #include "OptionsTab.h"
 #include "Printers.h"
 #include "RegisterView.h"
+#include "ReturnedChequesTab.h"
 #include "ServerSettingsDialog.h"
 #include "Settings.h"
 #include "Shell.h"
 #include "SpecsTab.h"
 #include "WaitWindow.h"
+#include "WindowInteraction.h"
 
 #include <QAction>
 #include <QDir>
@@ -86,6 +87,8 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
                        },
                        pages_),
                    QStringLiteral("Info"));
+    // After the six of old, so a remembered ActivePage 0 to 5 keeps its tab.
+    pages_->addTab(returned_, QStringLiteral("Vraćeni čekovi"));
 
     // The caption names the product, its version and the system.
     setWindowTitle(windowCaption(version, operatingSystemName()));
@@ -292,6 +295,12 @@ void MainWindow::buildTabs() {
             return t;
         },
         pages_);
+    returned_ = new LazyTab(
+        "returnedPage",
+        [this](QWidget* p) {
+            return new ReturnedChequesTab({uiServices(), session_}, p);
+        },
+        pages_);
 }
 
 OptionsTab* MainWindow::optionsTab() const {
@@ -308,6 +317,9 @@ ChequesTab* MainWindow::chequesTab() const {
 }
 SpecsTab* MainWindow::specsTab() const {
     return static_cast<SpecsTab*>(specs_->realize());
+}
+ReturnedChequesTab* MainWindow::returnedTab() const {
+    return static_cast<ReturnedChequesTab*>(returned_->realize());
 }
 
 TabPage* MainWindow::page(int index) const {

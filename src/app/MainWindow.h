@@ -17,6 +17,7 @@ class InfoTab;
 class WindowInteraction;
 class LazyTab;
 class OptionsTab;
+class ReturnedChequesTab;
 class Printers;
 class QLabel;
 class QTabWidget;
@@ -25,7 +26,7 @@ class SpecsTab;
 class TabPage;
 class WaitWindow;
 
-// The main window: header, the six tabs, the status bar. It builds the
+// The main window: header, the tabs, the status bar. It builds the
 // run's Session (the register, its stores, the settings, the backups) and
 // owns beside it what only windows need: the error boundary and the wait
 // window. Each tab gets the few objects it uses; the tabs go first when the
@@ -77,6 +78,7 @@ public:
     BanksTab* banksTab() const;
     ChequesTab* chequesTab() const;
     SpecsTab* specsTab() const;
+    ReturnedChequesTab* returnedTab() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -108,6 +110,7 @@ private:
     LazyTab* banks_ = nullptr;
     LazyTab* cheques_ = nullptr;
     LazyTab* specs_ = nullptr;
+    LazyTab* returned_ = nullptr;
 
     bool started_ = false;
     bool shownOnce_ = false;

@@ -58,10 +58,7 @@ ReturnActions::Done ReturnActions::returnCheque(qint32 chequeId) {
     }
     ReturnForms::ReturnForm form{QStringLiteral("Vraćen od banke"), *cheque, s_.clock.today(), {}};
     form.preset.returned = form.today;
-    const std::optional<ReturnEntry> entry = s_.forms.askReturn(form);
-    if (!entry)
-        return {};
-    return stored(*cheque, *entry, false);
+    return stored(form, false);
 }
 
 ReturnActions::Done ReturnActions::correct(qint32 chequeId) {
@@ -79,22 +76,27 @@ ReturnActions::Done ReturnActions::correct(qint32 chequeId) {
                                  *cheque,
                                  s_.clock.today(),
                                  {r.returned, r.reason, r.note}};
-    const std::optional<ReturnEntry> entry = s_.forms.askReturn(form);
-    if (!entry)
-        return {};
-    return stored(*cheque, *entry, true);
+    return stored(form, true);
 }
 
-ReturnActions::Done ReturnActions::stored(const ReturnSubject& cheque, const ReturnEntry& entry,
-                                          bool correction) {
-    const ReturnedChequesStore::Result r =
-        correction ? s_.store.correct(cheque.chequeId, entry, s_.clock.today())
-                   : s_.store.record(cheque.chequeId, entry, s_.clock.today());
-    Done done;
-    done.saved = told(int(r.outcome), r.problem);
-    done.stale = !done.saved;
-    done.record = r.record;
-    return done;
+ReturnActions::Done ReturnActions::stored(const ReturnForms::ReturnForm& form, bool correction) {
+    const qint32 cheque = form.cheque.chequeId;
+    std::optional<ReturnedChequesStore::Result> r;
+    s_.forms.askReturn(form, [&](const ReturnEntry& entry) {
+        r = correction ? s_.store.correct(cheque, entry, s_.clock.today())
+                       : s_.store.record(cheque, entry, s_.clock.today());
+    });
+    return done(r);
+}
+
+ReturnActions::Done ReturnActions::done(const std::optional<ReturnedChequesStore::Result>& r) {
+    Done d;
+    if (!r)
+        return d;
+    d.saved = told(int(r->outcome), r->problem);
+    d.stale = !d.saved;
+    d.record = r->record;
+    return d;
 }
 
 ReturnActions::Done ReturnActions::remove(const std::vector<qint32>& chequeIds) {
@@ -123,7 +125,7 @@ ReturnActions::Done ReturnActions::followUp(const ReturnedCheque& r, returns::Fo
         s_.ui.warning(returns::followUpProblem(r, {step, today, {}, 0}, today));
         return {};
     }
-    std::optional<returns::FollowUpEntry> entry;
+    std::optional<ReturnedChequesStore::Result> result;
     switch (step) {
     case returns::FollowUp::Replacement:
         return replace(r);
@@ -133,20 +135,15 @@ ReturnActions::Done ReturnActions::followUp(const ReturnedCheque& r, returns::Fo
                                            "Naplaćeni iznos i veza sa novim čekom biće "
                                            "obrisani.")))
             return {};
-        entry = returns::FollowUpEntry{step, today, {}, 0};
+        result = s_.store.followUp(r.chequeId, {step, today, {}, 0}, today);
         break;
     default:
-        entry = s_.forms.askFollowUp({r, step, today});
-        if (!entry)
-            return {};
+        s_.forms.askFollowUp({r, step, today}, [&](const returns::FollowUpEntry& entry) {
+            result = s_.store.followUp(r.chequeId, entry, today);
+        });
         break;
     }
-    const ReturnedChequesStore::Result result = s_.store.followUp(r.chequeId, *entry, today);
-    Done done;
-    done.saved = told(int(result.outcome), result.problem);
-    done.stale = !done.saved;
-    done.record = result.record;
-    return done;
+    return done(result);
 }
 
 ReturnActions::Done ReturnActions::replace(const ReturnedCheque& r) {
@@ -154,11 +151,5 @@ ReturnActions::Done ReturnActions::replace(const ReturnedCheque& r) {
     s_.forms.enterReplacement(r, [&](Cheque& c) {
         result = s_.store.replace(r.chequeId, c, s_.clock.today(), s_.cheques);
     });
-    if (!result)
-        return {};
-    Done done;
-    done.saved = told(int(result->outcome), result->problem);
-    done.stale = !done.saved;
-    done.record = result->record;
-    return done;
+    return done(result);
 }

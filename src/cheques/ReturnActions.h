@@ -2,6 +2,7 @@
 
 #include "ReturnForms.h"
 #include "ReturnedCheque.h"
+#include "ReturnedChequesStore.h"
 
 #include <optional>
 #include <vector>
@@ -9,7 +10,6 @@
 class ChequesStore;
 class Clock;
 class Interaction;
-class ReturnedChequesStore;
 
 // The operations on a cheque's return, the same from every register that
 // offers them (the cheque register, a specification's cheques, the
@@ -53,7 +53,8 @@ public:
     static const QString kNotRealised;
 
 private:
-    Done stored(const ReturnSubject& cheque, const ReturnEntry& entry, bool correction);
+    Done stored(const ReturnForms::ReturnForm& form, bool correction);
+    Done done(const std::optional<ReturnedChequesStore::Result>& result);
     Done replace(const ReturnedCheque& r);
     // Tells the user what an outcome other than Saved means; true when it
     // was saved.

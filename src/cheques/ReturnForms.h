@@ -10,37 +10,41 @@
 #include <optional>
 
 // The dialogs of returned cheques, as their operations see them: what each
-// is shown and what it gives back. The program's are widgets (cheques/ui);
-// the tests answer in their place. A dialog checks its fields with the rules
-// (ReturnRules.h) and closes with a value only when they pass.
+// is shown, and the operation's step that stores what the user entered. The
+// program's are widgets (cheques/ui); the tests answer in their place. OK
+// checks the fields with the rules (ReturnRules.h) and then runs `save`; a
+// save that fails (DbError) keeps the dialog open with what was typed. Each
+// returns true when the dialog closed after its save, false when the user
+// closed it.
 class ReturnForms {
 public:
     virtual ~ReturnForms() = default;
 
     // "Vraćen od banke…": the cheque, the day, and the return as recorded
     // when it is corrected (otherwise the date is today and no reason is
-    // chosen). No value when the user closes the dialog.
+    // chosen).
     struct ReturnForm {
         QString title;
         ReturnSubject cheque;
         QDate today;
         ReturnEntry preset;
     };
-    virtual std::optional<ReturnEntry> askReturn(const ReturnForm& form) = 0;
+    virtual bool askReturn(const ReturnForm& form,
+                           const std::function<void(const ReturnEntry&)>& save) = 0;
 
     // The date of a step (and, for a payment, the amount, what is still
-    // owed to begin with). No value when the user closes the dialog.
+    // owed to begin with).
     struct FollowUpForm {
         ReturnedCheque record;
         returns::FollowUp step;
         QDate today;
     };
-    virtual std::optional<returns::FollowUpEntry> askFollowUp(const FollowUpForm& form) = 0;
+    virtual bool askFollowUp(const FollowUpForm& form,
+                             const std::function<void(const returns::FollowUpEntry&)>& save) = 0;
 
     // The cheque that replaces a returned one, entered in the cheque dialog
     // with the returned cheque's firm, unit, bank, account and what is still
-    // owed. `save` stores it when the dialog's OK passes (a failure keeps
-    // the dialog open with what was typed). True when it was stored.
+    // owed.
     virtual bool enterReplacement(const ReturnedCheque& returned,
                                   const std::function<void(Cheque&)>& save) = 0;
 };

@@ -12,9 +12,11 @@ inline const QString kSummarySpecification = QStringLiteral("zbirna-spec.lrf");
 inline const QString kUnitRecapitulation = QStringLiteral("zbirna-spec-po-jedinicama.lrf");
 inline const QString kChequeList = QStringLiteral("spec-cekova-lista.lrf");
 inline const QString kPaymentOrder = QStringLiteral("nalog_prenos.lrf");
+inline const QString kReturnedList = QStringLiteral("vraceni-cekovi.lrf");
 
 inline QStringList all() {
-    return {kSpecification, kSummarySpecification, kUnitRecapitulation, kChequeList, kPaymentOrder};
+    return {kSpecification, kSummarySpecification, kUnitRecapitulation,
+            kChequeList,    kPaymentOrder,         kReturnedList};
 }
 
 // The datasets the templates read and the memos the program fills, by what
@@ -24,6 +26,7 @@ inline const QString kChequesData = QStringLiteral("cheques");
 inline const QString kUnitsData = QStringLiteral("units");
 inline const QString kFirmData = QStringLiteral("firm");
 inline const QString kOrdersData = QStringLiteral("orders");
+inline const QString kReturnsData = QStringLiteral("returns");
 inline const QString kHeadingMemo = QStringLiteral("heading");
 inline const QString kPeriodLineMemo = QStringLiteral("periodLine");
 

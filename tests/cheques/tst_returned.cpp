@@ -42,25 +42,31 @@ QDate day(const char* iso) {
 // queue empty is closed and noted.
 class ScriptedForms : public ReturnForms {
 public:
-    std::optional<ReturnEntry> askReturn(const ReturnForm& form) override {
+    bool askReturn(const ReturnForm& form,
+                   const std::function<void(const ReturnEntry&)>& save) override {
         returnForms.push_back(form);
         if (returns.empty()) {
             unexpected << "return: " + form.title;
-            return std::nullopt;
+            return false;
         }
-        auto a = returns.front();
+        const auto a = returns.front();
         returns.pop_front();
-        return a;
+        if (a)
+            save(*a);
+        return bool(a);
     }
-    std::optional<returns::FollowUpEntry> askFollowUp(const FollowUpForm& form) override {
+    bool askFollowUp(const FollowUpForm& form,
+                     const std::function<void(const returns::FollowUpEntry&)>& save) override {
         followUpForms.push_back(form);
         if (steps.empty()) {
             unexpected << "follow-up";
-            return std::nullopt;
+            return false;
         }
-        auto a = steps.front();
+        const auto a = steps.front();
         steps.pop_front();
-        return a;
+        if (a)
+            save(*a);
+        return bool(a);
     }
     bool enterReplacement(const ReturnedCheque& returned,
                           const std::function<void(Cheque&)>& save) override {
