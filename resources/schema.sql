@@ -88,7 +88,9 @@ CREATE TABLE cekovi_izvorno_dospece (
 CREATE UNIQUE INDEX cekovi_izvorno_dospece_cek ON cekovi_izvorno_dospece (id_ceka);
 
 -- The cheques the bank returned unpaid, and how each is followed up: one row
--- per returned cheque (id_ceka, cekovi.id). razlog is one of the program's
+-- per returned cheque (id_ceka, cekovi.id), with the specification it was
+-- deposited on (id_spec) and its amount (iznos, dinars) as they were when it
+-- came back. razlog is one of the program's
 -- fixed reasons, stanje one of "otvoren", "naplaćen", "zamenjen novim čekom",
 -- "utužen", "otpisan", as written; d_stanja is the date of the last change
 -- of the state or of the amount collected. naplaceno is what the drawer has
@@ -98,6 +100,8 @@ CREATE UNIQUE INDEX cekovi_izvorno_dospece_cek ON cekovi_izvorno_dospece (id_cek
 CREATE TABLE cekovi_vraceni (
     id            INTEGER PRIMARY KEY AUTOINCREMENT,
     id_ceka       INTEGER,
+    id_spec       INTEGER,
+    iznos         REAL,
     kljuc_rn      TEXT,
     d_vracanja    DATE,
     razlog        TEXT,

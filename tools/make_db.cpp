@@ -239,7 +239,11 @@ int main(int argc, char** argv) {
     }
 
     const bool onSpecs = (demo && !args.contains("--unrealised")) || args.contains("--specs");
-    std::vector<std::pair<int, QDate>> realised; // cheque id, its specification's date
+    struct Realised {
+        int cheque, spec;
+        QDate specDate;
+    };
+    std::vector<Realised> realised;
     if (onSpecs) {
         // Cheques due before this month are on specifications: one per firm
         // and drawee bank for each month, numbered per firm, created on the
@@ -280,7 +284,7 @@ int main(int argc, char** argv) {
                 sqlite3_bind_double(link, 2, julian::fromDate(paid));
                 sqlite3_bind_int(link, 3, id);
                 db.run(link);
-                realised.emplace_back(id, created);
+                realised.push_back({id, specId, created});
             }
         }
         sqlite3_finalize(insSpec);
@@ -295,13 +299,13 @@ int main(int argc, char** argv) {
     if (returnedCount > 0) {
         auto* insReturn = db.prepare(
             "INSERT INTO cekovi_vraceni (id_ceka,kljuc_rn,d_vracanja,razlog,napomena,stanje,"
-            "d_stanja,naplaceno,id_novog_ceka) VALUES (?,?,?,?,?,?,?,?,0)");
+            "d_stanja,naplaceno,id_spec,iznos,id_novog_ceka) VALUES (?,?,?,?,?,?,?,?,?,?,0)");
         const int step = int(realised.size()) / returnedCount;
         const ReturnState states[] = {ReturnState::Open,       ReturnState::Collected,
                                       ReturnState::Open,       ReturnState::Sued,
                                       ReturnState::WrittenOff, ReturnState::Open};
         for (int n = 0; n < returnedCount; ++n) {
-            const auto& [id, specDate] = realised[size_t(n * step)];
+            const auto& [id, spec, specDate] = realised[size_t(n * step)];
             const Cheque& c = cheques[size_t(id - 1)];
             const QDate back = std::min(today, specDate.addDays(3 + n % 9));
             const ReturnState state = states[n % 6];
@@ -322,6 +326,8 @@ int main(int argc, char** argv) {
                 insReturn, 7,
                 julian::fromDate(state == ReturnState::Open && paid == 0 ? back : settled));
             sqlite3_bind_double(insReturn, 8, paid);
+            sqlite3_bind_int(insReturn, 9, spec);
+            sqlite3_bind_double(insReturn, 10, c.amount);
             db.run(insReturn);
         }
         sqlite3_finalize(insReturn);

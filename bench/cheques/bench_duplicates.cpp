@@ -10,9 +10,10 @@
 // both alike; the ratio is the median of each (b) against the (a) just
 // before it (target <= 1.05), in wall time (what the user waits for: the
 // commit's writes to the disk included) and in CPU time. The same is done
-// twice: on a file made from resources/schema.sql, which has the index
+// on a file made from resources/schema.sql, which has the index
 // cekovi_ser_br, and on the same file without it, as a firm's older
-// baza.db is.
+// baza.db is; and a third time on that older file once the program's start
+// has added the index it lacks.
 //
 //   bench_duplicates [pairs] [cheques]
 
@@ -21,6 +22,7 @@
 #include "Database.h"
 #include "GeneratedRegister.h"
 #include "Query.h"
+#include "RegisterTables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,8 +63,7 @@ struct Figures {
 class Bench {
 public:
     // `prefix` starts the serial numbers of the cheques this run saves.
-    Bench(const QString& path, const QString& prefix)
-        : db_(path), store_(db_), prefix_(prefix) {}
+    Bench(const QString& path, const QString& prefix) : db_(path), store_(db_), prefix_(prefix) {}
 
     // A new cheque of the kind the office enters; its serial number is in
     // no other cheque.
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
     if (!makeGeneratedRegister(path, count))
         die("make_db failed");
 
-    Figures indexed, scanned;
+    Figures indexed, scanned, restored;
     try {
         {
             Bench b(path, QStringLiteral("ZI"));
@@ -173,6 +174,17 @@ int main(int argc, char** argv) {
             Bench b(path, QStringLiteral("ZS"));
             scanned = b.run(pairs);
         }
+        {
+            // The same older file once the program's start has added the
+            // indexes it lacks (registertables::addMissingTables).
+            Database db(path);
+            const registertables::Completion c = registertables::addMissingTables(db);
+            if (!c.indexesCreated.contains(QStringLiteral("cekovi_ser_br")))
+                die("the start did not add the index");
+            db.disconnect();
+            Bench b(path, QStringLiteral("ZA"));
+            restored = b.run(pairs);
+        }
     } catch (const std::exception& e) {
         die(e.what());
     }
@@ -180,6 +192,7 @@ int main(int argc, char** argv) {
     std::printf("saving a cheque, %d cheques in the register, %d pairs (medians)\n", count, pairs);
     print("file made from schema.sql (index cekovi_ser_br):", indexed);
     print("older file without the index (the check reads the whole table):", scanned);
+    print("the older file after the start added the index:", restored);
     std::printf("the index's own cost on a save (a with it / a without it, separate runs): "
                 "%.3f wall, %.3f cpu\n",
                 median(indexed.saveWall) / median(scanned.saveWall),

@@ -6,6 +6,7 @@
 #include "DbError.h"
 #include "Format.h"
 
+#include <QHash>
 #include <algorithm>
 #include <limits>
 
@@ -13,10 +14,11 @@ namespace {
 
 // The columns of a return with its cheque, as the list and a single return
 // read them, and any more the caller names; the caller adds the conditions.
+// The amount and the specification are the return's own.
 void addReturnColumns(Query& q, const QStringList& more = {}) {
     q.add(QStringLiteral("select V.id as id_vracenog,V.id_ceka,V.d_vracanja,V.razlog,V.napomena,"
                          "V.stanje,V.d_stanja,V.naplaceno,V.id_novog_ceka,"));
-    q.add(QStringLiteral("C.id_firme,C.id_radnje,C.id_banke,C.id_spec,C.br_rn,C.ser_br,C.iznos,"
+    q.add(QStringLiteral("C.id_firme,C.id_radnje,C.id_banke,V.id_spec,C.br_rn,C.ser_br,V.iznos,"
                          "C.d_prijema,C.d_dospeca,S.br as br_spec,S.datum as d_spec,"));
     q.add(QStringLiteral("(select naziv from firme where id=C.id_firme) as firma,"));
     q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka,"));
@@ -25,7 +27,7 @@ void addReturnColumns(Query& q, const QStringList& more = {}) {
     for (qsizetype i = 0; i < more.size(); ++i)
         q.add(more[i] + (i + 1 < more.size() ? QStringLiteral(",") : QString()));
     q.add(QStringLiteral("from cekovi_vraceni V left join cekovi C on C.id=V.id_ceka"));
-    q.add(QStringLiteral("left join specifikacije S on S.id=C.id_spec"));
+    q.add(QStringLiteral("left join specifikacije S on S.id=V.id_spec"));
 }
 
 // A date column that may be empty: no date then, rather than the zero day.
@@ -43,10 +45,11 @@ ReturnedChequesStore::ReturnedChequesStore(Database& db)
     subject_.add(QStringLiteral("from cekovi C where C.id=:id"));
     addReturnColumns(stored_);
     stored_.add(QStringLiteral("where V.id_ceka=:id_ceka"));
-    insert_.add(QStringLiteral("insert into cekovi_vraceni (id_ceka,kljuc_rn,d_vracanja,razlog,"
-                               "napomena,stanje,d_stanja,naplaceno,id_novog_ceka)"));
-    insert_.add(QStringLiteral("values (:id_ceka,:kljuc_rn,:d_vracanja,:razlog,:napomena,:stanje,"
-                               ":d_stanja,0,0)"));
+    insert_.add(QStringLiteral("insert into cekovi_vraceni (id_ceka,id_spec,iznos,kljuc_rn,"
+                               "d_vracanja,razlog,napomena,stanje,d_stanja,naplaceno,"
+                               "id_novog_ceka)"));
+    insert_.add(QStringLiteral("values (:id_ceka,:id_spec,:iznos,:kljuc_rn,:d_vracanja,:razlog,"
+                               ":napomena,:stanje,:d_stanja,0,0)"));
     correct_.add(QStringLiteral("update cekovi_vraceni set d_vracanja=:d_vracanja,razlog=:razlog,"
                                 "napomena=:napomena,d_stanja=:d_stanja"));
     correct_.add(QStringLiteral("where id_ceka=:id_ceka"));
@@ -54,18 +57,15 @@ ReturnedChequesStore::ReturnedChequesStore(Database& db)
     state_.add(QStringLiteral("update cekovi_vraceni set stanje=:stanje,d_stanja=:d_stanja,"
                               "naplaceno=:naplaceno,id_novog_ceka=:id_novog_ceka"));
     state_.add(QStringLiteral("where id_ceka=:id_ceka"));
-    // The few returns of one account, found through the index of the
-    // compared account.
-    openOf_.add(QStringLiteral("select C.iznos,V.naplaceno,V.d_vracanja"));
-    openOf_.add(QStringLiteral("from cekovi_vraceni V join cekovi C on C.id=V.id_ceka"));
-    openOf_.add(QStringLiteral("where V.kljuc_rn=:kljuc_rn and V.stanje in (:otvoren,:utuzen) "
-                               "and V.id_ceka<>:osim"));
-    open_.add(QStringLiteral("select C.iznos,V.naplaceno,V.d_vracanja"));
-    open_.add(QStringLiteral("from cekovi_vraceni V join cekovi C on C.id=V.id_ceka"));
-    open_.add(QStringLiteral("where V.stanje in (:otvoren,:utuzen)"));
-    bySpec_.add(QStringLiteral("select C.id_spec,C.iznos"));
-    bySpec_.add(QStringLiteral("from cekovi_vraceni V join cekovi C on C.id=V.id_ceka"));
-    bySpec_.add(QStringLiteral("where C.id_spec>0"));
+    // The sums read the returns alone, which keep the amount and the
+    // specification of each: none of them reads the cheques. The few returns
+    // of one account are found through the index of the compared account.
+    openOf_.add(QStringLiteral("select iznos,naplaceno,d_vracanja from cekovi_vraceni"));
+    openOf_.add(QStringLiteral("where kljuc_rn=:kljuc_rn and stanje in (:otvoren,:utuzen) "
+                               "and id_ceka<>:osim"));
+    open_.add(QStringLiteral("select iznos,naplaceno,d_vracanja from cekovi_vraceni"));
+    open_.add(QStringLiteral("where stanje in (:otvoren,:utuzen)"));
+    bySpec_.add(QStringLiteral("select id_spec,iznos from cekovi_vraceni where id_spec>0"));
     for (Query* q : {&list_, &subject_, &stored_, &insert_, &correct_, &remove_, &state_, &openOf_,
                      &open_, &bySpec_})
         q->setKeepPrepared(true);
@@ -90,30 +90,55 @@ void ReturnedChequesStore::requireAvailable() const {
         throw DbError(whyUnavailable());
 }
 
-void ReturnedChequesStore::readReturn(const Query& q, ReturnedCheque& r) {
-    r.id = q.asInt(QStringLiteral("id_vracenog"));
-    r.chequeId = q.asInt(QStringLiteral("id_ceka"));
-    r.returned = dateOrNone(q, q.column(QStringLiteral("d_vracanja")));
-    r.reason = q.asText(QStringLiteral("razlog"));
-    r.note = q.asText(QStringLiteral("napomena"));
-    r.state = storedState(q.asText(QStringLiteral("stanje")));
-    r.stateDate = dateOrNone(q, q.column(QStringLiteral("d_stanja")));
-    r.collected = Money::fromStored(q.asDouble(QStringLiteral("naplaceno")));
-    r.newChequeId = q.asInt(QStringLiteral("id_novog_ceka"));
-    r.firmId = q.asInt(QStringLiteral("id_firme"));
-    r.unitId = q.asInt(QStringLiteral("id_radnje"));
-    r.bankId = q.asInt(QStringLiteral("id_banke"));
-    r.specId = q.asInt(QStringLiteral("id_spec"));
-    r.account = q.asText(QStringLiteral("br_rn"));
-    r.serial = q.asText(QStringLiteral("ser_br"));
-    r.amount = Money::fromStored(q.asDouble(QStringLiteral("iznos")));
-    r.received = dateOrNone(q, q.column(QStringLiteral("d_prijema")));
-    r.due = dateOrNone(q, q.column(QStringLiteral("d_dospeca")));
-    r.specNumber = q.asInt(QStringLiteral("br_spec"));
-    r.specDate = dateOrNone(q, q.column(QStringLiteral("d_spec")));
-    r.firm = q.asText(QStringLiteral("firma"));
-    r.unitCode = q.asText(QStringLiteral("oznaka"));
-    r.bank = q.asText(QStringLiteral("banka"));
+ReturnedChequesStore::Columns::Columns(const Query& q)
+    : id(q.column(QStringLiteral("id_vracenog"))), cheque(q.column(QStringLiteral("id_ceka"))),
+      returned(q.column(QStringLiteral("d_vracanja"))), reason(q.column(QStringLiteral("razlog"))),
+      note(q.column(QStringLiteral("napomena"))), state(q.column(QStringLiteral("stanje"))),
+      stateDate(q.column(QStringLiteral("d_stanja"))),
+      collected(q.column(QStringLiteral("naplaceno"))),
+      newCheque(q.column(QStringLiteral("id_novog_ceka"))),
+      firmId(q.column(QStringLiteral("id_firme"))), unitId(q.column(QStringLiteral("id_radnje"))),
+      bankId(q.column(QStringLiteral("id_banke"))), specId(q.column(QStringLiteral("id_spec"))),
+      account(q.column(QStringLiteral("br_rn"))), serial(q.column(QStringLiteral("ser_br"))),
+      amount(q.column(QStringLiteral("iznos"))), received(q.column(QStringLiteral("d_prijema"))),
+      due(q.column(QStringLiteral("d_dospeca"))), specNumber(q.column(QStringLiteral("br_spec"))),
+      specDate(q.column(QStringLiteral("d_spec"))), firm(q.column(QStringLiteral("firma"))),
+      unitCode(q.column(QStringLiteral("oznaka"))), bank(q.column(QStringLiteral("banka"))) {}
+
+void ReturnedChequesStore::readReturn(const Query& q, const Columns& c, ReturnedCheque& r,
+                                      Names* names) {
+    r.id = q.asInt(c.id);
+    r.chequeId = q.asInt(c.cheque);
+    r.returned = dateOrNone(q, c.returned);
+    r.reason = q.asText(c.reason);
+    r.note = q.asText(c.note);
+    r.state = storedState(q.asText(c.state));
+    r.stateDate = dateOrNone(q, c.stateDate);
+    r.collected = Money::fromStored(q.asDouble(c.collected));
+    r.newChequeId = q.asInt(c.newCheque);
+    r.firmId = q.asInt(c.firmId);
+    r.unitId = q.asInt(c.unitId);
+    r.bankId = q.asInt(c.bankId);
+    r.specId = q.asInt(c.specId);
+    r.account = q.asText(c.account);
+    r.serial = q.asText(c.serial);
+    r.amount = Money::fromStored(q.asDouble(c.amount));
+    r.received = dateOrNone(q, c.received);
+    r.due = dateOrNone(q, c.due);
+    r.specNumber = q.asInt(c.specNumber);
+    r.specDate = dateOrNone(q, c.specDate);
+    // The names follow from the ids within one statement: read once each.
+    const auto named = [&q](QHash<qint32, QString>* seen, qint32 id, int col) {
+        if (!seen)
+            return q.asText(col);
+        auto it = seen->constFind(id);
+        if (it == seen->constEnd())
+            it = seen->insert(id, q.asText(col));
+        return *it;
+    };
+    r.firm = named(names ? &names->firms : nullptr, r.firmId, c.firm);
+    r.unitCode = named(names ? &names->units : nullptr, r.unitId, c.unitCode);
+    r.bank = named(names ? &names->banks : nullptr, r.bankId, c.bank);
 }
 
 std::optional<ReturnedCheque> ReturnedChequesStore::storedReturn(qint32 chequeId) {
@@ -125,7 +150,7 @@ std::optional<ReturnedCheque> ReturnedChequesStore::storedReturn(qint32 chequeId
     std::optional<ReturnedCheque> r;
     if (!q.eof()) {
         r.emplace();
-        readReturn(q, *r);
+        readReturn(q, Columns(q), *r);
     }
     q.close();
     return r;
@@ -179,6 +204,8 @@ ReturnedChequesStore::Result ReturnedChequesStore::record(qint32 chequeId, const
     }
     Query& q = insert_;
     q.bindInt(QStringLiteral("id_ceka"), chequeId);
+    q.bindInt(QStringLiteral("id_spec"), s->specId);
+    q.bindDouble(QStringLiteral("iznos"), s->amount.stored());
     q.bindText(QStringLiteral("kljuc_rn"), accountKey(s->account));
     q.bindDate(QStringLiteral("d_vracanja"), entry.returned);
     q.bindText(QStringLiteral("razlog"), entry.reason);
@@ -327,9 +354,11 @@ std::vector<ReturnedRow> ReturnedChequesStore::list(const ReturnFilter& f,
         q.bindText(QStringLiteral("stanje"), stateText(*f.state));
     q.open();
     rows.reserve(expectedRows);
+    const Columns columns(q);
+    Names names;
     for (; !q.eof(); q.next()) {
         ReturnedRow& row = rows.emplace_back();
-        readReturn(q, row.r);
+        readReturn(q, columns, row.r, &names);
         row.number = int(rows.size());
     }
     q.close();
@@ -395,7 +424,7 @@ void ReturnedChequesStore::printStatements(const std::vector<qint32>& returnIds,
     rows.clear();
     addReturnColumns(
         rows, {QStringLiteral("case when V.stanje in (:otvoren,:utuzen) then "
-                              "C.iznos-coalesce(V.naplaceno,0) else 0 end as nenaplaceno"),
+                              "V.iznos-coalesce(V.naplaceno,0) else 0 end as nenaplaceno"),
                QStringLiteral("cast(case when V.stanje in (:otvoren,:utuzen) then "
                               ":danas-V.d_vracanja else V.d_stanja-V.d_vracanja end as integer) "
                               "as dana")});

@@ -5,6 +5,7 @@
 #include "ReturnedCheque.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <optional>
 #include <unordered_map>
@@ -94,7 +95,7 @@ public:
     // The returns of the drawer's account still followed up, the account
     // compared as the duplicate warning compares it (accountKey); the return
     // of `exceptCheque` left out (the one a new cheque replaces). One
-    // statement on the index of the compared account.
+    // statement on the index of the compared account, reading no cheque.
     OpenReturns openReturnsOf(const QString& account, qint32 exceptCheque = 0);
     // Of the whole register.
     OpenReturns openReturns();
@@ -117,7 +118,19 @@ private:
     void requireAvailable() const;
     // The cheque's return as stored now, read after the lock is taken.
     std::optional<ReturnedCheque> storedReturn(qint32 chequeId);
-    static void readReturn(const Query& q, ReturnedCheque& r);
+    // Where readReturn() finds each column of the statement.
+    struct Columns {
+        explicit Columns(const Query& q);
+        int id, cheque, returned, reason, note, state, stateDate, collected, newCheque, firmId,
+            unitId, bankId, specId, account, serial, amount, received, due, specNumber, specDate,
+            firm, unitCode, bank;
+    };
+    // The names already read in a list, by their ids.
+    struct Names {
+        QHash<qint32, QString> firms, units, banks;
+    };
+    static void readReturn(const Query& q, const Columns& c, ReturnedCheque& r,
+                           Names* names = nullptr);
     void writeState(const ReturnedCheque& r);
     OpenReturns sumOpen(Query& q);
 

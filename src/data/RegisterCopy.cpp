@@ -99,6 +99,8 @@ const std::vector<Table>& registerTables() {
         {"cekovi_vraceni",
          {{"id", Kind::Id},
           {"id_ceka", Kind::Int},
+          {"id_spec", Kind::Int},
+          {"iznos", Kind::Amount},
           {"kljuc_rn", Kind::Text},
           {"d_vracanja", Kind::Date},
           {"razlog", Kind::Text},

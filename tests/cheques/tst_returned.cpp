@@ -372,6 +372,9 @@ private slots:
                  (QList<QVariantList>{{qlonglong(o.c3), kAccount, julianOf("2025-03-05"),
                                        "potpis se ne slaže", "zvati kupca", "otvoren",
                                        julianOf("2025-03-05"), 0.0, qlonglong(0)}}));
+        // The specification and the amount as they were when it came back.
+        QCOMPARE(o.t.db.rows("select id_spec,iznos from cekovi_vraceni"),
+                 (QList<QVariantList>{{qlonglong(o.spec2), 800.0}}));
         ReturnedRegister reg(o.registerServices());
         QAbstractItemModelTester tester(&reg.model());
         o.run([&] { reg.load(); });
