@@ -681,6 +681,120 @@ private slots:
         QCOMPARE(runs, numbers);
     }
 
+    // The follow-up register through the real window, on the demo register
+    // (which holds returned cheques in every state) and on a server: the
+    // first open return followed to collected from the keyboard (Ctrl+N,
+    // Enter through the dialog's fields, the space bar on OK), the list
+    // printed per firm on a private print server (Ctrl+P on every row) and
+    // exported as CSV.
+    void returnedChequesFollowedUp_data() { addEngineRows(); }
+    void returnedChequesFollowedUp() {
+        FETCH_ENGINE(server);
+        QTemporaryDir cupsFolder(QDir::tempPath() + QStringLiteral("/taliro-e2e-cups-XXXXXX"));
+        QVERIFY(cupsFolder.isValid());
+        QVERIFY(QFile::setPermissions(cupsFolder.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                             QFile::ExeOwner | QFile::ReadGroup |
+                                                             QFile::ExeGroup | QFile::ReadOther |
+                                                             QFile::ExeOther));
+        const QString cupsDir = cupsFolder.path();
+        struct Sandbox {
+            QString dir;
+            ~Sandbox() { QProcess::execute(QStringLiteral(CUPS_SANDBOX), {"stop", dir}); }
+        } sandbox{cupsDir};
+        QCOMPARE(QProcess::execute(QStringLiteral(CUPS_SANDBOX), {"start", cupsDir}), 0);
+        QCOMPARE(
+            QProcess::execute(QStringLiteral(CUPS_SANDBOX), {"queue", cupsDir, "laser", "laser"}),
+            0);
+        qputenv("CUPS_SERVER", QDir(cupsDir).filePath("sock").toLocal8Bit());
+
+        ProgramRun run;
+        DayRegister reg;
+        CHECKED(installRegister(run, server, QStringLiteral(TALIRO_DEMO_DB), reg));
+        // The list's first row: the earliest return.
+        const auto first = reg.rows("select id_ceka,stanje,iznos,naplaceno from cekovi_vraceni "
+                                    "order by d_vracanja,id limit 1");
+        QCOMPARE(first.value(0).value(1).toString(), QStringLiteral("otvoren"));
+        const int cheque = first[0][0].toInt();
+        const int returns = reg.value("select count(*) from cekovi_vraceni").toInt();
+        QVERIFY(returns > 1);
+        QVERIFY(run.writeSettings(
+            "[Program]\r\nActivePage=6\r\n[Dodatno]\r\nRokPrezentacije=365\r\n" + reg.settings()));
+        QVERIFY(run.start());
+        qunsetenv("CUPS_SERVER");
+        const QString main = run.mainWindowAt("returnedList");
+        QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
+
+        QVERIFY(run.keys({"ctrl+n"}));
+        const QString payment = run.waitForWindow("Naplaćen");
+        QVERIFY2(!payment.isEmpty(), qPrintable(run.log()));
+        QVERIFY(run.focus(payment));
+        QVERIFY2(run.waitForFocus("stateDateEdit"), qPrintable(run.log()));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("amountEdit"), qPrintable(run.log()));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("okButton"), qPrintable(run.log()));
+        QVERIFY(run.keys({"space"}));
+        const QString collected =
+            QStringLiteral("select stanje,naplaceno from cekovi_vraceni where "
+                           "id_ceka=%1")
+                .arg(cheque);
+        QTRY_COMPARE_WITH_TIMEOUT(reg.rows(collected).value(0).value(0).toString(),
+                                  QStringLiteral("naplaćen"), 10000);
+        QCOMPARE(reg.rows(collected)[0][1].toDouble(), first[0][2].toDouble());
+
+        // Every row printed: "Lista vraćenih čekova" through the preview.
+        QVERIFY(run.focus(main));
+        QVERIFY2(run.waitForFocus("returnedList"), qPrintable(run.log()));
+        QVERIFY(run.keys({"alt+a", "ctrl+p"}));
+        const QString preview = run.waitForWindow("Pregled štampe");
+        QVERIFY2(!preview.isEmpty(), qPrintable(run.log()));
+        QVERIFY(run.focus(preview));
+        bool onPrint = false;
+        for (int i = 0; i < 12 && !onPrint; ++i) {
+            QVERIFY(run.keys({"Tab"}));
+            onPrint = run.waitForFocus("printButton", 1500);
+        }
+        QVERIFY2(onPrint, qPrintable(run.log()));
+        QVERIFY(run.keys({"space"}));
+        const QString jobs = QDir(cupsDir).filePath("laser.out.jobs");
+        QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo(jobs).size() > 0, qPrintable(run.log()), 30000);
+
+        // The list as CSV: the menu's last entry.
+        QVERIFY(run.focus(main));
+        QVERIFY2(run.waitForFocus("returnedList"), qPrintable(run.log()));
+        QVERIFY(run.keys({"alt+a", "Menu", "Up", "Return"}));
+        QVERIFY2(run.waitForFocus("fileNameEdit"), qPrintable(run.log()));
+        const QString path = run.file("vraceni.csv");
+        QVERIFY(run.keys({"ctrl+a"}));
+        QVERIFY(run.type(path));
+        QVERIFY(run.keys({"Return"}));
+        QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(path), qPrintable(run.log()), 10000);
+        QVERIFY(run.terminate());
+        QCOMPARE(run.exitCode(), 0);
+
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {"-enc", "UTF-8", QDir(cupsDir).filePath("laser.out"), "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        // A list for each firm that has returns.
+        const int firms =
+            reg.value("select count(distinct C.id_firme) from cekovi_vraceni V join cekovi C on "
+                      "C.id=V.id_ceka")
+                .toInt();
+        QCOMPARE(int(printed.count(QStringLiteral("LISTA VRAĆENIH ČEKOVA"))), firms);
+        QVERIFY(printed.contains(QStringLiteral("naplaćen")));
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
+                                 "Br.;BR.RAČUNA;SER.BROJ;IZNOS;FIRMA;BR.SPEC.;D.SPEC.;BANKA;"
+                                 "D.VRAĆANJA;RAZLOG;STANJE;NAPLAĆENO;DANA\r\n"));
+        QCOMPARE(bytes.count("\r\n"), qsizetype(returns + 1));
+        QVERIFY(bytes.contains(";naplaćen;"));
+    }
+
     // Two programs on one server register save cheques at the same moment:
     // another PC holds the lock of cheque saves while both press OK, then
     // lets go. Each cheque is stored once, under an id of its own.
