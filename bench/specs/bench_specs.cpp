@@ -28,8 +28,8 @@
 #include "Database.h"
 #include "JulianDate.h"
 #include "Query.h"
-#include "WingsTransfer.h"
 #include "SpecCreation.h"
+#include "SpecsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -439,7 +439,7 @@ void benchWings(const QString& dir, int runs) {
     in.created = kCreated;
     in.orderDue = kOrderDue;
     const std::vector<int> ids = specs::createSpecifications(db, in);
-    Query transfer(db);
+    SpecsStore transfer(db);
     QString idList;
     for (int id : ids)
         idList += (idList.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(id);
@@ -458,7 +458,7 @@ void benchWings(const QString& dir, int runs) {
         double cpu0 = cpuMs();
         QElapsedTimer t;
         t.start();
-        const QByteArray out = wings::transferTextOf(transfer, ids);
+        const QByteArray out = transfer.wingsTransfer(ids);
         const double w = ms(t);
         const double wc = cpuMs() - cpu0;
         lines = out.count('\n');
