@@ -162,7 +162,8 @@ QString runScript(const std::vector<Group>& groups, bool psql) {
     s += "select id_banke,sum(iznos) as vrednost from Cekovi C\n"
          "where realizovano=false and (d_dospeca>=:dod and d_dospeca<=:ddo) and "
          "id_firme=:id_firme\n"
-         "GROUP BY ID_BANKE;\n";
+         "GROUP BY ID_BANKE\n"
+         "ORDER BY ID_BANKE NULLS FIRST;\n";
     int id = 0;
     for (const Group& g : groups) {
         ++id;
