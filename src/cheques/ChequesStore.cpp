@@ -224,7 +224,9 @@ std::vector<ChequeRow> ChequesStore::list(const ChequeFilter& f, std::size_t exp
         q.add(conditions);
     q.add(QStringLiteral("and (c.d_prijema >=:dpOD and c.d_prijema<=:dpDO)"));
     q.add(QStringLiteral("and (c.d_dospeca >=:ddOD and c.d_dospeca<=:ddDO)"));
-    // The file reads them through an index on the due date.
+    // The file reads them through an index on the due date; the order
+    // written for it too would make a register without that index sort the
+    // whole list at every load.
     q.addOnServer(QStringLiteral("order by C.d_dospeca,C.id"));
     if (!f.serial.isEmpty())
         q.bindText(QStringLiteral("ser_br"), likeContaining(upperAscii(f.serial)));

@@ -91,7 +91,8 @@ std::vector<SpecRow> SpecsStore::list(const SpecFilter& f) {
         q.add(filter);
     q.add(QStringLiteral("and (datum >=:dod and datum<=:ddo)"));
     // The file reads them through the index of a firm's numbers when a firm
-    // is chosen, otherwise through the index on the date.
+    // is chosen, otherwise through the index on the date; the order written
+    // for it too would make a register without those indexes sort the list.
     q.addOnServer(f.firm ? QStringLiteral("order by S.br NULLS FIRST,S.id")
                          : QStringLiteral("order by S.datum,S.id"));
     q.bindDateTime(QStringLiteral("dod"), f.from);
