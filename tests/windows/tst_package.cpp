@@ -432,6 +432,10 @@ private slots:
         copyRows(demo, reg, "banke", "id,naziv,mesto,br_rn", "naziv like 'Komercijalna%'");
 
         PackageRun run;
+        // Over TCP the server asks for the password (SCRAM); libpq takes it
+        // from PGPASSWORD here, as it would from its password file on an
+        // office PC. It never goes into Opcije.ini.
+        run->setEnvironment(QStringLiteral("PGPASSWORD"), server->loopbackPassword());
         QVERIFY(!QFileInfo::exists(run->file("baza.db")));
         QVERIFY(run->writeSettings(QStringLiteral("[Program]\r\nActivePage=2\r\n"
                                                   "[Dodatno]\r\nRokPrezentacije=365\r\n"
@@ -471,6 +475,10 @@ private slots:
         const QString demo = package.filePath("baze/demo/baza.db");
         QProcess copy;
         copy.setWorkingDirectory(package.path());
+        // The server's password, as for the program above.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PGPASSWORD"), server->loopbackPassword());
+        copy.setProcessEnvironment(environment);
         copy.start(env("TALIRO_WINE"),
                    {package.filePath("taliro-baza.exe"), QStringLiteral("kopiraj"),
                     QDir::toNativeSeparators(QStringLiteral("Z:") + demo),
