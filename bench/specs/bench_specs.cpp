@@ -28,8 +28,8 @@
 #include "Database.h"
 #include "JulianDate.h"
 #include "Query.h"
-#include "WingsTransfer.h"
 #include "SpecCreation.h"
+#include "SpecsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -162,7 +162,8 @@ QString runScript(const std::vector<Group>& groups, bool psql) {
     s += "select id_banke,sum(iznos) as vrednost from Cekovi C\n"
          "where realizovano=false and (d_dospeca>=:dod and d_dospeca<=:ddo) and "
          "id_firme=:id_firme\n"
-         "GROUP BY ID_BANKE;\n";
+         "GROUP BY ID_BANKE\n"
+         "ORDER BY ID_BANKE NULLS FIRST;\n";
     int id = 0;
     for (const Group& g : groups) {
         ++id;
@@ -439,7 +440,7 @@ void benchWings(const QString& dir, int runs) {
     in.created = kCreated;
     in.orderDue = kOrderDue;
     const std::vector<int> ids = specs::createSpecifications(db, in);
-    Query transfer(db);
+    SpecsStore transfer(db);
     QString idList;
     for (int id : ids)
         idList += (idList.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(id);
@@ -458,7 +459,7 @@ void benchWings(const QString& dir, int runs) {
         double cpu0 = cpuMs();
         QElapsedTimer t;
         t.start();
-        const QByteArray out = wings::transferTextOf(transfer, ids);
+        const QByteArray out = transfer.wingsTransfer(ids);
         const double w = ms(t);
         const double wc = cpuMs() - cpu0;
         lines = out.count('\n');

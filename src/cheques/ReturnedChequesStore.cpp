@@ -5,6 +5,8 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Format.h"
+#include "QueryDataSet.h"
+#include "ReportTemplates.h"
 
 #include <QHash>
 #include <algorithm>
@@ -410,8 +412,8 @@ std::unordered_map<qint32, SpecReturns> ReturnedChequesStore::returnsBySpecifica
     return out;
 }
 
-void ReturnedChequesStore::printStatements(const std::vector<qint32>& returnIds,
-                                           const QDate& today) {
+report::DocumentRows ReturnedChequesStore::returnedList(const std::vector<qint32>& returnIds,
+                                                        const QDate& today) {
     const QString ids = fmt::idList(returnIds);
     Query& firms = printFirms_;
     firms.clear();
@@ -419,18 +421,27 @@ void ReturnedChequesStore::printStatements(const std::vector<qint32>& returnIds,
                              "cekovi_vraceni V join cekovi C on C.id=V.id_ceka"));
     firms.add(QStringLiteral("where V.id in (") + ids + QStringLiteral("))"));
     firms.add(QStringLiteral("order by naziv,id"));
+    report::DocumentRows rows;
+    auto firmSet = std::make_unique<report::QueryDataSet>(firms);
+    firmSet->open();
+    const report::DataSet& master = rows.add(report::templates::kFirmData, std::move(firmSet));
 
-    Query& rows = printRows_;
-    rows.clear();
+    // The parameter id is the master's, the current firm's.
+    Query& q = printRows_;
+    q.clear();
     addReturnColumns(
-        rows, {QStringLiteral("case when V.stanje in (:otvoren,:utuzen) then "
-                              "V.iznos-coalesce(V.naplaceno,0) else 0 end as nenaplaceno"),
-               QStringLiteral("cast(case when V.stanje in (:otvoren,:utuzen) then "
-                              ":danas-V.d_vracanja else V.d_stanja-V.d_vracanja end as integer) "
-                              "as dana")});
-    rows.add(QStringLiteral("where C.id_firme=:id and V.id in (") + ids + QLatin1Char(')'));
-    rows.add(QStringLiteral("order by V.d_vracanja,V.id"));
-    rows.bindText(QStringLiteral("otvoren"), stateText(ReturnState::Open));
-    rows.bindText(QStringLiteral("utuzen"), stateText(ReturnState::Sued));
-    rows.bindDate(QStringLiteral("danas"), today);
+        q, {QStringLiteral("case when V.stanje in (:otvoren,:utuzen) then "
+                           "V.iznos-coalesce(V.naplaceno,0) else 0 end as nenaplaceno"),
+            QStringLiteral("cast(case when V.stanje in (:otvoren,:utuzen) then "
+                           ":danas-V.d_vracanja else V.d_stanja-V.d_vracanja end as integer) "
+                           "as dana")});
+    q.add(QStringLiteral("where C.id_firme=:id and V.id in (") + ids + QLatin1Char(')'));
+    q.add(QStringLiteral("order by V.d_vracanja,V.id"));
+    q.bindText(QStringLiteral("otvoren"), stateText(ReturnState::Open));
+    q.bindText(QStringLiteral("utuzen"), stateText(ReturnState::Sued));
+    q.bindDate(QStringLiteral("danas"), today);
+    auto returnsSet = std::make_unique<report::QueryDataSet>(q);
+    returnsSet->setMaster(&master);
+    rows.add(report::templates::kReturnsData, std::move(returnsSet));
+    return rows;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentRows.h"
 #include "Query.h"
 #include "ReturnRules.h"
 #include "ReturnedCheque.h"
@@ -103,16 +104,13 @@ public:
     // The returned cheques of every specification that has some, by its id.
     std::unordered_map<qint32, SpecReturns> returnsBySpecification();
 
-    // The statements of the printed list "Lista vraćenih čekova", on two
-    // query objects of their own that the document's datasets read: the
-    // firms of the returns (the dataset "firm", ordered by name) and, for
-    // each firm (":id" its id), its returns among them ("returns"), in the
-    // order of their return dates. Besides the columns of a return with its
+    // The rows of the printed list "Lista vraćenih čekova": the firms of
+    // the returns ("firm", ordered by name, read now) and, for each firm when
+    // the pages come to it, its returns among them ("returns"), in the order
+    // of their return dates. Besides the columns of a return with its
     // cheque: iznos and naplaceno in dinars, nenaplaceno (what is still
     // owed, 0 once settled) and dana (as ReturnedCheque::days()).
-    Query& printFirmsQuery() { return printFirms_; }
-    Query& printRowsQuery() { return printRows_; }
-    void printStatements(const std::vector<qint32>& returnIds, const QDate& today);
+    report::DocumentRows returnedList(const std::vector<qint32>& returnIds, const QDate& today);
 
 private:
     void requireAvailable() const;

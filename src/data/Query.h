@@ -28,9 +28,10 @@ class Statement;
 // The same text runs on both engines: on a server the named parameters
 // become $1..$n and an empty "in ()" list is written as the server takes it
 // (PgStatementText). Column names come back as the server folds them (lower
-// case, unless quoted in the text). Where the file gives something without
-// asking (the order of a scan, the first of several rows), the server's text
-// asks for it with lines of its own (addOnServer()).
+// case, unless quoted in the text). An order both engines must give is
+// written once, in the text of both, where the file gives it anyway at no
+// cost; where asking would cost the file (a sort it does not do now), the
+// server's text alone asks for it (addOnServer()).
 class Query {
 public:
     explicit Query(Database& db);
@@ -41,11 +42,12 @@ public:
     void close();
     void clear();
     void add(const QString& line);
-    // A line of the server's text alone, for what the file does unasked:
-    // SQLite reads the rows of a statement without ORDER BY in the order of
-    // its rowid or of the index it searches, a server in no fixed order (a
-    // changed row comes last), so "order by" with the file's order goes
-    // here.
+    // A line of the server's text alone, for what the file does unasked and
+    // must not pay for: SQLite reads the rows of a statement without ORDER
+    // BY in the order of its rowid or of the index it searches, a server in
+    // no fixed order (a changed row comes last), so "order by" with the
+    // file's order goes here when writing it for the file too would change
+    // the file's plan (a register without the index would have to sort).
     void addOnServer(const QString& line);
     // A line written one way for the file and another for a server.
     void add(const QString& line, const QString& serverLine);

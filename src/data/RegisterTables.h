@@ -39,6 +39,11 @@ struct SchemaIndex {
 };
 std::vector<SchemaIndex> schemaIndexes(bool server);
 
+// Reads the register once (the number of its firms), so that one that cannot
+// be read (a server not reached, a password refused, a table missing) is told
+// now: throws DbError. Leaves no statement open.
+void checkReadable(Database& db);
+
 // What the start made of the added tables and of the schema's indexes.
 struct Completion {
     QStringList created; // added to the register at this start

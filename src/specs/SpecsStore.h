@@ -58,8 +58,9 @@ public:
 
 private:
     Database& db_;
-    // The two lists run at every load, compiled once.
-    Query list_, cheques_;
+    // The two lists run at every load, compiled once; the cheques of the
+    // Wings transfer, whose id list makes a text of its own each time.
+    Query list_, cheques_, wingsCheques_;
     bool keepsDueDates_ = true;
     QString whyNotKept_;
     bool noticeGiven_ = false;

@@ -1,7 +1,6 @@
 #include "ReturnedList.h"
 
 #include "Clock.h"
-#include "QueryDataSet.h"
 #include "Report.h"
 #include "ReportRun.h"
 #include "ReportTemplates.h"
@@ -14,16 +13,11 @@ report::DocumentOutcome printReturnedList(report::DocumentContext& c, ReturnedCh
                                           const QDate& returnedFrom, const QDate& returnedTo,
                                           const report::ReportPrinter& printer) {
     report::ReportRun run(c.ui, c.printers, c.clock, c.programDir); // the hourglass from here
-    report::QueryDataSet firms(store.printFirmsQuery());
-    report::QueryDataSet returns(store.printRowsQuery());
-    returns.setMaster(&firms);
     report::Report report;
     report.setMainDataSet(templates::kFirmData);
-    const report::DocumentData data(
-        report, {{templates::kFirmData, &firms}, {templates::kReturnsData, &returns}},
-        {&store.printRowsQuery(), &store.printFirmsQuery()});
-    store.printStatements(returnIds, c.clock.today());
-    firms.open();
+    // Each firm's returns are read for it while the pages are prepared.
+    const report::DocumentRows rows = store.returnedList(returnIds, c.clock.today());
+    const report::DocumentData data(report, {&rows});
     const QString period = report::periodLine(
         QStringLiteral("za vraćene čekove (datum vraćanja) od "), returnedFrom, returnedTo);
     return report::documentOutcome(

@@ -11,9 +11,9 @@ class ReturnedChequesStore;
 // for each of their firms (each from a new page, with its own page numbers
 // and totals), the period of the return dates named above it. The rows are
 // read under the hourglass before the preview shows it with one copy on
-// the report printer and paper; "Štampaj" prints it. The store's queries are
-// closed when the call returns, however it ends; a database error is thrown
-// as DbError for the caller's error boundary.
+// the report printer and paper; "Štampaj" prints it. The store's statements
+// are closed when the call returns, however it ends; a database error is
+// thrown as DbError for the caller's error boundary.
 report::DocumentOutcome printReturnedList(report::DocumentContext& context,
                                           ReturnedChequesStore& store,
                                           const std::vector<qint32>& returnIds,

@@ -76,7 +76,7 @@ SpecsTab::Uses SpecsTab::uses(const Services& s) {
             {s.ui.ui, run.printers(), run.clock(), run.programDir()},
             run.specDocuments(),
             run.mainReport(),
-            {s.ui.ui, run.printers(), run.clock(), run.programDir(), run.database(),
+            {s.ui.ui, run.printers(), run.clock(), run.programDir(), run.specDocuments(),
              run.mainReport(), s.ui.wait, run.rawPrinter()},
             run.printers(),
             &run.backup()};
