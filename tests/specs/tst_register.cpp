@@ -891,7 +891,7 @@ private slots:
                                    "-", "Izvezi u CSV..."}));
         QCOMPARE(f.tab->contextMenu()->actions()[4]->objectName(),
                  QStringLiteral("exportSeparator"));
-        QCOMPARE(f.tab->printSelectedAction(SpecsTab::Report::Virmani)->objectName(),
+        QCOMPARE(f.tab->printSelectedAction(SpecRegister::Document::PaymentOrders)->objectName(),
                  QStringLiteral("printSelectedPaymentOrdersAction"));
 
         // Every "Štampaj sve" selects all rows first.
@@ -1002,7 +1002,7 @@ private slots:
 
         // Nothing selected: an empty text and the same message.
         selectRows(f.specList(), {});
-        f.tab->copyWingsTransfer();
+        f.tab->specRegister().copyWingsTransfer();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
         QCOMPARE(f.app.ui.texts("information"), (QStringList{done, done}));
     }
@@ -1121,7 +1121,7 @@ private slots:
         selectRows(f.specList(), {0, 2});
         f.app.ui.answerYes();
         f.button("deleteSpecificationsButton")->click();
-        f.tab->loadSpecifications();
+        f.tab->specRegister().load();
         QVERIFY(f.app.ui.texts("failure").isEmpty());
     }
 };
