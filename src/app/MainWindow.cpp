@@ -290,7 +290,12 @@ void MainWindow::buildTabs() {
     specs_ = new LazyTab(
         "specsPage",
         [this, today](QWidget* p) {
-            auto* t = new SpecsTab({uiServices(), session_}, p);
+            Session& s = session_;
+            auto* t = new SpecsTab(
+                {uiServices(),
+                 {s.specs(), s.firms(), s.banks(), s.clock(), s.settings(), &s.backup()},
+                 {s.specDocuments(), s.mainReport(), s.printers(), s.rawPrinter(), s.programDir()}},
+                p);
             t->setInitialDates(today);
             return t;
         },

@@ -21,5 +21,8 @@ ChequesTab::Services TestApp::chequesServices() {
 }
 
 SpecsTab::Services TestApp::specsServices() {
-    return {uiServices(), session};
+    Session& s = session;
+    return {uiServices(),
+            {s.specs(), s.firms(), s.banks(), s.clock(), s.settings(), &s.backup()},
+            {s.specDocuments(), s.mainReport(), s.printers(), s.rawPrinter(), s.programDir()}};
 }
