@@ -12,22 +12,27 @@
 //       records and one model reset) against its bare statement stepped
 //       through every row with the SQLite C API on the same connection, each
 //       column read once (target <= 1.3);
-//   (3) the specification register's rows with the returned cheques' count
-//       and sum of each (SpecsStore::list and
-//       ReturnedChequesStore::returnsBySpecification, merged by id) against
-//       the rows alone (target <= 1.1).
+//   (3) the specification register's load (SpecRegister::load: the rows, a
+//       model reset, the first specification's cheques) with the returned
+//       cheques' count and sum on each row, against the same load without
+//       them (target <= 1.1).
 //
 //   bench_returned [pairs] [cheques] [returned]
 
+#include "BanksStore.h"
 #include "BenchMeasure.h"
 #include "ChequesStore.h"
 #include "CountingWait.h"
 #include "Database.h"
+#include "ErrorBoundary.h"
+#include "FirmsStore.h"
 #include "FixedClock.h"
 #include "GeneratedRegister.h"
 #include "JulianDate.h"
 #include "ReturnedRegister.h"
 #include "ScriptedInteraction.h"
+#include "Settings.h"
+#include "SpecRegister.h"
 #include "SpecsStore.h"
 
 #include <QCoreApplication>
@@ -153,6 +158,14 @@ public:
     }
 };
 
+struct NoPrompt : SpecRegister::CreationPrompt {
+    bool choose(const Offer&, const LeftOutCount&, const Run&) override { return false; }
+};
+struct NoOutput : SpecRegister::Output {
+    void print(SpecRegister::Document, const SpecSelection&) override {}
+    void copyToClipboard(const QByteArray&) override {}
+};
+
 // (2a): the list's statement, every column of every row read once.
 double bareList(Database& db, const QString& text, const ReturnFilter& f, long* rows, double* cpu) {
     Span t;
@@ -275,46 +288,51 @@ int main(int argc, char** argv) {
                     reg.model().rowCount(), pairs);
         s2.print("bare statement:", "ReturnedRegister::load:", "1.3");
 
-        // (3) The specification register's rows with their returns.
+        // (3) The specification register's load (its rows, one model
+        // reset, the first row's cheques) with the returned cheques' sums on
+        // its rows, against the same register without them.
+        ErrorBoundary boundary(db, ui);
+        NoPrompt prompt;
+        NoOutput output;
+        SettingsValues settings;
         SpecsStore specs(db);
-        SpecFilter f;
-        f.from = QDate(1900, 1, 1);
-        f.to = QDate(2100, 12, 31);
+        FirmsStore firms(db);
+        BanksStore banks(db);
+        ReturnActions actions({ui, store, cheques, clock, forms});
+        SpecRegister plainReg({specs, firms, banks, clock, settings}, {ui, boundary, wait}, prompt,
+                              output);
+        SpecRegister withReg({specs, firms, banks, clock, settings, nullptr, &store, &actions},
+                             {ui, boundary, wait}, prompt, output);
+        for (SpecRegister* r : {&plainReg, &withReg}) {
+            r->setInitialDates(QDate(2025, 3, 15));
+            r->fillFilters();
+            r->setDates(QDate(1900, 1, 1), QDate(2100, 12, 31));
+            db.releaseIdle();
+        }
+        const auto timed = [&db](SpecRegister& r) {
+            Span t;
+            t.start();
+            r.load();
+            db.releaseIdle();
+            return std::make_pair(t.wallMs(), t.cpuMs());
+        };
         Series s3;
-        std::size_t specRows = 0, withReturns = 0;
-        const auto plain = [&] {
-            Span t;
-            t.start();
-            std::vector<SpecRow> r = specs.list(f);
-            db.releaseIdle();
-            specRows = r.size();
-            return std::make_pair(t.wallMs(), t.cpuMs());
-        };
-        const auto withSums = [&] {
-            Span t;
-            t.start();
-            std::vector<SpecRow> r = specs.list(f);
-            const std::unordered_map<qint32, SpecReturns> by = store.returnsBySpecification();
-            db.releaseIdle();
-            std::size_t n = 0;
-            for (const SpecRow& row : r)
-                n += by.count(row.spec.id);
-            withReturns = n;
-            return std::make_pair(t.wallMs(), t.cpuMs());
-        };
         for (int i = 0; i < 3; ++i) {
-            plain();
-            withSums();
+            timed(plainReg);
+            timed(withReg);
         }
         for (int i = 0; i < pairs; ++i) {
-            const auto a = plain();
-            const auto b = withSums();
+            const auto a = timed(plainReg);
+            const auto b = timed(withReg);
             s3.add(a.first, a.second, b.first, b.second);
         }
-        std::printf("(3) the specification register's rows, %zu specifications, %zu with "
+        int withReturns = 0;
+        for (const SpecRow& r : withReg.specModel().rows())
+            withReturns += r.returnedCount > 0;
+        std::printf("(3) the specification register's load, %d specifications, %d with "
                     "returns, %d pairs\n",
-                    specRows, withReturns, pairs);
-        s3.print("SpecsStore::list:", "with the returned sums:", "1.1");
+                    withReg.specModel().rowCount(), withReturns, pairs);
+        s3.print("SpecRegister::load:", "with the returned sums:", "1.1");
         db.disconnect();
     } catch (const std::exception& e) {
         die(QString::fromUtf8(e.what()));

@@ -294,7 +294,8 @@ void MainWindow::buildTabs() {
             auto* t = new SpecsTab(
                 {uiServices(),
                  {s.specs(), s.firms(), s.banks(), s.clock(), s.settings(), &s.backup()},
-                 {s.specDocuments(), s.mainReport(), s.printers(), s.rawPrinter(), s.programDir()}},
+                 {s.specDocuments(), s.mainReport(), s.printers(), s.rawPrinter(), s.programDir()},
+                 SpecsTab::Returns{s.returnedCheques(), s.cheques()}},
                 p);
             t->setInitialDates(today);
             return t;

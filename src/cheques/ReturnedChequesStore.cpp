@@ -41,7 +41,8 @@ QDate dateOrNone(const Query& q, int col) {
 
 ReturnedChequesStore::ReturnedChequesStore(Database& db)
     : db_(db), list_(db), subject_(db), stored_(db), insert_(db), correct_(db), remove_(db),
-      state_(db), openOf_(db), open_(db), bySpec_(db), printFirms_(db), printRows_(db) {
+      state_(db), openOf_(db), open_(db), bySpec_(db), ofSpec_(db), printFirms_(db),
+      printRows_(db) {
     subject_.add(QStringLiteral("select C.id,C.realizovano,C.id_spec,C.br_rn,C.ser_br,C.iznos,"));
     subject_.add(QStringLiteral("(select datum from specifikacije where id=C.id_spec) as d_spec"));
     subject_.add(QStringLiteral("from cekovi C where C.id=:id"));
@@ -68,8 +69,10 @@ ReturnedChequesStore::ReturnedChequesStore(Database& db)
     open_.add(QStringLiteral("select iznos,naplaceno,d_vracanja from cekovi_vraceni"));
     open_.add(QStringLiteral("where stanje in (:otvoren,:utuzen)"));
     bySpec_.add(QStringLiteral("select id_spec,iznos from cekovi_vraceni where id_spec>0"));
+    ofSpec_.add(
+        QStringLiteral("select id_ceka,d_vracanja from cekovi_vraceni where id_spec=:id_spec"));
     for (Query* q : {&list_, &subject_, &stored_, &insert_, &correct_, &remove_, &state_, &openOf_,
-                     &open_, &bySpec_})
+                     &open_, &bySpec_, &ofSpec_})
         q->setKeepPrepared(true);
 }
 
@@ -408,6 +411,19 @@ std::unordered_map<qint32, SpecReturns> ReturnedChequesStore::returnsBySpecifica
         ++s.count;
         s.amount += Money::fromStored(q.asDouble(1));
     }
+    q.close();
+    return out;
+}
+
+std::unordered_map<qint32, QDate> ReturnedChequesStore::returnDatesOfSpecification(qint32 specId) {
+    std::unordered_map<qint32, QDate> out;
+    if (!available_)
+        return out;
+    Query& q = ofSpec_;
+    q.bindInt(QStringLiteral("id_spec"), specId);
+    q.open();
+    for (; !q.eof(); q.next())
+        out.emplace(q.asInt(0), dateOrNone(q, 1));
     q.close();
     return out;
 }

@@ -103,6 +103,9 @@ public:
 
     // The returned cheques of every specification that has some, by its id.
     std::unordered_map<qint32, SpecReturns> returnsBySpecification();
+    // The returned cheques of one specification, with the day each came
+    // back.
+    std::unordered_map<qint32, QDate> returnDatesOfSpecification(qint32 specId);
 
     // The rows of the printed list "Lista vraćenih čekova": the firms of
     // the returns ("firm", ordered by name, read now) and, for each firm when
@@ -139,6 +142,6 @@ private:
     // changes; the sums of the warnings and of the specifications.
     Query list_, subject_, stored_;
     Query insert_, correct_, remove_, state_;
-    Query openOf_, open_, bySpec_;
+    Query openOf_, open_, bySpec_, ofSpec_;
     Query printFirms_, printRows_;
 };

@@ -8,11 +8,14 @@
 #include "FirmsStore.h"
 #include "Format.h"
 #include "Interaction.h"
+#include "ReturnActions.h"
+#include "ReturnedChequesStore.h"
 #include "Settings.h"
 #include "SpecsStore.h"
 #include "WaitIndicator.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -45,6 +48,13 @@ std::vector<RowModel<SpecRow>::Column> specColumns() {
         {QStringLiteral("PRIJEMNO MESTO"), [](const SpecRow& r) { return r.pmBanka; }},
         {QStringLiteral("IZNOS"), [](const SpecRow& r) { return fmt::money(r.spec.value); },
          kRight},
+        {QStringLiteral("VRAĆENO"),
+         [](const SpecRow& r) {
+             return r.returnedCount > 0 ? QString::number(r.returnedCount) + QStringLiteral(" / ") +
+                                              fmt::money(r.returnedAmount)
+                                        : QString();
+         },
+         kRight},
     };
 }
 
@@ -58,6 +68,11 @@ std::vector<RowModel<SpecChequeRow>::Column> chequeColumns() {
          [](const SpecChequeRow& r) { return fmt::listDate(r.cek.d_prijema); }, Qt::AlignCenter},
         {QStringLiteral("IZNOS"), [](const SpecChequeRow& r) { return fmt::money(r.cek.iznos); },
          kRight},
+        {QStringLiteral("VRAĆEN"),
+         [](const SpecChequeRow& r) {
+             return r.returned.isValid() ? fmt::listDate(r.returned) : QString();
+         },
+         Qt::AlignCenter},
     };
 }
 
@@ -221,6 +236,7 @@ void SpecRegister::load() {
     }
     WaitScope wait(user_.wait);
     std::vector<SpecRow> rows = s_.specs.list(filter());
+    countReturns(rows);
     {
         const Holding hold(loading_);
         specModel_.setRows(std::move(rows));
@@ -244,7 +260,73 @@ void SpecRegister::showChequesOfSelection() {
 }
 
 void SpecRegister::loadCheques(int specId) {
-    chequeModel_.setRows(s_.specs.cheques(specId));
+    std::vector<SpecChequeRow> rows = s_.specs.cheques(specId);
+    if (s_.returned) {
+        const std::unordered_map<qint32, QDate> returned =
+            s_.returned->returnDatesOfSpecification(specId);
+        if (!returned.empty())
+            for (SpecChequeRow& r : rows)
+                if (const auto it = returned.find(r.cek.id); it != returned.end())
+                    r.returned = it->second;
+    }
+    chequeModel_.setRows(std::move(rows));
+}
+
+void SpecRegister::countReturns(std::vector<SpecRow>& rows) {
+    if (!s_.returned)
+        return;
+    // The few returns of the whole register, by specification: one pass over
+    // the returns alone, merged here.
+    const std::unordered_map<qint32, SpecReturns> by = s_.returned->returnsBySpecification();
+    if (by.empty())
+        return;
+    for (SpecRow& r : rows)
+        if (const auto it = by.find(r.spec.id); it != by.end()) {
+            r.returnedCount = it->second.count;
+            r.returnedAmount = it->second.amount;
+        }
+}
+
+void SpecRegister::showReturnsChanged() {
+    std::vector<SpecRow> rows = specModel_.rows();
+    for (SpecRow& r : rows) {
+        r.returnedCount = 0;
+        r.returnedAmount = Money();
+    }
+    countReturns(rows);
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (rows[size_t(i)].returnedCount != specModel_.row(i).returnedCount ||
+            rows[size_t(i)].returnedAmount != specModel_.row(i).returnedAmount)
+            specModel_.update(i, [&rows, i](SpecRow& r) {
+                r.returnedCount = rows[size_t(i)].returnedCount;
+                r.returnedAmount = rows[size_t(i)].returnedAmount;
+            });
+    const std::vector<int> selected = selectedChequeRows();
+    showChequesOfSelection();
+    selectChequeRows(selected);
+}
+
+void SpecRegister::returnSelectedCheque() {
+    const std::vector<int> selected = selectedChequeRows();
+    if (!s_.returnActions || selected.empty())
+        return;
+    const ReturnActions::Done done =
+        s_.returnActions->returnCheque(chequeModel_.row(selected.front()).cek.id);
+    if (done.saved || done.stale)
+        showReturnsChanged();
+}
+
+void SpecRegister::removeReturnsOfSelectedCheques() {
+    if (!s_.returnActions)
+        return;
+    std::vector<qint32> ids;
+    for (int row : selectedChequeRows())
+        if (chequeModel_.row(row).returned.isValid())
+            ids.push_back(chequeModel_.row(row).cek.id);
+    if (ids.empty())
+        return;
+    if (s_.returnActions->remove(ids).saved)
+        showReturnsChanged();
 }
 
 std::vector<int> SpecRegister::selectedSpecRows() const {

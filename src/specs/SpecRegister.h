@@ -21,6 +21,8 @@ class DatabaseBackup;
 class ErrorBoundary;
 class FirmsStore;
 class Interaction;
+class ReturnActions;
+class ReturnedChequesStore;
 class SpecsStore;
 class WaitIndicator;
 struct SettingsValues;
@@ -53,6 +55,11 @@ public:
         SettingsValues& settings;
         // Copies baza.db before each creation run; none: no copy is made.
         const DatabaseBackup* backup = nullptr;
+        // The cheques the bank returned: their number and sum on each row,
+        // the day on each cheque, and "Vraćen od banke…" on a cheque of the
+        // selected specification. None: neither is shown.
+        ReturnedChequesStore* returned = nullptr;
+        ReturnActions* returnActions = nullptr;
     };
     // How it talks to the user.
     struct User {
@@ -218,6 +225,11 @@ public:
     // The Wings transfer text of the selected specifications' cheques, to
     // the clipboard.
     void copyWingsTransfer();
+    // "Vraćen od banke…" on the first selected cheque (its return corrected
+    // when it has one), and the returns of the selected cheques removed
+    // after the question; the rows show the returns as stored after.
+    void returnSelectedCheque();
+    void removeReturnsOfSelectedCheques();
 
 signals:
     // The register set its filter itself (filled anew, chosen after a run):
@@ -231,6 +243,10 @@ private:
     // The cheques of the one selected specification; none for several.
     void showChequesOfSelection();
     void loadCheques(int specId);
+    // The returned cheques' numbers and sums of the rows, read anew.
+    void countReturns(std::vector<SpecRow>& rows);
+    // After a change of returns: the rows' sums and the cheque list anew.
+    void showReturnsChanged();
     void selectRows(QItemSelectionModel& selection, const std::vector<int>& rows);
     // One run with the prompt's choice: its input when specifications were
     // made; none when there was nothing to make or the user chose not to go

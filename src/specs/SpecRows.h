@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Cheque.h"
+#include "Money.h"
 
 #include <QDate>
 #include <QString>
@@ -20,10 +21,14 @@ struct SpecRow {
     QString firma;
     QString trasat;
     QString pmBanka;
+    // Its cheques the bank returned: how many, and their sum.
+    int returnedCount = 0;
+    Money returnedAmount;
 };
 
 // A row of the cheque list of one specification.
 struct SpecChequeRow {
     Cheque cek;
     int number = 0;
+    QDate returned; // the day the bank returned it; none while it is not
 };

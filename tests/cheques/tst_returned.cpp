@@ -12,6 +12,8 @@
 #include "ReturnedChequesStore.h"
 #include "ReturnedRegister.h"
 #include "ScriptedInteraction.h"
+#include "SpecRegister.h"
+#include "SpecsStore.h"
 #include "TestMain.h"
 #include "TestSession.h"
 
@@ -208,6 +210,16 @@ private:
     QString path_;
     QFile::Permissions before_;
     bool ok_ = false;
+};
+
+// The creation prompt and the output of the specification register, never
+// used here.
+struct NoPrompt : SpecRegister::CreationPrompt {
+    bool choose(const Offer&, const LeftOutCount&, const Run&) override { return false; }
+};
+struct NoOutput : SpecRegister::Output {
+    void print(SpecRegister::Document, const SpecSelection&) override {}
+    void copyToClipboard(const QByteArray&) override {}
 };
 
 } // namespace
@@ -771,6 +783,61 @@ private slots:
         QCOMPARE(reg.model().row(0).r.newChequeId, newId);
         QCOMPARE(reg.model().text(0, ReturnedRegister::DaysColumn), "39");
         QVERIFY(o.ui.texts("failure").isEmpty());
+    }
+
+    // The specification register shows how many of each specification's
+    // cheques came back and their sum, and the day on each cheque; a cheque
+    // of the selected specification is returned from there (and its return
+    // removed), the rows following at once. Without the returns it shows
+    // neither.
+    void specificationRegisterShowsReturns_data() { addEngineRows(); }
+    void specificationRegisterShowsReturns() {
+        FETCH_ENGINE(server);
+        Office o(server);
+        o.record(o.c2, "2025-02-12");
+        ReturnActions actions = o.actions();
+        NoPrompt prompt;
+        NoOutput output;
+        SpecRegister::Uses uses{o.t.specs,   o.t.firms, o.t.banks, o.t.clock,
+                                o.t.options, nullptr,   &o.store,  &actions};
+        SpecRegister reg(uses, {o.ui, o.boundary, o.t.wait}, prompt, output);
+        o.run([&] { reg.fillFilters(); });
+        const auto& specs = reg.specModel();
+        QCOMPARE(specs.rowCount(), 2);
+        const int alfaRow = specs.row(0).spec.id == o.spec1 ? 0 : 1;
+        QCOMPARE(specs.text(alfaRow, 7), "1 / 2.000,00");
+        QCOMPARE(specs.text(1 - alfaRow, 7), "");
+        o.run([&] { reg.selectSpecRows({alfaRow}); });
+        QCOMPARE(reg.chequeModel().rowCount(), 2);
+        QCOMPARE(reg.chequeModel().text(0, 6), "");
+        QCOMPARE(reg.chequeModel().text(1, 6), "12.02.2025.");
+
+        o.forms.returns.push_back(ReturnEntry{day("2025-02-14"), "potpis se ne slaže", {}});
+        o.run([&] {
+            reg.selectChequeRows({0});
+            reg.returnSelectedCheque();
+        });
+        QCOMPARE(o.forms.returnForms.back().title, "Vraćen od banke");
+        QCOMPARE(specs.text(alfaRow, 7), "2 / 3.500,00");
+        QCOMPARE(reg.chequeModel().text(0, 6), "14.02.2025.");
+        QCOMPARE(reg.selectedChequeRows(), std::vector<int>{0});
+
+        o.ui.answerYes();
+        o.run([&] {
+            reg.selectChequeRows({0, 1});
+            reg.removeReturnsOfSelectedCheques();
+        });
+        QCOMPARE(o.ui.shown.last().text, "Sigurno želite obrisati selektovane stavke?");
+        QCOMPARE(specs.text(alfaRow, 7), "");
+        QCOMPARE(o.stored().size(), 0);
+
+        SpecRegister plain({o.t.specs, o.t.firms, o.t.banks, o.t.clock, o.t.options},
+                           {o.ui, o.boundary, o.t.wait}, prompt, output);
+        o.record(o.c3, "2025-03-05");
+        o.run([&] { plain.fillFilters(); });
+        QCOMPARE(plain.specModel().text(1 - alfaRow, 7), "");
+        QVERIFY(o.ui.texts("failure").isEmpty());
+        QVERIFY(o.forms.unexpected.isEmpty());
     }
 
     // A register that lacks the table and cannot gain it (on the file: the

@@ -16,6 +16,7 @@
 #include "RegisterView.h"
 #include "ReturnedChequesTab.h"
 #include "ReturnedList.h"
+#include "SpecsTab.h"
 #include "TestApp.h"
 #include "TestMain.h"
 
@@ -288,6 +289,42 @@ private slots:
         const int fresh = o.app.db.scalar("select id from cekovi where ser_br='NOVI1'").toInt();
         QVERIFY(fresh > 0);
         QCOMPARE(o.stored(o.c3, "id_novog_ceka").toInt(), fresh);
+        QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join(" | ")));
+    }
+
+    // "Vraćen od banke…" in a specification's cheque list, on Ctrl+R: the
+    // dialog with the cheque, the return stored, the row and the
+    // specification's sum showing it.
+    void returnFromASpecification() {
+        Office o;
+        o.app.boundary.run([&] { o.app.session.returnedCheques().remove({o.c1, o.c2}); });
+        SpecsTab::Services services = o.app.specsServices();
+        services.returns.emplace(SpecsTab::Returns{o.app.session.returnedCheques(), o.app.cheques});
+        SpecsTab tab(services);
+        tab.setInitialDates(kToday);
+        tab.resize(900, 600);
+        o.app.boundary.run([&] { tab.activate(); });
+        SpecRegister& reg = tab.specRegister();
+        const int alfaRow = reg.specModel().row(0).spec.id == 1 ? 0 : 1;
+        o.app.boundary.run([&] { reg.selectSpecRows({alfaRow}); });
+        QCOMPARE(reg.chequeModel().rowCount(), 2);
+        auto* cheques = tab.findChild<RegisterView*>("specChequeList");
+        reg.selectChequeRows({1});
+        tab.show();
+        QApplication::setActiveWindow(&tab);
+        QVERIFY(QTest::qWaitForWindowActive(&tab));
+        cheques->setFocus();
+        o.app.ui.answerDialog([](QDialog& d) {
+            QCOMPARE(d.windowTitle(), "Vraćen od banke");
+            QVERIFY(d.findChild<QLabel*>("chequeLine")->text().contains("A200"));
+            d.findChild<QComboBox*>("reasonBox")->setCurrentText("račun ugašen ili blokiran");
+            d.findChild<QPushButton*>("okButton")->click();
+        });
+        QTest::keyClick(cheques, Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(o.app.ui.dialogsRun, 1);
+        QCOMPARE(o.stored(o.c2, "razlog"), "račun ugašen ili blokiran");
+        QCOMPARE(reg.chequeModel().text(1, 6), "15.03.2025.");
+        QCOMPARE(reg.specModel().text(alfaRow, 7), "1 / 2.000,00");
         QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join(" | ")));
     }
 

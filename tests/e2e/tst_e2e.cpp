@@ -571,7 +571,8 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
-                                 "Br.;DATUM;BR.SPEC.;FIRMA;TRASAT;PRIJEMNO MESTO;IZNOS\r\n"));
+                                 "Br.;DATUM;BR.SPEC.;FIRMA;TRASAT;PRIJEMNO MESTO;IZNOS;"
+                                 "VRAĆENO\r\n"));
         const qsizetype records = bytes.count("\r\n");
         QCOMPARE(records, qsizetype(thisYearsSpecifications(reg).size() + 1));
         QCOMPARE(bytes.count('\n'), records);

@@ -453,7 +453,7 @@ private slots:
                  expected(f.tab->specModel(), {std::min(rowS1, rowS3), std::max(rowS1, rowS3)}));
         QVERIFY(QString::fromUtf8(readFile(dir.filePath("spec.csv")))
                     .contains(QRegularExpression(
-                        "\r\n\\d+;01\\.01\\.2025;1;Alfa;Intesa;Komercijalna;1,999\\.75\r\n")));
+                        "\r\n\\d+;01\\.01\\.2025;1;Alfa;Intesa;Komercijalna;1,999\\.75;\r\n")));
 
         // One selected row is no choice: the whole list goes.
         f.specList()->selectOnly(rowS1);

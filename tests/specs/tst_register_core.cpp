@@ -196,12 +196,12 @@ private slots:
         for (int c = 0; c < m.columnCount(); ++c)
             first << m.index(0, c).data().toString();
         QCOMPARE(first, (QStringList{"1.", "01.01.2025.", "1", "Alfa", "Intesa", "Komercijalna",
-                                     "1,999.75"}));
+                                     "1,999.75", ""}));
         QStringList headers;
         for (int c = 0; c < m.columnCount(); ++c)
             headers << m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         QCOMPARE(headers, (QStringList{"Br.", "DATUM", "BR.SPEC.", "FIRMA", "TRASAT",
-                                       "PRIJEMNO MESTO", "IZNOS"}));
+                                       "PRIJEMNO MESTO", "IZNOS", "VRAĆENO"}));
         QCOMPARE(m.row(0).spec.value, 1999.75);
         QCOMPARE(m.index(0, 6).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
                  Qt::AlignRight);
@@ -299,12 +299,12 @@ private slots:
         for (int c = 0; c < cheques.columnCount(); ++c)
             first << cheques.index(0, c).data().toString();
         QCOMPARE(first, (QStringList{"1.", "P1", "A1", "160-0000000123456-54", "10.01.2025.",
-                                     "1,200.50"}));
+                                     "1,200.50", ""}));
         QStringList headers;
         for (int c = 0; c < cheques.columnCount(); ++c)
             headers << cheques.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        QCOMPARE(headers,
-                 (QStringList{"Br.", "OZNAKA", "SER.BROJ", "BR.RAČUNA", "DATUM", "IZNOS"}));
+        QCOMPARE(headers, (QStringList{"Br.", "OZNAKA", "SER.BROJ", "BR.RAČUNA", "DATUM", "IZNOS",
+                                       "VRAĆEN"}));
         QCOMPARE(cheques.row(1).cek.iznos, 799.25);
         QCOMPARE(cheques.row(1).cek.id_spec, f.s1);
 

@@ -64,7 +64,7 @@ SpecsTab::SpecsTab(const Services& services, QWidget* parent)
               s_.ui.wait,
               s_.printing.rawPrinter},
       register_(std::make_unique<SpecRegister>(
-          s_.data, SpecRegister::User{s_.ui.ui, s_.ui.boundary, s_.ui.wait},
+          registerData(), SpecRegister::User{s_.ui.ui, s_.ui.boundary, s_.ui.wait},
           static_cast<CreationPrompt&>(*this), static_cast<Output&>(*this))) {
     setObjectName(QStringLiteral("specsTab"));
     auto* group = new QGroupBox(QStringLiteral("Evidencija specifikacija čekova:  "), this);
@@ -80,6 +80,24 @@ SpecsTab::SpecsTab(const Services& services, QWidget* parent)
     connect(register_.get(), &SpecRegister::statusChanged, specStatusLabel_, &QLabel::setText);
     specStatusLabel_->setText(register_->statusText());
     showFilter();
+}
+
+SpecRegister::Uses SpecsTab::registerData() {
+    SpecRegister::Uses data = s_.data;
+    if (!s_.returns)
+        return data;
+    ChequesStore& cheques = s_.returns->cheques;
+    returnForms_ = std::make_unique<WindowReturnForms>(WindowReturnForms::Services{
+        {s_.ui, s_.data.firms, s_.data.banks, s_.data.clock, s_.data.settings},
+        [&cheques](const QString& account, const QStringList& serials, qint32 exceptId) {
+            return cheques.findDuplicates(account, serials, exceptId);
+        },
+        this});
+    returnActions_ = std::make_unique<ReturnActions>(ReturnActions::Services{
+        s_.ui.ui, s_.returns->store, cheques, s_.data.clock, *returnForms_});
+    data.returned = &s_.returns->store;
+    data.returnActions = returnActions_.get();
+    return data;
 }
 
 SpecsTab::~SpecsTab() {
@@ -181,7 +199,8 @@ void SpecsTab::buildLists(QWidget* group) {
     // Whole dates, amounts with room for millions; the firm's name takes the
     // room that is left.
     const int date = specList_->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000.")) + 12;
-    specList_->setColumnWidths({40, std::max(75, date), 60, 0, 150, 140, specList_->amountWidth()});
+    specList_->setColumnWidths(
+        {40, std::max(75, date), 60, 0, 150, 140, specList_->amountWidth(), 0});
     specList_->setStretchColumn(3);
 
     auto* create = controls::sideButton(QStringLiteral("createSpecificationsButton"), Glyph::Create,
@@ -330,6 +349,22 @@ void SpecsTab::buildContextMenus() {
     // The cheques of the selected specification, named after it.
     specChequeContextMenu_ = new QMenu(this);
     specChequeContextMenu_->setObjectName(QStringLiteral("specChequeContextMenu"));
+    if (s_.returns) {
+        // Ctrl+R while the cheque list has the keyboard, as in the cheque
+        // register.
+        QAction* back = specChequeContextMenu_->addAction(QStringLiteral("Vraćen od banke…"));
+        back->setObjectName(QStringLiteral("returnChequeAction"));
+        back->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+        back->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        specChequeList_->addAction(back);
+        connect(back, &QAction::triggered, this,
+                b.guard([this] { register_->returnSelectedCheque(); }));
+        QAction* forget =
+            specChequeContextMenu_->addAction(QStringLiteral("Brisanje zapisa o vraćanju"));
+        forget->setObjectName(QStringLiteral("removeReturnAction"));
+        connect(forget, &QAction::triggered, this,
+                b.guard([this] { register_->removeReturnsOfSelectedCheques(); }));
+    }
     csv::addMenuItem(*specChequeContextMenu_, *specChequeList_, s_.ui, [this] {
         const auto selected = register_->selectedSpecRows();
         QString name = QStringLiteral("Cekovi specifikacije");

@@ -2,6 +2,8 @@
 
 #include "DocumentRun.h"
 #include "PaymentOrders.h"
+#include "ReturnActions.h"
+#include "ReturnDialogs.h"
 #include "RowModel.h"
 #include "SpecRegister.h"
 #include "SpecRows.h"
@@ -10,6 +12,7 @@
 
 #include <QDate>
 #include <memory>
+#include <optional>
 
 class Database;
 class DateEdit;
@@ -46,10 +49,17 @@ public:
         RawPrinter& rawPrinter; // the matrix payment orders' jobs
         QString programDir;     // where the templates lie
     };
+    // The cheques the bank returned ("Vraćen od banke…" on a cheque of the
+    // selected specification, the sums on its rows); none: not offered.
+    struct Returns {
+        ReturnedChequesStore& store;
+        ChequesStore& cheques; // a new cheque in place of a returned one
+    };
     struct Services {
         UiServices ui;
         SpecRegister::Uses data;
         Printing printing;
+        std::optional<Returns> returns = std::nullopt;
     };
 
     SpecsTab(const Services& services, QWidget* parent = nullptr);
@@ -87,9 +97,14 @@ private:
     void print(SpecRegister::Document document, const SpecSelection& selection) override;
     void copyToClipboard(const QByteArray& text) override;
 
+    // The register's data with the returns' operations, once they are made.
+    SpecRegister::Uses registerData();
+
     Services s_;
     report::DocumentContext documents_;
     PaymentOrderContext orders_;
+    std::unique_ptr<WindowReturnForms> returnForms_;
+    std::unique_ptr<ReturnActions> returnActions_;
     std::unique_ptr<SpecRegister> register_;
     FilterBox* firmFilter_ = nullptr;
     FilterBox* draweeFilter_ = nullptr;
