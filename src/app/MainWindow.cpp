@@ -11,6 +11,7 @@
 #include "OptionsTab.h"
 #include "Printers.h"
 #include "RegisterView.h"
+#include "ReturnRules.h"
 #include "ReturnedChequesTab.h"
 #include "ServerSettingsDialog.h"
 #include "Settings.h"
@@ -40,6 +41,7 @@ Q_LOGGING_CATEGORY(lcDeadlines, "taliro.deadlines")
 
 namespace {
 constexpr int kChequesPage = 2;
+constexpr int kReturnedPage = 6;
 }
 
 MainWindow::MainWindow(const Services& services, QWidget* parent)
@@ -402,25 +404,44 @@ void MainWindow::afterFirstPaint() {
 }
 
 // Once a run: the unrealised cheques of the whole register whose
-// presentation period ends within two working days, with the offer to show
-// them.
+// presentation period ends within two working days, and the returned
+// cheques still to be collected, with the offer to show them.
 void MainWindow::noticeDeadlines() {
     DeadlineNotice n;
+    OpenReturns open;
     try {
         n = session_.endingDeadlines();
+        open = session_.returnedCheques().openReturns();
     } catch (const DbError& e) {
         // A reminder only: a database that cannot be read has been reported
         // by the start's own load, or will be by the first that needs it.
         qCWarning(lcDeadlines).noquote() << "deposit deadlines not read:" << e.message();
         return;
     }
-    if (n.count == 0)
+    // The returned cheques still to be collected are named with the
+    // deadlines, or alone, in one question.
+    const QString returned = open.count > 0 ? returns::openReturnsCount(open) : QString();
+    if (n.count == 0) {
+        if (returned.isEmpty() ||
+            !services_.ui.askYesNo(QStringLiteral("Vraćeni čekovi"),
+                                   returned + QStringLiteral("\n\nDa li želite da ih prikažete?")))
+            return;
+        if (pages_->currentIndex() == kReturnedPage)
+            activateCurrentTab();
+        else
+            pages_->setCurrentIndex(kReturnedPage);
         return;
-    const QString text =
+    }
+    const QString deadlines =
         QStringLiteral("Broj nerealizovanih čekova kojima rok za deponovanje ističe za najviše "
-                       "%1 dana: %2.\n\nDa li želite da ih prikažete?")
+                       "%1 dana: %2.")
             .arg(DepositRule::kWarnDays)
             .arg(n.count);
+    const QString text =
+        returned.isEmpty()
+            ? deadlines + QStringLiteral("\n\nDa li želite da ih prikažete?")
+            : deadlines + QStringLiteral("\n\n") + returned +
+                  QStringLiteral("\n\nDa li želite da prikažete čekove kojima rok ističe?");
     if (!services_.ui.askYesNo(QStringLiteral("Rok za deponovanje"), text))
         return;
     // The cheque tab's filters are set first; showing the tab loads its list.

@@ -138,4 +138,10 @@ QString openReturnsNotice(const QString& account, const OpenReturns& open) {
              fmt::listDate(open.oldest));
 }
 
+QString openReturnsCount(const OpenReturns& open) {
+    return QStringLiteral("Broj vraćenih čekova koji nisu naplaćeni (otvoreni i utuženi): %1, "
+                          "ukupno %2 rsd.")
+        .arg(QString::number(open.count), fmt::money(open.outstanding));
+}
+
 } // namespace returns

@@ -58,4 +58,8 @@ ReturnedCheque followedUp(const ReturnedCheque& r, const FollowUpEntry& e);
 // No question: the caller adds it, alone or after another warning.
 QString openReturnsNotice(const QString& account, const OpenReturns& open);
 
+// The returns of the whole register still followed up, as the start-up
+// notice and the cheque register's status name them.
+QString openReturnsCount(const OpenReturns& open);
+
 } // namespace returns

@@ -163,6 +163,61 @@ private slots:
         QCOMPARE(ini.value("Program", "ActivePage").value(), QString::number(shown));
     }
 
+    // The start names the returned cheques still to be collected: with the
+    // deposit deadlines in one question, or alone, when Yes shows them on
+    // their tab.
+    void startUpNotice_data() {
+        QTest::addColumn<bool>("deadline");
+        QTest::newRow("returns alone") << false;
+        QTest::newRow("with a deadline") << true;
+    }
+    void startUpNotice() {
+        QFETCH(bool, deadline);
+        TestDb db;
+        const int firm = db.addFirm("Alfa");
+        const int bank = db.addBank("Banka");
+        const int cheque = db.addCheque(firm, -1, bank, 1500, "2025-01-10", "2025-01-31", "A1");
+        const int spec = db.insert("INSERT INTO specifikacije (br,id_trasata,id_firme,id_prijemno,"
+                                   "datum,vrednost,dospece) VALUES (1,1,1,1,2460708.5,1500,"
+                                   "2460708.5)");
+        db.exec(QStringLiteral("UPDATE cekovi SET realizovano=true,id_spec=%1 WHERE id=%2")
+                    .arg(spec)
+                    .arg(cheque));
+        db.exec(QStringLiteral("INSERT INTO cekovi_vraceni (id_ceka,id_spec,iznos,kljuc_rn,"
+                               "d_vracanja,razlog,stanje,d_stanja,naplaceno,id_novog_ceka) VALUES "
+                               "(%1,%2,1500,'x',2460720.5,'ostalo','utužen',2460720.5,250,0)")
+                    .arg(cheque)
+                    .arg(spec));
+        if (deadline) // its period ends within two working days of 15 March
+            db.addCheque(firm, -1, bank, 10, "2025-01-10", "2025-03-07", "ROK");
+        FakeInteraction ui;
+        FixedClock clock(kToday);
+        ListPrinters printers;
+        RecordingShell shell;
+        ui.answerYes();
+        MainWindow w({ui, clock, printers, shell, db.dir()});
+        QVERIFY(w.started());
+        w.show();
+        QTRY_VERIFY(w.optionsTab()->printersLoaded());
+        QTRY_COMPARE(ui.texts("question").size(), 1);
+        const QString returned = "Broj vraćenih čekova koji nisu naplaćeni (otvoreni i utuženi): "
+                                 "1, ukupno 1.250,00 rsd.";
+        if (deadline) {
+            QCOMPARE(ui.shown.last().title, "Rok za deponovanje");
+            QCOMPARE(ui.texts("question").first(),
+                     "Broj nerealizovanih čekova kojima rok za deponovanje ističe za najviše 2 "
+                     "dana: 1.\n\n" +
+                         returned + "\n\nDa li želite da prikažete čekove kojima rok ističe?");
+            QCOMPARE(w.pages()->currentIndex(), 2);
+        } else {
+            QCOMPARE(ui.shown.last().title, "Vraćeni čekovi");
+            QCOMPARE(ui.texts("question").first(), returned + "\n\nDa li želite da ih prikažete?");
+            QCOMPARE(w.pages()->currentIndex(), 6);
+            QCOMPARE(w.returnedTab()->controller().model().rowCount(), 1);
+        }
+        QVERIFY(ui.unexpected.isEmpty());
+    }
+
     // The list, its status line and the steps its rows allow.
     void listAndStatus() {
         Office o;
