@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "Clock.h"
+#include "FontWarmUp.h"
 #include "LogFile.h"
 #include "MainWindow.h"
 #include "RawPrinter.h"
@@ -23,6 +24,7 @@
 Q_LOGGING_CATEGORY(lcFocus, "taliro.focus", QtWarningMsg)
 
 int main(int argc, char** argv) {
+    FontWarmUp fonts;
     QCoreApplication::setApplicationName(QStringLiteral("TALIRO APP"));
     TaliroApplication app(argc, argv);
     installLogFile(qEnvironmentVariable("TALIRO_LOG"));
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
         return 1;
     int result = 0;
     {
+        fonts.wait();
         MainWindow window(*run, ui, wait);
         TaliroApplication::closeOnTerminate(&window);
 
