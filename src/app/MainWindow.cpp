@@ -37,7 +37,8 @@ constexpr int kChequesPage = 2;
 }
 
 MainWindow::MainWindow(SessionRun& run, WindowInteraction& ui, WaitWindow& wait, QWidget* parent)
-    : QMainWindow(parent), run_(run), session_(run.session()), ui_(ui), wait_(wait) {
+    : QMainWindow(parent), run_(run), session_(run.session()), boundary_(run.boundary()), ui_(ui),
+      wait_(wait) {
     setObjectName(QStringLiteral("mainWindow"));
     ui_.setParentWindow(this);
     wait_.setMainWindow(this);
@@ -75,10 +76,10 @@ MainWindow::MainWindow(SessionRun& run, WindowInteraction& ui, WaitWindow& wait,
     setWindowTitle(windowCaption(version, operatingSystemName()));
     setMinimumSize(840, 600);
     resize(840, 600);
-    run_.boundary().setQuitAction([this] { close(); });
+    boundary_.setQuitAction([this] { close(); });
     // A change whose commit got no answer: the page it came from shows
     // its register as stored.
-    run_.boundary().setReloadAction([this] { activateCurrentTab(); });
+    boundary_.setReloadAction([this] { activateCurrentTab(); });
 
     // The settings the run read choose the tab, the window's size and the
     // options. The printer lists are filled right after the first paint
@@ -87,7 +88,7 @@ MainWindow::MainWindow(SessionRun& run, WindowInteraction& ui, WaitWindow& wait,
     applySettings();
 
     connect(pages_, &QTabWidget::currentChanged, this,
-            [this] { run_.boundary().run([this] { activateCurrentTab(); }); });
+            [this] { boundary_.run([this] { activateCurrentTab(); }); });
 }
 
 MainWindow::~MainWindow() {
@@ -95,8 +96,8 @@ MainWindow::~MainWindow() {
     run_.keepWindowPlace({pages_->currentIndex(), width(), height(), isMaximized()});
     // The tabs go now, while everything they refer to is still here.
     delete takeCentralWidget();
-    run_.boundary().setQuitAction({});
-    run_.boundary().setReloadAction({});
+    boundary_.setQuitAction({});
+    boundary_.setReloadAction({});
     wait_.setMainWindow(nullptr);
     ui_.setParentWindow(nullptr);
 }
@@ -161,16 +162,14 @@ QWidget* MainWindow::buildHeader() {
     help->setIcon(glyphIcon(Glyph::Help));
     help->setFixedSize(23, 22);
     help->setToolTip(QStringLiteral("Pomoć"));
-    connect(help, &QToolButton::clicked, this,
-            [this] { run_.boundary().run([this] { openHelp(); }); });
+    connect(help, &QToolButton::clicked, this, [this] { boundary_.run([this] { openHelp(); }); });
     // F1 opens the help too, wherever the keyboard is in the window.
     auto* helpKey = new QAction(this);
     helpKey->setObjectName(QStringLiteral("helpAction"));
     helpKey->setShortcut(QKeySequence(Qt::Key_F1));
     helpKey->setShortcutContext(Qt::WindowShortcut);
     addAction(helpKey);
-    connect(helpKey, &QAction::triggered, this,
-            [this] { run_.boundary().run([this] { openHelp(); }); });
+    connect(helpKey, &QAction::triggered, this, [this] { boundary_.run([this] { openHelp(); }); });
 
     auto* maker = new QLabel(QStringLiteral("Vandrel"), panel);
     maker->setObjectName(QStringLiteral("makerLabel"));
@@ -179,7 +178,7 @@ QWidget* MainWindow::buildHeader() {
 
     auto* web = new LinkLabel(
         QString(InfoTab::kWeb).remove(QStringLiteral("https://")),
-        [this] { run_.boundary().run([this] { openWebsite(); }); }, panel);
+        [this] { boundary_.run([this] { openWebsite(); }); }, panel);
     web->setObjectName(QStringLiteral("webLink"));
     web->setFont(namedFont(QStringLiteral("Tahoma"), 12, true));
     whiteText(web);
@@ -274,7 +273,7 @@ void MainWindow::showEvent(QShowEvent* e) {
         // The shown tab's controls are part of the first picture; its list
         // is filled right after it.
         if (auto* lazy = qobject_cast<LazyTab*>(pages_->currentWidget()))
-            run_.boundary().run([lazy] { lazy->realize(); });
+            boundary_.run([lazy] { lazy->realize(); });
         // Should no paint come (a window that is never exposed), the work
         // that waits for it starts anyway.
         QTimer::singleShot(1000, this, &MainWindow::afterFirstPaint);
@@ -299,14 +298,14 @@ void MainWindow::afterFirstPaint() {
     // The window is on the screen first; then the shown tab loads, with the
     // wait window over it when the list is long, and the printers are asked
     // for.
-    run_.boundary().run([this] { activateCurrentTab(); });
-    run_.boundary().run([this] { optionsTab()->loadPrinters(); });
+    boundary_.run([this] { activateCurrentTab(); });
+    boundary_.run([this] { optionsTab()->loadPrinters(); });
     if (!startupNotices_)
         return;
     // Told before anything is typed that could not be saved.
     if (session_.isReadOnly())
         ui_.warning(session_.readOnlyNotice());
-    run_.boundary().run([this] { noticeDeadlines(); });
+    boundary_.run([this] { noticeDeadlines(); });
 }
 
 // Once a run: the unrealised cheques of the whole register whose

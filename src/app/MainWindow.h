@@ -45,7 +45,7 @@ public:
     Database& database() { return session_.database(); }
     // The daily copies of baza.db in the folder "backup" beside the program.
     const DatabaseBackup& backup() { return session_.backup(); }
-    ErrorBoundary& boundary() { return run_.boundary(); }
+    ErrorBoundary& boundary() { return boundary_; }
     WaitWindow& waitWindow() { return wait_; }
     // The live settings, the remembered ids among them.
     const SettingsValues& settings() const { return session_.settings(); }
@@ -68,10 +68,11 @@ private:
     void afterFirstPaint();
     void noticeDeadlines();
     void applySettings();
-    UiServices uiServices() { return {ui_, run_.boundary(), wait_}; }
+    UiServices uiServices() { return {ui_, boundary_, wait_}; }
 
     SessionRun& run_;
     Session& session_;
+    ErrorBoundary& boundary_; // the run's
     WindowInteraction& ui_;
     WaitWindow& wait_;
 
