@@ -26,17 +26,16 @@
 
 #include "ChequesTab.h"
 #include "Database.h"
-#include "ErrorBoundary.h"
 #include "FixedClock.h"
-#include "WindowInteraction.h"
 #include "JulianDate.h"
 #include "ListPrinters.h"
+#include "Query.h"
 #include "RawPrinter.h"
 #include "RecordingShell.h"
-#include "Session.h"
-#include "Query.h"
 #include "RegisterView.h"
+#include "SessionRun.h"
 #include "WaitWindow.h"
+#include "WindowInteraction.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,11 +46,11 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <cstdio>
-#include <ctime>
 #include <sqlite3.h>
 #include <vector>
 
@@ -205,36 +204,64 @@ void benchDepositMarking(QApplication& app, ChequesTab* tab, int runs) {
     std::printf("\n  status: %s\n", qPrintable(tab->statusText().simplified()));
 }
 
-// The program's own Session over the register in `dir` (baza.db), or on
-// `server`, as the main window builds it, with the cheque register's tab
-// shown and its filters on every cheque ("<sve>", realised too, the widest
-// dates).
+// Nobody answers in a benchmark: a box of any kind ends it with its text.
+class NoUser : public WindowInteraction {
+public:
+    void message(const QString& text) override { fail(text); }
+    void warning(const QString& text) override { fail(text); }
+    void error(const QString&, const QString& text) override { fail(text); }
+    void information(const QString& text) override { fail(text); }
+    bool askYesNo(const QString&, const QString& text, Preselected) override { fail(text); }
+    bool askOkNo(const QString&, const QString& text) override { fail(text); }
+    std::optional<QString> inputBox(const QString&, const QString& prompt,
+                                    const QString&) override {
+        fail(prompt);
+    }
+    std::optional<QString> askPassword(const QString& prompt) override { fail(prompt); }
+    std::optional<QString> askSaveFile(const QString& title, const QString&,
+                                       const QString&) override {
+        fail(title);
+    }
+    bool continueAfterError(const QString& text) override { fail(text); }
+    int runDialog(QDialog&) override { fail(QStringLiteral("a dialog")); }
+
+private:
+    [[noreturn]] static void fail(const QString& text) {
+        die(qPrintable(QStringLiteral("asked the user: ") + text));
+    }
+};
+
+// The program's own run over the register in `dir` (baza.db), or on
+// `server`, started as the program starts it, with the cheque register's
+// tab shown and its filters on every cheque ("<sve>", realised too, the
+// widest dates).
 struct ShownRegister {
-    QtInteraction ui;
+    NoUser ui;
     FixedClock clock{QDate::currentDate()};
     ListPrinters printers;
     SystemRawPrinter rawPrinter;
     RecordingShell shell;
-    Session session;
     WaitWindow wait;
-    std::optional<ErrorBoundary> boundary;
+    std::unique_ptr<SessionRun> run;
     std::unique_ptr<ChequesTab> tab;
 
-    explicit ShownRegister(const QString& dir, const std::optional<ConnectionSettings>& server = {})
-        : session({ui, clock, printers, rawPrinter, shell, dir}) {
-        if (server) {
-            session.settings().server = server->host;
-            session.settings().port = server->port;
-            session.settings().databaseName = server->database;
-            session.settings().user = server->user;
-        }
-        session.settings().autoFil = false; // only the explicit loads
-        QString failure;
-        if (!session.openRegister(&failure))
-            die(server ? qPrintable(failure) : "no baza.db");
-        boundary.emplace(session.database(), ui);
-        tab = std::make_unique<ChequesTab>(
-            ChequesTab::Services{{ui, *boundary, wait}, session, [](const QString&) {}});
+    explicit ShownRegister(const QString& dir,
+                           const std::optional<ConnectionSettings>& server = {}) {
+        // Only the explicit loads; the server, where there is one, named as
+        // an office names it.
+        QByteArray ini = "[Program]\r\nAutoFil=0\r\n";
+        if (server)
+            ini += "[Baza]\r\nServer=" + server->host.toUtf8() +
+                   "\r\nPort=" + QByteArray::number(server->port) +
+                   "\r\nIme=" + server->database.toUtf8() +
+                   "\r\nKorisnik=" + server->user.toUtf8() + "\r\n";
+        QFile file(QDir(dir).filePath(QStringLiteral("Opcije.ini")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(ini) != ini.size())
+            die("Opcije.ini not written");
+        file.close();
+        run = SessionRun::start({ui, clock, printers, rawPrinter, shell, wait, wait, dir});
+        tab = std::make_unique<ChequesTab>(ChequesTab::Services{
+            {ui, run->boundary(), wait}, run->session(), [](const QString&) {}});
         tab->setInitialDates(clock.today());
         for (const char* name : {"receivedFromEdit", "dueFromEdit"})
             tab->findChild<QDateEdit*>(name)->setDate(kFrom);
@@ -410,9 +437,9 @@ int main(int argc, char** argv) {
     if (!makeGeneratedRegister(path, count))
         die("make_db failed");
 
-    // The register in the program's own Session, as the main window builds it.
+    // The register in the program's own run, started as the program starts it.
     std::optional<ShownRegister> shown(std::in_place, dir.path());
-    Database& database = shown->session.database();
+    Database& database = shown->run->session().database();
     ChequesTab* tab = shown->tab.get();
 
     // Which rows the view asks about: the check mark of column 0 is asked for
