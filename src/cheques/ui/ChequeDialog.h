@@ -22,10 +22,9 @@ class QToolButton;
 
 // One cheque entered or corrected. The dialog itself writes nothing: OK runs
 // the register's save step once the values pass the checks, and closes when
-// it has stored the cheque. It
-// reads the units of the chosen firm and, for the account check, the chosen
-// bank's own account; the limits and the bank check are the options' at the
-// moment they are used.
+// it has stored the cheque. It reads the units of the chosen firm and, for
+// the account check, the chosen bank's own account; the limits and the bank
+// check are the options' at the moment they are used.
 class ChequeDialog : public EntryDialog {
     Q_OBJECT
 public:
