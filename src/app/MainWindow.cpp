@@ -219,10 +219,15 @@ void MainWindow::buildTabs() {
     cheques_ = new LazyTab(
         "chequesPage",
         [this, today](QWidget* p) {
-            auto* t =
-                new ChequesTab({uiServices(), session_,
-                                [this](const QString& text) { statusBar()->showMessage(text); }},
-                               p);
+            auto* t = new ChequesTab(
+                {uiServices(),
+                 {session_.cheques(), session_.firms(), session_.banks(), session_.clock(),
+                  session_.settings(), session_.settings().remembered},
+                 session_.printers(),
+                 session_.programDir(),
+                 session_.chequeLists(),
+                 [this](const QString& text) { statusBar()->showMessage(text); }},
+                p);
             t->setInitialDates(today);
             return t;
         },

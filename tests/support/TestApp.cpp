@@ -10,7 +10,9 @@ TestApp::TestApp(bool server, const QDate& today)
       chequeLists(run.chequeLists), boundary(run.boundary) {}
 
 ChequesTab::Services TestApp::chequesServices() {
-    return {uiServices(), session, [this](const QString& t) { statusTexts << t; }};
+    const ChequeRegister::Data data{cheques, firms, banks, clock, options, options.remembered};
+    return {uiServices(),         data,        printers,
+            session.programDir(), chequeLists, [this](const QString& t) { statusTexts << t; }};
 }
 
 SpecsTab::Services TestApp::specsServices() {
