@@ -153,7 +153,7 @@ public:
                      const std::function<void(const returns::FollowUpEntry&)>&) override {
         return false;
     }
-    bool enterReplacement(const ReturnedCheque&, const std::function<void(Cheque&)>&) override {
+    bool enterReplacement(const ReturnedCheque&, const std::function<bool(Cheque&)>&) override {
         return false;
     }
 };

@@ -1,6 +1,7 @@
 #include "ReturnActions.h"
 
 #include "ChequesStore.h"
+#include "DuplicateWarning.h"
 #include "Clock.h"
 #include "Interaction.h"
 #include "ReturnedChequesStore.h"
@@ -149,7 +150,13 @@ ReturnActions::Done ReturnActions::followUp(const ReturnedCheque& r, returns::Fo
 ReturnActions::Done ReturnActions::replace(const ReturnedCheque& r) {
     std::optional<ReturnedChequesStore::Result> result;
     s_.forms.enterReplacement(r, [&](Cheque& c) {
+        // The warnings of every new cheque, the drawer's other returns
+        // named: this one is what the new cheque settles.
+        if (!acceptSaveWarnings(s_.ui, {c}, false, s_.cheques.findDuplicates(c.br_rn, {c.ser_br}),
+                                s_.store.openReturnsOf(c.br_rn, r.chequeId)))
+            return false;
         result = s_.store.replace(r.chequeId, c, s_.clock.today(), s_.cheques);
+        return true;
     });
     return done(result);
 }

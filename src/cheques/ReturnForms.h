@@ -44,7 +44,8 @@ public:
 
     // The cheque that replaces a returned one, entered in the cheque dialog
     // with the returned cheque's firm, unit, bank, account and what is still
-    // owed.
+    // owed. `save` says whether it stored the cheque: false (the user chose
+    // not to save it after a warning) keeps the dialog open as typed.
     virtual bool enterReplacement(const ReturnedCheque& returned,
-                                  const std::function<void(Cheque&)>& save) = 0;
+                                  const std::function<bool(Cheque&)>& save) = 0;
 };

@@ -71,7 +71,7 @@ public:
         return bool(a);
     }
     bool enterReplacement(const ReturnedCheque& returned,
-                          const std::function<void(Cheque&)>& save) override {
+                          const std::function<bool(Cheque&)>& save) override {
         replaced.push_back(returned);
         if (replacements.empty()) {
             unexpected << "replacement";
@@ -79,10 +79,7 @@ public:
         }
         std::optional<Cheque> c = replacements.front();
         replacements.pop_front();
-        if (!c)
-            return false;
-        save(*c);
-        return true;
+        return c && save(*c);
     }
 
     std::deque<std::optional<ReturnEntry>> returns;
@@ -901,9 +898,11 @@ private slots:
         ListPrinters printers;
         RecordingShell shell;
         RecordingRawPrinter raw;
-        Session session({ui, clock, printers, raw, shell, plain.dir()});
-        QVERIFY(session.openRegister());
-        session.addMissingTables();
+        CountingWait wait;
+        const std::unique_ptr<SessionRun> run =
+            SessionRun::start({ui, clock, printers, raw, shell, wait, wait, plain.dir()});
+        QVERIFY(run);
+        Session& session = run->session();
         const QString why = session.returnedCheques().whyUnavailable();
         QVERIFY2(why.contains("baza može samo da se čita"), qPrintable(why));
         QVERIFY(!QDir(plain.dir() + "/backup").exists());

@@ -1,18 +1,15 @@
-// The follow-up register "Vraćeni čekovi" as a tab of the main window: its
-// place among the tabs, its keys and menu, its dialogs' checks, the CSV
-// export and the printed list (the template as the build leaves it in the
-// program directory).
+// The follow-up register "Vraćeni čekovi" as a tab: its keys and menu, its
+// dialogs' checks, the CSV export and the printed list (the template as the
+// build leaves it in the program directory); "Vraćen od banke…" in a
+// specification's cheque list.
 
 #include "CsvExport.h"
 #include "DateEdit.h"
 #include "DocumentFixture.h"
 #include "FilterBox.h"
 #include "GuiFixture.h"
-#include "IniFile.h"
 #include "JulianDate.h"
-#include "MainWindow.h"
 #include "NumberEdit.h"
-#include "OptionsTab.h"
 #include "RegisterView.h"
 #include "ReturnedChequesTab.h"
 #include "ReturnedList.h"
@@ -29,7 +26,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,8 +59,10 @@ struct Office {
         giveBack(c1, "2025-02-10");
         giveBack(c2, "2025-02-12");
         giveBack(c3, "2025-03-05");
-        tab = std::make_unique<ReturnedChequesTab>(
-            ReturnedChequesTab::Services{app.uiServices(), app.session});
+        Session& r = app.session;
+        tab = std::make_unique<ReturnedChequesTab>(ReturnedChequesTab::Services{
+            app.uiServices(), r.returnedCheques(), r.cheques(), r.firms(), r.banks(), r.clock(),
+            r.settings(), r.printers(), r.programDir()});
         tab->resize(900, 500);
         app.boundary.run([this] { tab->activate(); });
     }
@@ -109,12 +107,6 @@ struct Office {
     void select(int row) { tab->list().selectOnly(row); }
 };
 
-// Writes Opcije.ini into the program directory.
-bool writeIni(const QString& dir, const QByteArray& text) {
-    QFile f(QDir(dir).filePath("Opcije.ini"));
-    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
-}
-
 } // namespace
 
 class TstReturnedTab : public QObject {
@@ -122,101 +114,6 @@ class TstReturnedTab : public QObject {
 private slots:
     void init() { QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::Serbia)); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
-
-    // The follow-up register comes after the six tabs, so a remembered
-    // ActivePage of an older Opcije.ini opens the tab it opened before; the
-    // new tab is remembered as 6, and a number beyond the tabs opens the
-    // first.
-    void rememberedTabKeepsItsPlace_data() {
-        QTest::addColumn<int>("remembered");
-        QTest::addColumn<int>("shown");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("0") << 0 << 0 << "Firme/poslovne jedinice";
-        QTest::newRow("2") << 2 << 2 << "Čekovi građana";
-        QTest::newRow("3") << 3 << 3 << "Specifikacije";
-        QTest::newRow("5") << 5 << 5 << "Info";
-        QTest::newRow("6") << 6 << 6 << "Vraćeni čekovi";
-        QTest::newRow("7") << 7 << 0 << "Firme/poslovne jedinice";
-    }
-    void rememberedTabKeepsItsPlace() {
-        QFETCH(int, remembered);
-        QFETCH(int, shown);
-        QFETCH(QString, caption);
-        TestDb db;
-        QVERIFY(writeIni(db.dir(),
-                         "[Program]\r\nActivePage=" + QByteArray::number(remembered) + "\r\n"));
-        FakeInteraction ui;
-        FixedClock clock(kToday);
-        ListPrinters printers;
-        RecordingShell shell;
-        {
-            MainWindow w({ui, clock, printers, shell, db.dir()});
-            QVERIFY(w.started());
-            QCOMPARE(w.pages()->count(), 7);
-            QCOMPARE(w.pages()->currentIndex(), shown);
-            QCOMPARE(w.pages()->tabText(shown), caption);
-            w.show();
-            QTRY_VERIFY(w.optionsTab()->printersLoaded());
-            QCOMPARE(w.page(shown)->activations(), 1);
-        }
-        const IniFile ini = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
-        QCOMPARE(ini.value("Program", "ActivePage").value(), QString::number(shown));
-    }
-
-    // The start names the returned cheques still to be collected: with the
-    // deposit deadlines in one question, or alone, when Yes shows them on
-    // their tab.
-    void startUpNotice_data() {
-        QTest::addColumn<bool>("deadline");
-        QTest::newRow("returns alone") << false;
-        QTest::newRow("with a deadline") << true;
-    }
-    void startUpNotice() {
-        QFETCH(bool, deadline);
-        TestDb db;
-        const int firm = db.addFirm("Alfa");
-        const int bank = db.addBank("Banka");
-        const int cheque = db.addCheque(firm, -1, bank, 1500, "2025-01-10", "2025-01-31", "A1");
-        const int spec = db.insert("INSERT INTO specifikacije (br,id_trasata,id_firme,id_prijemno,"
-                                   "datum,vrednost,dospece) VALUES (1,1,1,1,2460708.5,1500,"
-                                   "2460708.5)");
-        db.exec(QStringLiteral("UPDATE cekovi SET realizovano=true,id_spec=%1 WHERE id=%2")
-                    .arg(spec)
-                    .arg(cheque));
-        db.exec(QStringLiteral("INSERT INTO cekovi_vraceni (id_ceka,id_spec,iznos,kljuc_rn,"
-                               "d_vracanja,razlog,stanje,d_stanja,naplaceno,id_novog_ceka) VALUES "
-                               "(%1,%2,1500,'x',2460720.5,'ostalo','utužen',2460720.5,250,0)")
-                    .arg(cheque)
-                    .arg(spec));
-        if (deadline) // its period ends within two working days of 15 March
-            db.addCheque(firm, -1, bank, 10, "2025-01-10", "2025-03-07", "ROK");
-        FakeInteraction ui;
-        FixedClock clock(kToday);
-        ListPrinters printers;
-        RecordingShell shell;
-        ui.answerYes();
-        MainWindow w({ui, clock, printers, shell, db.dir()});
-        QVERIFY(w.started());
-        w.show();
-        QTRY_VERIFY(w.optionsTab()->printersLoaded());
-        QTRY_COMPARE(ui.texts("question").size(), 1);
-        const QString returned = "Broj vraćenih čekova koji nisu naplaćeni (otvoreni i utuženi): "
-                                 "1, ukupno 1.250,00 rsd.";
-        if (deadline) {
-            QCOMPARE(ui.shown.last().title, "Rok za deponovanje");
-            QCOMPARE(ui.texts("question").first(),
-                     "Broj nerealizovanih čekova kojima rok za deponovanje ističe za najviše 2 "
-                     "dana: 1.\n\n" +
-                         returned + "\n\nDa li želite da prikažete čekove kojima rok ističe?");
-            QCOMPARE(w.pages()->currentIndex(), 2);
-        } else {
-            QCOMPARE(ui.shown.last().title, "Vraćeni čekovi");
-            QCOMPARE(ui.texts("question").first(), returned + "\n\nDa li želite da ih prikažete?");
-            QCOMPARE(w.pages()->currentIndex(), 6);
-            QCOMPARE(w.returnedTab()->controller().model().rowCount(), 1);
-        }
-        QVERIFY(ui.unexpected.isEmpty());
-    }
 
     // The list, its status line and the steps its rows allow.
     void listAndStatus() {

@@ -208,7 +208,7 @@ bool WindowReturnForms::askFollowUp(
 }
 
 bool WindowReturnForms::enterReplacement(const ReturnedCheque& returned,
-                                         const std::function<void(Cheque&)>& save) {
+                                         const std::function<bool(Cheque&)>& save) {
     // The drawer's new cheque: the returned one's firm, unit, bank and
     // account, for what is still owed, received today; its serial number
     // and due date are the user's.
@@ -228,11 +228,13 @@ bool WindowReturnForms::enterReplacement(const ReturnedCheque& returned,
     banks << FilterBox::Entry{FilterBox::kAll, -1};
     banks += s_.cheque.banks.bankEntries();
     dialog.presetCorrection(firms, banks, preset);
-    dialog.setDuplicateLookup(s_.duplicates);
-    dialog.setSave([&] {
-        Cheque c = preset;
-        dialog.fill(c);
-        save(c);
-    });
-    return s_.cheque.ui.ui.runDialog(dialog) == QDialog::Accepted;
+    bool saved = false;
+    dialog.setSteps({[&](const Cheque& entered) {
+        Cheque c = entered;
+        c.id = 0;
+        saved = save(c);
+        return saved;
+    }});
+    s_.cheque.ui.ui.runDialog(dialog);
+    return saved;
 }

@@ -58,13 +58,11 @@ private:
 };
 
 // The dialogs of returned cheques as the program shows them, over the main
-// window: the two above, and the cheque dialog for a replacing cheque, which
-// looks the new cheque up in the register as every new cheque is.
+// window: the two above, and the cheque dialog for a replacing cheque.
 class WindowReturnForms : public ReturnForms {
 public:
     struct Services {
         ChequeDialog::Services cheque;
-        DuplicateLookup duplicates;
         QWidget* parent = nullptr;
     };
     explicit WindowReturnForms(const Services& s) : s_(s) {}
@@ -74,7 +72,7 @@ public:
     bool askFollowUp(const FollowUpForm& form,
                      const std::function<void(const returns::FollowUpEntry&)>& save) override;
     bool enterReplacement(const ReturnedCheque& returned,
-                          const std::function<void(Cheque&)>& save) override;
+                          const std::function<bool(Cheque&)>& save) override;
 
 private:
     Services s_;

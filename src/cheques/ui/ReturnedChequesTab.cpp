@@ -10,7 +10,9 @@
 #include "LookupDialog.h"
 #include "RegisterView.h"
 #include "ReturnedList.h"
-#include "Session.h"
+#include "BanksStore.h"
+#include "FirmsStore.h"
+#include "Settings.h"
 #include "WaitWindow.h"
 #include "WindowInteraction.h"
 
@@ -49,17 +51,10 @@ const Step kSteps[] = {
 
 ReturnedChequesTab::ReturnedChequesTab(const Services& services, QWidget* parent)
     : TabPage(parent), s_(services),
-      forms_({{s_.ui, s_.session.firms(), s_.session.banks(), s_.session.clock(),
-               s_.session.settings()},
-              [&cheques = s_.session.cheques()](const QString& account, const QStringList& serials,
-                                                qint32 exceptId) {
-                  return cheques.findDuplicates(account, serials, exceptId);
-              },
-              this}) {
+      forms_({{s_.ui, s_.firms, s_.banks, s_.clock, s_.settings}, this}) {
     setObjectName(QStringLiteral("returnedChequesTab"));
-    Session& run = s_.session;
-    register_ = std::make_unique<ReturnedRegister>(ReturnedRegister::Services{
-        s_.ui.ui, s_.ui.wait, run.returnedCheques(), run.cheques(), run.clock(), forms_});
+    register_ = std::make_unique<ReturnedRegister>(
+        ReturnedRegister::Services{s_.ui.ui, s_.ui.wait, s_.store, s_.cheques, s_.clock, forms_});
 
     auto* group = new QGroupBox(QStringLiteral("Vraćeni čekovi:  "), this);
     auto* page = new QVBoxLayout(this);
@@ -127,7 +122,7 @@ ReturnedChequesTab::ReturnedChequesTab(const Services& services, QWidget* parent
                        {.correct = [this] { correctSelected(); },
                         .remove = [this] { removeSelected(); },
                         .keyReleased = [this] { updateStatus(); }});
-    setInitialDates(run.clock().today());
+    setInitialDates(s_.clock.today());
     updateStatus();
 }
 
@@ -222,7 +217,7 @@ void ReturnedChequesTab::buildContextMenu() {
     item(print, QStringLiteral("Štampa cele liste"), QStringLiteral("printWholeAction"), {},
          [this] { printWhole(); });
     csv::addMenuItem(*menu_, *list_, s_.ui, [this] {
-        return csv::fileName(QStringLiteral("Vraceni cekovi"), s_.session.clock().today());
+        return csv::fileName(QStringLiteral("Vraceni cekovi"), s_.clock.today());
     });
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QWidget::customContextMenuRequested, this,
@@ -238,9 +233,9 @@ void ReturnedChequesTab::setInitialDates(const QDate& today) {
 
 void ReturnedChequesTab::fillFilters() {
     WaitScope wait(s_.ui.wait);
-    firmFilter_->setEntriesWithAll(s_.session.firms().firmEntries());
+    firmFilter_->setEntriesWithAll(s_.firms.firmEntries());
     firmFilter_->selectIndex(0);
-    bankFilter_->setEntriesWithAll(s_.session.banks().bankEntries());
+    bankFilter_->setEntriesWithAll(s_.banks.bankEntries());
     bankFilter_->selectIndex(0);
     unitFilter_->clearEntries();
     unitFilter_->addAllEntry();
@@ -255,14 +250,14 @@ void ReturnedChequesTab::firmFilterChanged() {
     unitFilter_->selectIndex(0);
     unitFilter_->setEnabled(firmFilter_->restricts());
     if (firmFilter_->restricts()) {
-        unitFilter_->setEntriesWithAll(s_.session.firms().unitEntries(firmFilter_->selectedId()));
+        unitFilter_->setEntriesWithAll(s_.firms.unitEntries(firmFilter_->selectedId()));
         unitFilter_->selectIndex(0);
     }
     filterChanged();
 }
 
 void ReturnedChequesTab::filterChanged() {
-    if (s_.session.settings().autoFil)
+    if (s_.settings.autoFil)
         applyFilter();
 }
 
@@ -354,11 +349,10 @@ void ReturnedChequesTab::printSelected() {
         s_.ui.ui.warning(QStringLiteral("Niste selektovali nijedan vraćen ček!"));
         return;
     }
-    Session& run = s_.session;
-    report::DocumentContext context{s_.ui.ui, run.printers(), run.clock(), run.programDir()};
-    printReturnedList(context, run.returnedCheques(), register_->returnIds(rows),
+    report::DocumentContext context{s_.ui.ui, s_.printers, s_.clock, s_.programDir};
+    printReturnedList(context, s_.store, register_->returnIds(rows),
                       register_->filter().returnedFrom, register_->filter().returnedTo,
-                      {run.settings().printer, run.settings().papir});
+                      {s_.settings.printer, s_.settings.papir});
 }
 
 void ReturnedChequesTab::printWhole() {

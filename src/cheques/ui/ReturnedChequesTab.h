@@ -14,8 +14,13 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class BanksStore;
+class ChequesStore;
+class Clock;
+class FirmsStore;
+class Printers;
 class RegisterView;
-class Session;
+struct SettingsValues;
 
 // "Vraćeni čekovi": the follow-up register of the cheques the bank returned
 // unpaid, a view over its controller (ReturnedRegister): the filter panel,
@@ -24,9 +29,21 @@ class Session;
 class ReturnedChequesTab : public TabPage {
     Q_OBJECT
 public:
+    // What the tab uses: the boxes and dialogs of the main window, the
+    // returns' store and the cheques' (a new cheque in place of a returned
+    // one), the filters' entries, the day, the options (AutoFil, the report
+    // printer) and where the printed list's template lies. All of it
+    // outlives the tab.
     struct Services {
         UiServices ui;
-        Session& session;
+        ReturnedChequesStore& store;
+        ChequesStore& cheques;
+        FirmsStore& firms;
+        BanksStore& banks;
+        const Clock& clock;
+        const SettingsValues& settings;
+        Printers& printers;
+        QString programDir;
     };
     explicit ReturnedChequesTab(const Services& services, QWidget* parent = nullptr);
     ~ReturnedChequesTab() override;

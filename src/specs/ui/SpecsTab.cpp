@@ -86,15 +86,10 @@ SpecRegister::Uses SpecsTab::registerData() {
     SpecRegister::Uses data = s_.data;
     if (!s_.returns)
         return data;
-    ChequesStore& cheques = s_.returns->cheques;
     returnForms_ = std::make_unique<WindowReturnForms>(WindowReturnForms::Services{
-        {s_.ui, s_.data.firms, s_.data.banks, s_.data.clock, s_.data.settings},
-        [&cheques](const QString& account, const QStringList& serials, qint32 exceptId) {
-            return cheques.findDuplicates(account, serials, exceptId);
-        },
-        this});
+        {s_.ui, s_.data.firms, s_.data.banks, s_.data.clock, s_.data.settings}, this});
     returnActions_ = std::make_unique<ReturnActions>(ReturnActions::Services{
-        s_.ui.ui, s_.returns->store, cheques, s_.data.clock, *returnForms_});
+        s_.ui.ui, s_.returns->store, s_.returns->cheques, s_.data.clock, *returnForms_});
     data.returned = &s_.returns->store;
     data.returnActions = returnActions_.get();
     return data;

@@ -2,6 +2,7 @@
 
 #include "Format.h"
 #include "Interaction.h"
+#include "ReturnRules.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ QString orDash(const QString& text) {
 } // namespace
 
 QString duplicateQuestion(const Cheque& cheque, int seriesPlace, const EarlierCheque& earlier,
-                          int earlierCount) {
+                          int earlierCount, const QString& also) {
     QString unit = orDash(earlier.jedinica);
     if (!earlier.oznaka.trimmed().isEmpty())
         unit += QStringLiteral(" (") + earlier.oznaka + QLatin1Char(')');
@@ -40,6 +41,8 @@ QString duplicateQuestion(const Cheque& cheque, int seriesPlace, const EarlierCh
     if (earlierCount > 1)
         text += QStringLiteral("(takvih čekova u evidenciji ima ") + QString::number(earlierCount) +
                 QStringLiteral("; prikazan je prvi uneti)\n");
+    if (!also.isEmpty())
+        text += QLatin1Char('\n') + also + QLatin1Char('\n');
     text += seriesPlace > 0 ? QStringLiteral("\nSigurno želite sačuvati seriju i sa ovim čekom?")
                             : QStringLiteral("\nSigurno želite sačuvati ovaj ček?");
     return text;
@@ -47,6 +50,16 @@ QString duplicateQuestion(const Cheque& cheque, int seriesPlace, const EarlierCh
 
 bool acceptDuplicates(Interaction& ui, const std::vector<Cheque>& cheques, bool series,
                       const std::vector<EarlierCheque>& found) {
+    return acceptSaveWarnings(ui, cheques, series, found, {});
+}
+
+bool acceptSaveWarnings(Interaction& ui, const std::vector<Cheque>& cheques, bool series,
+                        const std::vector<EarlierCheque>& found, const OpenReturns& open) {
+    // The drawer's returns are named once, in the first question asked.
+    QString returned =
+        open.count > 0 && !cheques.empty()
+            ? returns::openReturnsNotice(cheques.front().br_rn, open)
+            : QString();
     for (int place = 0; place < int(cheques.size()); ++place) {
         const EarlierCheque* first = nullptr;
         int count = 0;
@@ -61,11 +74,19 @@ bool acceptDuplicates(Interaction& ui, const std::vector<Cheque>& cheques, bool 
             continue;
         // The question comes unasked in the middle of typing: Enter, typed
         // on from the last field, must not store the cheque a second time.
-        if (!ui.askYesNo(
-                QStringLiteral("Provera"),
-                duplicateQuestion(cheques[size_t(place)], series ? place + 1 : 0, *first, count),
-                Interaction::Preselected::No))
+        if (!ui.askYesNo(QStringLiteral("Provera"),
+                         duplicateQuestion(cheques[size_t(place)], series ? place + 1 : 0, *first,
+                                           count, returned),
+                         Interaction::Preselected::No))
             return false;
+        returned.clear();
     }
-    return true;
+    if (returned.isEmpty())
+        return true;
+    // No cheque is in the register, but the drawer's returns are: asked as
+    // the duplicate is, and for the same reason No first.
+    return ui.askYesNo(QStringLiteral("Provera"),
+                       returned + (series ? QStringLiteral("\n\nSigurno želite sačuvati seriju?")
+                                          : QStringLiteral("\n\nSigurno želite sačuvati ovaj ček?")),
+                       Interaction::Preselected::No);
 }

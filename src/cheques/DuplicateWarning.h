@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Cheque.h"
+#include "ChequesStore.h"
+#include "ReturnedCheque.h"
+
+#include <QString>
+#include <vector>
+
+class Interaction;
+
+// The question about a cheque that is already in the register: the cheque
+// being saved (its place in a series, from 1, or 0 for a single cheque), the
+// earlier one with its firm, unit, dates, amount and realised state, and how
+// many such cheques there are in all. `also`, when given, is a paragraph of
+// its own before the question (the drawer's returned cheques).
+QString duplicateQuestion(const Cheque& cheque, int seriesPlace, const EarlierCheque& earlier,
+                          int earlierCount, const QString& also = {});
+
+// Asks, titled "Provera", about each of `cheques` that `found` names (in the
+// order of `cheques`, one question per cheque, No preselected): true when none
+// is in the register or the user answered Yes to every question, false at the
+// first No.
+bool acceptDuplicates(Interaction& ui, const std::vector<Cheque>& cheques, bool series,
+                      const std::vector<EarlierCheque>& found);
+
+// Both warnings before a cheque or a series (of one account) is saved: the
+// cheques already in the register as acceptDuplicates() asks about them, and
+// the drawer's returned cheques still followed up (`open`, of the cheques'
+// account), which the first of those questions names too, or, when no cheque
+// is in the register, a question of their own (titled "Provera", No
+// preselected). True to go on and save.
+bool acceptSaveWarnings(Interaction& ui, const std::vector<Cheque>& cheques, bool series,
+                        const std::vector<EarlierCheque>& found, const OpenReturns& open);
