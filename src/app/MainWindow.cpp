@@ -36,7 +36,6 @@ Q_LOGGING_CATEGORY(lcDeadlines, "taliro.deadlines")
 
 namespace {
 constexpr int kChequesPage = 2;
-constexpr int kReturnedPage = 6;
 }
 
 MainWindow::MainWindow(SessionRun& run, WindowInteraction& ui, WaitWindow& wait, QWidget* parent)
@@ -339,8 +338,8 @@ void MainWindow::afterFirstPaint() {
 }
 
 // Once a run: the unrealised cheques of the whole register whose
-// presentation period ends within two working days, and the returned
-// cheques still to be collected, with the offer to show them.
+// presentation period ends within two working days, with the returned
+// cheques still to be collected, and the offer to show them.
 void MainWindow::noticeDeadlines() {
     DeadlineNotice n;
     OpenReturns open;
@@ -354,19 +353,12 @@ void MainWindow::noticeDeadlines() {
         return;
     }
     // The returned cheques still to be collected are named with the
-    // deadlines, or alone, in one question.
-    const QString returned = open.count > 0 ? returns::openReturnsCount(open) : QString();
-    if (n.count == 0) {
-        if (returned.isEmpty() ||
-            !ui_.askYesNo(QStringLiteral("Vraćeni čekovi"),
-                                   returned + QStringLiteral("\n\nDa li želite da ih prikažete?")))
-            return;
-        if (pages_->currentIndex() == kReturnedPage)
-            activateCurrentTab();
-        else
-            pages_->setCurrentIndex(kReturnedPage);
+    // deadlines. Alone they ask nothing at each start (a sued cheque stays
+    // open for months): the cheque register's status and their own tab
+    // count them.
+    if (n.count == 0)
         return;
-    }
+    const QString returned = open.count > 0 ? returns::openReturnsCount(open) : QString();
     const QString deadlines =
         QStringLiteral("Broj nerealizovanih čekova kojima rok za deponovanje ističe za najviše "
                        "%1 dana: %2.")

@@ -79,9 +79,8 @@ private slots:
         QCOMPARE(ini.value("Program", "ActivePage").value(), QString::number(shown));
     }
 
-    // The start names the returned cheques still to be collected: with the
-    // deposit deadlines in one question, or alone, when Yes shows them on
-    // their tab.
+    // The start names the returned cheques still to be collected with the
+    // deposit deadlines, in one question; alone they ask nothing.
     void startUpNotice_data() {
         QTest::addColumn<bool>("deadline");
         QTest::newRow("returns alone") << false;
@@ -111,28 +110,25 @@ private slots:
         ListPrinters printers;
         RecordingShell shell;
         RecordingRawPrinter raw;
-        ui.answerYes();
+        if (deadline)
+            ui.answerYes();
         ProgramWindow program(ui, clock, printers, raw, shell, db.dir());
         QVERIFY(program.started());
         MainWindow& w = *program.window;
         w.show();
         QTRY_VERIFY(w.optionsTab()->printersLoaded());
-        QTRY_COMPARE(ui.texts("question").size(), 1);
-        const QString returned = "Broj vraćenih čekova koji nisu naplaćeni (otvoreni i utuženi): "
-                                 "1, ukupno 1.250,00 rsd.";
-        if (deadline) {
-            QCOMPARE(ui.shown.last().title, "Rok za deponovanje");
-            QCOMPARE(ui.texts("question").first(),
-                     "Broj nerealizovanih čekova kojima rok za deponovanje ističe za najviše 2 "
-                     "dana: 1.\n\n" +
-                         returned + "\n\nDa li želite da prikažete čekove kojima rok ističe?");
-            QCOMPARE(w.pages()->currentIndex(), 2);
-        } else {
-            QCOMPARE(ui.shown.last().title, "Vraćeni čekovi");
-            QCOMPARE(ui.texts("question").first(), returned + "\n\nDa li želite da ih prikažete?");
-            QCOMPARE(w.pages()->currentIndex(), 6);
-            QCOMPARE(w.returnedTab()->controller().model().rowCount(), 1);
+        if (!deadline) {
+            QVERIFY(ui.texts("question").isEmpty());
+            QCOMPARE(w.pages()->currentIndex(), 0);
+            return;
         }
+        QTRY_COMPARE(ui.texts("question").size(), 1);
+        QCOMPARE(ui.shown.last().title, "Rok za deponovanje");
+        QCOMPARE(ui.texts("question").first(),
+                 "Broj nerealizovanih čekova kojima rok za deponovanje ističe za najviše 2 "
+                 "dana: 1.\n\nBroj vraćenih čekova koji nisu naplaćeni (otvoreni i utuženi): 1, "
+                 "ukupno 1.250,00 rsd.\n\nDa li želite da prikažete čekove kojima rok ističe?");
+        QCOMPARE(w.pages()->currentIndex(), 2);
         QVERIFY(ui.unexpected.isEmpty());
     }
 };

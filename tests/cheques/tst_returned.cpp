@@ -11,6 +11,7 @@
 #include "ReturnRules.h"
 #include "ReturnedChequesStore.h"
 #include "ReturnedRegister.h"
+#include "ScriptedForms.h"
 #include "ScriptedInteraction.h"
 #include "SpecRegister.h"
 #include "SpecsStore.h"
@@ -39,57 +40,6 @@ Money para(qint64 n) {
 QDate day(const char* iso) {
     return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate);
 }
-
-// The dialogs of returns, answered from queues; a dialog that finds its
-// queue empty is closed and noted.
-class ScriptedForms : public ReturnForms {
-public:
-    bool askReturn(const ReturnForm& form,
-                   const std::function<void(const ReturnEntry&)>& save) override {
-        returnForms.push_back(form);
-        if (returns.empty()) {
-            unexpected << "return: " + form.title;
-            return false;
-        }
-        const auto a = returns.front();
-        returns.pop_front();
-        if (a)
-            save(*a);
-        return bool(a);
-    }
-    bool askFollowUp(const FollowUpForm& form,
-                     const std::function<void(const returns::FollowUpEntry&)>& save) override {
-        followUpForms.push_back(form);
-        if (steps.empty()) {
-            unexpected << "follow-up";
-            return false;
-        }
-        const auto a = steps.front();
-        steps.pop_front();
-        if (a)
-            save(*a);
-        return bool(a);
-    }
-    bool enterReplacement(const ReturnedCheque& returned,
-                          const std::function<bool(Cheque&)>& save) override {
-        replaced.push_back(returned);
-        if (replacements.empty()) {
-            unexpected << "replacement";
-            return false;
-        }
-        std::optional<Cheque> c = replacements.front();
-        replacements.pop_front();
-        return c && save(*c);
-    }
-
-    std::deque<std::optional<ReturnEntry>> returns;
-    std::deque<std::optional<returns::FollowUpEntry>> steps;
-    std::deque<std::optional<Cheque>> replacements;
-    std::vector<ReturnForm> returnForms;
-    std::vector<FollowUpForm> followUpForms;
-    std::vector<ReturnedCheque> replaced;
-    QStringList unexpected;
-};
 
 // Two firms with a unit each and two banks; Alfa's specification of
 // 1 February holds c1 (1,500.00 on kAccount) and c2 (2,000.00 on another

@@ -682,6 +682,124 @@ private slots:
         QCOMPARE(runs, numbers);
     }
 
+    // A cheque returned by the bank, recorded through the real window on
+    // baza.db and on a server: in this year's first specification's cheque
+    // list, "Vraćen od banke…" (Ctrl+R) with a reason chosen from the
+    // keyboard; then the same drawer's next cheque typed into the cheque
+    // register meets the warning, whose Enter answers No: nothing is saved
+    // and the cheque stays in its dialog as typed.
+    void returnRecordedAndWarnedAtTheNextCheque_data() { addEngineRows(); }
+    void returnRecordedAndWarnedAtTheNextCheque() {
+        FETCH_ENGINE(server);
+        DayRegister reg;
+        QTemporaryDir keep;
+        {
+            ProgramRun run;
+            CHECKED(installRegister(run, server, QStringLiteral(TALIRO_DEMO_DB), reg));
+            const int returns = reg.value("select count(*) from cekovi_vraceni").toInt();
+            QVERIFY(run.writeSettings(
+                "[Program]\r\nActivePage=3\r\n[Dodatno]\r\nRokPrezentacije=365\r\n" +
+                reg.settings()));
+            QVERIFY(run.start());
+            const QString main = run.mainWindowAt("specList");
+            QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
+            bool inCheques = false;
+            for (int i = 0; i < 8 && !inCheques; ++i) {
+                QVERIFY(run.keys({"Tab"}));
+                inCheques = run.waitForFocus("specChequeList", 1500);
+            }
+            QVERIFY2(inCheques, qPrintable(run.log()));
+            QVERIFY(run.keys({"Down", "ctrl+r"}));
+            const QString dialog = run.waitForWindow("Vraćen od banke");
+            QVERIFY2(!dialog.isEmpty(), qPrintable(run.log()));
+            QVERIFY(run.focus(dialog));
+            QVERIFY2(run.waitForFocus("returnedEdit"), qPrintable(run.log()));
+            QVERIFY(run.keys({"Return"}));
+            QVERIFY2(run.waitForFocus("reasonBox"), qPrintable(run.log()));
+            QVERIFY(run.keys({"Down", "Return"}));
+            QVERIFY2(run.waitForFocus("napomena"), qPrintable(run.log()));
+            QVERIFY(run.type("e2e"));
+            QVERIFY(run.keys({"Return"}));
+            QVERIFY2(run.waitForFocus("okButton"), qPrintable(run.log()));
+            QVERIFY(run.keys({"space"}));
+            QTRY_VERIFY2_WITH_TIMEOUT(reg.value("select count(*) from cekovi_vraceni").toInt() ==
+                                          returns + 1,
+                                      qPrintable(run.log()), 10000);
+            QVERIFY(run.terminate());
+            // The register outlives this program's folder.
+            if (!server) {
+                reg.file = QDir(keep.path()).filePath("baza.db");
+                QVERIFY(QFile::copy(run.file("baza.db"), reg.file));
+            }
+        }
+        const auto recorded =
+            reg.rows("select V.razlog,V.napomena,V.stanje,V.d_vracanja,C.br_rn,C.realizovano from "
+                     "cekovi_vraceni V join cekovi C on C.id=V.id_ceka order by V.id desc limit 1");
+        QCOMPARE(recorded.value(0).value(0).toString(), QStringLiteral("formalni nedostatak"));
+        QCOMPARE(recorded[0][1].toString(), QStringLiteral("e2e"));
+        QCOMPARE(recorded[0][2].toString(), QStringLiteral("otvoren"));
+        QCOMPARE(recorded[0][3].toDouble(), julian::fromDate(QDate::currentDate()));
+        QCOMPARE(recorded[0][5].toInt(), 1);
+        const QString account = recorded[0][4].toString();
+
+        // The same drawer's next cheque.
+        ProgramRun run;
+        if (!server)
+            QVERIFY(run.installDatabase(reg.file));
+        QVERIFY(run.writeSettings(
+            "[Program]\r\nActivePage=2\r\n[Dodatno]\r\nRokPrezentacije=365\r\n" + reg.settings()));
+        const int cheques = reg.value("select count(*) from cekovi").toInt();
+        QVERIFY(run.start());
+        const QString main = run.mainWindowAt("chequeList");
+        QVERIFY2(!main.isEmpty(), qPrintable(run.log()));
+        QVERIFY(run.keys({"Insert"}));
+        const QString dialog = run.waitForWindow("Unos novog čeka");
+        QVERIFY2(!dialog.isEmpty(), qPrintable(run.log()));
+        QVERIFY(run.focus(dialog));
+        QVERIFY2(run.waitForFocus("firmBox"), qPrintable(run.log()));
+        QVERIFY(run.type("Taliro"));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("unitBox"), qPrintable(run.log()));
+        QVERIFY(run.type("Prodavnica Lim"));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("bankBox"), qPrintable(run.log()));
+        QVERIFY(run.type("Komercijalna"));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("iznos"), qPrintable(run.log()));
+        QVERIFY(run.keys({"ctrl+a"}));
+        QVERIFY(run.type("1500"));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("receivedEdit"), qPrintable(run.log()));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("dueEdit"), qPrintable(run.log()));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("ser_br"), qPrintable(run.log()));
+        QVERIFY(run.type("E2E-VRACEN"));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("br_rn"), qPrintable(run.log()));
+        QVERIFY(run.type(account));
+        QVERIFY(run.keys({"Return"}));
+        QVERIFY2(run.waitForFocus("okButton"), qPrintable(run.log()));
+        QVERIFY(run.keys({"Return"}));
+        const QString warning =
+            QStringLiteral("Za broj računa \"%1\" u evidenciji ima vraćenih čekova koji nisu "
+                           "naplaćeni:")
+                .arg(account);
+        const QString box = run.waitForBox(warning);
+        QVERIFY2(!box.isEmpty(), qPrintable(run.log()));
+        QVERIFY(run.focus(box));
+        QVERIFY(run.keys({"Return"})); // No
+        // Back in the dialog, at the serial number, as after the duplicate
+        // warning.
+        QVERIFY2(run.waitForFocus("ser_br"), qPrintable(run.log()));
+        QCOMPARE(run.windowName(dialog), QStringLiteral("Unos novog čeka"));
+        QCOMPARE(reg.value("select count(*) from cekovi").toInt(), cheques);
+        QVERIFY(run.keys({"Escape"}));
+        QVERIFY(run.terminate());
+        QCOMPARE(run.exitCode(), 0);
+        QVERIFY(!reg.value("select count(*) from cekovi where ser_br='E2E-VRACEN'").toInt());
+    }
+
     // The follow-up register through the real window, on the demo register
     // (which holds returned cheques in every state) and on a server: the
     // first open return followed to collected from the keyboard (Ctrl+N,
