@@ -3,6 +3,7 @@
 // build leaves it in the program directory); "Vraćen od banke…" in a
 // specification's cheque list.
 
+#include "ChequesTab.h"
 #include "CsvExport.h"
 #include "DateEdit.h"
 #include "DocumentFixture.h"
@@ -277,6 +278,51 @@ private slots:
         QCOMPARE(o.stored(o.c2, "razlog"), "račun ugašen ili blokiran");
         QCOMPARE(reg.chequeModel().text(1, 6), "15.03.2025.");
         QCOMPARE(reg.specModel().text(alfaRow, 7), "1 / 2.000,00");
+        QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join(" | ")));
+    }
+
+    // "Vraćen od banke…" in the cheque register's menu and on Ctrl+R: the
+    // dialog for a realised cheque, stored; an unrealised one refused.
+    void returnFromTheChequeRegister() {
+        Office o;
+        o.app.boundary.run([&] { o.app.session.returnedCheques().remove({o.c1}); });
+        const int open = o.app.db.addCheque(o.alfa, -1, 1, 300, "2025-03-01", "2025-03-20", "U1");
+        ChequesTab::Services services = o.app.chequesServices();
+        services.returned = &o.app.session.returnedCheques();
+        ChequesTab tab(services);
+        ChequeRegister& reg = tab.chequeRegister();
+        o.app.boundary.run([&] {
+            tab.activate();
+            reg.setOnlyUnrealised(false);
+            reg.setDates(
+                {QDate(2018, 1, 1), QDate(2025, 12, 31), QDate(2018, 1, 1), QDate(2025, 12, 31)});
+            reg.load();
+        });
+        const auto rowOf = [&](int id) {
+            for (int i = 0; i < reg.rows().rowCount(); ++i)
+                if (reg.rows().row(i).cek.id == id)
+                    return i;
+            return -1;
+        };
+        QVERIFY(tab.findChild<QAction*>("returnChequeAction"));
+        tab.resize(900, 600);
+        tab.show();
+        QApplication::setActiveWindow(&tab);
+        QVERIFY(QTest::qWaitForWindowActive(&tab));
+        tab.list().setFocus();
+        tab.list().selectOnly(rowOf(open));
+        QTest::keyClick(&tab.list(), Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(o.app.ui.texts("error"), QStringList{ReturnActions::kNotRealised});
+        o.app.ui.answerDialog([](QDialog& d) {
+            d.findChild<QComboBox*>("reasonBox")->setCurrentText("nema pokrića");
+            d.findChild<QPushButton*>("okButton")->click();
+        });
+        tab.list().selectOnly(rowOf(o.c1));
+        QTest::keyClick(&tab.list(), Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(o.app.ui.dialogsRun, 1);
+        QCOMPARE(o.stored(o.c1, "stanje"), "otvoren");
+        QVERIFY2(tab.statusText().contains("vraćeni nenaplaćeni: 3 čekova, 4.300,00"),
+                 qPrintable(tab.statusText()));
         QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join(" | ")));
     }
 
