@@ -644,8 +644,9 @@ void benchRegisterList(const QString& dir, int runs) {
     reg.fillFilters();
     reg.setDates(kListFrom, kListTo);
     // The list as the store gives it, into a row model of the same columns.
-    RowModel<SpecRow> plain({{QStringLiteral("IZNOS"),
-                              [](const SpecRow& r) { return QString::number(r.spec.value); }}});
+    RowModel<SpecRow> plain({{QStringLiteral("IZNOS"), [](const SpecRow& r) {
+                                  return QString::number(r.spec.value.dinars());
+                              }}});
     SpecFilter everything;
     everything.from = kListFrom;
     everything.to = kListTo;

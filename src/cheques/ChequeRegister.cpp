@@ -248,7 +248,7 @@ void ChequeRegister::rowsChanged() {
 }
 
 void ChequeRegister::countList() {
-    listTotal_ = 0;
+    listTotal_ = {};
     listMarked_ = {};
     for (const ChequeRow& r : model_->rows()) {
         listTotal_ += r.cek.iznos;
@@ -296,7 +296,7 @@ void ChequeRegister::updateStatus() {
     if (!listCounted_)
         countList();
     const auto& rows = model_->rows();
-    double realised = 0, unrealised = 0;
+    Money realised, unrealised;
     for (int i : selected_)
         if (i < int(rows.size())) {
             const Cheque& c = rows[size_t(i)].cek;

@@ -242,7 +242,7 @@ private:
     // The list's sum and marks as last counted; counted again after the rows
     // change. While an operation changes rows the status waits for its end.
     bool listCounted_ = false;
-    double listTotal_ = 0;
+    Money listTotal_;
     DepositTotals listMarked_;
     bool holding_ = false;
     // "Pokreni ponovo" as the last new-cheque entry left it, for this run.

@@ -62,7 +62,7 @@ public:
         c.br_rn = q.asText(account_);
         if (c.br_rn.isEmpty())
             c.br_rn = blank_;
-        c.iznos = q.asDouble(amount_);
+        c.iznos = q.asMoney(amount_);
         r.number = ++rows_;
         return r;
     }
@@ -101,7 +101,7 @@ struct EarlierChequeReader {
         e.oznaka = q.asText(oznaka);
         e.d_prijema = q.asDate(dPrijema);
         e.d_dospeca = q.asDate(dDospeca);
-        e.iznos = q.asDouble(iznos);
+        e.iznos = q.asMoney(iznos);
         e.realizovano = q.asBool(realizovano);
         e.d_realizacije = q.asDate(dRealizacije);
         return e;
@@ -247,7 +247,7 @@ void ChequesStore::bindCheque(Query& q, const Cheque& c) {
     q.bindInt(QStringLiteral("id_firme"), c.id_firme);
     q.bindInt(QStringLiteral("id_radnje"), c.id_radnje);
     q.bindInt(QStringLiteral("id_banke"), c.id_banke);
-    q.bindDouble(QStringLiteral("iznos"), c.iznos);
+    q.bindMoney(QStringLiteral("iznos"), c.iznos);
     q.bindDate(QStringLiteral("d_prijema"), c.d_prijema);
     q.bindDate(QStringLiteral("d_dospeca"), c.d_dospeca);
     q.bindText(QStringLiteral("ser_br"), c.ser_br);

@@ -119,7 +119,7 @@ void ReturnedChequesStore::readReturn(const Query& q, const Columns& c, Returned
     r.note = q.asText(c.note);
     r.state = storedState(q.asText(c.state));
     r.stateDate = dateOrNone(q, c.stateDate);
-    r.collected = Money::fromStored(q.asDouble(c.collected));
+    r.collected = q.asMoney(c.collected);
     r.newChequeId = q.asInt(c.newCheque);
     r.firmId = q.asInt(c.firmId);
     r.unitId = q.asInt(c.unitId);
@@ -127,7 +127,7 @@ void ReturnedChequesStore::readReturn(const Query& q, const Columns& c, Returned
     r.specId = q.asInt(c.specId);
     r.account = q.asText(c.account);
     r.serial = q.asText(c.serial);
-    r.amount = Money::fromStored(q.asDouble(c.amount));
+    r.amount = q.asMoney(c.amount);
     r.received = dateOrNone(q, c.received);
     r.due = dateOrNone(q, c.due);
     r.specNumber = q.asInt(c.specNumber);
@@ -176,7 +176,7 @@ std::optional<ReturnSubject> ReturnedChequesStore::subject(qint32 chequeId) {
     s.specDate = dateOrNone(q, q.column(QStringLiteral("d_spec")));
     s.account = q.asText(QStringLiteral("br_rn"));
     s.serial = q.asText(QStringLiteral("ser_br"));
-    s.amount = Money::fromStored(q.asDouble(QStringLiteral("iznos")));
+    s.amount = q.asMoney(QStringLiteral("iznos"));
     q.close();
     s.record = storedReturn(chequeId);
     return s;
@@ -210,7 +210,7 @@ ReturnedChequesStore::Result ReturnedChequesStore::record(qint32 chequeId, const
     Query& q = insert_;
     q.bindInt(QStringLiteral("id_ceka"), chequeId);
     q.bindInt(QStringLiteral("id_spec"), s->specId);
-    q.bindDouble(QStringLiteral("iznos"), s->amount.stored());
+    q.bindMoney(QStringLiteral("iznos"), s->amount);
     q.bindText(QStringLiteral("kljuc_rn"), accountKey(s->account));
     q.bindDate(QStringLiteral("d_vracanja"), entry.returned);
     q.bindText(QStringLiteral("razlog"), entry.reason);
@@ -271,7 +271,7 @@ void ReturnedChequesStore::writeState(const ReturnedCheque& r) {
     Query& q = state_;
     q.bindText(QStringLiteral("stanje"), stateText(r.state));
     q.bindDate(QStringLiteral("d_stanja"), r.stateDate);
-    q.bindDouble(QStringLiteral("naplaceno"), r.collected.stored());
+    q.bindMoney(QStringLiteral("naplaceno"), r.collected);
     q.bindInt(QStringLiteral("id_novog_ceka"), r.newChequeId);
     q.bindInt(QStringLiteral("id_ceka"), r.chequeId);
     q.exec();
@@ -377,7 +377,7 @@ OpenReturns ReturnedChequesStore::sumOpen(Query& q) {
     OpenReturns o;
     for (; !q.eof(); q.next()) {
         ++o.count;
-        o.outstanding += Money::fromStored(q.asDouble(0)) - Money::fromStored(q.asDouble(1));
+        o.outstanding += q.asMoney(0) - q.asMoney(1);
         const QDate returned = dateOrNone(q, 2);
         if (returned.isValid() && (!o.oldest.isValid() || returned < o.oldest))
             o.oldest = returned;
@@ -409,7 +409,7 @@ std::unordered_map<qint32, SpecReturns> ReturnedChequesStore::returnsBySpecifica
     for (; !q.eof(); q.next()) {
         SpecReturns& s = out[q.asInt(0)];
         ++s.count;
-        s.amount += Money::fromStored(q.asDouble(1));
+        s.amount += q.asMoney(1);
     }
     q.close();
     return out;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QHash>
@@ -58,6 +60,8 @@ public:
 
     void bindInt(const QString& name, qint32 value);
     void bindDouble(const QString& name, double value);
+    // An amount, bound as the columns store it (Money::stored()).
+    void bindMoney(const QString& name, Money value);
     void bindDate(const QString& name, const QDate& value);
     // A date-time bound; the pickers give whole days, so it is stored alike.
     void bindDateTime(const QString& name, const QDate& value);
@@ -93,6 +97,8 @@ public:
 
     qint32 asInt(int col) const;
     double asDouble(int col) const;
+    // An amount column (or a sum of one) as whole para (Money::fromStored()).
+    Money asMoney(int col) const;
     QDate asDate(int col) const;
     bool asBool(int col) const;
     QString asText(int col) const;
@@ -109,6 +115,7 @@ public:
 
     qint32 asInt(const QString& name) const { return asInt(column(name)); }
     double asDouble(const QString& name) const { return asDouble(column(name)); }
+    Money asMoney(const QString& name) const { return asMoney(column(name)); }
     QDate asDate(const QString& name) const { return asDate(column(name)); }
     bool asBool(const QString& name) const { return asBool(column(name)); }
     QString asText(const QString& name) const { return asText(column(name)); }

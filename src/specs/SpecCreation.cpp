@@ -13,7 +13,7 @@ struct Group {
     qint32 unit = 0;
     bool bankMissing = false; // a NULL key: compared with "is null" below
     bool unitMissing = false;
-    double value = 0;
+    Money value;
 };
 
 // The run's statements, each on an object of its own; those run once per
@@ -77,7 +77,7 @@ struct GroupReader {
             g.unit = q.asInt(unit);
             g.unitMissing = q.isNull(unit);
         }
-        g.value = q.asDouble(value);
+        g.value = q.asMoney(value);
         return g;
     }
     int bank, unit, value;
@@ -125,7 +125,7 @@ int insertSpecification(Query& q, const CreationInput& in, const Group& g, int n
     q.bindInt(QStringLiteral("id_prijemno"), in.receivingBank);
     q.bindDate(QStringLiteral("datum"), in.created);
     q.bindDate(QStringLiteral("dospece"), in.orderDue);
-    q.bindDouble(QStringLiteral("vrednost"), g.value);
+    q.bindMoney(QStringLiteral("vrednost"), g.value);
     q.open();
     const int id = q.asInt(0);
     q.close();
@@ -176,7 +176,7 @@ LeftOut leftOutOfRun(Database& db, const CreationInput& in, const QDate& today, 
     q.bindDate(QStringLiteral("rod"), firstInTime);
     q.bindDate(QStringLiteral("rdo"), today);
     q.open();
-    LeftOut out{q.asInt(QStringLiteral("broj")), q.asDouble(QStringLiteral("iznos"))};
+    LeftOut out{q.asInt(QStringLiteral("broj")), q.asMoney(QStringLiteral("iznos"))};
     q.close();
     return out;
 }

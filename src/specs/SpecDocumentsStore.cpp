@@ -60,7 +60,7 @@ OrderRow orderRecord(const report::DataSet& orders) {
     r.id_firme = orders.value(QStringLiteral("id_firme")).toInt();
     r.id_prijemno = orders.value(QStringLiteral("id_prijemno")).toInt();
     r.datum = orders.value(QStringLiteral("datum")).toDate();
-    r.vrednost = orders.value(QStringLiteral("vrednost")).toDouble();
+    r.vrednost = Money::fromStored(orders.value(QStringLiteral("vrednost")).toDouble());
     r.dospece = orders.value(QStringLiteral("dospece")).toDate();
     r.firma = text("firma");
     r.oznaka = text("oznaka");

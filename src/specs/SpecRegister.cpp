@@ -372,10 +372,10 @@ SpecSelection SpecRegister::selection() const {
 
 void SpecRegister::updateStatus() {
     const std::vector<int> selected = selectedSpecRows();
-    double all = 0;
+    Money all;
     for (const SpecRow& r : specModel_.rows())
         all += r.spec.value;
-    double chosen = 0;
+    Money chosen;
     for (int i : selected)
         chosen += specModel_.row(i).spec.value;
     status_ = QStringLiteral("Broj selektovanih specifikacija = [") +
@@ -528,7 +528,7 @@ void SpecRegister::takeChequesOutOfSpecification() {
     // shows the value the file now holds.
     for (int i = 0; i < specModel_.rowCount(); ++i) {
         if (specModel_.row(i).spec.id == specId) {
-            const double value = out.value;
+            const Money value = out.value;
             specModel_.update(i, [value](SpecRow& r) { r.spec.value = value; });
             break;
         }

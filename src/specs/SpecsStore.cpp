@@ -22,7 +22,7 @@ public:
           pmBanka_(q.column(QStringLiteral("pm_banka"))) {}
     SpecRow operator()(const Query& q) {
         SpecRow r;
-        r.spec.value = q.asDouble(vrednost_);
+        r.spec.value = q.asMoney(vrednost_);
         r.spec.id = q.asInt(id_);
         r.number = ++rows_;
         r.datum = q.asDate(datum_);
@@ -50,7 +50,7 @@ public:
     SpecChequeRow operator()(const Query& q) {
         SpecChequeRow r;
         r.cek.id = q.asInt(id_);
-        r.cek.iznos = q.asDouble(iznos_);
+        r.cek.iznos = q.asMoney(iznos_);
         r.cek.id_spec = q.asInt(idSpec_);
         r.cek.oznaka = q.asText(ozn_);
         r.cek.ser_br = q.asText(serBr_);
@@ -195,7 +195,7 @@ SpecsStore::TakeOut SpecsStore::takeOut(const std::vector<int>& chequeIds, int s
         q.add(QStringLiteral("where id_spec=:id and id in (") + idList + QStringLiteral(")"));
         q.bindInt(QStringLiteral("id"), specId);
         q.open();
-        const double sum = q.asDouble(QStringLiteral("izn"));
+        const Money sum = q.asMoney(QStringLiteral("izn"));
         if (keepsDueDates_)
             giveBackDueDates(QStringLiteral("id in (") + idList + QLatin1Char(')'));
         q.clear();
@@ -206,14 +206,14 @@ SpecsStore::TakeOut SpecsStore::takeOut(const std::vector<int>& chequeIds, int s
         q.add(QStringLiteral("update specifikacije set vrednost=(vrednost-:izn)"));
         q.add(QStringLiteral("where id=:id"));
         q.bindInt(QStringLiteral("id"), specId);
-        q.bindDouble(QStringLiteral("izn"), sum);
+        q.bindMoney(QStringLiteral("izn"), sum);
         q.exec();
     }
     q.clear();
     q.add(QStringLiteral("select vrednost from specifikacije where id=:id"));
     q.bindInt(QStringLiteral("id"), specId);
     q.open();
-    out.value = q.asDouble(QStringLiteral("vrednost"));
+    out.value = q.asMoney(QStringLiteral("vrednost"));
     q.close();
     if (!onIt.empty())
         db_.commitRetain();

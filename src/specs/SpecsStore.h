@@ -25,7 +25,7 @@ public:
     // What became of taking cheques out of a specification.
     struct TakeOut {
         bool specFound = true;    // false: deleted since it was read, nothing written
-        double value = 0;         // the specification's value after
+        Money value;              // the specification's value after
         std::vector<int> notOnIt; // of the cheques asked for, those no longer on it
     };
     // The cheques still on the specification leave it, whose value drops by

@@ -79,7 +79,7 @@ Cheque entered(int firm, int unit, int bank, double amount, const QString& seria
     c.id_firme = firm;
     c.id_radnje = unit;
     c.id_banke = bank;
-    c.iznos = amount;
+    c.iznos = Money::fromDinars(amount);
     c.ser_br = serial;
     c.d_dospeca = due;
     c.d_prijema = received;

@@ -1,5 +1,6 @@
 #include "ChequeRules.h"
 #include "ChequesStore.h"
+#include "Format.h"
 #include "JulianDate.h"
 #include "LocaleGuard.h"
 #include "PgServer.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QTest>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -352,6 +354,40 @@ private slots:
         QCOMPARE(t.reg.correctionOffered(), false);
     }
 
+    // The sums of a whole register are exact: 200,000 cheques of 49,999.99,
+    // whose sum in floating point comes out 4 para short, show the decimal
+    // total to the para, selected and not.
+    void totalsOfAWholeRegisterAreExact() {
+        RegisterFixture t;
+        const int firm = t.db.addFirm("Alfa");
+        const int unit = t.db.addUnit(firm, "Alfa centar", "AC");
+        const int bank = t.db.addBank("Banka 160");
+        const QString day = QString::number(julian::fromDate(QDate(2025, 2, 1)), 'f', 1);
+        t.db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n "
+                                 "WHERE i<200000) INSERT INTO cekovi (id_firme,id_radnje,id_banke,"
+                                 "iznos,d_prijema,d_dospeca,ser_br,br_rn,realizovano) SELECT "
+                                 "%1,%2,%3,49999.99,%4,%4,'S'||i,'',false FROM n")
+                      .arg(firm)
+                      .arg(unit)
+                      .arg(bank)
+                      .arg(day));
+        double floating = 0;
+        for (int i = 0; i < 200000; ++i)
+            floating += 49999.99;
+        QCOMPARE(fmt::money(floating), QStringLiteral("9,999,997,999.96"));
+
+        t.act([&] { t.reg.fillFilters(); });
+        QCOMPARE(t.reg.rows().rowCount(), 200000);
+        std::vector<int> all(200000);
+        std::iota(all.begin(), all.end(), 0);
+        t.reg.setSelectedRows(all);
+        QVERIFY2(t.reg.statusText().startsWith(QStringLiteral(
+                     "Broj selektovanih čekova = [200000/200000]       vrednost = [ "
+                     "9,999,998,000.00 / 9,999,998,000.00 rsd ]       realizovano/nerealizovano "
+                     "= [ 0.00 / 9,999,998,000.00 ]")),
+                 qPrintable(t.reg.statusText()));
+    }
+
     // The status text after each operation, under Serbian separators as the
     // list shows its amounts: a load with its first row selected, a row
     // selected, a cheque added, corrected, a series, a deletion, a filter, a
@@ -391,7 +427,7 @@ private slots:
             {"the new cheque corrected",
              [&] {
                  t.select({"NOVI"});
-                 t.entry.correct([](Cheque& c) { c.iznos = 2500; });
+                 t.entry.correct([](Cheque& c) { c.iznos = Money::fromDinars(2500); });
                  t.act([&] { t.reg.correctSelected(); });
              },
              "[1/4]       vrednost = [ 2.500,00 / 8.500,00 rsd ]       realizovano/nerealizovano = "
@@ -596,7 +632,7 @@ private slots:
         t.entry.correct([&](Cheque& c) {
             c.id_firme = t.beta;
             c.id_radnje = -1;
-            c.iznos = 2500;
+            c.iznos = Money::fromDinars(2500);
             c.ser_br = "O'Brien-2b";
             c.d_prijema = QDate(2025, 1, 11);
         });
@@ -721,7 +757,7 @@ private slots:
             t.ui.answerYes();
             t.act([&] { t.reg.deleteSelected(); });
         } else {
-            t.entry.correct([](Cheque& c) { c.iznos = 2500; });
+            t.entry.correct([](Cheque& c) { c.iznos = Money::fromDinars(2500); });
             t.act([&] { t.reg.correctSelected(); });
         }
         QCOMPARE(t.ui.texts("error"), QStringList{message});
@@ -761,7 +797,7 @@ private slots:
                                 << Operation([](Register& t) {
                                        t.reg.setSelectedRows({0});
                                        t.entry.correct([](Cheque& c) {
-                                           c.iznos = 1234;
+                                           c.iznos = Money::fromDinars(1234);
                                            c.ser_br = "IZMENA";
                                        });
                                        t.act([&] { t.reg.correctSelected(); });
@@ -842,7 +878,7 @@ private slots:
         t.reg.setSelectedRows({0});
         t.entry.correct([&](Cheque& c) {
             c.id_banke = t.b160;
-            c.iznos = 1001;
+            c.iznos = Money::fromDinars(1001);
             c.ser_br = "K";
         });
         t.act([&] { t.reg.correctSelected(); });

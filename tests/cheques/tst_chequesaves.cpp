@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(first.oznaka, QStringLiteral("AC"));
         QCOMPARE(first.d_prijema, QDate(2025, 1, 2));
         QCOMPARE(first.d_dospeca, QDate(2025, 2, 3));
-        QCOMPARE(first.iznos, 1000.0);
+        QCOMPARE(first.iznos.dinars(), 1000.0);
         QVERIFY(first.realizovano);
         QCOMPARE(first.d_realizacije, QDate(2025, 2, 4));
         QCOMPARE(first.br_rn, kAccount);
@@ -261,7 +261,7 @@ private slots:
         app.db.exec("insert into cekovi (id,id_firme,iznos,ser_br) values (100,1,1,'STARI')");
         Cheque c;
         c.id_firme = firm;
-        c.iznos = 10;
+        c.iznos = Money::fromDinars(10);
         c.ser_br = "N1";
         c.d_prijema = QDate(2025, 3, 1);
         c.d_dospeca = QDate(2025, 4, 1);
@@ -299,7 +299,7 @@ private slots:
         Cheque c;
         c.id_firme = firm;
         c.id_banke = 1;
-        c.iznos = 100;
+        c.iznos = Money::fromDinars(100);
         c.ser_br = "K1";
         c.br_rn = kAccount;
         c.d_prijema = QDate(2025, 3, 1);
@@ -368,7 +368,7 @@ private slots:
         e.oznaka = "AC";
         e.d_prijema = QDate(2025, 1, 10);
         e.d_dospeca = QDate(2025, 4, 1);
-        e.iznos = 1500;
+        e.iznos = Money::fromDinars(1500);
         e.realizovano = realised;
         e.d_realizacije = QDate(2025, 4, 20);
         QCOMPARE(duplicateQuestion(cheque, place, e, count), expected);
@@ -463,7 +463,7 @@ private slots:
         o.entry.answer([&](const ScriptedEntry::Form& f, const ChequeEntry::Steps& steps) {
             seriesOffered = bool(steps.saveSeries);
             Cheque c = f.cheque;
-            c.iznos = 1600;
+            c.iznos = Money::fromDinars(1600);
             o.entry.press([&] { return steps.save(c); });
             return ChequeEntry::Entered{};
         });

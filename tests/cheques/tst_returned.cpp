@@ -449,7 +449,7 @@ private slots:
         fresh.id_firme = o.alfa;
         fresh.id_radnje = o.ac;
         fresh.id_banke = o.b160;
-        fresh.iznos = 1500;
+        fresh.iznos = para(150000);
         fresh.d_prijema = day("2025-03-12");
         fresh.d_dospeca = day("2025-04-12");
         fresh.ser_br = "N1";
@@ -716,7 +716,7 @@ private slots:
         Cheque fresh;
         fresh.id_firme = o.alfa;
         fresh.id_banke = o.b160;
-        fresh.iznos = 2000;
+        fresh.iznos = para(200000);
         fresh.d_prijema = day("2025-03-14");
         fresh.d_dospeca = day("2025-04-14");
         fresh.ser_br = "Z1";

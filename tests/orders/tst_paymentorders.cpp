@@ -123,7 +123,7 @@ class TstPaymentOrders : public QObject {
         r.id_prijemno = data().postanska;
         r.datum = datum;
         r.dospece = datum.addDays(4);
-        r.vrednost = data().chequesOf(spec);
+        r.vrednost = Money::fromDinars(data().chequesOf(spec));
         r.firma = QStringLiteral("Alfa d.o.o.");
         r.oznaka = QStringLiteral("C1");
         r.fadresa = QStringLiteral("Kneza Miloša 12");

@@ -656,7 +656,7 @@ private slots:
         f.prompt.answers << [&](const auto&, const auto& leftOut, const auto&) {
             const auto note = [&](int firm, const QDate& from, const QDate& to) {
                 const auto out = leftOut(firm, from, to);
-                said << (out ? QStringLiteral("%1 %2").arg(out->count).arg(out->amount)
+                said << (out ? QStringLiteral("%1 %2").arg(out->count).arg(out->amount.dinars())
                              : QStringLiteral("?"));
             };
             note(f.alfa, QDate(2026, 12, 10), QDate(2026, 12, 17));

@@ -202,7 +202,7 @@ private slots:
             headers << m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         QCOMPARE(headers, (QStringList{"Br.", "DATUM", "BR.SPEC.", "FIRMA", "TRASAT",
                                        "PRIJEMNO MESTO", "IZNOS", "VRAĆENO"}));
-        QCOMPARE(m.row(0).spec.value, 1999.75);
+        QCOMPARE(m.row(0).spec.value.dinars(), 1999.75);
         QCOMPARE(m.index(0, 6).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
                  Qt::AlignRight);
         QCOMPARE(f.reg.statusText(),
@@ -305,7 +305,7 @@ private slots:
             headers << cheques.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         QCOMPARE(headers, (QStringList{"Br.", "OZNAKA", "SER.BROJ", "BR.RAČUNA", "DATUM", "IZNOS",
                                        "VRAĆEN"}));
-        QCOMPARE(cheques.row(1).cek.iznos, 799.25);
+        QCOMPARE(cheques.row(1).cek.iznos.dinars(), 799.25);
         QCOMPARE(cheques.row(1).cek.id_spec, f.s1);
 
         f.reg.selectSpecRows({0, 1});
@@ -417,7 +417,7 @@ private slots:
         QCOMPARE(f.ui.shown[0].title, QStringLiteral("Provera"));
         QCOMPARE(f.valueOf(f.s1), 799.25);
         QCOMPARE(f.reg.specModel().index(0, 6).data().toString(), QStringLiteral("799.25"));
-        QCOMPARE(f.reg.specModel().row(0).spec.value, 799.25);
+        QCOMPARE(f.reg.specModel().row(0).spec.value.dinars(), 799.25);
         QCOMPARE(f.reg.chequeModel().rowCount(), 1);
         const auto out = f.db.rows(
             QStringLiteral("select realizovano,id_spec from cekovi where id=%1").arg(f.c1));
@@ -447,14 +447,14 @@ private slots:
     void takeOutOfAStaleList() {
         Register f;
         f.open();
-        QCOMPARE(f.reg.chequeModel().row(1).cek.iznos, 799.25);
+        QCOMPARE(f.reg.chequeModel().row(1).cek.iznos.dinars(), 799.25);
         f.release();
         f.db.exec(QStringLiteral("update cekovi set iznos=800 where id=%1").arg(f.c2));
         f.db.exec(QStringLiteral("update specifikacije set vrednost=2000.5 where id=%1").arg(f.s1));
 
         f.takeOut({1});
         QCOMPARE(f.valueOf(f.s1), 1200.5);
-        QCOMPARE(f.reg.specModel().row(0).spec.value, 1200.5);
+        QCOMPARE(f.reg.specModel().row(0).spec.value.dinars(), 1200.5);
         QCOMPARE(f.reg.specModel().index(0, 6).data().toString(), QStringLiteral("1,200.50"));
 
         f.takeOut({0});
@@ -533,7 +533,7 @@ private slots:
             QVERIFY(f.shownIds().contains(other));
         } else {
             QCOMPARE(f.shownIds().value(0), f.s1);
-            QCOMPARE(f.reg.specModel().row(0).spec.value, 0.0);
+            QCOMPARE(f.reg.specModel().row(0).spec.value.dinars(), 0.0);
             QCOMPARE(f.reg.chequeModel().rowCount(), 0);
         }
         QVERIFY(f.unsurprised());
@@ -636,7 +636,7 @@ private slots:
         QCOMPARE(f.ui.texts("failure"), QStringList{"izmena odbijena"});
         QCOMPARE(f.chequeIds(), (QList<int>{f.c1, f.c2}));
         QCOMPARE(f.column(f.reg.specModel(), 6), valuesShown);
-        QCOMPARE(f.reg.specModel().row(0).spec.value, 1999.75);
+        QCOMPARE(f.reg.specModel().row(0).spec.value.dinars(), 1999.75);
         const QString linked = QStringLiteral("select id from cekovi where id_spec=%1 and "
                                               "realizovano=true order by id")
                                    .arg(f.s1);

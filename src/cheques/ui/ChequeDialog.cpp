@@ -193,7 +193,7 @@ void ChequeDialog::presetCorrection(const QVector<FilterBox::Entry>& firms,
     unitBox_->selectById(cek.id_radnje);
     if (unitBox_->selectedIndex() < 0)
         unitBox_->selectIndex(0);
-    iznos_->setValue(cek.iznos);
+    iznos_->setValue(cek.iznos.dinars());
     dueEdit_->setDate(cek.d_dospeca);
     receivedEdit_->setDate(cek.d_prijema);
     serBr_->setText(cek.ser_br);
@@ -212,8 +212,8 @@ int ChequeDialog::unitId() const {
 int ChequeDialog::bankId() const {
     return bankBox_->selectedId();
 }
-double ChequeDialog::amount() const {
-    return iznos_->value();
+Money ChequeDialog::amount() const {
+    return Money::fromDinars(iznos_->value());
 }
 QDate ChequeDialog::received() const {
     return receivedEdit_->date();
@@ -267,7 +267,7 @@ bool ChequeDialog::fieldsPass() {
         return false;
     }
     // The limits as they are on the options tab right now.
-    if (auto why = amountRefusal(iznos_->value(), s_.options.cekLimitMin, s_.options.cekLimitMax)) {
+    if (auto why = amountRefusal(amount(), s_.options.cekLimitMin, s_.options.cekLimitMax)) {
         refuse(*why, iznos_);
         return false;
     }

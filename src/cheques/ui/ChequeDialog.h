@@ -57,7 +57,7 @@ public:
     int firmId() const;
     int unitId() const; // -1 without a unit
     int bankId() const;
-    double amount() const;
+    Money amount() const;
     QDate received() const;
     QDate due() const;
     QString serial() const;

@@ -122,7 +122,7 @@ void ChequeSeriesDialog::updateSeries() {
 
     seriesList_->clear();
     QList<QTreeWidgetItem*> items;
-    double total = 0;
+    Money total;
     for (size_t i = 0; i < series_.size(); ++i) {
         const Cheque& c = series_[i];
         auto* item = new QTreeWidgetItem(QStringList{

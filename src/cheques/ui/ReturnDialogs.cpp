@@ -134,7 +134,7 @@ FollowUpDialog::FollowUpDialog(const UiServices& ui, const ReturnForms::FollowUp
     if (form.step == returns::FollowUp::Payment) {
         amountEdit_ = new NumberEdit(QStringLiteral("amountEdit"), 2, true, this);
         amountEdit_->setMaximum(1e12);
-        amountEdit_->setValue(r.outstanding().stored());
+        amountEdit_->setValue(r.outstanding().dinars());
         grid->addWidget(controls::boldLabel(QStringLiteral("Naplaćeni iznos:"), this), 1, 0);
         grid->addWidget(amountEdit_, 1, 1, Qt::AlignLeft);
     }
@@ -171,7 +171,7 @@ returns::FollowUpEntry FollowUpDialog::entry() const {
     e.step = form_.step;
     e.date = dateEdit_->date();
     if (amountEdit_)
-        e.amount = Money::fromStored(amountEdit_->value());
+        e.amount = Money::fromDinars(amountEdit_->value());
     return e;
 }
 
@@ -216,7 +216,7 @@ bool WindowReturnForms::enterReplacement(const ReturnedCheque& returned,
     preset.id_firme = returned.firmId;
     preset.id_radnje = returned.unitId;
     preset.id_banke = returned.bankId;
-    preset.iznos = returned.outstanding().stored();
+    preset.iznos = returned.outstanding();
     preset.d_prijema = s_.cheque.clock.today();
     preset.d_dospeca = preset.d_prijema;
     preset.br_rn = returned.account;
