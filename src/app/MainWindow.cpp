@@ -6,6 +6,7 @@
 #include "DbError.h"
 #include "FirmsTab.h"
 #include "Glyphs.h"
+#include "InflowTab.h"
 #include "InfoTab.h"
 #include "WindowInteraction.h"
 #include "LazyTab.h"
@@ -26,6 +27,7 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -86,6 +88,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
                        },
                        pages_),
                    QStringLiteral("Info"));
+    pages_->addTab(inflow_, QStringLiteral("Priliv"));
 
     // The caption names the product, its version and the system.
     setWindowTitle(windowCaption(version, operatingSystemName()));
@@ -292,6 +295,33 @@ void MainWindow::buildTabs() {
             return t;
         },
         pages_);
+    inflow_ = new LazyTab(
+        "inflowPage",
+        [this](QWidget* p) {
+            // A bar opens the cheque register with its cheques: the register's
+            // own showing (which resets its filter boxes) is left out.
+            const auto showCheques = [this](const ChequeFilter& f) {
+                ChequesTab* register_ = chequesTab();
+                {
+                    const QSignalBlocker quiet(pages_);
+                    pages_->setCurrentWidget(cheques_);
+                }
+                register_->showCheques(f);
+                if (auto* list = register_->findChild<RegisterView*>())
+                    list->setFocus();
+            };
+            return new InflowTab(
+                {uiServices(),
+                 session_.inflow(),
+                 session_.firms(),
+                 session_.banks(),
+                 services_.clock,
+                 session_.settings(),
+                 {services_.ui, session_.printers(), services_.clock, session_.programDir()},
+                 showCheques},
+                p);
+        },
+        pages_);
 }
 
 OptionsTab* MainWindow::optionsTab() const {
@@ -312,6 +342,9 @@ SpecsTab* MainWindow::specsTab() const {
 
 TabPage* MainWindow::page(int index) const {
     return qobject_cast<TabPage*>(pages_->widget(index));
+}
+InflowTab* MainWindow::inflowTab() const {
+    return static_cast<InflowTab*>(inflow_->realize());
 }
 
 void MainWindow::applySettings() {

@@ -13,6 +13,7 @@ class BanksTab;
 class ChequesTab;
 class Clock;
 class FirmsTab;
+class InflowTab;
 class InfoTab;
 class WindowInteraction;
 class LazyTab;
@@ -77,6 +78,7 @@ public:
     BanksTab* banksTab() const;
     ChequesTab* chequesTab() const;
     SpecsTab* specsTab() const;
+    InflowTab* inflowTab() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -108,6 +110,7 @@ private:
     LazyTab* banks_ = nullptr;
     LazyTab* cheques_ = nullptr;
     LazyTab* specs_ = nullptr;
+    LazyTab* inflow_ = nullptr;
 
     bool started_ = false;
     bool shownOnce_ = false;

@@ -61,7 +61,8 @@ QString TableModel::text(int row, int column, bool sheet) const {
         return figures_->slotName(slot);
     }
     if (column == kSeriesColumn) {
-        if (isTotalRow(row) || !rows_[size_t(row)].series)
+        // The overdue bar's row is named by its period column alone.
+        if (isTotalRow(row) || !rows_[size_t(row)].series || rows_[size_t(row)].slot == 0)
             return {};
         return seriesName(*rows_[size_t(row)].series);
     }

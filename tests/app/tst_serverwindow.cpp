@@ -59,7 +59,7 @@ QByteArray baza(const QString& host, int port, const QString& database,
 
 // The Info tab shown, and what it says of the connection.
 QString infoLink(MainWindow& w) {
-    w.pages()->setCurrentIndex(w.pages()->count() - 1);
+    w.pages()->setCurrentWidget(w.findChild<QWidget*>("infoPage"));
     auto* label = w.findChild<QLabel*>("serverLinkLabel");
     return label && label->isVisibleTo(&w) ? label->text() : QStringLiteral("(no line)");
 }

@@ -297,6 +297,50 @@ void ChequesTab::showDeadlines(const DeadlineNotice& n) {
     onlyUnrealisedCheck_->setChecked(true);
 }
 
+void ChequesTab::showCheques(const ChequeFilter& f) {
+    WaitScope wait(s_.ui.wait);
+    const QSignalBlocker b1(receivedFromEdit_), b2(receivedToEdit_), b3(dueFromEdit_),
+        b4(dueToEdit_), b5(serBr_), b6(onlyUnrealisedCheck_);
+    firmFilter_->setEntriesWithAll(s_.firms.firmEntries());
+    firmFilter_->selectIndex(0);
+    if (f.firm)
+        firmFilter_->selectById(*f.firm);
+    unitFilter_->clearEntries();
+    unitFilter_->addAllEntry();
+    unitFilter_->selectIndex(0);
+    unitFilter_->setEnabled(firmFilter_->restricts());
+    if (firmFilter_->restricts()) {
+        unitFilter_->setEntriesWithAll(s_.firms.unitEntries(firmFilter_->selectedId()));
+        unitFilter_->selectIndex(0);
+        if (f.unit)
+            unitFilter_->selectById(*f.unit);
+    }
+    bankFilter_->setEntriesWithAll(s_.banks.bankEntries());
+    bankFilter_->selectIndex(0);
+    if (f.bank)
+        bankFilter_->selectById(*f.bank);
+    receivedFromEdit_->setDate(f.receivedFrom);
+    receivedToEdit_->setDate(f.receivedTo);
+    dueFromEdit_->setDate(f.dueFrom);
+    dueToEdit_->setDate(f.dueTo);
+    serBr_->setText(f.serial);
+    onlyUnrealisedCheck_->setChecked(f.onlyUnrealised);
+    std::vector<ChequeRow> rows = s_.cheques.list(f, model_->rows().size());
+    rule_ = currentRule();
+    {
+        const QScopedValueRollback hold(holdingStatus_, true);
+        model_->setRows(std::move(rows));
+        if (model_->rowCount() > 0)
+            chequeList_->selectOnly(0);
+    }
+    updateStatus();
+    updateCorrectButton();
+    if (f.specifiedFrom.isValid())
+        s_.showStatus(QStringLiteral(" Čekovi na specifikacijama od ") +
+                      fmt::listDate(f.specifiedFrom) + QStringLiteral(" do ") +
+                      fmt::listDate(f.specifiedTo));
+}
+
 QWidget* ChequesTab::buildFilterPanel() {
     auto* filter = new QGroupBox(QStringLiteral("Filter/pretraga: "), this);
     firmFilter_ = new FilterBox(QStringLiteral("firmFilter"), filter);

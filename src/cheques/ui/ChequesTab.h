@@ -87,6 +87,12 @@ public:
     const DepositRule& depositRule() const { return rule_; }
     const DepositColours& depositColours() const { return colours_; }
     void showDeadlines(const DeadlineNotice& notice);
+    // The register as another view asks for it (a bar of the inflow view):
+    // the filter boxes filled anew and set to the filter's firm, unit and
+    // bank, its dates and its choice of realised cheques, and the list
+    // loaded by the filter, with the dates of specifications that the panel
+    // has no field for; the next load follows the panel again.
+    void showCheques(const ChequeFilter& f);
     // The list without the deposit marks and the status text without its
     // addition (as a baseline to measure the marking against).
     void setDepositMarking(bool on);
