@@ -16,6 +16,7 @@ if paths=$(scripts/windows/build-qt.sh --cached); then
     libpq=$(sed -n 's/^LIBPQ=//p' <<<"$paths")
     scripts/windows/package.sh "$qt" "$sqlite" "$libpq"
     export TALIRO_WINDOWS_ZIP="$PWD/dist/TALIRO-windows.zip"
+    export TALIRO_WINDOWS_SETUP="$PWD/dist/TALIRO-setup.exe"
     export TALIRO_SQLITE_EXE="$sqlite/bin/sqlite3.exe"
 else
     echo "Qt, SQLite or libpq for Windows is not built on this machine: the Windows package checks are skipped (./windows.sh builds them once)."

@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, running and testing TALIRO APP
 # need, when any is missing. Needs root or sudo for the installation itself.
 # With --windows it also installs what building the Windows package from
-# Debian's sources and checking it under Wine need (./windows.sh).
+# Debian's sources (the zip and the installer) and checking it under Wine
+# need (./windows.sh).
 set -euo pipefail
 
 packages=(
@@ -19,7 +20,7 @@ packages=(
 )
 if [ "${1:-}" = "--windows" ]; then
     packages+=(
-        dpkg-dev make tcl perl zip unzip
+        dpkg-dev make tcl perl zip unzip nsis
         ghostscript fonts-dejavu-core
     )
 fi

@@ -74,14 +74,14 @@ Data makeData(int specCount) {
 // query with an index on id_spec would.
 class SpecCheques : public report::DataSet {
 public:
-    SpecCheques(const Data& d, const report::DataSet& master) : m_data(d), m_master(master) {}
+    SpecCheques(const Data& d, const report::DataSet& master) : data_(d), master_(master) {}
     void first() override {
-        const int spec = m_master.value("id").toInt();
-        m_rows = spec >= 1 && spec <= m_data.cheques.size() ? &m_data.cheques[spec - 1] : nullptr;
-        m_pos = 0;
+        const int spec = master_.value("id").toInt();
+        rows_ = spec >= 1 && spec <= data_.cheques.size() ? &data_.cheques[spec - 1] : nullptr;
+        pos_ = 0;
     }
-    bool eof() const override { return !m_rows || m_pos >= m_rows->size(); }
-    void next() override { ++m_pos; }
+    bool eof() const override { return !rows_ || pos_ >= rows_->size(); }
+    void next() override { ++pos_; }
     bool hasColumn(const QString& name) const override {
         return kColumns.contains(name, Qt::CaseInsensitive);
     }
@@ -90,15 +90,15 @@ public:
             return {};
         for (int c = 0; c < kColumns.size(); ++c)
             if (kColumns[c].compare(name, Qt::CaseInsensitive) == 0)
-                return (*m_rows)[m_pos][c];
+                return (*rows_)[pos_][c];
         return {};
     }
 
 private:
-    const Data& m_data;
-    const report::DataSet& m_master;
-    const QList<QVariantList>* m_rows = nullptr;
-    qsizetype m_pos = 0;
+    const Data& data_;
+    const report::DataSet& master_;
+    const QList<QVariantList>* rows_ = nullptr;
+    qsizetype pos_ = 0;
 };
 
 struct EngineRun {

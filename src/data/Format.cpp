@@ -15,12 +15,35 @@ QString money(double value) {
     return s;
 }
 
-QString listDate(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy.")); }
+QString money(Money value) {
+    QLocale loc;
+    loc.setNumberOptions(loc.numberOptions() & ~QLocale::OmitGroupSeparator);
+    // Whole dinars and the para apart: no floating point between the sum and
+    // what is shown, however large it is.
+    const qint64 para = value.para();
+    const qint64 magnitude = para < 0 ? -para : para;
+    QString s = loc.toString(magnitude / 100);
+    s += loc.decimalPoint();
+    s += QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    if (para < 0)
+        s.prepend(loc.negativeSign());
+    return s;
+}
 
-QString rowNumber(int number) { return QString::number(number) + QLatin1Char('.'); }
+QString listDate(const QDate& date) {
+    return date.toString(QStringLiteral("dd.MM.yyyy."));
+}
 
-QString sheetDate(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
+QString rowNumber(int number) {
+    return QString::number(number) + QLatin1Char('.');
+}
 
-QString yesNo(bool value) { return value ? QStringLiteral("da") : QStringLiteral("ne"); }
+QString sheetDate(const QDate& date) {
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString yesNo(bool value) {
+    return value ? QStringLiteral("da") : QStringLiteral("ne");
+}
 
 } // namespace fmt

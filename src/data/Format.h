@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QDate>
 #include <QString>
 
@@ -9,6 +11,7 @@ namespace fmt {
 
 // "#,##0.00": thousands grouped, two decimals.
 QString money(double value);
+QString money(Money value);
 // "dd.mm.yyyy." as the lists show dates.
 QString listDate(const QDate& date);
 // "N." for the "Br." column.

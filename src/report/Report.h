@@ -69,14 +69,14 @@ public:
 private:
     bool fail(const QString& message);
 
-    std::unique_ptr<Template> m_template;
-    QString m_errorText;
-    QString m_title;
-    QString m_mainDataSet;
-    QDate m_date;
-    QPageSize m_pageSize;
-    QHash<QString, DataSet*> m_dataSets; // by lower-case name
-    PreparedReport m_prepared;
+    std::unique_ptr<Template> template_;
+    QString errorText_;
+    QString title_;
+    QString mainDataSet_;
+    QDate date_;
+    QPageSize pageSize_;
+    QHash<QString, DataSet*> dataSets_; // by lower-case name
+    PreparedReport prepared_;
 };
 
 } // namespace report

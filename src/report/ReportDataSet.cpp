@@ -7,81 +7,81 @@ ListDataSet::ListDataSet(const QList<QVariantMap>& rows, const QStringList& colu
 }
 
 void ListDataSet::setRows(const QList<QVariantMap>& rows, const QStringList& columns) {
-    m_columns = columns;
-    if (m_columns.isEmpty()) {
+    columns_ = columns;
+    if (columns_.isEmpty()) {
         for (const QVariantMap& row : rows)
             for (auto it = row.keyBegin(); it != row.keyEnd(); ++it)
-                if (!m_columns.contains(*it, Qt::CaseInsensitive))
-                    m_columns.append(*it);
+                if (!columns_.contains(*it, Qt::CaseInsensitive))
+                    columns_.append(*it);
     }
-    m_index.clear();
-    for (int i = 0; i < m_columns.size(); ++i) {
-        m_index.insert(m_columns[i], i);
-        m_index.insert(m_columns[i].toLower(), i);
+    index_.clear();
+    for (int i = 0; i < columns_.size(); ++i) {
+        index_.insert(columns_[i], i);
+        index_.insert(columns_[i].toLower(), i);
     }
-    m_rows.clear();
-    m_rows.reserve(rows.size());
+    rows_.clear();
+    rows_.reserve(rows.size());
     for (const QVariantMap& row : rows) {
-        QVariantList values(m_columns.size());
+        QVariantList values(columns_.size());
         for (auto it = row.cbegin(); it != row.cend(); ++it) {
             const int c = columnIndex(it.key());
             if (c >= 0)
                 values[c] = it.value();
         }
-        m_rows.append(values);
+        rows_.append(values);
     }
-    m_visible.clear();
-    m_pos = 0;
-    if (!m_master) {
-        for (int i = 0; i < m_rows.size(); ++i)
-            m_visible.append(i);
+    visible_.clear();
+    pos_ = 0;
+    if (!master_) {
+        for (int i = 0; i < rows_.size(); ++i)
+            visible_.append(i);
     }
-    m_detailColumn = m_master ? columnIndex(m_detailColumnName) : -1;
+    detailColumn_ = master_ ? columnIndex(detailColumnName_) : -1;
 }
 
 void ListDataSet::setMasterLink(const DataSet* master, const QString& masterColumn,
                                 const QString& detailColumn) {
-    m_master = master;
-    m_masterColumn = masterColumn;
-    m_detailColumnName = detailColumn;
-    m_detailColumn = master ? columnIndex(detailColumn) : -1;
-    m_visible.clear();
-    m_pos = 0;
+    master_ = master;
+    masterColumn_ = masterColumn;
+    detailColumnName_ = detailColumn;
+    detailColumn_ = master ? columnIndex(detailColumn) : -1;
+    visible_.clear();
+    pos_ = 0;
 }
 
 int ListDataSet::columnIndex(const QString& name) const {
-    auto it = m_index.constFind(name);
-    if (it == m_index.cend())
-        it = m_index.constFind(name.toLower());
-    return it == m_index.cend() ? -1 : it.value();
+    auto it = index_.constFind(name);
+    if (it == index_.cend())
+        it = index_.constFind(name.toLower());
+    return it == index_.cend() ? -1 : it.value();
 }
 
 void ListDataSet::first() {
-    ++m_firstCalls;
-    m_pos = 0;
-    m_visible.clear();
-    if (!m_master) {
-        for (int i = 0; i < m_rows.size(); ++i)
-            m_visible.append(i);
+    ++firstCalls_;
+    pos_ = 0;
+    visible_.clear();
+    if (!master_) {
+        for (int i = 0; i < rows_.size(); ++i)
+            visible_.append(i);
         return;
     }
-    if (m_master->eof() || m_detailColumn < 0)
+    if (master_->eof() || detailColumn_ < 0)
         return;
-    const QVariant key = m_master->value(m_masterColumn);
+    const QVariant key = master_->value(masterColumn_);
     if (key.isNull())
         return;
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i][m_detailColumn] == key)
-            m_visible.append(i);
+    for (int i = 0; i < rows_.size(); ++i)
+        if (rows_[i][detailColumn_] == key)
+            visible_.append(i);
 }
 
 bool ListDataSet::eof() const {
-    return m_pos >= m_visible.size();
+    return pos_ >= visible_.size();
 }
 
 void ListDataSet::next() {
-    if (m_pos < m_visible.size())
-        ++m_pos;
+    if (pos_ < visible_.size())
+        ++pos_;
 }
 
 bool ListDataSet::hasColumn(const QString& name) const {
@@ -89,10 +89,10 @@ bool ListDataSet::hasColumn(const QString& name) const {
 }
 
 QVariant ListDataSet::value(const QString& name) const {
-    if (m_pos >= m_visible.size())
+    if (pos_ >= visible_.size())
         return {};
     const int c = columnIndex(name);
-    return c < 0 ? QVariant() : m_rows[m_visible[m_pos]][c];
+    return c < 0 ? QVariant() : rows_[visible_[pos_]][c];
 }
 
 } // namespace report

@@ -41,10 +41,10 @@ public:
     void setMasterLink(const DataSet* master, const QString& masterColumn,
                        const QString& detailColumn);
 
-    QStringList columns() const { return m_columns; }
-    qsizetype rowCount() const { return m_rows.size(); }
+    QStringList columns() const { return columns_; }
+    qsizetype rowCount() const { return rows_.size(); }
     // How often first() ran: a detail is re-read once per master row.
-    int firstCalls() const { return m_firstCalls; }
+    int firstCalls() const { return firstCalls_; }
 
     void first() override;
     bool eof() const override;
@@ -55,16 +55,16 @@ public:
 private:
     int columnIndex(const QString& name) const;
 
-    QStringList m_columns;
-    QHash<QString, int> m_index; // by the name as given and in lower case
-    QList<QVariantList> m_rows;
-    QList<int> m_visible; // rows of the current master (all rows without a link)
-    qsizetype m_pos = 0;
-    int m_firstCalls = 0;
-    const DataSet* m_master = nullptr;
-    QString m_masterColumn;
-    QString m_detailColumnName;
-    int m_detailColumn = -1;
+    QStringList columns_;
+    QHash<QString, int> index_; // by the name as given and in lower case
+    QList<QVariantList> rows_;
+    QList<int> visible_; // rows of the current master (all rows without a link)
+    qsizetype pos_ = 0;
+    int firstCalls_ = 0;
+    const DataSet* master_ = nullptr;
+    QString masterColumn_;
+    QString detailColumnName_;
+    int detailColumn_ = -1;
 };
 
 } // namespace report

@@ -25,10 +25,17 @@ bool isNumberFormat(const QString& format) {
     return format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'));
 }
 
-QString formatNumber(double value, const QString& format, const QLocale& locale) {
-    if (!std::isfinite(value))
-        return QString::number(value);
-    // The numeric part is the run of # 0 , . ; the rest is literal text.
+namespace {
+
+// A number pattern split into its parts: the run of # 0 , . and the literal
+// text around it.
+struct NumberPattern {
+    QString prefix, suffix;
+    bool grouping = false;
+    int minInt = 0, minFrac = 0, maxFrac = 0;
+};
+
+NumberPattern numberPattern(const QString& format) {
     const auto isNumeric = [](QChar c) {
         return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') ||
                c == QLatin1Char('.');
@@ -39,36 +46,37 @@ QString formatNumber(double value, const QString& format, const QLocale& locale)
     qsizetype end = begin;
     while (end < format.size() && isNumeric(format[end]))
         ++end;
-    const QString prefix = format.left(begin);
-    const QString suffix = format.mid(end);
+    NumberPattern p;
+    p.prefix = format.left(begin);
+    p.suffix = format.mid(end);
     const QString pattern = format.mid(begin, end - begin);
     const qsizetype point = pattern.indexOf(QLatin1Char('.'));
     const QString intPart = point < 0 ? pattern : pattern.left(point);
     const QString fracPart = point < 0 ? QString() : pattern.mid(point + 1);
-    const bool grouping = intPart.contains(QLatin1Char(','));
-    const int minInt = int(intPart.count(QLatin1Char('0')));
-    const int minFrac = int(fracPart.count(QLatin1Char('0')));
-    const int maxFrac = int(fracPart.count(QLatin1Char('0')) + fracPart.count(QLatin1Char('#')));
+    p.grouping = intPart.contains(QLatin1Char(','));
+    p.minInt = int(intPart.count(QLatin1Char('0')));
+    p.minFrac = int(fracPart.count(QLatin1Char('0')));
+    p.maxFrac = int(fracPart.count(QLatin1Char('0')) + fracPart.count(QLatin1Char('#')));
+    return p;
+}
 
-    QString digits = QString::number(std::fabs(value), 'f', maxFrac);
-    QString intDigits = digits;
-    QString fracDigits;
-    if (const qsizetype p = digits.indexOf(QLatin1Char('.')); p >= 0) {
-        intDigits = digits.left(p);
-        fracDigits = digits.mid(p + 1);
-    }
-    while (fracDigits.size() > minFrac && fracDigits.endsWith(QLatin1Char('0')))
+// The text of a number whose digits are already rounded to the pattern's
+// decimals: optional decimals dropped, grouping and the locale's signs.
+QString assembleNumber(const NumberPattern& p, bool negativeValue, QString intDigits,
+                       QString fracDigits, const QLocale& locale) {
+    while (fracDigits.size() > p.minFrac && fracDigits.endsWith(QLatin1Char('0')))
         fracDigits.chop(1);
-    if (intDigits == QLatin1String("0") && minInt == 0)
+    if (intDigits == QLatin1String("0") && p.minInt == 0)
         intDigits.clear();
-    while (intDigits.size() < minInt)
+    while (intDigits.size() < p.minInt)
         intDigits.prepend(QLatin1Char('0'));
-    const bool negative = value < 0 && (intDigits.count(QLatin1Char('0')) != intDigits.size() ||
-                                        fracDigits.count(QLatin1Char('0')) != fracDigits.size());
+    const bool negative =
+        negativeValue && (intDigits.count(QLatin1Char('0')) != intDigits.size() ||
+                          fracDigits.count(QLatin1Char('0')) != fracDigits.size());
     QString out;
     if (negative)
         out += locale.negativeSign();
-    if (grouping) {
+    if (p.grouping) {
         const QString sep = locale.groupSeparator();
         for (qsizetype i = 0; i < intDigits.size(); ++i) {
             if (i > 0 && (intDigits.size() - i) % 3 == 0)
@@ -82,7 +90,62 @@ QString formatNumber(double value, const QString& format, const QLocale& locale)
         out += locale.decimalPoint() + fracDigits;
     if (out.isEmpty() || out == locale.negativeSign())
         out += QLatin1Char('0');
-    return prefix + out + suffix;
+    return p.prefix + out + p.suffix;
+}
+
+// Whole and fractional digits of |hundredths| / 100 rounded to `decimals`
+// places, half away from zero, in whole numbers only.
+void hundredthsDigits(qint64 hundredths, int decimals, QString* intDigits, QString* fracDigits) {
+    quint64 magnitude = hundredths < 0 ? 0 - quint64(hundredths) : quint64(hundredths);
+    if (decimals >= 2) {
+        *intDigits = QString::number(magnitude / 100);
+        *fracDigits = QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0')) +
+                      QString(decimals - 2, QLatin1Char('0'));
+        return;
+    }
+    const quint64 step = decimals == 1 ? 10 : 100;
+    magnitude = magnitude / step + (magnitude % step >= step / 2 ? 1 : 0);
+    const quint64 unit = decimals == 1 ? 10 : 1;
+    *intDigits = QString::number(magnitude / unit);
+    *fracDigits = decimals == 1 ? QString::number(magnitude % unit) : QString();
+}
+
+// Past this a sum is shown as a floating-point number would be (plainNumber).
+constexpr qint64 kPlainHundredthsLimit = 100'000'000'000'000'000;
+
+} // namespace
+
+QString formatNumber(double value, const QString& format, const QLocale& locale) {
+    if (!std::isfinite(value))
+        return QString::number(value);
+    const NumberPattern p = numberPattern(format);
+    const QString digits = QString::number(std::fabs(value), 'f', p.maxFrac);
+    QString intDigits = digits;
+    QString fracDigits;
+    if (const qsizetype point = digits.indexOf(QLatin1Char('.')); point >= 0) {
+        intDigits = digits.left(point);
+        fracDigits = digits.mid(point + 1);
+    }
+    return assembleNumber(p, value < 0, intDigits, fracDigits, locale);
+}
+
+QString formatHundredths(qint64 hundredths, const QString& format, const QLocale& locale) {
+    if (hundredths >= kPlainHundredthsLimit || hundredths <= -kPlainHundredthsLimit)
+        return formatValue(QVariant(double(hundredths) / 100), format, locale);
+    QString intDigits, fracDigits;
+    if (isNumberFormat(format)) {
+        const NumberPattern p = numberPattern(format);
+        hundredthsDigits(hundredths, p.maxFrac, &intDigits, &fracDigits);
+        return assembleNumber(p, hundredths < 0, intDigits, fracDigits, locale);
+    }
+    // As plainNumber shows a number: no grouping, no trailing zeros.
+    hundredthsDigits(hundredths, 2, &intDigits, &fracDigits);
+    while (fracDigits.endsWith(QLatin1Char('0')))
+        fracDigits.chop(1);
+    if (fracDigits.isEmpty())
+        return QString::number(hundredths / 100);
+    return (hundredths < 0 ? locale.negativeSign() : QString()) + intDigits +
+           locale.decimalPoint() + fracDigits;
 }
 
 QString formatDate(const QDateTime& value, const QString& format, const QLocale& locale) {

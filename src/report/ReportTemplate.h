@@ -89,7 +89,22 @@ struct Object {
     int styleIndex = -1;
     int penIndex = -1;   // frame of a memo, outline of a line or rectangle
     int brushIndex = -1; // fill
+
+    // A memo whose text has no expression in it: the same for every row.
+    bool constantText() const {
+        if (literal)
+            return true;
+        for (const Segment& s : segments)
+            if (s.kind != Segment::Literal)
+                return false;
+        return true;
+    }
 };
+
+// Stand-ins for the page number and the page count in a memo's evaluated
+// text until the pages are known (Unicode non-characters: never in data).
+constexpr char16_t kPageMarker = 0xFDD0;
+constexpr char16_t kTotalMarker = 0xFDD1;
 
 struct Band {
     BandType type = BandType::MasterData;

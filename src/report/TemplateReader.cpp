@@ -37,21 +37,21 @@ const QHash<QString, BandType>& bandTypes() {
 // any attribute that is not expected or whose value is bad.
 class Attributes {
 public:
-    Attributes(const QXmlStreamReader& xml, QString* error) : m_error(error) {
+    Attributes(const QXmlStreamReader& xml, QString* error) : error_(error) {
         for (const QXmlStreamAttribute& a : xml.attributes())
-            m_values.insert(a.name().toString(), a.value().toString());
+            values_.insert(a.name().toString(), a.value().toString());
     }
-    bool has(const QString& name) const { return m_values.contains(name); }
+    bool has(const QString& name) const { return values_.contains(name); }
     QString text(const QString& name, const QString& fallback = {}) {
-        m_used.insert(name);
-        return m_values.value(name, fallback);
+        used_.insert(name);
+        return values_.value(name, fallback);
     }
     qreal number(const QString& name, qreal fallback, bool positive = false) {
-        m_used.insert(name);
-        if (!m_values.contains(name))
+        used_.insert(name);
+        if (!values_.contains(name))
             return fallback;
         bool ok = false;
-        const qreal v = m_values[name].trimmed().toDouble(&ok);
+        const qreal v = values_[name].trimmed().toDouble(&ok);
         if (!ok || (positive && v <= 0) || v < 0)
             bad(name, positive ? QStringLiteral("pozitivan broj milimetara")
                                : QStringLiteral("broj milimetara"));
@@ -59,20 +59,20 @@ public:
     }
     qreal coordinate(const QString& name, qreal fallback) {
         // Lines may run up or left: their ends may be below zero.
-        m_used.insert(name);
-        if (!m_values.contains(name))
+        used_.insert(name);
+        if (!values_.contains(name))
             return fallback;
         bool ok = false;
-        const qreal v = m_values[name].trimmed().toDouble(&ok);
+        const qreal v = values_[name].trimmed().toDouble(&ok);
         if (!ok)
             bad(name, QStringLiteral("broj milimetara"));
         return ok ? v : fallback;
     }
     bool flag(const QString& name, bool fallback) {
-        m_used.insert(name);
-        if (!m_values.contains(name))
+        used_.insert(name);
+        if (!values_.contains(name))
             return fallback;
-        const QString v = m_values[name].trimmed().toLower();
+        const QString v = values_[name].trimmed().toLower();
         if (v == QLatin1String("true") || v == QLatin1String("1"))
             return true;
         if (v == QLatin1String("false") || v == QLatin1String("0"))
@@ -81,10 +81,10 @@ public:
         return fallback;
     }
     QColor color(const QString& name, const QColor& fallback) {
-        m_used.insert(name);
-        if (!m_values.contains(name))
+        used_.insert(name);
+        if (!values_.contains(name))
             return fallback;
-        const QString v = m_values[name].trimmed();
+        const QString v = values_[name].trimmed();
         if (v == QLatin1String("none"))
             return QColor();
         const QColor c = QColor::fromString(v);
@@ -94,10 +94,10 @@ public:
     }
     template <typename T>
     T choice(const QString& name, const QHash<QString, T>& options, T fallback) {
-        m_used.insert(name);
-        if (!m_values.contains(name))
+        used_.insert(name);
+        if (!values_.contains(name))
             return fallback;
-        const auto it = options.constFind(m_values[name].trimmed().toLower());
+        const auto it = options.constFind(values_[name].trimmed().toLower());
         if (it == options.cend()) {
             QStringList keys = options.keys();
             keys.sort();
@@ -107,26 +107,26 @@ public:
         return it.value();
     }
     void bad(const QString& name, const QString& expected) {
-        if (m_error->isEmpty())
-            *m_error = QStringLiteral("neispravna vrednost atributa %1=\"%2\" (očekuje se: %3)")
-                           .arg(name, m_values.value(name), expected);
+        if (error_->isEmpty())
+            *error_ = QStringLiteral("neispravna vrednost atributa %1=\"%2\" (očekuje se: %3)")
+                          .arg(name, values_.value(name), expected);
     }
     // Call after every attribute was read: names any left unread.
     void checkUnknown(const QString& element) {
-        if (!m_error->isEmpty())
+        if (!error_->isEmpty())
             return;
-        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-            if (!m_used.contains(it.key())) {
-                *m_error =
+        for (auto it = values_.cbegin(); it != values_.cend(); ++it)
+            if (!used_.contains(it.key())) {
+                *error_ =
                     QStringLiteral("nepoznat atribut \"%1\" elementa <%2>").arg(it.key(), element);
                 return;
             }
     }
 
 private:
-    QHash<QString, QString> m_values;
-    QSet<QString> m_used;
-    QString* m_error;
+    QHash<QString, QString> values_;
+    QSet<QString> used_;
+    QString* error_;
 };
 
 void readFont(Attributes& a, FontSpec* font) {
@@ -180,89 +180,88 @@ QPageSize namedPageSize(const QString& name, bool* ok) {
 
 class Reader {
 public:
-    Reader(const QByteArray& data, const QString& fileName) : m_xml(data) {
-        m_template.fileName = fileName;
-        m_template.defaultFont.family = QStringLiteral("DejaVu Sans");
+    Reader(const QByteArray& data, const QString& fileName) : xml_(data) {
+        template_.fileName = fileName;
+        template_.defaultFont.family = QStringLiteral("DejaVu Sans");
     }
 
     std::optional<Template> read(QString* error) {
         readDocument();
-        if (m_error.isEmpty() && m_xml.hasError()) {
-            m_error = QStringLiteral("neispravan XML (%1)").arg(m_xml.errorString());
-            m_line = m_xml.lineNumber();
+        if (error_.isEmpty() && xml_.hasError()) {
+            error_ = QStringLiteral("neispravan XML (%1)").arg(xml_.errorString());
+            line_ = xml_.lineNumber();
         }
-        if (!m_error.isEmpty()) {
+        if (!error_.isEmpty()) {
             *error = QStringLiteral("Greška u šablonu izveštaja \"%1\", red %2: %3.")
-                         .arg(m_template.fileName)
-                         .arg(m_line)
-                         .arg(m_error);
+                         .arg(template_.fileName)
+                         .arg(line_)
+                         .arg(error_);
             return std::nullopt;
         }
-        return std::move(m_template);
+        return std::move(template_);
     }
 
 private:
     bool failed() {
-        if (!m_error.isEmpty())
+        if (!error_.isEmpty())
             return true;
-        return m_xml.hasError();
+        return xml_.hasError();
     }
     void failAt(qint64 line, const QString& message) {
-        if (m_error.isEmpty()) {
-            m_error = message;
-            m_line = line;
+        if (error_.isEmpty()) {
+            error_ = message;
+            line_ = line;
         }
     }
     void unknownElement() {
-        failAt(m_xml.lineNumber(),
-               QStringLiteral("nepoznat element <%1>").arg(m_xml.name().toString()));
+        failAt(xml_.lineNumber(),
+               QStringLiteral("nepoznat element <%1>").arg(xml_.name().toString()));
     }
     // Attribute errors are reported at the element's line.
     bool checkAttributes(Attributes& a, const QString& element, qint64 line) {
         a.checkUnknown(element);
-        if (!m_attrError.isEmpty()) {
-            failAt(line, m_attrError);
+        if (!attrError_.isEmpty()) {
+            failAt(line, attrError_);
             return false;
         }
         return true;
     }
 
     void readDocument() {
-        if (!m_xml.readNextStartElement()) {
-            if (!m_xml.hasError())
-                failAt(m_xml.lineNumber(), QStringLiteral("nema elementa <report>"));
+        if (!xml_.readNextStartElement()) {
+            if (!xml_.hasError())
+                failAt(xml_.lineNumber(), QStringLiteral("nema elementa <report>"));
             return;
         }
-        if (m_xml.name() != QLatin1String("report")) {
-            failAt(m_xml.lineNumber(),
-                   QStringLiteral("koreni element mora biti <report>, a ne <%1>")
-                       .arg(m_xml.name().toString()));
+        if (xml_.name() != QLatin1String("report")) {
+            failAt(xml_.lineNumber(), QStringLiteral("koreni element mora biti <report>, a ne <%1>")
+                                          .arg(xml_.name().toString()));
             return;
         }
-        const qint64 line = m_xml.lineNumber();
-        Attributes a(m_xml, &m_attrError);
-        m_template.title = a.text(QStringLiteral("title"));
-        m_template.defaultFont.family =
-            a.text(QStringLiteral("font-family"), m_template.defaultFont.family);
-        m_template.defaultFont.size =
-            a.number(QStringLiteral("font-size"), m_template.defaultFont.size, true);
+        const qint64 line = xml_.lineNumber();
+        Attributes a(xml_, &attrError_);
+        template_.title = a.text(QStringLiteral("title"));
+        template_.defaultFont.family =
+            a.text(QStringLiteral("font-family"), template_.defaultFont.family);
+        template_.defaultFont.size =
+            a.number(QStringLiteral("font-size"), template_.defaultFont.size, true);
         a.text(QStringLiteral("version"));
         if (!checkAttributes(a, QStringLiteral("report"), line))
             return;
-        while (!failed() && m_xml.readNextStartElement()) {
-            if (m_xml.name() == QLatin1String("page"))
+        while (!failed() && xml_.readNextStartElement()) {
+            if (xml_.name() == QLatin1String("page"))
                 readPage();
             else
                 unknownElement();
         }
-        if (!failed() && m_template.pages.isEmpty())
-            failAt(m_xml.lineNumber(), QStringLiteral("šablon nema nijednu stranu <page>"));
+        if (!failed() && template_.pages.isEmpty())
+            failAt(xml_.lineNumber(), QStringLiteral("šablon nema nijednu stranu <page>"));
     }
 
     void readPage() {
-        const qint64 line = m_xml.lineNumber();
+        const qint64 line = xml_.lineNumber();
         TemplatePage page;
-        Attributes a(m_xml, &m_attrError);
+        Attributes a(xml_, &attrError_);
         if (a.has(QStringLiteral("size"))) {
             bool ok = false;
             page.size = namedPageSize(a.text(QStringLiteral("size")), &ok);
@@ -275,8 +274,8 @@ private:
             if (w > 0 && h > 0)
                 page.size = QPageSize(QSizeF(w, h), QPageSize::Millimeter, QString(),
                                       QPageSize::ExactMatch);
-            else if (m_attrError.isEmpty())
-                m_attrError = QStringLiteral("strana mora imati i width i height");
+            else if (attrError_.isEmpty())
+                attrError_ = QStringLiteral("strana mora imati i width i height");
         }
         page.orientation = a.choice<QPageLayout::Orientation>(
             QStringLiteral("orientation"),
@@ -290,8 +289,8 @@ private:
                                  a.number(QStringLiteral("margin-bottom"), m));
         if (!checkAttributes(a, QStringLiteral("page"), line))
             return;
-        while (!failed() && m_xml.readNextStartElement()) {
-            if (m_xml.name() == QLatin1String("band"))
+        while (!failed() && xml_.readNextStartElement()) {
+            if (xml_.name() == QLatin1String("band"))
                 readBand(&page);
             else
                 unknownElement();
@@ -305,14 +304,14 @@ private:
             if (page.band(t) && !hasDetail)
                 failAt(page.band(t)->sourceLine,
                        QStringLiteral("zaglavlje i podnožje detalja zahtevaju traku detail-data"));
-        m_template.pages.append(std::move(page));
+        template_.pages.append(std::move(page));
     }
 
     void readBand(TemplatePage* page) {
-        const qint64 line = m_xml.lineNumber();
+        const qint64 line = xml_.lineNumber();
         Band band;
         band.sourceLine = int(line);
-        Attributes a(m_xml, &m_attrError);
+        Attributes a(xml_, &attrError_);
         if (!a.has(QStringLiteral("type"))) {
             failAt(line, QStringLiteral("traci nedostaje atribut type"));
             return;
@@ -344,8 +343,8 @@ private:
         if (page->bands[int(band.type)])
             return failAt(line, QStringLiteral("traka %1 se ponavlja na istoj strani")
                                     .arg(a.text(QStringLiteral("type"))));
-        while (!failed() && m_xml.readNextStartElement()) {
-            const QString name = m_xml.name().toString();
+        while (!failed() && xml_.readNextStartElement()) {
+            const QString name = xml_.name().toString();
             if (name == QLatin1String("memo") || name == QLatin1String("line") ||
                 name == QLatin1String("rect"))
                 readObject(&band, name);
@@ -354,24 +353,24 @@ private:
         }
         if (failed())
             return;
-        const int pageIndex = int(m_template.pages.size());
+        const int pageIndex = int(template_.pages.size());
         for (int i = 0; i < band.objects.size(); ++i) {
             const Object& o = band.objects[i];
             if (o.name.isEmpty())
                 continue;
-            if (m_template.names.contains(o.name.toLower()))
+            if (template_.names.contains(o.name.toLower()))
                 return failAt(o.sourceLine,
                               QStringLiteral("objekat \"%1\" je već definisan").arg(o.name));
-            m_template.names.insert(o.name.toLower(), ObjectRef{pageIndex, int(band.type), i});
+            template_.names.insert(o.name.toLower(), ObjectRef{pageIndex, int(band.type), i});
         }
         page->bands[int(band.type)] = std::move(band);
     }
 
     void readObject(Band* band, const QString& element) {
-        const qint64 line = m_xml.lineNumber();
+        const qint64 line = xml_.lineNumber();
         Object o;
         o.sourceLine = int(line);
-        Attributes a(m_xml, &m_attrError);
+        Attributes a(xml_, &attrError_);
         o.name = a.text(QStringLiteral("name"));
         o.visible = a.flag(QStringLiteral("visible"), true);
         if (element == QLatin1String("line")) {
@@ -388,7 +387,7 @@ private:
             o.h = a.number(QStringLiteral("height"), 0);
         }
         if (o.kind == Object::Memo) {
-            o.font = m_template.defaultFont;
+            o.font = template_.defaultFont;
             readFont(a, &o.font);
             o.hAlign = a.choice<Qt::Alignment>(QStringLiteral("align"),
                                                {{QStringLiteral("left"), Qt::AlignLeft},
@@ -402,7 +401,7 @@ private:
                                                Qt::AlignTop);
             o.wrap = a.flag(QStringLiteral("wrap"), true);
             o.stretch = a.flag(QStringLiteral("stretch"), true);
-            o.frameSides = readFrame(a, 0, &m_attrError);
+            o.frameSides = readFrame(a, 0, &attrError_);
             o.frameWidth = a.number(QStringLiteral("frame-width"), o.frameWidth);
             o.frameColor = a.color(QStringLiteral("frame-color"), o.frameColor);
             o.color = a.color(QStringLiteral("color"), o.color);
@@ -434,12 +433,12 @@ private:
         if (!checkAttributes(a, element, line))
             return;
         if (o.kind == Object::Memo) {
-            o.text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-            if (m_xml.hasError()) {
-                failAt(m_xml.lineNumber(),
-                       m_xml.error() == QXmlStreamReader::UnexpectedElementError
+            o.text = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+            if (xml_.hasError()) {
+                failAt(xml_.lineNumber(),
+                       xml_.error() == QXmlStreamReader::UnexpectedElementError
                            ? QStringLiteral("memo sadrži samo tekst, bez elemenata")
-                           : QStringLiteral("neispravan XML (%1)").arg(m_xml.errorString()));
+                           : QStringLiteral("neispravan XML (%1)").arg(xml_.errorString()));
                 return;
             }
             QString error;
@@ -463,22 +462,21 @@ private:
                                          .arg(s.text));
                         return;
                     }
-                    s.aggregate = int(m_template.aggregates.size());
-                    m_template.aggregates.append(
-                        Aggregate{s.kind, band->type, s.dataSet, s.column});
+                    s.aggregate = int(template_.aggregates.size());
+                    template_.aggregates.append(Aggregate{s.kind, band->type, s.dataSet, s.column});
                 }
             }
         } else {
-            m_xml.skipCurrentElement();
+            xml_.skipCurrentElement();
         }
         band->objects.append(std::move(o));
     }
 
-    QXmlStreamReader m_xml;
-    Template m_template;
-    QString m_error;
-    QString m_attrError;
-    qint64 m_line = 0;
+    QXmlStreamReader xml_;
+    Template template_;
+    QString error_;
+    QString attrError_;
+    qint64 line_ = 0;
 };
 
 // "specifications."br"" or "specifications.br" -> data set and column.

@@ -19,23 +19,23 @@ QFont referenceFont(const FontSpec& spec) {
     return f;
 }
 
-FontMeasure::FontMeasure(const QFont& font) : m_font(font), m_metrics(font) {
-    m_ascent = m_metrics.ascent() * kMmPerPx;
-    m_descent = m_metrics.descent() * kMmPerPx;
-    m_line = m_metrics.lineSpacing() * kMmPerPx;
-    m_latin.fill(-1.f);
+FontMeasure::FontMeasure(const QFont& font) : font_(font), metrics_(font) {
+    ascent_ = metrics_.ascent() * kMmPerPx;
+    descent_ = metrics_.descent() * kMmPerPx;
+    line_ = metrics_.lineSpacing() * kMmPerPx;
+    latin_.fill(-1.f);
 }
 
 qreal FontMeasure::charWidth(char16_t c) const {
-    if (c < m_latin.size()) {
-        float& w = m_latin[c];
+    if (c < latin_.size()) {
+        float& w = latin_[c];
         if (w < 0)
-            w = float(m_metrics.horizontalAdvance(QChar(c)) * kMmPerPx);
+            w = float(metrics_.horizontalAdvance(QChar(c)) * kMmPerPx);
         return w;
     }
-    auto it = m_other.find(c);
-    if (it == m_other.end())
-        it = m_other.insert(c, float(m_metrics.horizontalAdvance(QChar(c)) * kMmPerPx));
+    auto it = other_.find(c);
+    if (it == other_.end())
+        it = other_.insert(c, float(metrics_.horizontalAdvance(QChar(c)) * kMmPerPx));
     return it.value();
 }
 
@@ -45,7 +45,7 @@ qreal FontMeasure::width(QStringView text) const {
     qreal sum = 0;
     for (QChar c : text) {
         if (c.isSurrogate() || c.category() == QChar::Mark_NonSpacing)
-            return m_metrics.horizontalAdvance(text.toString()) * kMmPerPx;
+            return metrics_.horizontalAdvance(text.toString()) * kMmPerPx;
         sum += charWidth(c.unicode());
     }
     return sum;

@@ -32,9 +32,9 @@ class FontMeasure {
 public:
     explicit FontMeasure(const QFont& font);
     qreal width(QStringView text) const; // mm
-    qreal ascent() const { return m_ascent; }
-    qreal descent() const { return m_descent; }
-    qreal lineHeight() const { return m_line; }
+    qreal ascent() const { return ascent_; }
+    qreal descent() const { return descent_; }
+    qreal lineHeight() const { return line_; }
     // Breaks text into lines no wider than maxWidth (mm) at blanks, a word
     // wider than the line at any letter; "\n" always breaks. Without wrap
     // only "\n" breaks.
@@ -43,11 +43,11 @@ public:
 private:
     qreal charWidth(char16_t c) const;
 
-    QFont m_font;
-    QFontMetricsF m_metrics;
-    qreal m_ascent = 0, m_descent = 0, m_line = 0;
-    mutable std::array<float, 0x250> m_latin; // advances of the Latin letters, mm; <0 unknown
-    mutable QHash<char16_t, float> m_other;
+    QFont font_;
+    QFontMetricsF metrics_;
+    qreal ascent_ = 0, descent_ = 0, line_ = 0;
+    mutable std::array<float, 0x250> latin_; // advances of the Latin letters, mm; <0 unknown
+    mutable QHash<char16_t, float> other_;
 };
 
 } // namespace report

@@ -13,9 +13,9 @@ using namespace report;
 class ReportPdfTest : public QObject {
     Q_OBJECT
 
-    Report m_report;
-    ListDataSet m_rows;
-    QTemporaryDir m_dir;
+    Report report_;
+    ListDataSet rows_;
+    QTemporaryDir dir_;
 
     QString pdfInfo(const QString& path, const QString& key) {
         const QString info = fixtures::run("pdfinfo", {path});
@@ -29,7 +29,7 @@ private slots:
         for (int i = 1; i <= 20; ++i)
             rows.append(
                 QVariantMap{{"t", QStringLiteral("Čačak Šabac Đurđevo Žabalj ćevap %1").arg(i)}});
-        m_rows.setRows(rows);
+        rows_.setRows(rows);
         const QByteArray xml = fixtures::page(
             "<band type=\"master-data\" dataset=\"M\" height=\"10\">"
             "<memo x=\"0\" y=\"0\" width=\"80\" height=\"10\">[M.\"t\"]</memo></band>"
@@ -37,17 +37,17 @@ private slots:
             "<memo width=\"80\" height=\"5\" align=\"right\">Strana [PAGE#] od [TOTALPAGES]"
             "</memo></band>",
             148, 105);
-        QVERIFY(m_report.loadFromData(xml, "t.lrf"));
-        m_report.setDataSet("M", &m_rows);
-        m_report.setTitle("Lista unetih čekova");
-        QVERIFY2(m_report.prepare(), qPrintable(m_report.errorText()));
-        QCOMPARE(m_report.pageCount(), 3); // 8 rows a page
+        QVERIFY(report_.loadFromData(xml, "t.lrf"));
+        report_.setDataSet("M", &rows_);
+        report_.setTitle("Lista unetih čekova");
+        QVERIFY2(report_.prepare(), qPrintable(report_.errorText()));
+        QCOMPARE(report_.pageCount(), 3); // 8 rows a page
     }
 
     void textCanBeReadBack() {
-        const QString path = m_dir.filePath("sve.pdf");
+        const QString path = dir_.filePath("sve.pdf");
         QString error;
-        QVERIFY2(writePdf(m_report.prepared(), path, {}, &error), qPrintable(error));
+        QVERIFY2(writePdf(report_.prepared(), path, {}, &error), qPrintable(error));
         QCOMPARE(pdfInfo(path, "Pages"), QStringLiteral("3"));
         QCOMPARE(pdfInfo(path, "Title"), QStringLiteral("Lista unetih čekova"));
         QVERIFY(pdfInfo(path, "Page size").startsWith("419.") ||
@@ -64,9 +64,9 @@ private slots:
     }
 
     void chosenPages() {
-        const QString path = m_dir.filePath("deo.pdf");
+        const QString path = dir_.filePath("deo.pdf");
         QString error;
-        QVERIFY2(writePdf(m_report.prepared(), path, {2, 0}, &error), qPrintable(error));
+        QVERIFY2(writePdf(report_.prepared(), path, {2, 0}, &error), qPrintable(error));
         QCOMPARE(pdfInfo(path, "Pages"), QStringLiteral("2"));
         const QStringList pages =
             fixtures::run("pdftotext", {path, "-"}).split('\f', Qt::SkipEmptyParts);
@@ -76,12 +76,12 @@ private slots:
 
     void errors() {
         QString error;
-        QVERIFY(!writePdf(m_report.prepared(), m_dir.filePath("x.pdf"), {3}, &error));
+        QVERIFY(!writePdf(report_.prepared(), dir_.filePath("x.pdf"), {3}, &error));
         QVERIFY2(error.contains("4"), qPrintable(error));
-        const QString bad = m_dir.filePath("nema/folder/x.pdf");
-        QVERIFY(!writePdf(m_report.prepared(), bad, {}, &error));
+        const QString bad = dir_.filePath("nema/folder/x.pdf");
+        QVERIFY(!writePdf(report_.prepared(), bad, {}, &error));
         QVERIFY2(error.contains(bad), qPrintable(error));
-        QVERIFY(!writePdf(PreparedReport(), m_dir.filePath("y.pdf"), {}, &error));
+        QVERIFY(!writePdf(PreparedReport(), dir_.filePath("y.pdf"), {}, &error));
     }
 };
 

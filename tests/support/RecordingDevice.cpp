@@ -9,7 +9,7 @@ namespace {
 class RecordingEngine : public QPaintEngine {
 public:
     explicit RecordingEngine(RecordingDevice* device)
-        : QPaintEngine(QPaintEngine::AllFeatures), m_device(device) {}
+        : QPaintEngine(QPaintEngine::AllFeatures), device_(device) {}
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
@@ -20,31 +20,31 @@ public:
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
         const QTransform t = state->transform();
         const qreal scale = std::sqrt(std::abs(t.determinant()));
-        m_device->texts.append(RecordingDevice::Text{item.text(), t.map(p),
-                                                     item.font().pixelSize() * scale, item.font(),
-                                                     state->pen().color()});
+        device_->texts.append(RecordingDevice::Text{item.text(), t.map(p),
+                                                    item.font().pixelSize() * scale, item.font(),
+                                                    state->pen().color()});
     }
     void drawLines(const QLineF* lines, int count) override {
         for (int i = 0; i < count; ++i)
-            m_device->lines.append(state->transform().map(lines[i]));
+            device_->lines.append(state->transform().map(lines[i]));
     }
     void drawRects(const QRectF* rects, int count) override {
         for (int i = 0; i < count; ++i)
-            m_device->rects.append(state->transform().mapRect(rects[i]));
+            device_->rects.append(state->transform().mapRect(rects[i]));
     }
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
 
 private:
-    RecordingDevice* m_device;
+    RecordingDevice* device_;
 };
 
 } // namespace
 
-RecordingDevice::RecordingDevice() : m_engine(std::make_unique<RecordingEngine>(this)) {}
+RecordingDevice::RecordingDevice() : engine_(std::make_unique<RecordingEngine>(this)) {}
 RecordingDevice::~RecordingDevice() = default;
 
 QPaintEngine* RecordingDevice::paintEngine() const {
-    return m_engine.get();
+    return engine_.get();
 }
 
 int RecordingDevice::metric(PaintDeviceMetric metric) const {

@@ -40,5 +40,5 @@ protected:
     int metric(PaintDeviceMetric metric) const override;
 
 private:
-    std::unique_ptr<QPaintEngine> m_engine;
+    std::unique_ptr<QPaintEngine> engine_;
 };

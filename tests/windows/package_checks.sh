@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows package under Wine, as a Windows PC would run it:
 #   package_checks.sh TST_PACKAGE CUPS_SANDBOX [TEST FUNCTION...]
-# TALIRO_WINDOWS_ZIP names the package built in this run (./windows.sh, or
-# ./test.sh when Qt for Windows is in the cache); without it the checks are
-# skipped with a line that says so (exit 77), never passed in silence.
+# TALIRO_WINDOWS_ZIP and TALIRO_WINDOWS_SETUP name the zip and the installer
+# built in this run (./windows.sh, or ./test.sh when Qt for Windows is in the
+# cache); without the zip the checks are skipped with a line that says so
+# (exit 77), never passed in silence.
 set -euo pipefail
 tst=$1 sandbox=$2
 shift 2
@@ -17,7 +18,8 @@ wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/taliro-package-XXXXXX")
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No menu entries of the host for the installer's shortcuts.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export CUPS_SERVER=$work/cups/sock TALIRO_CUPS_DIR=$work/cups
 cleanup() {
     WINEPREFIX=$work/prefix "$wineserver" -k 2>/dev/null || true
@@ -29,7 +31,7 @@ trap cleanup EXIT
 # The folder a user unpacks into, with Serbian letters in its name.
 mkdir -p "$work/Čekovi"
 unzip -q "$zip" -d "$work/Čekovi"
-export TALIRO_PACKAGE_DIR="$work/Čekovi/TALIRO" TALIRO_WINE=$wine
+export TALIRO_PACKAGE_DIR="$work/Čekovi/TALIRO" TALIRO_WINE=$wine TALIRO_WINESERVER=$wineserver
 
 # Printers first: Wine takes CUPS's queues when the prefix is made.
 "$sandbox" start "$work/cups"
@@ -46,6 +48,15 @@ lpadmin -h "$CUPS_SERVER" -d Laser
 mkdir -p "$WINEPREFIX"
 (unset DISPLAY; timeout 300 "$wine" wineboot -i >/dev/null 2>&1)
 (unset DISPLAY; timeout 120 "$wine" winecfg -v win10 >/dev/null 2>&1)
+# Wine links the user's Desktop, Documents and the like to the home folder of
+# the machine: the prefix gets folders of its own, so that the installer's
+# desktop shortcut stays in it.
+for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    if [ -L "$link" ]; then
+        rm "$link"
+        mkdir "$link"
+    fi
+done
 fonts="$WINEPREFIX/drive_c/windows/Fonts"
 mkdir -p "$fonts"
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$fonts/"

@@ -1,12 +1,16 @@
 // The Windows package as a Windows user gets it: dist/TALIRO-windows.zip
 // unpacked into a folder with Serbian letters in its name, taliro.exe run by
-// Wine on an X server, keys typed with xdotool. The prefix and the private
-// print server are made by package_checks.sh, which starts this program.
+// Wine on an X server, keys typed with xdotool; and dist/TALIRO-setup.exe
+// installed silently into C:\Čekovi firma\TALIRO, upgraded and removed. The
+// prefix and the private print server are made by package_checks.sh, which
+// starts this program.
 //
-//   TALIRO_PACKAGE_DIR  the unpacked TALIRO folder
-//   TALIRO_WINE         the wine64 loader
-//   TALIRO_SQLITE_EXE   sqlite3.exe of the package's build (the busy check)
-//   CUPS_SERVER         the private print server Wine prints to
+//   TALIRO_PACKAGE_DIR    the unpacked TALIRO folder
+//   TALIRO_WINDOWS_SETUP  the installer
+//   TALIRO_WINE           the wine64 loader
+//   TALIRO_WINESERVER     its wineserver (waiting for the uninstaller's end)
+//   TALIRO_SQLITE_EXE     sqlite3.exe of the package's build (the busy check)
+//   CUPS_SERVER           the private print server Wine prints to
 // The register on a server is this executable's private PostgreSQL server,
 // which also listens on 127.0.0.1 here: Wine's libpq cannot use its socket.
 
@@ -24,18 +28,27 @@
 
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <sqlite3.h>
 
+#ifndef TALIRO_SHORTCUT_TARGET_EXE
+#define TALIRO_SHORTCUT_TARGET_EXE ""
+#endif
+
 namespace {
 
-QString env(const char* name) { return qEnvironmentVariable(name); }
+QString env(const char* name) {
+    return qEnvironmentVariable(name);
+}
 
 // Whether another program holds the write lock of a database file: a write
 // transaction that may not wait cannot begin.
@@ -59,16 +72,20 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The unpacked package with a fresh baza.db and Opcije.ini; every run
-// starts from the folder as the zip left it.
+// The program of a package folder: the unpacked zip unless another is
+// given (the installed one). A fresh run starts from the folder as the
+// package left it, without baza.db, Opcije.ini or backup\; otherwise they
+// are used as they are.
 class PackageRun {
 public:
-    PackageRun() {
-        const QDir package(env("TALIRO_PACKAGE_DIR"));
-        // Start each run from a clean copy of what the user unpacked.
-        for (const char* name : {"baza.db", "Opcije.ini", "baza.db-journal"})
-            QFile::remove(package.filePath(QString::fromLatin1(name)));
-        QDir(package.filePath(QStringLiteral("backup"))).removeRecursively();
+    enum Start { Fresh, AsItIs };
+    explicit PackageRun(const QString& folder = env("TALIRO_PACKAGE_DIR"), Start how = Fresh) {
+        const QDir package(folder);
+        if (how == Fresh) {
+            for (const char* name : {"baza.db", "Opcije.ini", "baza.db-journal"})
+                QFile::remove(package.filePath(QString::fromLatin1(name)));
+            QDir(package.filePath(QStringLiteral("backup"))).removeRecursively();
+        }
         run = std::make_unique<ProgramRun>(package.path(), QStringLiteral("taliro.exe"),
                                            QStringList{env("TALIRO_WINE")});
         // A Windows program without a console logs into its log file; the
@@ -107,7 +124,186 @@ private:
 
 const QString kCaption = QStringLiteral("TALIRO APP - v." TALIRO_FILE_VERSION);
 
-QString julianText(const QDate& d) { return QString::number(julian::fromDate(d), 'f', 1); }
+// Where the installer checks install the program, as Windows names it, and
+// its entry in the list of installed programs.
+const QString kInstallFolder = QStringLiteral("C:\\Čekovi firma\\TALIRO");
+const QString kInstalledExe = kInstallFolder + QStringLiteral("\\taliro.exe");
+const QString kUninstallKey =
+    QStringLiteral("HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TALIRO");
+
+// A path of the prefix's drive C: as a file of this machine.
+QString onDriveC(const QString& windowsPath) {
+    QString rest = windowsPath.mid(3);
+    return env("WINEPREFIX") + QStringLiteral("/drive_c/") +
+           rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString installDir() {
+    return onDriveC(kInstallFolder);
+}
+
+// A file of this machine as a Windows program under Wine names it.
+QString asWindowsPath(const QString& path) {
+    return QStringLiteral("Z:") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// The prefix's user folder (C:\users\<name>), where the shortcuts go.
+QString userFolder() {
+    const QDir users(env("WINEPREFIX") + QStringLiteral("/drive_c/users"));
+    for (const QString& name : users.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (name != QStringLiteral("Public"))
+            return users.filePath(name);
+    return {};
+}
+QString startMenuShortcut() {
+    return userFolder() +
+           QStringLiteral("/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/TALIRO APP.lnk");
+}
+QString desktopShortcut() {
+    return userFolder() + QStringLiteral("/Desktop/TALIRO APP.lnk");
+}
+
+// The files under `dir`, relative, sorted; with `users` false, without what
+// the program and its user make beside the program (baza.db, Opcije.ini,
+// backup\).
+QStringList filesUnder(const QString& dir, bool users = true) {
+    static const QRegularExpression usersFile(
+        QStringLiteral("^(baza\\.db(-journal)?|Opcije\\.ini|backup/.*)$"));
+    QStringList names;
+    const QDir root(dir);
+    for (QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString name = root.relativeFilePath(it.next());
+        if (users || !usersFile.match(name).hasMatch())
+            names << name;
+    }
+    names.sort();
+    return names;
+}
+
+// What the program and its user made in the installed folder (baza.db,
+// Opcije.ini, backup\), with their bytes.
+QMap<QString, QByteArray> usersFiles() {
+    QMap<QString, QByteArray> files;
+    const QStringList all = filesUnder(installDir());
+    const QStringList program = filesUnder(installDir(), false);
+    for (const QString& name : all)
+        if (!program.contains(name))
+            files.insert(name, readAll(QDir(installDir()).filePath(name)));
+    return files;
+}
+
+// The names whose bytes differ between two sets of files, or that only one
+// of them has.
+QStringList changedFiles(const QMap<QString, QByteArray>& before,
+                         const QMap<QString, QByteArray>& after) {
+    QStringList changed;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (!after.contains(it.key()) || after.value(it.key()) != it.value())
+            changed << it.key();
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (!before.contains(it.key()))
+            changed << it.key();
+    return changed;
+}
+
+// A Windows program under Wine, started in `folder` when given; its exit
+// code, or -1 when it did not end within the time.
+int runWindows(const QStringList& args, QByteArray* out = nullptr, int timeoutMs = 180000,
+               const QString& folder = {}) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (!folder.isEmpty())
+        p.setWorkingDirectory(folder);
+    p.start(env("TALIRO_WINE"), args);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(5000);
+        return -1;
+    }
+    if (out)
+        *out = p.readAll();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The installer, silent, as an administrator's script starts it. It reads
+// /D= to the end of its command line, unquoted; Wine would quote a program
+// argument with a blank, so the line goes through cmd as written.
+int runSetup(const QString& options) {
+    const QString setup = asWindowsPath(env("TALIRO_WINDOWS_SETUP"));
+    if (setup.contains(QLatin1Char(' ')))
+        return -2; // cmd /c would need quotes around it
+    return runWindows(
+        {QStringLiteral("cmd"), QStringLiteral("/c"), setup + QStringLiteral(" /S") + options});
+}
+
+// The entry in the list of installed programs, by value name, as `reg
+// export` writes it: strings unquoted, numbers as "dword:..."; empty when
+// there is no entry.
+QMap<QString, QString> uninstallEntry() {
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("entry.reg"));
+    QMap<QString, QString> values;
+    if (runWindows({QStringLiteral("reg"), QStringLiteral("export"), kUninstallKey,
+                    asWindowsPath(file), QStringLiteral("/y")}) != 0)
+        return values;
+    const QByteArray bytes = readAll(file);
+    QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    static const QRegularExpression line(QStringLiteral("^\"([^\"]+)\"=(.*)$"),
+                                         QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(text.remove(QLatin1Char('\r'))); it.hasNext();) {
+        const auto m = it.next();
+        QString value = m.captured(2);
+        if (value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'))) {
+            value = value.mid(1, value.size() - 2);
+            value.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+            value.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+        }
+        values.insert(m.captured(1), value);
+    }
+    return values;
+}
+
+// What a shortcut points at as the Windows shell reads it: the target, the
+// working folder and the icon ("file,index"); empty when it is no shortcut.
+QStringList shortcutTarget(const QString& lnk) {
+    QByteArray out;
+    if (runWindows({QStringLiteral(TALIRO_SHORTCUT_TARGET_EXE), asWindowsPath(lnk)}, &out) != 0)
+        return {};
+    return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The string value `key` of an executable's version resource (UTF-16 in
+// its resource section).
+QString versionString(const QByteArray& exe, const QString& key) {
+    const QByteArray name(reinterpret_cast<const char*>(key.utf16()), key.size() * 2);
+    qsizetype at = exe.indexOf(name + QByteArray(2, '\0'));
+    if (at < 0)
+        return {};
+    at += name.size() + 2;
+    while (at + 1 < exe.size() && exe[at] == '\0' && exe[at + 1] == '\0')
+        at += 2; // the padding to a 32-bit boundary
+    QString value;
+    for (; at + 1 < exe.size() && (exe[at] || exe[at + 1]); at += 2)
+        value += QChar(char16_t(uchar(exe[at]) | (uchar(exe[at + 1]) << 8)));
+    return value;
+}
+
+// The password of the private server for the Windows programs, where a
+// Windows user keeps it: %APPDATA%\postgresql\pgpass.conf.
+bool writeServerPassword(const PgServer& server) {
+    const QString dir = userFolder() + QStringLiteral("/AppData/Roaming/postgresql");
+    QFile f(dir + QStringLiteral("/pgpass.conf"));
+    return QDir().mkpath(dir) && f.open(QIODevice::WriteOnly) &&
+           f.write(QStringLiteral("127.0.0.1:%1:*:taliro:%2\r\n")
+                       .arg(server.port())
+                       .arg(server.loopbackPassword())
+                       .toUtf8()) > 0;
+}
+
+QString julianText(const QDate& d) {
+    return QString::number(julian::fromDate(d), 'f', 1);
+}
 
 // A value of the file as a literal of a statement on the server.
 QString sqlLiteral(const QVariant& v) {
@@ -143,12 +339,14 @@ class TstPackage : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        for (const char* name : {"TALIRO_PACKAGE_DIR", "TALIRO_WINE", "CUPS_SERVER"})
+        for (const char* name : {"TALIRO_PACKAGE_DIR", "TALIRO_WINDOWS_SETUP", "TALIRO_WINE",
+                                 "TALIRO_WINESERVER", "WINEPREFIX", "CUPS_SERVER"})
             if (env(name).isEmpty())
                 QFAIL(qPrintable(QStringLiteral("%1 is not set: run package_checks.sh")
                                      .arg(QString::fromLatin1(name))));
-        QVERIFY(QFileInfo(env("TALIRO_PACKAGE_DIR")).absoluteFilePath().contains(
-            QStringLiteral("Čekovi")));
+        QVERIFY(QFileInfo(env("TALIRO_PACKAGE_DIR"))
+                    .absoluteFilePath()
+                    .contains(QStringLiteral("Čekovi")));
         PgServer::listenOnLoopback();
     }
 
@@ -156,10 +354,10 @@ private slots:
     void packageContents() {
         const QDir dir(env("TALIRO_PACKAGE_DIR"));
         for (const char* name :
-             {"taliro.exe", "taliro-baza.exe", "libpq.dll", "help.pdf", "PROCITAJ.txt", "spec.lrf",
-              "zbirna-spec.lrf", "zbirna-spec-po-jedinicama.lrf", "spec-cekova-lista.lrf",
-              "nalog_prenos.lrf", "baze/prazna/baza.db", "baze/demo/baza.db",
-              "platforms/qwindows.dll"})
+             {"taliro.exe", "taliro-baza.exe", "libpq.dll", "libssl-3-x64.dll",
+              "libcrypto-3-x64.dll", "help.pdf", "PROCITAJ.txt", "spec.lrf", "zbirna-spec.lrf",
+              "zbirna-spec-po-jedinicama.lrf", "spec-cekova-lista.lrf", "nalog_prenos.lrf",
+              "baze/prazna/baza.db", "baze/demo/baza.db", "platforms/qwindows.dll"})
             QVERIFY2(QFileInfo(dir.filePath(QString::fromLatin1(name))).size() > 0, name);
         QVERIFY(readAll(dir.filePath("PROCITAJ.txt")).startsWith("\xEF\xBB\xBF"));
         const QByteArray readme = readAll(dir.filePath("PROCITAJ.txt"));
@@ -183,6 +381,72 @@ private slots:
         QVERIFY(folders >= 2);
     }
 
+    // The installer as an administrator's script runs it (silent, the demo
+    // register asked for) into a folder with Serbian letters and a blank:
+    // the zip's files byte for byte, the demo's baza.db beside the program,
+    // the uninstaller; both shortcuts on the program with its icon; the
+    // entry in the user's list of installed programs; and the installer's
+    // own version, from the one version record.
+    void installerSilentInstall() {
+        QVERIFY(QFileInfo(env("TALIRO_WINDOWS_SETUP")).size() > 0);
+        QCOMPARE(versionString(readAll(env("TALIRO_WINDOWS_SETUP")), "ProductVersion"),
+                 QStringLiteral(TALIRO_FILE_VERSION));
+        QVERIFY(!QFileInfo::exists(installDir()));
+        QCOMPARE(runSetup(QStringLiteral(" /DEMO /D=") + kInstallFolder), 0);
+
+        const QString package = env("TALIRO_PACKAGE_DIR");
+        const QStringList packaged = filesUnder(package, false);
+        QVERIFY(packaged.size() > 10);
+        QStringList expected = packaged + QStringList{"baza.db", "uninstall.exe"};
+        expected.sort();
+        QCOMPARE(filesUnder(installDir()), expected);
+        for (const QString& name : packaged)
+            QVERIFY2(readAll(QDir(installDir()).filePath(name)) ==
+                         readAll(QDir(package).filePath(name)),
+                     qPrintable(name));
+        QVERIFY(readAll(QDir(installDir()).filePath("baza.db")) ==
+                readAll(QDir(package).filePath("baze/demo/baza.db")));
+
+        for (const QString& lnk : {startMenuShortcut(), desktopShortcut()})
+            QCOMPARE(shortcutTarget(lnk),
+                     QStringList({kInstalledExe, kInstallFolder, kInstalledExe + ",0"}));
+
+        const QMap<QString, QString> entry = uninstallEntry();
+        QCOMPARE(entry.value("DisplayName"), QStringLiteral(TALIRO_PRODUCT));
+        QCOMPARE(entry.value("DisplayVersion"), QStringLiteral(TALIRO_FILE_VERSION));
+        QCOMPARE(entry.value("Publisher"), QStringLiteral(TALIRO_COMPANY));
+        QCOMPARE(entry.value("InstallLocation"), kInstallFolder);
+        QCOMPARE(entry.value("DisplayIcon"), kInstalledExe + ",0");
+        QCOMPARE(entry.value("UninstallString"),
+                 QLatin1Char('"') + kInstallFolder + QStringLiteral("\\uninstall.exe\""));
+        QCOMPARE(entry.value("NoModify"), QStringLiteral("dword:00000001"));
+        QCOMPARE(entry.value("NoRepair"), QStringLiteral("dword:00000001"));
+    }
+
+    // The installed program starts on the register the installer put there
+    // (the day's copy it makes at its end is the demo register's) and
+    // writes Opcije.ini and backup\ in its folder.
+    void installedProgramStartsOnChosenRegister() {
+        PackageRun run(installDir(), PackageRun::AsItIs);
+        QVERIFY(QFileInfo::exists(run->file("baza.db")));
+        QVERIFY(run->writeSettings("[Dodatno]\r\nRokPrezentacije=365\r\n"));
+        QVERIFY(run->start());
+        const QString main = run->waitForWindow(kCaption + QStringLiteral("  [Windows "), 60000);
+        QVERIFY2(!main.isEmpty(), qPrintable(run->log()));
+        QVERIFY2(run.close(main), qPrintable(run->log()));
+        QCOMPARE(run->exitCode(), 0);
+        QVERIFY(readAll(run->file("Opcije.ini")).count('=') >= 25);
+
+        const QString copy = run->file(
+            QStringLiteral("backup/baza-%1.db").arg(QDate::currentDate().toString(Qt::ISODate)));
+        QVERIFY(QFileInfo::exists(copy));
+        const QString cheques = QStringLiteral("select count(*), sum(iznos) from cekovi");
+        const auto demo =
+            TestDb::rowsIn(QDir(env("TALIRO_PACKAGE_DIR")).filePath("baze/demo/baza.db"), cheques);
+        QVERIFY(demo[0][0].toInt() > 0);
+        QCOMPARE(TestDb::rowsIn(copy, cheques), demo);
+    }
+
     // Start on the demo register, the caption names Windows, and a clean end
     // writes Opcije.ini with Windows line ends and the day's copy.
     void startCaptionAndCleanExit() {
@@ -203,9 +467,10 @@ private slots:
         QVERIFY(ini.count('=') >= 25);
         QCOMPARE(ini.count("\r\n"), ini.count('\n'));
         QVERIFY(IniFile::fromText(ini).value("Program", "ActivePage").has_value());
-        const QString copy = run->file(QStringLiteral("backup/baza-%1.db")
-                                           .arg(QDate::currentDate().toString(Qt::ISODate)));
-        QVERIFY2(QFileInfo::exists(copy), qPrintable(QDir(run->file("backup")).entryList().join(' ')));
+        const QString copy = run->file(
+            QStringLiteral("backup/baza-%1.db").arg(QDate::currentDate().toString(Qt::ISODate)));
+        QVERIFY2(QFileInfo::exists(copy),
+                 qPrintable(QDir(run->file("backup")).entryList().join(' ')));
         QCOMPARE(TestDb::rowsIn(copy, "select count(*) from cekovi"),
                  TestDb::rowsIn(run->file("baza.db"), "select count(*) from cekovi"));
     }
@@ -245,11 +510,12 @@ private slots:
         QVERIFY(run.installDemo());
         const QString db = run->file("baza.db");
         const int year = QDate::currentDate().year();
-        const QString thisYear = QStringLiteral("datum>=%1 and datum<=%2")
-                                     .arg(julianText(QDate(year, 1, 1)), julianText(QDate(year, 12, 31)));
-        const auto firms = TestDb::rowsIn(
-            db, "select id_firme,count(*) from specifikacije where " + thisYear +
-                    " group by id_firme order by 2 desc,1");
+        const QString thisYear =
+            QStringLiteral("datum>=%1 and datum<=%2")
+                .arg(julianText(QDate(year, 1, 1)), julianText(QDate(year, 12, 31)));
+        const auto firms =
+            TestDb::rowsIn(db, "select id_firme,count(*) from specifikacije where " + thisYear +
+                                   " group by id_firme order by 2 desc,1");
         QVERIFY(!firms.isEmpty());
         const int firm = firms[0][0].toInt();
         QStringList numbers;
@@ -297,12 +563,19 @@ private slots:
     }
 
     // The payment orders of a firm as raw jobs through the Windows spooler:
-    // each job holds the page the order writer makes, byte for byte.
+    // each job holds the page the order writer makes, byte for byte; the
+    // installed program prints the very bytes the zip's prints.
+    void paymentOrdersAsRawJobs_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("zip") << false;
+        QTest::newRow("installed") << true;
+    }
     void paymentOrdersAsRawJobs() {
+        QFETCH(bool, installed);
         const QString out = QDir(env("TALIRO_CUPS_DIR")).filePath("Matricni.out");
         QFile::remove(out);
         QFile::remove(out + ".jobs");
-        PackageRun run;
+        PackageRun run(installed ? installDir() : env("TALIRO_PACKAGE_DIR"));
         TestDb data;
         const QDate today = QDate::currentDate();
         data.exec("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn) VALUES "
@@ -317,7 +590,8 @@ private slots:
                                  "datum,vrednost,dospece) VALUES "
                                  "(1,1,%1,3,%2,1234567.891,%3),(2,2,%1,3,%2,0.125,%4)")
                       .arg(firm)
-                      .arg(julianText(today), julianText(today.addDays(4)), julianText(QDate(2000, 1, 1))));
+                      .arg(julianText(today), julianText(today.addDays(4)),
+                           julianText(QDate(2000, 1, 1))));
         QVERIFY(QFile::copy(data.path(), run->file("baza.db")));
         QVERIFY(run.settingsOnSpecifications(
             firm, QStringLiteral("BrKopija=1\r\n[Opcije]\r\nPrinter=0\r\nPrinterVir=1\r\n"
@@ -362,6 +636,11 @@ private slots:
                  qPrintable(QStringLiteral("received:\n%1\nexpected:\n%2")
                                 .arg(QString::fromLatin1(received.toPercentEncoding(" \n")),
                                      QString::fromLatin1(expected.toPercentEncoding(" \n")))));
+        if (!installed)
+            zipOrders_ = received;
+        else
+            QVERIFY2(received == zipOrders_,
+                     "the installed program printed other bytes than the zip's");
     }
 
     // A second program holding baza.db's write lock: the cheque's OK waits,
@@ -397,8 +676,8 @@ private slots:
         QVERIFY(enterCheque(*run, "WIN-BUSY"));
         const QString warning = run->waitForWindow("Upozorenje", 60000);
         QVERIFY2(!warning.isEmpty(), qPrintable(run->log()));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            run->log().contains("Baza je zauzeta (koristi je drugi program)"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(run->log().contains("Baza je zauzeta (koristi je drugi program)"),
+                                 20000);
         QVERIFY(run->focus(warning));
         QVERIFY(run->keys({"Return"}));
         // The dialog is still there with what was typed.
@@ -407,9 +686,10 @@ private slots:
         peer.write("ROLLBACK;\n.quit\n");
         peer.closeWriteChannel();
         QVERIFY(peer.waitForFinished(60000));
-        const int count = TestDb::rowsIn(run->file("baza.db"),
-                                         "select count(*) from cekovi where ser_br='WIN-BUSY'")[0][0]
-                              .toInt();
+        const int count =
+            TestDb::rowsIn(run->file("baza.db"),
+                           "select count(*) from cekovi where ser_br='WIN-BUSY'")[0][0]
+                .toInt();
         QCOMPARE(count, 0);
         run->requestEnd();
     }
@@ -420,6 +700,7 @@ private slots:
     void chequeOnServer() {
         PgServer* server = PgServer::instance();
         QVERIFY2(server, "the private PostgreSQL server did not start");
+        QVERIFY(writeServerPassword(*server));
         const ConnectionSettings reg = server->newDatabase();
         // The demo's firm, its units and the bank the cheque is typed with.
         const QString demo = QDir(env("TALIRO_PACKAGE_DIR")).filePath("baze/demo/baza.db");
@@ -446,6 +727,17 @@ private slots:
         QVERIFY(enterCheque(*run, "WIN-PG-0001"));
         QTRY_VERIFY_WITH_TIMEOUT(
             PgServer::query(reg, "select count(*) from cekovi")[0][0].toInt() == 1, 30000);
+        // The program's own session came over TCP, encrypted, with a SCRAM
+        // login bound to the channel (the default for a server on the
+        // network; the server takes no other over TCP).
+        const auto link = PgServer::query(
+            reg, "select s.ssl, s.version from pg_stat_ssl s join pg_stat_activity a "
+                 "on a.pid = s.pid where a.datname = current_database() "
+                 "and a.client_addr is not null");
+        QCOMPARE(link.size(), 1);
+        QVERIFY2(link[0][0].toBool(), "the program's connection is not encrypted");
+        QVERIFY2(link[0][1].toString().startsWith(QStringLiteral("TLS")),
+                 qPrintable(link[0][1].toString()));
         QVERIFY2(run.close(main), qPrintable(run->log()));
         QCOMPARE(run->exitCode(), 0);
         const auto row =
@@ -466,6 +758,7 @@ private slots:
     void registerCopiedToServer() {
         PgServer* server = PgServer::instance();
         QVERIFY2(server, "the private PostgreSQL server did not start");
+        QVERIFY(writeServerPassword(*server));
         const ConnectionSettings target = server->emptyDatabase();
         const QDir package(env("TALIRO_PACKAGE_DIR"));
         const QString demo = package.filePath("baze/demo/baza.db");
@@ -501,6 +794,119 @@ private slots:
         QCOMPARE(onServer[0][2].toLongLong(), inFile[0][2].toLongLong());
     }
 
+    // An upgrade (the same build over a folder made to look older: a file
+    // missing, another changed, an older version in the list) finds the
+    // folder by itself, puts the program's files back and keeps the changed
+    // baza.db, Opcije.ini and backup\ byte for byte, the demo asked for or not.
+    void installerUpgradeKeepsRegister() {
+        const QDir dir(installDir());
+        const QMap<QString, QByteArray> kept = usersFiles();
+        QVERIFY(kept.contains("baza.db") && kept.contains("Opcije.ini"));
+        QVERIFY(std::any_of(kept.keyBegin(), kept.keyEnd(),
+                            [](const QString& name) { return name.startsWith("backup/"); }));
+        // The printing check left its own register there, not a supplied one.
+        const QString package = env("TALIRO_PACKAGE_DIR");
+        for (const char* supplied : {"baze/demo/baza.db", "baze/prazna/baza.db"})
+            QVERIFY(kept.value("baza.db") != readAll(QDir(package).filePath(supplied)));
+
+        QVERIFY(QFile::remove(dir.filePath("styles/qwindowsvistastyle.dll")));
+        {
+            QFile readme(dir.filePath("PROCITAJ.txt"));
+            QVERIFY(readme.open(QIODevice::WriteOnly) && readme.write("stara verzija\r\n") > 0);
+        }
+        QCOMPARE(
+            runWindows({"reg", "add", kUninstallKey, "/v", "DisplayVersion", "/d", "0.9", "/f"}),
+            0);
+        QCOMPARE(uninstallEntry().value("DisplayVersion"), QStringLiteral("0.9"));
+
+        QCOMPARE(runSetup(QStringLiteral(" /DEMO")), 0);
+        QCOMPARE(changedFiles(kept, usersFiles()), QStringList());
+        const QStringList packaged = filesUnder(package, false);
+        QStringList expected = packaged + QStringList{"uninstall.exe"};
+        expected.sort();
+        QCOMPARE(filesUnder(installDir(), false), expected);
+        for (const QString& name : packaged)
+            QVERIFY2(readAll(dir.filePath(name)) == readAll(QDir(package).filePath(name)),
+                     qPrintable(name));
+        QCOMPARE(uninstallEntry().value("DisplayVersion"), QStringLiteral(TALIRO_FILE_VERSION));
+        QCOMPARE(shortcutTarget(startMenuShortcut()).value(0), kInstalledExe);
+        // Not a second installation in the default folder.
+        QVERIFY(
+            !QFileInfo::exists(userFolder() + QStringLiteral("/AppData/Local/Programs/TALIRO")));
+    }
+
+    // Refused with exit code 2, changing nothing: a folder under Program
+    // Files (the register beside the program must stay writable), and an
+    // upgrade or a removal while the program runs from the folder.
+    void installerRefusals() {
+        QCOMPARE(runSetup(QStringLiteral(" /D=C:\\Program Files\\TALIRO")), 2);
+        QVERIFY(!QFileInfo::exists(onDriveC(QStringLiteral("C:\\Program Files\\TALIRO"))));
+
+        const QDir dir(installDir());
+        PackageRun run(installDir(), PackageRun::AsItIs);
+        QVERIFY(run->start());
+        const QString main = run->waitForWindow(kCaption, 60000);
+        QVERIFY2(!main.isEmpty(), qPrintable(run->log()));
+        // A changed file the installer would put back, the uninstaller remove.
+        {
+            QFile readme(dir.filePath("PROCITAJ.txt"));
+            QVERIFY(readme.open(QIODevice::WriteOnly) && readme.write("oznaka\r\n") > 0);
+        }
+        const QStringList before = filesUnder(installDir());
+        QCOMPARE(runSetup(QString()), 2);
+        // The uninstaller in its folder (_?=, to the end of the line, keeps
+        // it from starting a copy of itself elsewhere and ending at once).
+        QCOMPARE(runWindows({"cmd", "/c", "uninstall.exe /S _?=" + kInstallFolder}, nullptr, 180000,
+                            installDir()),
+                 2);
+        QCOMPARE(filesUnder(installDir()), before);
+        QCOMPARE(readAll(dir.filePath("PROCITAJ.txt")), QByteArray("oznaka\r\n"));
+        QCOMPARE(uninstallEntry().value("DisplayVersion"), QStringLiteral(TALIRO_FILE_VERSION));
+        QVERIFY2(run.close(main), qPrintable(run->log()));
+    }
+
+    // Removal as the list of installed programs starts it (its
+    // UninstallString, silent): the program's files, both shortcuts and the
+    // entry go; baza.db, Opcije.ini and backup\ stay as they were.
+    void uninstallKeepsRegister() {
+        const QString command = uninstallEntry().value("UninstallString");
+        static const QRegularExpression quoted(QStringLiteral("^\"([^\"]+)\"$"));
+        const auto m = quoted.match(command);
+        QVERIFY2(m.hasMatch(), qPrintable(command));
+        const QMap<QString, QByteArray> kept = usersFiles();
+        QVERIFY(kept.contains("baza.db") && kept.contains("Opcije.ini"));
+
+        // It copies itself out of the folder, starts the copy and ends; the
+        // copy removes the files. Wine's server ends after its last program.
+        QCOMPARE(runWindows({m.captured(1), "/S"}), 0);
+        QProcess wait;
+        wait.start(env("TALIRO_WINESERVER"), {"-w"});
+        QVERIFY(wait.waitForFinished(120000));
+
+        QCOMPARE(filesUnder(installDir()), QStringList(kept.keys()));
+        QCOMPARE(changedFiles(kept, usersFiles()), QStringList());
+        QVERIFY(!QFileInfo::exists(startMenuShortcut()));
+        QVERIFY(!QFileInfo::exists(desktopShortcut()));
+        QVERIFY(uninstallEntry().isEmpty());
+        // The empty folders of the package went too.
+        for (const char* folder : {"baze", "platforms", "styles"})
+            QVERIFY2(!QDir(installDir()).exists(folder), folder);
+    }
+
+    // With no earlier installation and nothing asked: the user's own
+    // programs folder, and the empty register.
+    void installerDefaults() {
+        QVERIFY(uninstallEntry().isEmpty());
+        QCOMPARE(runSetup(QString()), 0);
+        const QString folder = userFolder() + QStringLiteral("/AppData/Local/Programs/TALIRO");
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/taliro.exe")));
+        QVERIFY(readAll(folder + QStringLiteral("/baza.db")) ==
+                readAll(QDir(env("TALIRO_PACKAGE_DIR")).filePath("baze/prazna/baza.db")));
+        QCOMPARE(uninstallEntry().value("InstallLocation"),
+                 QStringLiteral("C:\\users\\%1\\AppData\\Local\\Programs\\TALIRO")
+                     .arg(QFileInfo(userFolder()).fileName()));
+    }
+
 private:
     // The cheque dialog from the cheque list: Insert, the fields with Enter
     // between them, Enter on OK.
@@ -510,20 +916,21 @@ private:
         const QString dialog = run.waitForWindow("Unos novog čeka", 30000);
         if (dialog.isEmpty() || !run.focus(dialog) || !run.waitForFocus("firmBox"))
             return false;
-        const bool ok = run.type("Taliro") && run.keys({"Return"}) &&
-                        run.waitForFocus("unitBox") && run.type("Prodavnica Lim") &&
-                        run.keys({"Return"}) && run.waitForFocus("bankBox") &&
-                        run.type("Komercijalna") && run.keys({"Return"}) &&
-                        run.waitForFocus("iznos") && run.keys({"ctrl+a"}) &&
-                        run.type("1234,50") && run.keys({"Return"}) &&
-                        run.waitForFocus("receivedEdit") && run.keys({"Return"}) &&
-                        run.waitForFocus("dueEdit") && run.keys({"Return"}) &&
-                        run.waitForFocus("ser_br") && run.type(serial) && run.keys({"Return"}) &&
-                        run.waitForFocus("br_rn") && run.type("205-9876543210-61") &&
-                        run.keys({"Return"});
+        const bool ok =
+            run.type("Taliro") && run.keys({"Return"}) && run.waitForFocus("unitBox") &&
+            run.type("Prodavnica Lim") && run.keys({"Return"}) && run.waitForFocus("bankBox") &&
+            run.type("Komercijalna") && run.keys({"Return"}) && run.waitForFocus("iznos") &&
+            run.keys({"ctrl+a"}) && run.type("1234,50") && run.keys({"Return"}) &&
+            run.waitForFocus("receivedEdit") && run.keys({"Return"}) &&
+            run.waitForFocus("dueEdit") && run.keys({"Return"}) && run.waitForFocus("ser_br") &&
+            run.type(serial) && run.keys({"Return"}) && run.waitForFocus("br_rn") &&
+            run.type("205-9876543210-61") && run.keys({"Return"});
         // OK has the keyboard after the last field.
         return ok && run.waitForFocus("okButton") && run.keys({"Return"});
     }
+
+    // What the zip's program sent for the payment orders.
+    QByteArray zipOrders_;
 };
 
 TALIRO_TEST(TstPackage)
