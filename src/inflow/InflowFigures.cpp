@@ -246,7 +246,7 @@ QString chequeCount(qint32 n) {
 }
 
 QString money(qint64 para) {
-    return fmt::money(double(para) / 100.0);
+    return fmt::money(Money::fromPara(para));
 }
 
 } // namespace inflow

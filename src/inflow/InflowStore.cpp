@@ -1,9 +1,9 @@
 #include "InflowStore.h"
 
 #include "Database.h"
+#include "Money.h"
 
 #include <QStringList>
-#include <cmath>
 
 namespace inflow {
 
@@ -58,11 +58,6 @@ QString Store::groupsText(const Filter& f) {
     return groupsLines(f).join(QLatin1Char('\n'));
 }
 
-qint64 Store::toPara(double dinars) {
-    // Half a para away from zero, as the lists round an amount they show.
-    return std::llround(dinars * 100.0);
-}
-
 std::vector<Group> Store::groups(const Filter& f, const QDate& today) {
     Query& q = groups_;
     q.clear();
@@ -90,7 +85,8 @@ std::vector<Group> Store::groups(const Filter& f, const QDate& today) {
         g.firm = q.asInt(cFirm);
         g.bank = q.asInt(cBank);
         g.unit = q.asInt(cUnit);
-        g.para = toPara(q.asDouble(cAmount));
+        // The one place a figure becomes whole para.
+        g.para = Money::fromStored(q.asDouble(cAmount)).para();
         g.count = q.asInt(cCount);
     }
     q.close();

@@ -39,10 +39,6 @@ public:
     // (the benchmark runs it bare).
     static QString groupsText(const Filter& f);
 
-    // An amount the engine summed, in para: the one place a figure becomes
-    // whole para.
-    static qint64 toPara(double dinars);
-
 private:
     Query groups_, names_;
 };

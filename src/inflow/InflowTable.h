@@ -39,15 +39,19 @@ public:
     // The row of the total.
     bool isTotalRow(int row) const { return row == int(rows_.size()); }
 
+    // The rows above the total: a slot with one of its series, or a period
+    // without a cheque (no series). The printed table is made of the same.
+    struct Row {
+        int slot = 0;
+        std::optional<Series> series;
+    };
+    const std::vector<Row>& figureRows() const { return rows_; }
+
     static constexpr int kPeriodColumn = 0;
     static constexpr int kSeriesColumn = 1;
     static constexpr int kFirstStackColumn = 2;
 
 private:
-    struct Row {
-        int slot = 0;
-        std::optional<Series> series; // none: a period without a cheque
-    };
     QString text(int row, int column, bool sheet) const;
     Cell cellAt(int row, int column) const;
 

@@ -12,9 +12,11 @@ inline const QString kSummarySpecification = QStringLiteral("zbirna-spec.lrf");
 inline const QString kUnitRecapitulation = QStringLiteral("zbirna-spec-po-jedinicama.lrf");
 inline const QString kChequeList = QStringLiteral("spec-cekova-lista.lrf");
 inline const QString kPaymentOrder = QStringLiteral("nalog_prenos.lrf");
+inline const QString kInflow = QStringLiteral("priliv.lrf");
 
 inline QStringList all() {
-    return {kSpecification, kSummarySpecification, kUnitRecapitulation, kChequeList, kPaymentOrder};
+    return {kSpecification, kSummarySpecification, kUnitRecapitulation,
+            kChequeList,    kPaymentOrder,         kInflow};
 }
 
 // The datasets the templates read and the memos the program fills, by what

@@ -1,5 +1,6 @@
 #include "ChequesTab.h"
 #include "FilterBox.h"
+#include "GuiFixture.h"
 #include "InflowChart.h"
 #include "InflowTab.h"
 #include "JulianDate.h"
@@ -12,10 +13,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -560,6 +563,58 @@ private slots:
         QCOMPARE(tab->activations(), 1);
         QCOMPARE(tab->controller().figures().total().count, 11);
         QVERIFY(ui.unexpected.isEmpty());
+    }
+
+    // "Štampaj": in the preview, a landscape page for all firms and one for
+    // each firm, each with its chart as a picture above its table and the
+    // table's totals; saved as a PDF from there.
+    void printsAPagePerFirm() {
+        LocaleGuard serbian(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+        Shown t;
+        const QDir dir(t.app.db.dir());
+        QVERIFY(QFile::copy(QStringLiteral(TALIRO_REPORTS_DIR "/priliv.lrf"),
+                            dir.filePath("priliv.lrf")));
+        t.app.printers.names = {"Laser"};
+        t.app.printers.papers = {{"A4"}};
+        const QString pdf = dir.filePath("priliv.pdf");
+        bool previewed = false;
+        t.app.ui.answerDialog([&](QDialog& d) {
+            previewed = true;
+            t.app.ui.answerSaveFile(pdf);
+            d.findChild<QPushButton*>("savePdfButton")->click();
+            d.reject();
+        });
+        t.tab->findChild<QPushButton*>("printButton")->click();
+        QVERIFY(previewed);
+        QVERIFY2(t.app.ui.unexpected.isEmpty(), qPrintable(t.app.ui.unexpected.join("; ")));
+        for (const char* kind : {"message", "warning", "error"})
+            QVERIFY2(t.app.ui.texts(kind).isEmpty(), qPrintable(t.app.ui.texts().join("; ")));
+
+        const guifixture::PdfInfo info = guifixture::pdfInfo(pdf);
+        QCOMPARE(info.pages, 3);
+        for (const QSizeF& size : info.sizes)
+            QVERIFY2(size.width() > size.height(), "a landscape page");
+        const QStringList pages = guifixture::pdfText(pdf).split('\f');
+        const QList<QStringList> expected{{"Sve firme", "Banka X", "Banka Y", "Banka Z",
+                                           "244.234,56", "januar 2025", "deponovano", "dospeva"},
+                                          {"Alfa", "161.234,56", "1.234,56"},
+                                          {"Beta", "83.000,00", "26.000,00"}};
+        for (int p = 0; p < 3; ++p) {
+            QVERIFY(pages[p].contains("PRILIV ČEKOVA"));
+            QVERIFY(
+                pages[p].contains("Prikaz po mesecima, po bankama, od 01.12.2024 do 28.02.2026"));
+            for (const QString& part : expected[p])
+                QVERIFY2(pages[p].contains(part),
+                         qPrintable(QString("page %1: %2").arg(p + 1).arg(part)));
+        }
+        // One picture on each page: the chart.
+        QByteArray list;
+        QVERIFY(guifixture::run("pdfimages", {"-list", pdf}, &list));
+        QList<int> imagePages;
+        for (const QByteArray& line : list.split('\n').mid(2))
+            if (!line.trimmed().isEmpty())
+                imagePages << line.simplified().split(' ').first().toInt();
+        QCOMPARE(imagePages, (QList<int>{1, 2, 3}));
     }
 
     // The switches of the panel fold the figures anew and redraw the chart.
