@@ -4,7 +4,11 @@
 //
 //   make_db --schema schema.sql --out baza.db [--demo] [--today yyyy-mm-dd]
 //   make_db --schema schema.sql --out big.db --cheques N [--firms F] [--banks B]
-//           [--units U] [--unrealised]
+//           [--units U] [--due-days D] [--specifications] [--unrealised]
+//
+// A generated register's cheques fall due 15 to D days (90 unless given)
+// after their receipt; with --specifications those due before this month are
+// on specifications, as in the demo.
 
 #include "AccountNumber.h"
 #include "JulianDate.h"
@@ -15,6 +19,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -201,10 +206,11 @@ int main(int argc, char** argv) {
     }
 
     // Cheques received over the last two years (the demo: 1 January of last
-    // year to today), due 15 to 90 days later.
+    // year to today), due 15 to 90 days later (or as many as asked).
     const int total = demo ? 420 : chequeCount;
     const QDate start = demo ? QDate(today.year() - 1, 1, 1) : today.addDays(-730);
     const int span = int(start.daysTo(today));
+    const int dueDays = demo ? 90 : std::max(15, option("--due-days", "90").toInt());
     std::vector<Cheque> cheques;
     cheques.reserve(size_t(total));
     for (int i = 0; i < total; ++i) {
@@ -215,7 +221,7 @@ int main(int argc, char** argv) {
         c.bank = uniform(1, bankCount);
         c.amount = uniform(50000, 500000) / 100.0;
         c.received = start.addDays(uniform(0, span));
-        c.due = c.received.addDays(uniform(15, 90));
+        c.due = c.received.addDays(uniform(15, dueDays));
         c.serial = QStringLiteral("%1%2").arg(QChar('A' + uniform(0, 25))).arg(uniform(1000000, 9999999));
         c.account = accountOf(bankCodes[size_t(c.bank - 1)], quint64(uniform(1, 999999999)));
         bindText(insCheque, 7, c.serial);
@@ -230,7 +236,7 @@ int main(int argc, char** argv) {
         cheques.push_back(c);
     }
 
-    if (demo && !args.contains("--unrealised")) {
+    if ((demo || args.contains("--specifications")) && !args.contains("--unrealised")) {
         // Cheques due before this month are on specifications: one per firm
         // and drawee bank for each month, numbered per firm, created on the
         // first day of the next month and paid in at the firm's first bank.

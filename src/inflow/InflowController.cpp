@@ -23,8 +23,7 @@ Controller::Controller(Store& store, const Clock& clock) : store_(store), clock_
     view_.from = from;
     view_.to = to;
     view_.today = clock.today();
-    figures_ = Figures({}, names_, view_);
-    table_.setFigures(figures_);
+    fold();
 }
 
 std::pair<QDate, QDate> Controller::defaultRange(const QDate& today) {
@@ -50,6 +49,7 @@ void Controller::load() {
     Names names = store_.names();
     groups_ = std::move(groups);
     names_ = std::move(names);
+    index_ = GroupIndex(groups_, names_);
     view_.from = filter_.from;
     view_.to = filter_.to;
     view_.today = today;
@@ -72,7 +72,7 @@ void Controller::setStacking(Stacking s) {
 }
 
 void Controller::fold() {
-    figures_ = Figures(groups_, names_, view_);
+    figures_ = Figures(groups_, index_, view_);
     table_.setFigures(figures_);
 }
 

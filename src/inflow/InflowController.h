@@ -81,6 +81,7 @@ private:
     View view_;
     std::vector<Group> groups_;
     Names names_;
+    GroupIndex index_;
     Figures figures_;
     TableModel table_;
     bool loaded_ = false;

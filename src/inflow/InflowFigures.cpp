@@ -78,9 +78,43 @@ QDate nextPeriod(Period p, const QDate& start) {
     return start.addDays(1);
 }
 
+GroupIndex::GroupIndex(const std::vector<Group>& groups, const Names& names,
+                       std::optional<qint32> firm) {
+    for (Stacking s : {Stacking::Bank, Stacking::Unit}) {
+        const bool byBank = s == Stacking::Bank;
+        QHash<qint32, qint32> stackOf;
+        std::vector<qint32> ids;
+        for (const Group& g : groups) {
+            if (firm && g.firm != *firm)
+                continue;
+            const qint32 key = byBank ? g.bank : g.unit;
+            if (!stackOf.contains(key)) {
+                stackOf.insert(key, 0);
+                ids.push_back(key);
+            }
+        }
+        std::vector<QString> labels;
+        labels.reserve(ids.size());
+        for (qint32 id : ids)
+            labels.push_back(byBank ? names.bank(id) : names.unit(id));
+        std::vector<Stack>& stacks = stacks_[int(s)];
+        for (int i : textOrder(labels, Qt::AscendingOrder)) {
+            stackOf[ids[size_t(i)]] = qint32(stacks.size());
+            stacks.push_back({ids[size_t(i)], labels[size_t(i)]});
+        }
+        std::vector<qint32>& of = stackOf_[int(s)];
+        of.reserve(groups.size());
+        for (const Group& g : groups)
+            of.push_back(firm && g.firm != *firm ? -1 : stackOf.value(byBank ? g.bank : g.unit));
+    }
+}
+
 Figures::Figures(const std::vector<Group>& groups, const Names& names, const View& view,
                  std::optional<qint32> firm)
-    : view_(view) {
+    : Figures(groups, GroupIndex(groups, names, firm), view) {}
+
+Figures::Figures(const std::vector<Group>& groups, const GroupIndex& index, const View& view)
+    : view_(view), stacks_(index.stacks(view.stacking)) {
     slots_.push_back({}); // the overdue bar
     if (view.from.isValid() && view.to.isValid() && view.from <= view.to) {
         const QDate first = periodStart(view.period, view.from);
@@ -89,49 +123,28 @@ Figures::Figures(const std::vector<Group>& groups, const Names& names, const Vie
         for (QDate start = first; start <= view.to;) {
             const QDate next = nextPeriod(view.period, start);
             slots_.push_back({start, next.addDays(-1)});
-            for (QDate d = start; d < next; d = d.addDays(1))
-                slotOfDay_.push_back(qint32(slots_.size() - 1));
+            slotOfDay_.insert(slotOfDay_.end(), size_t(start.daysTo(next)),
+                              qint32(slots_.size() - 1));
             start = next;
         }
     }
-
-    // The stacks that have a cheque, in the order of their names.
-    const bool byBank = view.stacking == Stacking::Bank;
-    QHash<qint32, int> stackOf;
-    std::vector<qint32> ids;
-    for (const Group& g : groups) {
-        if (firm && g.firm != *firm)
-            continue;
-        const qint32 key = byBank ? g.bank : g.unit;
-        if (!stackOf.contains(key)) {
-            stackOf.insert(key, 0);
-            ids.push_back(key);
-        }
-    }
-    std::vector<QString> labels;
-    labels.reserve(ids.size());
-    for (qint32 id : ids)
-        labels.push_back(byBank ? names.bank(id) : names.unit(id));
-    for (int i : textOrder(labels, Qt::AscendingOrder)) {
-        stackOf[ids[size_t(i)]] = int(stacks_.size());
-        stacks_.push_back({ids[size_t(i)], labels[size_t(i)]});
-    }
-
     cells_.assign(size_t(kSeriesCount) * stacks_.size() * slots_.size(), Cell{});
     const size_t slotCount = slots_.size();
-    for (const Group& g : groups) {
-        if (firm && g.firm != *firm)
+    const size_t days = slotOfDay_.size();
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const qint32 stack = index.stackOf(view.stacking, i);
+        if (stack < 0)
             continue;
+        const Group& g = groups[i];
         size_t slot = 0;
         if (g.series != Series::Overdue) {
             const qint64 offset = g.day - firstDay_;
-            if (offset < 0 || offset >= qint64(slotOfDay_.size()))
+            if (offset < 0 || size_t(offset) >= days)
                 continue; // outside the range
             slot = size_t(slotOfDay_[size_t(offset)]);
         }
-        const size_t stack = size_t(stackOf.value(byBank ? g.bank : g.unit));
-        cells_[(size_t(int(g.series)) * stacks_.size() + stack) * slotCount + slot].add(g.para,
-                                                                                        g.count);
+        cells_[(size_t(int(g.series)) * stacks_.size() + size_t(stack)) * slotCount + slot].add(
+            g.para, g.count);
     }
 }
 

@@ -88,6 +88,24 @@ struct Stack {
     QString name;
 };
 
+// The stacks of a set of groups for either stacking, in the order of their
+// names, and each group's stack: worked out once for what was read, so a
+// change of the period or the stacking only adds the groups up.
+class GroupIndex {
+public:
+    GroupIndex() = default;
+    // With `firm`, the groups of that firm only (the others have no stack).
+    GroupIndex(const std::vector<Group>& groups, const Names& names,
+               std::optional<qint32> firm = {});
+    const std::vector<Stack>& stacks(Stacking s) const { return stacks_[int(s)]; }
+    // -1 for a group left out.
+    qint32 stackOf(Stacking s, size_t group) const { return stackOf_[int(s)][group]; }
+
+private:
+    std::vector<Stack> stacks_[2];
+    std::vector<qint32> stackOf_[2];
+};
+
 class Figures {
 public:
     Figures() = default;
@@ -96,6 +114,8 @@ public:
     // others are in the order of their names.
     Figures(const std::vector<Group>& groups, const Names& names, const View& view,
             std::optional<qint32> firm = {});
+    // The same with the stacks of the groups already worked out.
+    Figures(const std::vector<Group>& groups, const GroupIndex& index, const View& view);
 
     const View& view() const { return view_; }
     const std::vector<Slot>& slotList() const { return slots_; }

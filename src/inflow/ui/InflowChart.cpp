@@ -80,6 +80,11 @@ QColor InflowChart::stackColour(int stack) {
 }
 
 QBrush InflowChart::stackBrush(int stack, bool deposited) {
+    // Made once: the same look on every showing.
+    static QHash<int, QBrush> made;
+    const int key = (stack % kLooks) * 2 + (deposited ? 1 : 0);
+    if (const auto it = made.constFind(key); it != made.constEnd())
+        return *it;
     const int look = stack % kLooks;
     const QColor fill = stackColour(stack);
     const QColor mark =
@@ -91,7 +96,7 @@ QBrush InflowChart::stackBrush(int stack, bool deposited) {
             const bool dot = deposited && x % 4 == 1 && y % 4 == 1;
             tile.setPixelColor(x, y, patternAt(pattern, x, y) || dot ? mark : fill);
         }
-    return QBrush(tile);
+    return *made.insert(key, QBrush(tile));
 }
 
 InflowChart::InflowChart(QWidget* parent) : QCustomPlot(parent) {
@@ -128,14 +133,17 @@ InflowChart::InflowChart(QWidget* parent) : QCustomPlot(parent) {
 void InflowChart::showFigures(const Figures& figures) {
     figures_ = &figures;
     rebuild();
-    labelledWidth_ = -1;
-    updateLabels();
+    // The labels for the axis as wide as the last layout left it (laid out
+    // first when there was none) ...
+    updateLabels(labelledWidth_ < 0);
     replot(rpImmediateRefresh);
-    // The first layout of these figures may give the axis another width
-    // than the labels were chosen for.
+    // ... and again when these figures' amounts gave the axis another width
+    // that names other periods.
     if (axisRect()->width() != labelledWidth_) {
-        updateLabels();
-        replot(rpImmediateRefresh);
+        const QMap<double, QString> before = ticker_->ticks();
+        updateLabels(false);
+        if (ticker_->ticks() != before)
+            replot(rpImmediateRefresh);
     }
 }
 
@@ -226,12 +234,13 @@ void InflowChart::rebuild() {
     }
 }
 
-void InflowChart::updateLabels() {
+void InflowChart::updateLabels(bool layOut) {
     ticker_->clear();
     if (!figures_)
         return;
     const Figures& f = *figures_;
-    updateLayout();
+    if (layOut)
+        updateLayout();
     const int width = axisRect()->width();
     labelledWidth_ = width;
     const double perSlot = double(std::max(1, width)) / double(std::max(1, f.slotCount()));
@@ -334,7 +343,7 @@ QMap<double, QString> InflowChart::slotLabels() const {
 void InflowChart::resizeEvent(QResizeEvent* e) {
     QCustomPlot::resizeEvent(e);
     if (figures_ && axisRect()->width() != labelledWidth_) {
-        updateLabels();
+        updateLabels(true);
         replot(rpQueuedReplot);
     }
 }

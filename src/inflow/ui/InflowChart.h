@@ -65,7 +65,7 @@ private:
     void rebuild();
     // Names the slots under the bars, leaving out as many as the width needs
     // so no two labels touch.
-    void updateLabels();
+    void updateLabels(bool layOut);
     void updatePens();
     // The overdue bar stands apart from the periods, and is as wide as a
     // month's bar of a year's months whatever the period.

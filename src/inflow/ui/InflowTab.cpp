@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -302,20 +303,77 @@ void InflowTab::loadFigures() {
 
 void InflowTab::showFigures() {
     chart_->showFigures(controller_.figures());
-    table_->resizeColumnsToContents();
+    fitTableColumns();
     summary_->setText(controller_.summary());
 }
 
+// Each column as wide as its header and its widest text: for the amounts the
+// total row's (no sum of a column is shorter than one of its parts), for the
+// periods and series their longest forms. Measured from a few texts, so a
+// table of a year's days costs no more than one of months.
+void InflowTab::fitTableColumns() {
+    const inflow::TableModel& m = controller_.table();
+    const QFontMetrics header(table_->horizontalHeader()->font());
+    QFont boldFont = table_->font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    const int margin =
+        2 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 10;
+    const auto widest = [&](const QStringList& texts) {
+        int w = 0;
+        for (const QString& t : texts)
+            w = std::max(w, bold.horizontalAdvance(t));
+        return w;
+    };
+    QStringList periods{inflow::seriesName(inflow::Series::Overdue), QStringLiteral("Ukupno")};
+    switch (controller_.period()) {
+    case Period::Day:
+        periods << QStringLiteral("00.00.0000.");
+        break;
+    case Period::Week:
+        periods << QStringLiteral("00.00. – 00.00.0000.");
+        break;
+    case Period::Month:
+        for (int month = 1; month <= 12; ++month)
+            periods << inflow::monthName(month) + QStringLiteral(" 0000");
+        break;
+    }
+    QStringList series;
+    for (int s = 0; s < inflow::kSeriesCount; ++s)
+        series << inflow::seriesName(inflow::Series(s));
+    const int total = m.rowCount() - 1;
+    for (int c = 0; c < m.columnCount(); ++c) {
+        int w =
+            header.horizontalAdvance(m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        if (c == inflow::TableModel::kPeriodColumn)
+            w = std::max(w, widest(periods));
+        else if (c == inflow::TableModel::kSeriesColumn)
+            w = std::max(w, widest(series));
+        else
+            w = std::max(w, widest({m.index(total, c).data().toString()}));
+        table_->setColumnWidth(c, w + margin);
+    }
+}
+
 void InflowTab::setPeriod(Period p) {
+    refold([this, p] { controller_.setPeriod(p); });
     periodButtons_->button(int(p))->setChecked(true);
-    controller_.setPeriod(p);
-    showFigures();
 }
 
 void InflowTab::setStacking(Stacking s) {
+    refold([this, s] { controller_.setStacking(s); });
     stackingButtons_->button(int(s))->setChecked(true);
-    controller_.setStacking(s);
-    showFigures();
+}
+
+void InflowTab::refold(const std::function<void()>& change) {
+    // The chart first, painted at once: it is what the user switched for.
+    // The table, whose rows change with it, is painted right after.
+    table_->setUpdatesEnabled(false);
+    change();
+    chart_->showFigures(controller_.figures());
+    table_->setUpdatesEnabled(true);
+    fitTableColumns();
+    summary_->setText(controller_.summary());
 }
 
 void InflowTab::pickFirm() {

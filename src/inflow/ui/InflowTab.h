@@ -83,6 +83,8 @@ private:
     QWidget* buildFilterPanel();
     void buildContextMenu();
     void showFigures();
+    void refold(const std::function<void()>& change);
+    void fitTableColumns();
     // The filter panel into the controller's filter; false after telling the
     // user what is wrong.
     bool readFilter();
