@@ -424,6 +424,13 @@ private slots:
         QCOMPARE(t.opened[1].specifiedTo, QDate(2025, 3, 31));
         QCOMPARE(t.opened[1].bank, std::optional<int>(t.office.z));
         QVERIFY(!t.opened[1].onlyUnrealised);
+        // And from the keyboard: Enter on a figure (the overdue bar's, Banka X).
+        table.setCurrentIndex(table.model()->index(0, inflow::TableModel::kFirstStackColumn));
+        QTest::keyClick(&table, Qt::Key_Return);
+        QCOMPARE(t.opened.size(), 3);
+        QCOMPARE(t.opened[2].dueTo, kToday.addDays(-1));
+        QCOMPARE(t.opened[2].bank, std::optional<int>(t.office.x));
+        QVERIFY(t.opened[2].onlyUnrealised);
     }
 
     // Through the real window: "Priliv" comes after the other tabs and is
@@ -561,6 +568,7 @@ private slots:
         auto* tab = w.findChild<InflowTab*>();
         QVERIFY(tab);
         QCOMPARE(tab->activations(), 1);
+        QTRY_COMPARE(w.focusWidget(), &tab->table()); // the keys work at once
         QCOMPARE(tab->controller().figures().total().count, 11);
         QVERIFY(ui.unexpected.isEmpty());
     }
@@ -584,7 +592,7 @@ private slots:
             d.findChild<QPushButton*>("savePdfButton")->click();
             d.reject();
         });
-        t.tab->findChild<QPushButton*>("printButton")->click();
+        t.tab->findChild<QPushButton*>("printInflowButton")->click();
         QVERIFY(previewed);
         QVERIFY2(t.app.ui.unexpected.isEmpty(), qPrintable(t.app.ui.unexpected.join("; ")));
         for (const char* kind : {"message", "warning", "error"})

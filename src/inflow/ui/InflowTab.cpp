@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -57,6 +58,7 @@ InflowTab::InflowTab(const Services& services, QWidget* parent)
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
+    table_->setTabKeyNavigation(false); // Tab leaves the table, the arrows move in it
     table_->verticalHeader()->setVisible(false);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setHighlightSections(false);
@@ -104,6 +106,7 @@ InflowTab::InflowTab(const Services& services, QWidget* parent)
     connect(chart_, &InflowChart::barClicked, this,
             [this, &b](const inflow::Bar& bar) { b.run([this, bar] { openCheques(bar); }); });
     connect(table_, &QTableView::doubleClicked, this, b.guard([this] { openChequesOfCell(); }));
+    table_->installEventFilter(this);
 
     showFigures();
 }
@@ -165,7 +168,7 @@ QWidget* InflowTab::buildFilterPanel() {
     filterButton_->setObjectName(QStringLiteral("filterButton"));
     filterButton_->setMinimumSize(90, 40);
     printButton_ = new QPushButton(glyphIcon(Glyph::Printer), QStringLiteral("Štampaj"), filter);
-    printButton_->setObjectName(QStringLiteral("printButton"));
+    printButton_->setObjectName(QStringLiteral("printInflowButton"));
     printButton_->setMinimumWidth(90);
 
     auto* grid = new QGridLayout(filter);
@@ -242,6 +245,9 @@ void InflowTab::fillFilters() {
     }
     if (readFilter())
         loadFigures();
+    // The keys work at once: arrows through the figures, Enter opens a
+    // figure's cheques.
+    table_->setFocus(Qt::OtherFocusReason);
 }
 
 void InflowTab::firmFilterChanged() {
@@ -416,6 +422,17 @@ void InflowTab::exportCsv() {
 
 void InflowTab::print() {
     printInflow(s_.documents, controller_, {s_.options.printer, s_.options.papir});
+}
+
+bool InflowTab::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == table_ && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            s_.ui.boundary.run([this] { openChequesOfCell(); });
+            return true;
+        }
+    }
+    return TabPage::eventFilter(watched, e);
 }
 
 QString InflowTab::summaryText() const {

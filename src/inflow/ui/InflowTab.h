@@ -78,6 +78,7 @@ public:
 
 protected:
     void load() override { fillFilters(); }
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     QWidget* buildFilterPanel();
