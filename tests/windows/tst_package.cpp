@@ -358,8 +358,7 @@ private slots:
              {"taliro.exe", "taliro-baza.exe", "libpq.dll", "libssl-3-x64.dll",
               "libcrypto-3-x64.dll", "help.pdf", "PROCITAJ.txt", "spec.lrf", "zbirna-spec.lrf",
               "zbirna-spec-po-jedinicama.lrf", "spec-cekova-lista.lrf", "nalog_prenos.lrf",
-              "priliv.lrf",
-              "baze/prazna/baza.db", "baze/demo/baza.db", "platforms/qwindows.dll"})
+              "priliv.lrf", "baze/prazna/baza.db", "baze/demo/baza.db", "platforms/qwindows.dll"})
             QVERIFY2(QFileInfo(dir.filePath(QString::fromLatin1(name))).size() > 0, name);
         QVERIFY(readAll(dir.filePath("PROCITAJ.txt")).startsWith("\xEF\xBB\xBF"));
         const QByteArray readme = readAll(dir.filePath("PROCITAJ.txt"));
