@@ -1,6 +1,6 @@
 // Start-up time of TALIRO APP on the demo database up to the first painted
 // main window, against a minimal Qt Widgets window started the same way, in
-// one run, alternating. Prints the medians and their ratio (target <= 1.5).
+// one run, alternating. Prints the medians and their ratio (target <= 1.4).
 //
 //   bench_startup [runs]
 
@@ -77,6 +77,6 @@ int main(int argc, char** argv) {
     std::printf("start-up to the first painted window (%s, %d runs, medians)\n", screen, runs);
     std::printf("  minimal Qt window: %8.1f ms\n", b);
     std::printf("  TALIRO APP (demo): %8.1f ms\n", p);
-    std::printf("  ratio: %.2f (target <= 1.50)\n", p / b);
+    std::printf("  ratio: %.2f (target <= 1.40)\n", p / b);
     return 0;
 }

@@ -4,9 +4,12 @@
 //   (a) the bare statement of the load, stepped through every row with the
 //       SQLite C API on the program's own connection, each column read once
 //       (also shown on a separate read-only connection, a');
-//   (b) the full load into the list (records, model reset, first row selected).
+//   (b) the full load into the list: the register's load (ChequeRegister:
+//       records, model reset, first row selected, status text) with the tab
+//       showing its rows, as the program runs it;
+//   (b') the register's load alone, without a view.
 //
-// Prints the medians of alternating runs and the ratio b/a (target <= 1.3; the
+// Prints the medians of alternating runs and the ratio b/a (target <= 1.2; the
 // median of the ratios of each load to the bare run just before it, as the
 // machine may be shared), also in CPU time,
 // the heap in use per loaded row above the idle program (target <= 400
@@ -19,39 +22,40 @@
 // Then, where PostgreSQL is installed, the same register copied to a private
 // server and loaded there by a Session on the server, against the bare
 // statement sent through libpq on a connection of its own, every value of
-// every row read once (target <= 1.3); the figures of the file are printed
+// every row read once (target <= 1.2); the figures of the file are printed
 // beside them.
 //
 //   bench_cheques [runs] [cheques]
 
+#include "ChequeEntry.h"
+#include "ChequePrinting.h"
+#include "ChequeRegister.h"
 #include "ChequesTab.h"
 #include "Database.h"
-#include "ErrorBoundary.h"
 #include "FixedClock.h"
-#include "WindowInteraction.h"
 #include "JulianDate.h"
 #include "ListPrinters.h"
+#include "Query.h"
 #include "RawPrinter.h"
 #include "RecordingShell.h"
-#include "Session.h"
-#include "Query.h"
 #include "RegisterView.h"
+#include "Session.h"
+#include "SessionRun.h"
 #include "WaitWindow.h"
+#include "WindowInteraction.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <cstdio>
-#include <ctime>
 #include <sqlite3.h>
 #include <vector>
 
@@ -100,7 +104,7 @@ using bench::residentKiB;
 const QDate kFrom(1900, 1, 1);
 const QDate kTo(2100, 12, 31);
 
-// The statement the tab's loadCheques() runs with no filter but the dates.
+// The statement the register's load runs with no filter but the dates.
 const char* kStatement = "select *,\n"
                          "(select naziv from firme where id=C.id_firme) as firma,\n"
                          "(select oznaka from radnje where id=C.id_radnje) as oznaka\n"
@@ -162,7 +166,7 @@ void benchDepositMarking(QApplication& app, ChequesTab* tab, int runs) {
         app.processEvents();
         Span s;
         s.start();
-        tab->loadCheques();
+        tab->chequeRegister().load();
         wall.push_back(s.wallMs());
         cpu.push_back(s.cpuMsSince());
         app.processEvents();
@@ -181,7 +185,7 @@ void benchDepositMarking(QApplication& app, ChequesTab* tab, int runs) {
         ratioPainted.push_back(onPainted.back() / offPainted.back());
         ratioCpu.push_back(onCpu.back() / offCpu.back());
     }
-    const DepositRule& rule = tab->depositRule();
+    const DepositRule& rule = tab->chequeRegister().depositRule();
     int marked = 0;
     for (const ChequeRow& r : tab->listModel().rows())
         marked += rule.state(r.cek) != DepositState::None;
@@ -205,42 +209,109 @@ void benchDepositMarking(QApplication& app, ChequesTab* tab, int runs) {
     std::printf("\n  status: %s\n", qPrintable(tab->statusText().simplified()));
 }
 
-// The program's own Session over the register in `dir` (baza.db), or on
-// `server`, as the main window builds it, with the cheque register's tab
-// shown and its filters on every cheque ("<sve>", realised too, the widest
-// dates).
+// Nobody answers in a benchmark: a box of any kind ends it with its text.
+class NoUser : public WindowInteraction {
+public:
+    void message(const QString& text) override { fail(text); }
+    void warning(const QString& text) override { fail(text); }
+    void error(const QString&, const QString& text) override { fail(text); }
+    void information(const QString& text) override { fail(text); }
+    bool askYesNo(const QString&, const QString& text, Preselected) override { fail(text); }
+    bool askOkNo(const QString&, const QString& text) override { fail(text); }
+    std::optional<QString> inputBox(const QString&, const QString& prompt,
+                                    const QString&) override {
+        fail(prompt);
+    }
+    std::optional<QString> askPassword(const QString& prompt) override { fail(prompt); }
+    std::optional<QString> askSaveFile(const QString& title, const QString&,
+                                       const QString&) override {
+        fail(title);
+    }
+    bool continueAfterError(const QString& text) override { fail(text); }
+    int runDialog(QDialog&) override { fail(QStringLiteral("a dialog")); }
+
+private:
+    [[noreturn]] static void fail(const QString& text) {
+        die(qPrintable(QStringLiteral("asked the user: ") + text));
+    }
+};
+
+// Every cheque: every box on "<sve>", realised too, the widest dates.
+void widest(ChequeRegister& r) {
+    r.setDates({kFrom, kTo, kFrom, kTo});
+    r.setOnlyUnrealised(false);
+}
+
+// The register without a view: nothing is entered or printed, the wait
+// shows nothing.
+struct NoEntry : ChequeEntry {
+    Entered enterNew(const NewCheque&, const Steps&) override { return {}; }
+    void enterCorrection(const QVector<ListEntry>&, const QVector<ListEntry>&, const Cheque&,
+                         const Steps&) override {}
+};
+struct NoPrinting : ChequePrinting {
+    void printChequeList(const ChequeSelection&) override {}
+    void printRecapitulation(const ChequeSelection&) override {}
+};
+struct NoWait : WaitIndicator {
+    void showWait() override {}
+    void closeWait() override {}
+};
+struct BareRegister {
+    NoEntry entry;
+    NoPrinting printing;
+    NoWait wait;
+    ChequeRegister reg;
+    explicit BareRegister(Session& s)
+        : reg({s.ui(),
+               wait,
+               {s.cheques(), s.firms(), s.banks(), s.clock(), s.settings(),
+                s.settings().remembered},
+               {}},
+              entry, printing) {
+        widest(reg);
+    }
+};
+
+// The program's own run over the register in `dir` (baza.db), or on
+// `server`, started as the program starts it, with the cheque register's
+// tab shown and its filters on every cheque ("<sve>", realised too, the
+// widest dates).
 struct ShownRegister {
-    QtInteraction ui;
+    NoUser ui;
     FixedClock clock{QDate::currentDate()};
     ListPrinters printers;
     SystemRawPrinter rawPrinter;
     RecordingShell shell;
-    Session session;
     WaitWindow wait;
-    std::optional<ErrorBoundary> boundary;
+    std::unique_ptr<SessionRun> run;
     std::unique_ptr<ChequesTab> tab;
 
-    explicit ShownRegister(const QString& dir, const std::optional<ConnectionSettings>& server = {})
-        : session({ui, clock, printers, rawPrinter, shell, dir}) {
-        if (server) {
-            session.settings().server = server->host;
-            session.settings().port = server->port;
-            session.settings().databaseName = server->database;
-            session.settings().user = server->user;
-        }
-        session.settings().autoFil = false; // only the explicit loads
-        QString failure;
-        if (!session.openRegister(&failure))
-            die(server ? qPrintable(failure) : "no baza.db");
-        boundary.emplace(session.database(), ui);
-        tab = std::make_unique<ChequesTab>(
-            ChequesTab::Services{{ui, *boundary, wait}, session, [](const QString&) {}});
+    explicit ShownRegister(const QString& dir,
+                           const std::optional<ConnectionSettings>& server = {}) {
+        // Only the explicit loads; the server, where there is one, named as
+        // an office names it.
+        QByteArray ini = "[Program]\r\nAutoFil=0\r\n";
+        if (server)
+            ini += "[Baza]\r\nServer=" + server->host.toUtf8() +
+                   "\r\nPort=" + QByteArray::number(server->port) +
+                   "\r\nIme=" + server->database.toUtf8() +
+                   "\r\nKorisnik=" + server->user.toUtf8() + "\r\n";
+        QFile file(QDir(dir).filePath(QStringLiteral("Opcije.ini")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(ini) != ini.size())
+            die("Opcije.ini not written");
+        file.close();
+        run = SessionRun::start({ui, clock, printers, rawPrinter, shell, wait, wait, dir});
+        Session& s = run->session();
+        tab = std::make_unique<ChequesTab>(ChequesTab::Services{
+            {ui, run->boundary(), wait},
+            {s.cheques(), s.firms(), s.banks(), s.clock(), s.settings(), s.settings().remembered},
+            s.printers(),
+            s.programDir(),
+            s.chequeLists(),
+            [](const QString&) {}});
         tab->setInitialDates(clock.today());
-        for (const char* name : {"receivedFromEdit", "dueFromEdit"})
-            tab->findChild<QDateEdit*>(name)->setDate(kFrom);
-        for (const char* name : {"receivedToEdit", "dueToEdit"})
-            tab->findChild<QDateEdit*>(name)->setDate(kTo);
-        tab->findChild<QCheckBox*>("onlyUnrealisedCheck")->setChecked(false);
+        widest(tab->chequeRegister());
         tab->resize(1000, 700);
         tab->show();
     }
@@ -263,7 +334,7 @@ struct LoadPairs {
     }
 };
 
-LoadPairs loadPairs(QApplication& app, ChequesTab* tab, int runs,
+LoadPairs loadPairs(QApplication& app, ChequeRegister& reg, int runs,
                     const std::function<std::pair<double, double>()>& bare) {
     LoadPairs p;
     for (int i = 0; i < runs; ++i) {
@@ -272,7 +343,7 @@ LoadPairs loadPairs(QApplication& app, ChequesTab* tab, int runs,
         p.bareCpu.push_back(cpu);
         Span s;
         s.start();
-        tab->loadCheques();
+        reg.load();
         p.full.push_back(s.wallMs());
         p.fullCpu.push_back(s.cpuMsSince());
         app.processEvents();
@@ -315,10 +386,13 @@ std::pair<double, double> bareServerQuery(PGconn* conn, long* rowsOut) {
                 continue;
             const char* v = pq.PQgetvalue(r, i, c);
             switch (types[size_t(c)]) {
-            case 20: case 21: case 23: // integers
+            case 20:
+            case 21:
+            case 23: // integers
                 sink += double(std::strtol(v, nullptr, 10));
                 break;
-            case 700: case 701: // floating point
+            case 700:
+            case 701: // floating point
                 sink += std::strtod(v, nullptr);
                 break;
             case 16: // boolean
@@ -363,35 +437,37 @@ void benchServerLoad(QApplication& app, const QString& file, const LoadPairs& on
                      name = settings.database.toUtf8(), user = settings.user.toUtf8();
     const char* keys[] = {"host", "port", "dbname", "user", "client_encoding", nullptr};
     const char* values[] = {host.constData(), port.constData(), name.constData(),
-                            user.constData(), "UTF8", nullptr};
+                            user.constData(), "UTF8",           nullptr};
     PGconn* conn = pq.PQconnectdbParams(keys, values, 0);
     if (pq.PQstatus(conn) != CONNECTION_OK)
         die(pq.PQerrorMessage(conn));
 
     long rows = 0;
     try {
-        tab->loadCheques(); // the first load, and the server's cache warm
+        tab->chequeRegister().load(); // the first load, and the server's cache warm
         app.processEvents();
     } catch (const std::exception& e) {
         die(e.what());
     }
     bareServerQuery(conn, &rows);
-    const LoadPairs p = loadPairs(app, tab, runs, [&] { return bareServerQuery(conn, &rows); });
+    const LoadPairs p =
+        loadPairs(app, tab->chequeRegister(), runs, [&] { return bareServerQuery(conn, &rows); });
     if (rows != tab->listModel().rowCount())
         die("the list and the statement disagree on the number of rows on the server");
     pq.PQfinish(conn);
     std::printf("cheque register load on a private PostgreSQL server, %ld cheques "
                 "(copied there in %.0f ms; %d runs, medians)\n",
                 rows, copyMs, runs);
-    std::printf("                                       server wall  server cpu |  file wall   file cpu\n");
+    std::printf(
+        "                                       server wall  server cpu |  file wall   file cpu\n");
     std::printf("  (a) bare statement (libpq / C API): %8.1f ms %8.1f ms | %8.1f ms %8.1f ms\n",
                 median(p.bare), median(p.bareCpu), median(onFile.bare), median(onFile.bareCpu));
-    std::printf("  (b) loadCheques into the list:      %8.1f ms %8.1f ms | %8.1f ms %8.1f ms\n",
+    std::printf("  (b) the register's load, list shown: %7.1f ms %8.1f ms | %8.1f ms %8.1f ms\n",
                 median(p.full), median(p.fullCpu), median(onFile.full), median(onFile.fullCpu));
     std::printf("      ... and first rows painted:     %8.1f ms             | %8.1f ms\n",
                 median(p.fullPainted), median(onFile.fullPainted));
     std::printf("  RATIO b/a on the server: %.2f wall, %.2f cpu, median of the pairs "
-                "(target <= 1.30); on the file %.2f wall, %.2f cpu\n",
+                "(target <= 1.20); on the file %.2f wall, %.2f cpu\n",
                 p.pairedWall(), p.pairedCpu(), onFile.pairedWall(), onFile.pairedCpu());
 }
 #endif
@@ -410,9 +486,9 @@ int main(int argc, char** argv) {
     if (!makeGeneratedRegister(path, count))
         die("make_db failed");
 
-    // The register in the program's own Session, as the main window builds it.
+    // The register in the program's own run, started as the program starts it.
     std::optional<ShownRegister> shown(std::in_place, dir.path());
-    Database& database = shown->session.database();
+    Database& database = shown->run->session().database();
     ChequesTab* tab = shown->tab.get();
 
     // Which rows the view asks about: the check mark of column 0 is asked for
@@ -443,7 +519,7 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     try {
-        tab->loadCheques();
+        tab->chequeRegister().load();
     } catch (const std::exception& e) {
         die(e.what());
     }
@@ -462,7 +538,7 @@ int main(int argc, char** argv) {
         die("cannot open the database");
     std::vector<double> ownConn;
     bareQuery(own, &rows); // warms the file cache like the first load did
-    const LoadPairs onFile = loadPairs(app, tab, runs, [&] {
+    const LoadPairs onFile = loadPairs(app, tab->chequeRegister(), runs, [&] {
         ownConn.push_back(bareQuery(own, &rows).first);
         return bareQuery(database.handle(), &rows);
     });
@@ -481,11 +557,11 @@ int main(int argc, char** argv) {
                 qgetenv("QT_QPA_PLATFORM").constData(), runs);
     std::printf("                                         wall        cpu\n");
     std::printf("  (a) bare statement, C API:          %8.1f ms %8.1f ms\n", a, ac);
-    std::printf("  (b) loadCheques into the list:      %8.1f ms %8.1f ms\n", b, bc);
+    std::printf("  (b) the register's load, list shown: %7.1f ms %8.1f ms\n", b, bc);
     std::printf("      ... and first rows painted:     %8.1f ms\n", bp);
     std::printf("  (a') bare, separate connection:     %8.1f ms\n", median(ownConn));
     std::printf("  ratio b/a: %.2f wall, %.2f cpu, of the medians\n", b / a, bc / ac);
-    std::printf("  ratio b/a: %.2f wall, %.2f cpu, median of the pairs (target <= 1.30)\n",
+    std::printf("  ratio b/a: %.2f wall, %.2f cpu, median of the pairs (target <= 1.20)\n",
                 onFile.pairedWall(), onFile.pairedCpu());
     std::printf("  ratio b/a: %.2f wall, of the fastest runs\n", fastestB / fastestA);
     std::printf("  ratio (b + paint)/a: %.2f wall\n", bp / a);
@@ -498,6 +574,19 @@ int main(int argc, char** argv) {
     std::printf("  rows made into text for the first paint: %lld of %d\n",
                 static_cast<long long>(rowsAsked), loaded);
     std::printf("  sizeof(ChequeRow) = %zu bytes\n", sizeof(ChequeRow));
+
+    // (b'): the register's load alone, no view reacting to it.
+    {
+        auto alone = std::make_unique<BareRegister>(shown->run->session());
+        const LoadPairs p =
+            loadPairs(app, alone->reg, runs, [&] { return bareQuery(database.handle(), &rows); });
+        if (rows != alone->reg.rows().rowCount())
+            die("the register alone and the statement disagree on the number of rows");
+        std::printf("  (b') the register's load, no view:  %8.1f ms %8.1f ms\n", median(p.full),
+                    median(p.fullCpu));
+        std::printf("  ratio b'/a: %.2f wall, %.2f cpu, median of the pairs\n", p.pairedWall(),
+                    p.pairedCpu());
+    }
 
     benchDepositMarking(app, tab, runs);
     shown.reset(); // the file's program lets go before the server's starts

@@ -71,7 +71,7 @@ public:
         c.id_firme = 1 + serial_ % 20;
         c.id_radnje = -1;
         c.id_banke = 1;
-        c.iznos = 1500;
+        c.iznos = Money::fromDinars(1500);
         c.d_prijema = QDate(2025, 3, 15);
         c.d_dospeca = QDate(2025, 4, 15);
         c.ser_br = prefix_ + QStringLiteral("%1").arg(++serial_, 7, 10, QLatin1Char('0'));

@@ -35,12 +35,14 @@
 #include "RawPrinter.h"
 #include "RecordingShell.h"
 #include "Session.h"
+#include "SessionRun.h"
 #include "WaitWindow.h"
 #include "WindowInteraction.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -102,30 +104,34 @@ bool makeRegister(const QString& path, int cheques) {
            make.exitCode() == 0;
 }
 
-// The program's own Session over the register, as the main window builds it.
+// The program's own run over the register, started as the program starts
+// it (on the server that Opcije.ini names, where there is one).
 struct Run {
     QtInteraction ui;
     FixedClock clock{QDate::currentDate()};
     ListPrinters printers;
     SystemRawPrinter rawPrinter;
     RecordingShell shell;
-    Session session;
     WaitWindow wait;
-    std::optional<ErrorBoundary> boundary;
+    std::unique_ptr<SessionRun> run;
 
-    explicit Run(const QString& dir, const std::optional<ConnectionSettings>& server = {})
-        : session({ui, clock, printers, rawPrinter, shell, dir}) {
-        if (server) {
-            session.settings().server = server->host;
-            session.settings().port = server->port;
-            session.settings().databaseName = server->database;
-            session.settings().user = server->user;
-        }
-        QString failure;
-        if (!session.openRegister(&failure))
-            die(server ? qPrintable(failure) : "no baza.db");
-        boundary.emplace(session.database(), ui);
+    explicit Run(const QString& dir, const std::optional<ConnectionSettings>& server = {}) {
+        QByteArray ini = "[Program]\r\nAutoFil=0\r\n";
+        if (server)
+            ini += "[Baza]\r\nServer=" + server->host.toUtf8() +
+                   "\r\nPort=" + QByteArray::number(server->port) +
+                   "\r\nIme=" + server->database.toUtf8() +
+                   "\r\nKorisnik=" + server->user.toUtf8() + "\r\n";
+        QFile file(QDir(dir).filePath(QStringLiteral("Opcije.ini")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(ini) != ini.size())
+            die("Opcije.ini not written");
+        file.close();
+        run = SessionRun::start({ui, clock, printers, rawPrinter, shell, wait, wait, dir});
+        if (!run)
+            die("the register did not open");
     }
+    Session& session() { return run->session(); }
+    ErrorBoundary& boundary() { return run->boundary(); }
 };
 
 // The least statement that gives the figures of one stacking: by day and
@@ -282,12 +288,12 @@ private:
 };
 
 void benchSwitching(QApplication& app, Run& run, const QString& dir, int runs) {
-    InflowTab tab({{run.ui, *run.boundary, run.wait},
-                   run.session.inflow(),
-                   run.session.firms(),
-                   run.session.banks(),
+    InflowTab tab({{run.ui, run.boundary(), run.wait},
+                   run.session().inflow(),
+                   run.session().firms(),
+                   run.session().banks(),
                    run.clock,
-                   run.session.settings(),
+                   run.session().settings(),
                    {run.ui, run.printers, run.clock, dir},
                    {}});
     tab.resize(1000, 700);
@@ -452,7 +458,7 @@ void benchServer(const QString& file, int runs, const Pairs& onFile) {
     }
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/taliro-bench-XXXXXX"));
     Run run(dir.path(), settings);
-    inflow::Controller c(run.session.inflow(), run.clock);
+    inflow::Controller c(run.session().inflow(), run.clock);
     const PqLibrary& pq = PqLibrary::require();
     const QByteArray host = settings.host.toUtf8(), port = QByteArray::number(settings.port),
                      name = settings.database.toUtf8(), user = settings.user.toUtf8();
@@ -504,7 +510,7 @@ int main(int argc, char** argv) {
     Pairs onFile;
     {
         Run run(dir.path());
-        inflow::Controller c(run.session.inflow(), run.clock);
+        inflow::Controller c(run.session().inflow(), run.clock);
         const inflow::Filter f = c.filter();
         const QDate today = run.clock.today();
         const QByteArray sql = inflow::Store::groupsText(f).toUtf8();
@@ -514,7 +520,7 @@ int main(int argc, char** argv) {
         } catch (const std::exception& e) {
             die(e.what());
         }
-        sqlite3* db = run.session.database().handle();
+        sqlite3* db = run.session().database().handle();
         bare(db, sql, f, today, &rows);
         std::vector<double> one;
         onFile = loadPairs(runs, c, [&] {

@@ -19,17 +19,37 @@
 //       of the job, so the floor counts it; the cost of one fresh page,
 //       measured in the same run, is printed beside the figures.
 //       Target: ratio at most 1.3.
+//   (c) The specification register's list of 20,000 specifications (every
+//       firm, a wide date range) loaded by the register (SpecRegister::load:
+//       the one query pass and model reset, the first row selected and its
+//       cheques read, the status text made), against two baselines on the
+//       same connection: the floor, the bare list statement stepped through
+//       the SQLite C API reading the columns the rows keep, plus writing a
+//       fresh block of memory of the rows' size; and the store's list put
+//       into the row model alone, which is what a load did before the
+//       register had a controller of its own. No target: nothing may be
+//       slower than before.
 //
 // Runs alternate and each ratio is the median of the ratios of the runs, as
 // the machine may be shared.
 //
-//   bench_specs [runs of (a)] [runs of (b)]
+//   bench_specs [runs of (a)] [runs of (b)] [runs of (c)]
 
+#include "BanksStore.h"
+#include "Clock.h"
 #include "Database.h"
+#include "ErrorBoundary.h"
+#include "FirmsStore.h"
+#include "Interaction.h"
 #include "JulianDate.h"
 #include "Query.h"
-#include "WingsTransfer.h"
+#include "RowModel.h"
+#include "Settings.h"
 #include "SpecCreation.h"
+#include "SpecRegister.h"
+#include "SpecsStore.h"
+#include "WaitIndicator.h"
+#include "WingsTransfer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,9 +59,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <functional>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -162,7 +182,8 @@ QString runScript(const std::vector<Group>& groups, bool psql) {
     s += "select id_banke,sum(iznos) as vrednost from Cekovi C\n"
          "where realizovano=false and (d_dospeca>=:dod and d_dospeca<=:ddo) and "
          "id_firme=:id_firme\n"
-         "GROUP BY ID_BANKE;\n";
+         "GROUP BY ID_BANKE\n"
+         "ORDER BY ID_BANKE NULLS FIRST;\n";
     int id = 0;
     for (const Group& g : groups) {
         ++id;
@@ -264,7 +285,8 @@ struct Runs {
 // The creation run against the same statements sent by `toolName`, on fresh
 // copies each time, alternating which goes first so neither always finds the
 // cache warmer; both must leave the same data.
-Runs alternate(int runs, size_t groups, const char* toolName, const std::function<RunPair()>& fresh) {
+Runs alternate(int runs, size_t groups, const char* toolName,
+               const std::function<RunPair()>& fresh) {
     Runs r;
     for (int i = 0; i < runs; ++i) {
         const RunPair pair = fresh();
@@ -299,15 +321,16 @@ double runPsql(const ConnectionSettings& db, const QString& script) {
     QElapsedTimer t;
     t.start();
     psql.start(QStringLiteral("/usr/lib/postgresql/15/bin/psql"),
-               {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", db.host, "-p",
-                QString::number(db.port), "-U", db.user, "-d", db.database, "-f", script});
+               {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", db.host, "-p", QString::number(db.port),
+                "-U", db.user, "-d", db.database, "-f", script});
     if (!psql.waitForFinished(-1) || psql.exitStatus() != QProcess::NormalExit ||
         psql.exitCode() != 0)
         die("psql failed");
     return ms(t);
 }
 
-void benchServerCreation(const QString& dir, const QString& file, int runs, double fileProgram, double fileShell, double fileRatio) {
+void benchServerCreation(const QString& dir, const QString& file, int runs, double fileProgram,
+                         double fileShell, double fileRatio) {
     if (!PgServer::installed()) {
         std::printf("    server: skipped (%s)\n", qPrintable(PgServer::skipReason()));
         return;
@@ -333,8 +356,8 @@ void benchServerCreation(const QString& dir, const QString& file, int runs, doub
     auto freshCopy = [&] {
         ConnectionSettings c = base;
         c.database = QStringLiteral("%1_run%2").arg(base.database).arg(++copies);
-        PgServer::query(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
-                                   .arg(c.database, base.database));
+        PgServer::query(
+            admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(c.database, base.database));
         return c;
     };
     const QString scriptPath = dir + "/creation-psql.sql";
@@ -379,8 +402,8 @@ void benchCreation(const QString& dir, int runs) {
         const QString a = dir + "/a.db", b = dir + "/b.db";
         copyFile(base, a);
         copyFile(base, b);
-        return RunPair{fileAt(a), fileAt(b), [b, scriptPath] { return runShell(b, scriptPath); },
-                       {}};
+        return RunPair{
+            fileAt(a), fileAt(b), [b, scriptPath] { return runShell(b, scriptPath); }, {}};
     });
     std::printf("    median: program %.0f ms, sqlite3 shell %.0f ms\n", median(r.program),
                 median(r.tool));
@@ -439,7 +462,7 @@ void benchWings(const QString& dir, int runs) {
     in.created = kCreated;
     in.orderDue = kOrderDue;
     const std::vector<int> ids = specs::createSpecifications(db, in);
-    Query transfer(db);
+    SpecsStore transfer(db);
     QString idList;
     for (int id : ids)
         idList += (idList.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(id);
@@ -458,7 +481,7 @@ void benchWings(const QString& dir, int runs) {
         double cpu0 = cpuMs();
         QElapsedTimer t;
         t.start();
-        const QByteArray out = wings::transferTextOf(transfer, ids);
+        const QByteArray out = transfer.wingsTransfer(ids);
         const double w = ms(t);
         const double wc = cpuMs() - cpu0;
         lines = out.count('\n');
@@ -502,6 +525,179 @@ void benchWings(const QString& dir, int runs) {
     std::printf("    (wings/bare statement alone = %.3f)\n", median(bareRatios));
 }
 
+// ---- (c) ----------------------------------------------------------------
+
+// Nobody at the screen: every box is taken as read, every question as No.
+class NobodyThere : public Interaction {
+public:
+    void message(const QString&) override {}
+    void warning(const QString& text) override { die("a warning: " + text); }
+    void error(const QString&, const QString& text) override { die("an error: " + text); }
+    void information(const QString&) override {}
+    bool askYesNo(const QString&, const QString&, Preselected) override { return false; }
+    bool askOkNo(const QString&, const QString&) override { return false; }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> askPassword(const QString&) override { return std::nullopt; }
+    std::optional<QString> askSaveFile(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    bool continueAfterError(const QString& text) override { die("a failure: " + text); }
+};
+
+struct NoWait : WaitIndicator {
+    void showWait() override {}
+    void closeWait() override {}
+};
+
+struct NoWindow : SpecRegister::CreationPrompt, SpecRegister::Output {
+    bool choose(const Offer&, const LeftOutCount&, const Run&) override { return false; }
+    void print(SpecRegister::Document, const SpecSelection&) override {}
+    void copyToClipboard(const QByteArray&) override {}
+};
+
+const int kSpecs = 20000;
+const QDate kListFrom(2000, 1, 1);
+const QDate kListTo(2100, 12, 31);
+
+const char* kListStatement = "select *,\n"
+                             "(select naziv from firme where ID=S.ID_FIRME) as firma,\n"
+                             "(select naziv from banke where ID=S.ID_TRASATA) as trasat,\n"
+                             "(select naziv from banke where ID=S.ID_PRIJEMNO) as pm_banka\n"
+                             "from specifikacije S where 1=1\n"
+                             "and (datum >=:dod and datum<=:ddo)";
+
+double bareList(sqlite3* db, long* rows, double* cpu) {
+    const double cpu0 = cpuMs();
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, kListStatement, -1, &st, nullptr) != SQLITE_OK)
+        die(QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_bind_double(st, sqlite3_bind_parameter_index(st, ":dod"), julian::fromDate(kListFrom));
+    sqlite3_bind_double(st, sqlite3_bind_parameter_index(st, ":ddo"), julian::fromDate(kListTo));
+    std::vector<int> columns;
+    for (const char* name : {"id", "vrednost", "datum", "br", "firma", "trasat", "pm_banka"})
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            if (qstricmp(sqlite3_column_name(st, c), name) == 0) {
+                columns.push_back(c);
+                break;
+            }
+    if (columns.size() != 7)
+        die("the list statement lacks a column");
+    long n = 0;
+    double sink = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++n;
+        sink += sqlite3_column_double(st, columns[1]) + sqlite3_column_double(st, columns[2]);
+        sink += double(sqlite3_column_int(st, columns[0]));
+        for (size_t c = 3; c < columns.size(); ++c)
+            sink += double(sqlite3_column_bytes(st, columns[c]));
+    }
+    sqlite3_finalize(st);
+    const double elapsed = ms(t);
+    *cpu = cpuMs() - cpu0;
+    if (sink == 0)
+        die("nothing was read");
+    *rows = n;
+    return elapsed;
+}
+
+void benchRegisterList(const QString& dir, int runs) {
+    const QString path = dir + "/list.db";
+    makeDb(path, {"--cheques", "2000", "--firms", "20", "--banks", "40"});
+    {
+        // 20,000 specifications over ten years, every firm, drawee and
+        // receiving bank; the first one's cheques, as a load shows them.
+        Database db(path);
+        Query q(db);
+        q.add(
+            QStringLiteral(
+                "with recursive n(i) as (select 0 union all select i+1 from n where i<%1) "
+                "insert into specifikacije "
+                "(br,id_trasata,id_firme,id_prijemno,datum,vrednost,dospece) "
+                "select i/20+1,1+(i*7)%40,1+i%20,1+(i*3)%40,%2+(i%3650),1000+i*0.25,%2+(i%3650)+1 "
+                "from n")
+                .arg(kSpecs - 1)
+                .arg(julian::fromDate(QDate(2015, 1, 1)), 0, 'f', 1));
+        q.exec();
+        q.clear();
+        q.add("update cekovi set id_spec=1,realizovano=true where id<=25");
+        q.exec();
+        db.commitRetain();
+    }
+    Database db(path);
+    SpecsStore specs(db);
+    FirmsStore firms(db);
+    BanksStore banks(db);
+    SystemClock clock;
+    SettingsValues settings;
+    settings.remembered.specFirm = -1;
+    settings.remembered.receivingBank = -1;
+    NobodyThere nobody;
+    ErrorBoundary boundary(db, nobody);
+    NoWait wait;
+    NoWindow window;
+    SpecRegister reg({specs, firms, banks, clock, settings, nullptr}, {nobody, boundary, wait},
+                     window, window);
+    reg.fillFilters();
+    reg.setDates(kListFrom, kListTo);
+    // The list as the store gives it, into a row model of the same columns.
+    RowModel<SpecRow> plain({{QStringLiteral("IZNOS"),
+                              [](const SpecRow& r) { return QString::number(r.spec.value.dinars()); }}});
+    SpecFilter everything;
+    everything.from = kListFrom;
+    everything.to = kListTo;
+
+    std::vector<double> load, bare, fill, store, floors, ratios, storeRatios;
+    std::vector<double> loadCpu, floorCpu, cpuRatios;
+    long rows = 0;
+    const size_t rowBytes = size_t(kSpecs) * (sizeof(SpecRow) + 4 * 2 * 16);
+    for (int i = 0; i < runs + 1; ++i) {
+        double bc = 0;
+        const double b = bareList(db.handle(), &rows, &bc);
+        double cpu0 = cpuMs();
+        QElapsedTimer t;
+        t.start();
+        reg.load();
+        const double l = ms(t);
+        const double lc = cpuMs() - cpu0;
+        if (reg.specModel().rowCount() != kSpecs || reg.chequeModel().rowCount() != 25 ||
+            reg.selectedSpecRows() != std::vector<int>{0})
+            die("the register did not load the list");
+        t.start();
+        plain.setRows(specs.list(everything));
+        const double p = ms(t);
+        cpu0 = cpuMs();
+        const double f = bench::fillFreshMs(rowBytes);
+        const double fc = cpuMs() - cpu0;
+        db.releaseIdle();
+        if (i == 0)
+            continue; // the first pass warms the cache
+        load.push_back(l);
+        bare.push_back(b);
+        fill.push_back(f);
+        store.push_back(p);
+        floors.push_back(b + f);
+        ratios.push_back(l / (b + f));
+        storeRatios.push_back(l / p);
+        loadCpu.push_back(lc);
+        floorCpu.push_back(bc + fc);
+        cpuRatios.push_back(lc / (bc + fc));
+    }
+    if (rows != kSpecs)
+        die("the bare statement read another number of rows");
+    std::printf("(c) specification register: %ld specifications listed\n", rows);
+    std::printf("    median wall: register load %.1f ms; floor %.1f ms = bare statement %.1f ms"
+                " + fresh fill %.1f ms; store list into a row model %.1f ms\n",
+                median(load), median(floors), median(bare), median(fill), median(store));
+    std::printf("    median CPU:  register load %.1f ms; floor %.1f ms\n", median(loadCpu),
+                median(floorCpu));
+    std::printf("    RATIO load/floor = %.3f; in CPU time %.3f; load/(store list + model) = %.3f\n",
+                median(ratios), median(cpuRatios), median(storeRatios));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -509,6 +705,7 @@ int main(int argc, char** argv) {
     // 0 runs of a measurement leave it out.
     const int creationRuns = argc > 1 ? std::max(0, atoi(argv[1])) : 3;
     const int wingsRuns = argc > 2 ? std::max(0, atoi(argv[2])) : 9;
+    const int listRuns = argc > 3 ? std::max(0, atoi(argv[3])) : 9;
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
         die("the sqlite3 shell is not installed");
     QTemporaryDir dir;
@@ -519,5 +716,7 @@ int main(int argc, char** argv) {
         benchCreation(dir.path(), creationRuns);
     if (wingsRuns > 0)
         benchWings(dir.path(), wingsRuns);
+    if (listRuns > 0)
+        benchRegisterList(dir.path(), listRuns);
     return 0;
 }

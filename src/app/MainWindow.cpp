@@ -8,20 +8,17 @@
 #include "Glyphs.h"
 #include "InflowTab.h"
 #include "InfoTab.h"
-#include "WindowInteraction.h"
 #include "LazyTab.h"
 #include "OptionsTab.h"
 #include "Printers.h"
 #include "RegisterView.h"
-#include "ServerSettingsDialog.h"
 #include "Settings.h"
 #include "Shell.h"
 #include "SpecsTab.h"
 #include "WaitWindow.h"
+#include "WindowInteraction.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -35,30 +32,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-Q_LOGGING_CATEGORY(lcSettings, "taliro.settings")
-Q_LOGGING_CATEGORY(lcBackup, "taliro.backup")
 Q_LOGGING_CATEGORY(lcDeadlines, "taliro.deadlines")
 
 namespace {
 constexpr int kChequesPage = 2;
 }
 
-MainWindow::MainWindow(const Services& services, QWidget* parent)
-    : QMainWindow(parent), services_(services),
-      session_({services.ui, services.clock, services.printers, rawPrinter_, services.shell,
-                services.programDir}) {
+MainWindow::MainWindow(SessionRun& run, WindowInteraction& ui, WaitWindow& wait, QWidget* parent)
+    : QMainWindow(parent), run_(run), session_(run.session()), boundary_(run.boundary()), ui_(ui),
+      wait_(wait) {
     setObjectName(QStringLiteral("mainWindow"));
-    services_.ui.setParentWindow(this);
-    wait_ = std::make_unique<WaitWindow>(this);
-    session_.database().setServerWait(wait_.get());
-    // Waiting for the user (a box, a question, a dialog, the preview) holds
-    // no lock on the file: a transaction that has written nothing is ended
-    // first. And the wait window, which stays on top, goes, so it covers
-    // nothing the user has to read or answer.
-    services_.ui.setBeforeWaiting([this] {
-        session_.database().endIdleTransaction();
-        wait_->hideForUser();
-    });
+    ui_.setParentWindow(this);
+    wait_.setMainWindow(this);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -99,67 +84,25 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     // its register as stored.
     boundary_.setReloadAction([this] { activateCurrentTab(); });
 
-    // The settings choose the tab, the window's size and the options. The
-    // printer lists are filled right after the first paint (asking the print
-    // system takes time), and each register sets its filter dates from the
-    // same day when it is built.
-    session_.loadSettings();
+    // The settings the run read choose the tab, the window's size and the
+    // options. The printer lists are filled right after the first paint
+    // (asking the print system takes time), and each register sets its
+    // filter dates from the same day when it is built.
     applySettings();
-
-    // The database must be beside the program; it is opened by the first
-    // statement and never created. A server is asked now.
-    if (!openRegister())
-        return;
-    session_.addMissingTables();
-    started_ = true;
 
     connect(pages_, &QTabWidget::currentChanged, this,
             [this] { boundary_.run([this] { activateCurrentTab(); }); });
 }
 
-bool MainWindow::openRegister() {
-    const auto askPassword = [this](const QString& prompt) {
-        return services_.ui.askPassword(prompt);
-    };
-    for (;;) {
-        QString failure;
-        if (session_.openRegister(&failure, askPassword))
-            return true;
-        if (!session_.serverUnreachable()) {
-            services_.ui.message(failure);
-            return false;
-        }
-        // A server that cannot be reached (a mistyped address, the server
-        // down) must not lock the user out: the settings that name it are
-        // corrected here, or baza.db beside the program is opened this once.
-        ServerSettingsDialog dialog(failure, session_.settings(),
-                                    QFileInfo(session_.databasePath()).isFile(), this);
-        services_.ui.runDialog(dialog);
-        switch (dialog.choice()) {
-        case ServerSettingsDialog::Choice::Connect:
-            dialog.applyTo(session_.settings());
-            break;
-        case ServerSettingsDialog::Choice::OpenFileOnce:
-            if (session_.openFileThisOnce(&failure))
-                return true;
-            services_.ui.message(failure);
-            return false;
-        case ServerSettingsDialog::Choice::Quit:
-            return false;
-        }
-    }
-}
-
 MainWindow::~MainWindow() {
-    if (started_) {
-        writeSettingsFile();
-        backupOnExit();
-    }
+    // What the next start shows: this tab, at this size.
+    run_.keepWindowPlace({pages_->currentIndex(), width(), height(), isMaximized()});
     // The tabs go now, while everything they refer to is still here.
     delete takeCentralWidget();
-    services_.ui.setBeforeWaiting({});
-    session_.database().setServerWait(nullptr);
-    wait_.reset();
+    boundary_.setQuitAction({});
+    boundary_.setReloadAction({});
+    wait_.setMainWindow(nullptr);
+    ui_.setParentWindow(nullptr);
 }
 
 namespace {
@@ -267,9 +210,9 @@ void MainWindow::buildTabs() {
     // asked for), so a start builds only what it shows.
     options_ = new LazyTab(
         "optionsPage",
-        [this](QWidget* p) { return new OptionsTab(services_.printers, session_.settings(), p); },
+        [this](QWidget* p) { return new OptionsTab(session_.printers(), session_.settings(), p); },
         pages_);
-    const QDate today = services_.clock.today();
+    const QDate today = session_.clock().today();
     firms_ = new LazyTab(
         "firmsPage", [this](QWidget* p) { return new FirmsTab(uiServices(), session_.firms(), p); },
         pages_);
@@ -279,10 +222,15 @@ void MainWindow::buildTabs() {
     cheques_ = new LazyTab(
         "chequesPage",
         [this, today](QWidget* p) {
-            auto* t =
-                new ChequesTab({uiServices(), session_,
-                                [this](const QString& text) { statusBar()->showMessage(text); }},
-                               p);
+            auto* t = new ChequesTab(
+                {uiServices(),
+                 {session_.cheques(), session_.firms(), session_.banks(), session_.clock(),
+                  session_.settings(), session_.settings().remembered},
+                 session_.printers(),
+                 session_.programDir(),
+                 session_.chequeLists(),
+                 [this](const QString& text) { statusBar()->showMessage(text); }},
+                p);
             t->setInitialDates(today);
             return t;
         },
@@ -290,7 +238,12 @@ void MainWindow::buildTabs() {
     specs_ = new LazyTab(
         "specsPage",
         [this, today](QWidget* p) {
-            auto* t = new SpecsTab({uiServices(), session_}, p);
+            Session& s = session_;
+            auto* t = new SpecsTab(
+                {uiServices(),
+                 {s.specs(), s.firms(), s.banks(), s.clock(), s.settings(), &s.backup()},
+                 {s.specDocuments(), s.mainReport(), s.printers(), s.rawPrinter(), s.programDir()}},
+                p);
             t->setInitialDates(today);
             return t;
         },
@@ -306,18 +259,17 @@ void MainWindow::buildTabs() {
                     const QSignalBlocker quiet(pages_);
                     pages_->setCurrentWidget(cheques_);
                 }
-                register_->showCheques(f);
-                if (auto* list = register_->findChild<RegisterView*>())
-                    list->setFocus();
+                register_->chequeRegister().showCheques(f);
+                register_->list().setFocus();
             };
             return new InflowTab(
                 {uiServices(),
                  session_.inflow(),
                  session_.firms(),
                  session_.banks(),
-                 services_.clock,
+                 session_.clock(),
                  session_.settings(),
-                 {services_.ui, session_.printers(), services_.clock, session_.programDir()},
+                 {ui_, session_.printers(), session_.clock(), session_.programDir()},
                  showCheques},
                 p);
         },
@@ -356,27 +308,9 @@ void MainWindow::applySettings() {
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void MainWindow::writeSettingsFile() {
-    SettingsValues& v = session_.settings();
-    v.activePage = pages_->currentIndex();
-    v.width = width();
-    v.height = height();
-    v.maximized = isMaximized();
-    QString reason;
-    if (!session_.saveSettings(&reason)) {
-        // A read-only folder or file: the settings of this run are lost, and
-        // the user hears of it once, now.
-        qCWarning(lcSettings).noquote() << "Opcije.ini not written:" << reason;
-        services_.ui.setParentWindow(nullptr);
-        services_.ui.warning(QStringLiteral("Podešavanja nisu sačuvana: datoteka Opcije.ini ne "
-                                            "može da se upiše (%1).")
-                                 .arg(reason));
-    }
-}
-
 void MainWindow::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    if (!shownOnce_ && started_) {
+    if (!shownOnce_) {
         shownOnce_ = true;
         // The shown tab's controls are part of the first picture; its list
         // is filled right after it.
@@ -412,7 +346,7 @@ void MainWindow::afterFirstPaint() {
         return;
     // Told before anything is typed that could not be saved.
     if (session_.isReadOnly())
-        services_.ui.warning(session_.readOnlyNotice());
+        ui_.warning(session_.readOnlyNotice());
     boundary_.run([this] { noticeDeadlines(); });
 }
 
@@ -436,7 +370,7 @@ void MainWindow::noticeDeadlines() {
                        "%1 dana: %2.\n\nDa li želite da ih prikažete?")
             .arg(DepositRule::kWarnDays)
             .arg(n.count);
-    if (!services_.ui.askYesNo(QStringLiteral("Rok za deponovanje"), text))
+    if (!ui_.askYesNo(QStringLiteral("Rok za deponovanje"), text))
         return;
     // The cheque tab's filters are set first; showing the tab loads its list.
     chequesTab()->showDeadlines(n);
@@ -444,18 +378,6 @@ void MainWindow::noticeDeadlines() {
         activateCurrentTab();
     else
         pages_->setCurrentIndex(kChequesPage);
-}
-
-// A copy of the database as the run leaves it. It never keeps the program
-// from ending: a failure is told, and the end goes on.
-void MainWindow::backupOnExit() {
-    const DatabaseBackup::Result r = session_.backupOnExit();
-    const QString message = r.message();
-    if (message.isEmpty())
-        return;
-    qCWarning(lcBackup).noquote() << message;
-    services_.ui.setParentWindow(nullptr);
-    services_.ui.warning(message);
 }
 
 void MainWindow::activateCurrentTab() {
@@ -470,9 +392,9 @@ void MainWindow::activateCurrentTab() {
 }
 
 void MainWindow::openHelp() {
-    services_.shell.openFile(session_.helpPath());
+    session_.shell().openFile(session_.helpPath());
 }
 
 void MainWindow::openWebsite() {
-    services_.shell.openUrl(InfoTab::kWeb);
+    session_.shell().openUrl(InfoTab::kWeb);
 }

@@ -1,55 +1,35 @@
 #pragma once
 
-#include "WindowInteraction.h"
-#include "ErrorBoundary.h"
-#include "RawPrinter.h"
-#include "Session.h"
+#include "SessionRun.h"
 #include "UiServices.h"
 
 #include <QMainWindow>
-#include <memory>
 
 class BanksTab;
 class ChequesTab;
-class Clock;
 class FirmsTab;
 class InflowTab;
-class InfoTab;
-class WindowInteraction;
 class LazyTab;
 class OptionsTab;
-class Printers;
-class QLabel;
 class QTabWidget;
-class Shell;
 class SpecsTab;
 class TabPage;
 class WaitWindow;
+class WindowInteraction;
 
-// The main window: header, the six tabs, the status bar. It builds the
-// run's Session (the register, its stores, the settings, the backups) and
-// owns beside it what only windows need: the error boundary and the wait
-// window. Each tab gets the few objects it uses; the tabs go first when the
-// window goes, so everything a tab refers to outlives it.
+// The main window: header, the six tabs, the status bar, over a started run
+// (SessionRun.h: the register, its stores, the settings, the backups, the error
+// boundary). It is the run's window only: it neither opens the register nor
+// ends the run, but hands the run its tab and size when it goes. Each tab
+// gets the few objects it uses; the tabs go first when the window goes, so
+// everything a tab refers to outlives it.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // What the window needs from the platform.
-    struct Services {
-        WindowInteraction& ui;
-        const Clock& clock;
-        Printers& printers;
-        Shell& shell;
-        QString programDir;
-    };
-
-    explicit MainWindow(const Services& services, QWidget* parent = nullptr);
+    // `ui` is the run's Interaction with the windows' dialogs; `wait` is the
+    // run's wait, which the window centres on itself.
+    MainWindow(SessionRun& run, WindowInteraction& ui, WaitWindow& wait, QWidget* parent = nullptr);
     ~MainWindow() override;
-
-    // False when the register could not be opened (baza.db missing, the
-    // server not reached and the user chose to end): the user has been told
-    // and the program is to end without showing the window.
-    bool started() const { return started_; }
 
     // Whether the start asks the user anything (the deposit deadlines); a
     // run without a user (a picture of the window, a timing) does not.
@@ -67,7 +47,7 @@ public:
     // The daily copies of baza.db in the folder "backup" beside the program.
     const DatabaseBackup& backup() { return session_.backup(); }
     ErrorBoundary& boundary() { return boundary_; }
-    WaitWindow& waitWindow() { return *wait_; }
+    WaitWindow& waitWindow() { return wait_; }
     // The live settings, the remembered ids among them.
     const SettingsValues& settings() const { return session_.settings(); }
     QTabWidget* pages() const { return pages_; }
@@ -85,24 +65,18 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    // Opens the register the settings name; at a server that cannot be
-    // reached, offers to correct [Baza] or to open baza.db this once. False:
-    // the user has been told, and the program is to end.
-    bool openRegister();
     QWidget* buildHeader();
     void buildTabs();
     void afterFirstPaint();
     void noticeDeadlines();
-    void backupOnExit();
     void applySettings();
-    void writeSettingsFile();
-    UiServices uiServices() { return {services_.ui, boundary_, *wait_}; }
+    UiServices uiServices() { return {ui_, boundary_, wait_}; }
 
-    Services services_;
-    SystemRawPrinter rawPrinter_;
-    Session session_;
-    ErrorBoundary boundary_{session_.database(), services_.ui};
-    std::unique_ptr<WaitWindow> wait_;
+    SessionRun& run_;
+    Session& session_;
+    ErrorBoundary& boundary_; // the run's
+    WindowInteraction& ui_;
+    WaitWindow& wait_;
 
     QTabWidget* pages_ = nullptr;
     LazyTab* options_ = nullptr;
@@ -112,7 +86,6 @@ private:
     LazyTab* specs_ = nullptr;
     LazyTab* inflow_ = nullptr;
 
-    bool started_ = false;
     bool shownOnce_ = false;
     bool afterPaintQueued_ = false;
     bool afterPaintDone_ = false;

@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "Settings.h"
+#include "WindowInteraction.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -114,4 +115,21 @@ void ServerSettingsDialog::applyTo(SettingsValues& settings) const {
     settings.user = user_->text().trimmed();
     for (const char* key : {"Server", "Port", "Ime", "Korisnik"})
         forgetUnusable(settings, QStringLiteral("Baza"), QLatin1String(key));
+}
+
+SessionRun::ServerQuestion ServerSettingsDialog::question(WindowInteraction& ui) {
+    return [&ui](const QString& failure, SettingsValues& settings, bool fileBeside) {
+        ServerSettingsDialog dialog(failure, settings, fileBeside, ui.parentWindow());
+        ui.runDialog(dialog);
+        switch (dialog.choice()) {
+        case Choice::Connect:
+            dialog.applyTo(settings);
+            return SessionRun::ServerChoice::Retry;
+        case Choice::OpenFileOnce:
+            return SessionRun::ServerChoice::OpenFileOnce;
+        case Choice::Quit:
+            break;
+        }
+        return SessionRun::ServerChoice::Quit;
+    };
 }

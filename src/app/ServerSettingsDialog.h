@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SessionRun.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -7,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 struct SettingsValues;
+class WindowInteraction;
 
 // Shown at a start that cannot reach the register's server: why, where the
 // setting lives (Opcije.ini, section [Baza], and the options tab), and the
@@ -26,6 +29,11 @@ public:
     Choice choice() const { return choice_; }
     // The keys of [Baza] as the fields hold them, into `settings`.
     void applyTo(SettingsValues& settings) const;
+
+    // What a start at a server that cannot be reached asks (SessionRun::start):
+    // this dialog, run through `ui`; Connect takes the fields into the
+    // settings and tries again.
+    static SessionRun::ServerQuestion question(WindowInteraction& ui);
 
 private:
     void choose(Choice c);

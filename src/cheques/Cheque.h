@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QDate>
 #include <QString>
 
@@ -15,7 +17,7 @@ struct Cheque {
     QDate d_realizacije;
     QDate d_prijema;
     QDate d_dospeca;
-    double iznos = 0;
+    Money iznos;
     QString ser_br;
     QString br_rn;
     QString firma;  // name of the firm

@@ -1,15 +1,33 @@
 #include "ChequeListStore.h"
 
 #include "Format.h"
+#include "QueryDataSet.h"
+#include "ReportTemplates.h"
 
-void ChequeListStore::firm(int firmId) {
-    firm_.clear();
-    firm_.add(QStringLiteral("select * from firme where id=:id"));
-    firm_.bindInt(QStringLiteral("id"), firmId);
+namespace {
+
+// The rows of `q` read now, as the dataset `name`.
+report::DocumentRows readNow(const QString& name, Query& q) {
+    auto set = std::make_unique<report::QueryDataSet>(q);
+    set->open();
+    report::DocumentRows rows;
+    rows.add(name, std::move(set));
+    return rows;
 }
 
-void ChequeListStore::chequeList(const ChequeSelection& s) {
-    Query& q = rows_;
+} // namespace
+
+ChequeListStore::ChequeListStore(Database& db) : firm_(db), cheques_(db), units_(db) {
+    firm_.add(QStringLiteral("select * from firme where id=:id"));
+}
+
+report::DocumentRows ChequeListStore::firm(int firmId) {
+    firm_.bindInt(QStringLiteral("id"), firmId);
+    return readNow(report::templates::kFirmData, firm_);
+}
+
+report::DocumentRows ChequeListStore::chequeList(const ChequeSelection& s) {
+    Query& q = cheques_;
     q.clear();
     q.add(QStringLiteral("select *,"));
     q.add(QStringLiteral("(select oznaka from radnje where ID=S.ID_RADNJE) as oznaka"));
@@ -19,10 +37,11 @@ void ChequeListStore::chequeList(const ChequeSelection& s) {
     q.add(QStringLiteral("order by ID_RADNJE ASC NULLS FIRST,ID"));
     q.bindDateTime(QStringLiteral("dod"), s.filter.receivedFrom);
     q.bindDateTime(QStringLiteral("ddo"), s.filter.receivedTo);
+    return readNow(report::templates::kChequesData, q);
 }
 
-void ChequeListStore::unitsOfCheques(const ChequeSelection& s) {
-    Query& q = rows_;
+report::DocumentRows ChequeListStore::unitsOfCheques(const ChequeSelection& s) {
+    Query& q = units_;
     q.clear();
     // Only the grouped and summed columns: a server takes no other.
     q.add(QStringLiteral("select ID_RADNJE,"));
@@ -38,4 +57,5 @@ void ChequeListStore::unitsOfCheques(const ChequeSelection& s) {
     q.bindInt(QStringLiteral("id_fir"), s.filter.firm.value_or(-1));
     q.bindDateTime(QStringLiteral("dod"), s.filter.receivedFrom);
     q.bindDateTime(QStringLiteral("ddo"), s.filter.receivedTo);
+    return readNow(report::templates::kUnitsData, q);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChequesStore.h"
+#include "DocumentRows.h"
 #include "Query.h"
 
 #include <QList>
@@ -15,29 +16,24 @@ struct ChequeSelection {
     QList<int> ids;
 };
 
-// The statements of the cheque register's printed lists, on two query
-// objects of their own: the firm's row and the list's rows. Each function
-// closes its query, clears it, adds the statement's lines and binds its
-// parameters; the document's dataset runs it. Only ids from the program's
-// own lists are written into the text.
+// The rows of the cheque register's printed lists. Each statement is a query
+// object of the store's own; each function builds its statement (only ids
+// from the program's own lists are written into the text, everything else is
+// bound), reads the rows whole, closes the statement and hands the rows out
+// as the dataset the template reads (report::DocumentRows).
 class ChequeListStore {
 public:
-    explicit ChequeListStore(Database& db) : firm_(db), rows_(db) {}
+    explicit ChequeListStore(Database& db);
 
-    Query& firmQuery() { return firm_; }
-    Query& rowsQuery() { return rows_; }
-
-    // On firmQuery(): the firm's row (the dataset "firm").
-    void firm(int firmId);
-    // On rowsQuery(): the selected cheques received in the range, by
-    // business unit, with their unit's mark oznaka ("cheques").
-    void chequeList(const ChequeSelection& s);
-    // On rowsQuery(): one row per business unit of the selected cheques
-    // received in the range: naziv (the firm), jedinica, oznaka, kol,
-    // vrednost ("units").
-    void unitsOfCheques(const ChequeSelection& s);
+    // "firm": the firm's row.
+    report::DocumentRows firm(int firmId);
+    // "cheques": the selected cheques received in the range, by business
+    // unit, with their unit's mark oznaka.
+    report::DocumentRows chequeList(const ChequeSelection& s);
+    // "units": one row per business unit of the selected cheques received in
+    // the range: naziv (the firm), jedinica, oznaka, kol, vrednost.
+    report::DocumentRows unitsOfCheques(const ChequeSelection& s);
 
 private:
-    Query firm_;
-    Query rows_;
+    Query firm_, cheques_, units_;
 };

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 
-std::optional<QString> amountRefusal(double amount, double limitMin, double limitMax) {
-    if (!(amount > 0))
+std::optional<QString> amountRefusal(Money amount, double limitMin, double limitMax) {
+    if (amount <= Money())
         return QStringLiteral("Iznos čeka mora biti veći od nule!");
-    if (amount > limitMax || amount < limitMin)
+    // The limits as the options hold them, to the para as they are shown.
+    if (amount > Money::fromDinars(limitMax) || amount < Money::fromDinars(limitMin))
         return QStringLiteral("Iznos čeka mora biti u opsegu od ") + fmt::money(limitMin) +
                QStringLiteral(" do ") + fmt::money(limitMax) + QLatin1Char('!');
     return std::nullopt;

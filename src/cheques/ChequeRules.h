@@ -13,7 +13,7 @@
 // Why the amount cannot be taken ("Iznos čeka mora biti veći od nule!", or
 // the range of the limits), or nothing when it is above zero and within the
 // limits (both limits allowed).
-std::optional<QString> amountRefusal(double amount, double limitMin, double limitMax);
+std::optional<QString> amountRefusal(Money amount, double limitMin, double limitMax);
 
 // How many cheques a series has.
 constexpr int kSeriesMin = 2;

@@ -3,20 +3,131 @@
 #include "AccountNumber.h"
 #include "Database.h"
 #include "Format.h"
-#include "Query.h"
+#include "QueryRecords.h"
 
 #include <QHash>
 #include <algorithm>
 
-QString ChequesStore::shared(const QString& text) {
-    const auto it = sharedTexts_.constFind(text);
-    if (it != sharedTexts_.constEnd())
+namespace {
+
+// The one copy of a text that many rows show.
+QString sharedText(QSet<QString>& texts, const QString& text) {
+    const auto it = texts.constFind(text);
+    if (it != texts.constEnd())
         return *it;
-    sharedTexts_.insert(text);
+    texts.insert(text);
     return text;
 }
 
-namespace {
+// A row of the cheque list, numbered from 1 in the order the engine returns
+// them. The firm name and unit code follow from the ids within one
+// statement, so each is read and kept once however many rows share it.
+class ChequeListReader {
+public:
+    using Record = ChequeRow;
+    ChequeListReader(const Query& q, QSet<QString>& texts)
+        : texts_(texts), blank_(sharedText(texts, QStringLiteral(" "))),
+          id_(q.column(QStringLiteral("id"))), firm_(q.column(QStringLiteral("id_firme"))),
+          unit_(q.column(QStringLiteral("id_radnje"))), bank_(q.column(QStringLiteral("id_banke"))),
+          done_(q.column(QStringLiteral("realizovano"))),
+          doneOn_(q.column(QStringLiteral("d_realizacije"))),
+          received_(q.column(QStringLiteral("d_prijema"))),
+          due_(q.column(QStringLiteral("d_dospeca"))), serial_(q.column(QStringLiteral("ser_br"))),
+          name_(q.column(QStringLiteral("firma"))), code_(q.column(QStringLiteral("oznaka"))),
+          account_(q.column(QStringLiteral("br_rn"))), amount_(q.column(QStringLiteral("iznos"))) {}
+
+    ChequeRow operator()(const Query& q) {
+        ChequeRow r;
+        Cheque& c = r.cek;
+        c.id = q.asInt(id_);
+        c.id_firme = q.asInt(firm_);
+        c.id_radnje = q.asInt(unit_);
+        c.id_banke = q.asInt(bank_);
+        c.realizovano = q.asBool(done_);
+        c.d_realizacije = q.asDate(doneOn_);
+        c.d_prijema = q.asDate(received_);
+        c.d_dospeca = q.asDate(due_);
+        c.ser_br = q.asText(serial_);
+        auto firm = firmNames_.constFind(c.id_firme);
+        if (firm == firmNames_.constEnd())
+            firm = firmNames_.insert(c.id_firme, sharedText(texts_, q.asText(name_)));
+        c.firma = *firm;
+        auto unit = unitCodes_.constFind(c.id_radnje);
+        if (unit == unitCodes_.constEnd()) {
+            const QString code = q.asText(code_);
+            unit =
+                unitCodes_.insert(c.id_radnje, code.isEmpty() ? blank_ : sharedText(texts_, code));
+        }
+        c.oznaka = *unit;
+        c.br_rn = q.asText(account_);
+        if (c.br_rn.isEmpty())
+            c.br_rn = blank_;
+        c.iznos = q.asMoney(amount_);
+        r.number = ++rows_;
+        return r;
+    }
+
+private:
+    QSet<QString>& texts_;
+    const QString blank_;
+    QHash<qint32, QString> firmNames_;
+    QHash<qint32, QString> unitCodes_;
+    int rows_ = 0;
+    int id_, firm_, unit_, bank_, done_, doneOn_, received_, due_, serial_, name_, code_, account_,
+        amount_;
+};
+
+// A cheque already in the register that one being saved may repeat; the
+// caller compares its account.
+struct EarlierChequeReader {
+    using Record = EarlierCheque;
+    explicit EarlierChequeReader(const Query& q)
+        : position(q.column(QStringLiteral("polozaj"))), id(q.column(QStringLiteral("id"))),
+          serBr(q.column(QStringLiteral("ser_br"))), brRn(q.column(QStringLiteral("br_rn"))),
+          firma(q.column(QStringLiteral("firma"))), jedinica(q.column(QStringLiteral("jedinica"))),
+          oznaka(q.column(QStringLiteral("oznaka"))),
+          dPrijema(q.column(QStringLiteral("d_prijema"))),
+          dDospeca(q.column(QStringLiteral("d_dospeca"))), iznos(q.column(QStringLiteral("iznos"))),
+          realizovano(q.column(QStringLiteral("realizovano"))),
+          dRealizacije(q.column(QStringLiteral("d_realizacije"))) {}
+    EarlierCheque operator()(const Query& q) const {
+        EarlierCheque e;
+        e.position = q.asInt(position);
+        e.id = q.asInt(id);
+        e.ser_br = q.asText(serBr);
+        e.br_rn = q.asText(brRn);
+        e.firma = q.asText(firma);
+        e.jedinica = q.asText(jedinica);
+        e.oznaka = q.asText(oznaka);
+        e.d_prijema = q.asDate(dPrijema);
+        e.d_dospeca = q.asDate(dDospeca);
+        e.iznos = q.asMoney(iznos);
+        e.realizovano = q.asBool(realizovano);
+        e.d_realizacije = q.asDate(dRealizacije);
+        return e;
+    }
+    int position, id, serBr, brRn, firma, jedinica, oznaka, dPrijema, dDospeca, iznos, realizovano,
+        dRealizacije;
+};
+
+// The count of cheques whose deposit deadline ends soon, and their receipt
+// dates.
+struct DeadlineReader {
+    using Record = DeadlineNotice;
+    explicit DeadlineReader(const Query& q)
+        : count(q.column(QStringLiteral("broj"))), from(q.column(QStringLiteral("prijem_od"))),
+          to(q.column(QStringLiteral("prijem_do"))) {}
+    DeadlineNotice operator()(const Query& q) const {
+        DeadlineNotice n;
+        n.count = q.asInt(count);
+        if (n.count > 0) {
+            n.receivedFrom = q.asDate(from);
+            n.receivedTo = q.asDate(to);
+        }
+        return n;
+    }
+    int count, from, to;
+};
 
 // The serial number's filter ignores the case of ASCII letters alone, as
 // "like" does on the file: both engines' upper() of the stored text changes
@@ -60,6 +171,10 @@ qint32 serialLockKey(const QString& serial) {
 }
 
 } // namespace
+
+QString ChequesStore::shared(const QString& text) {
+    return sharedText(sharedTexts_, text);
+}
 
 ChequesStore::ChequesStore(Database& db)
     : db_(db), list_(db), insert_(db), update_(db), updated_(db), lookup_(db), realised_(db),
@@ -113,7 +228,9 @@ std::vector<ChequeRow> ChequesStore::list(const ChequeFilter& f, std::size_t exp
         q.add(conditions);
     q.add(QStringLiteral("and (c.d_prijema >=:dpOD and c.d_prijema<=:dpDO)"));
     q.add(QStringLiteral("and (c.d_dospeca >=:ddOD and c.d_dospeca<=:ddDO)"));
-    // The file reads them through an index on the due date.
+    // The file reads them through an index on the due date; the order
+    // written for it too would make a register without that index sort the
+    // whole list at every load.
     q.addOnServer(QStringLiteral("order by C.d_dospeca,C.id"));
     if (!f.serial.isEmpty())
         q.bindText(QStringLiteral("ser_br"), likeContaining(upperAscii(f.serial)));
@@ -125,58 +242,10 @@ std::vector<ChequeRow> ChequesStore::list(const ChequeFilter& f, std::size_t exp
         q.bindDate(QStringLiteral("dsOD"), f.specifiedFrom);
         q.bindDate(QStringLiteral("dsDO"), f.specifiedTo);
     }
-    q.open();
-
-    const int cId = q.column(QStringLiteral("id"));
-    const int cFirm = q.column(QStringLiteral("id_firme"));
-    const int cUnit = q.column(QStringLiteral("id_radnje"));
-    const int cBank = q.column(QStringLiteral("id_banke"));
-    const int cDone = q.column(QStringLiteral("realizovano"));
-    const int cDoneOn = q.column(QStringLiteral("d_realizacije"));
-    const int cReceived = q.column(QStringLiteral("d_prijema"));
-    const int cDue = q.column(QStringLiteral("d_dospeca"));
-    const int cSerial = q.column(QStringLiteral("ser_br"));
-    const int cName = q.column(QStringLiteral("firma"));
-    const int cCode = q.column(QStringLiteral("oznaka"));
-    const int cAccount = q.column(QStringLiteral("br_rn"));
-    const int cAmount = q.column(QStringLiteral("iznos"));
-
-    // The firm name and unit code follow from the ids within one statement,
-    // so each is read and kept once however many rows share it.
-    const QString blank = shared(QStringLiteral(" "));
-    QHash<qint32, QString> firmNames;
-    QHash<qint32, QString> unitCodes;
     std::vector<ChequeRow> rows;
     rows.reserve(expectedRows); // a reload usually brings about as many
-    for (; !q.eof(); q.next()) {
-        ChequeRow& r = rows.emplace_back();
-        Cheque& c = r.cek;
-        c.id = q.asInt(cId);
-        c.id_firme = q.asInt(cFirm);
-        c.id_radnje = q.asInt(cUnit);
-        c.id_banke = q.asInt(cBank);
-        c.realizovano = q.asBool(cDone);
-        c.d_realizacije = q.asDate(cDoneOn);
-        c.d_prijema = q.asDate(cReceived);
-        c.d_dospeca = q.asDate(cDue);
-        c.ser_br = q.asText(cSerial);
-        auto firm = firmNames.constFind(c.id_firme);
-        if (firm == firmNames.constEnd())
-            firm = firmNames.insert(c.id_firme, shared(q.asText(cName)));
-        c.firma = *firm;
-        auto unit = unitCodes.constFind(c.id_radnje);
-        if (unit == unitCodes.constEnd()) {
-            const QString code = q.asText(cCode);
-            unit = unitCodes.insert(c.id_radnje, code.isEmpty() ? blank : shared(code));
-        }
-        c.oznaka = *unit;
-        c.br_rn = q.asText(cAccount);
-        if (c.br_rn.isEmpty())
-            c.br_rn = blank;
-        c.iznos = q.asDouble(cAmount);
-        r.number = int(rows.size());
-    }
-    q.close();
+    forEachRecord<ChequeListReader>(
+        q, [&rows](ChequeRow&& r) { rows.push_back(std::move(r)); }, sharedTexts_);
     rows.shrink_to_fit();
     return rows;
 }
@@ -186,7 +255,7 @@ void ChequesStore::bindCheque(Query& q, const Cheque& c) {
     q.bindInt(QStringLiteral("id_firme"), c.id_firme);
     q.bindInt(QStringLiteral("id_radnje"), c.id_radnje);
     q.bindInt(QStringLiteral("id_banke"), c.id_banke);
-    q.bindDouble(QStringLiteral("iznos"), c.iznos);
+    q.bindMoney(QStringLiteral("iznos"), c.iznos);
     q.bindDate(QStringLiteral("d_prijema"), c.d_prijema);
     q.bindDate(QStringLiteral("d_dospeca"), c.d_dospeca);
     q.bindText(QStringLiteral("ser_br"), c.ser_br);
@@ -291,11 +360,7 @@ std::vector<int> ChequesStore::remove(const std::vector<int>& ids) {
     Query q(db_);
     q.add(QStringLiteral("select id from cekovi where realizovano=true and id in (") +
           fmt::idList(ids) + QLatin1Char(')'));
-    q.open();
-    std::vector<int> realised;
-    for (; !q.eof(); q.next())
-        realised.push_back(q.asInt(0));
-    q.close();
+    const std::vector<int> realised = readRecords<IdReader>(q);
     std::vector<int> going;
     for (int id : ids)
         if (std::find(realised.begin(), realised.end(), id) == realised.end())
@@ -319,9 +384,9 @@ ChequesStore::findDuplicates(const QString& account, const QStringList& serials,
     // the file has it. Each serial asked about is written so here and bound
     // as it is: both engines' upper() of the stored text changes ASCII
     // letters alone, while a server's upper() of a bound text would follow
-    // the database's locale and also change č to Č. The few candidates are then compared by account here, in the
-    // form the account check writes, which the engine does not know: accounts
-    // are stored as typed while that check is off.
+    // the database's locale and also change č to Č. The few candidates are then compared by account
+    // here, in the form the account check writes, which the engine does not know: accounts are
+    // stored as typed while that check is off.
     const auto key = [](const QString& operand) {
         return QStringLiteral("replace(upper(") + operand + QStringLiteral("),' ','')");
     };
@@ -359,43 +424,22 @@ ChequesStore::findDuplicates(const QString& account, const QStringList& serials,
     for (int i = 0; i < serials.size(); ++i)
         q.bindText(QStringLiteral("ser_br") + QString::number(i), serialKey(serials[i]));
     q.bindInt(QStringLiteral("id"), exceptId);
-    q.open();
     const QString accountAsked = accountKey(account);
-    for (; !q.eof(); q.next()) {
-        const QString storedAccount = q.asText(QStringLiteral("br_rn"));
-        if (accountKey(storedAccount) != accountAsked)
-            continue;
-        EarlierCheque& e = found.emplace_back();
-        e.position = q.asInt(QStringLiteral("polozaj"));
-        e.id = q.asInt(QStringLiteral("id"));
-        e.ser_br = q.asText(QStringLiteral("ser_br"));
-        e.br_rn = storedAccount;
-        e.firma = q.asText(QStringLiteral("firma"));
-        e.jedinica = q.asText(QStringLiteral("jedinica"));
-        e.oznaka = q.asText(QStringLiteral("oznaka"));
-        e.d_prijema = q.asDate(QStringLiteral("d_prijema"));
-        e.d_dospeca = q.asDate(QStringLiteral("d_dospeca"));
-        e.iznos = q.asDouble(QStringLiteral("iznos"));
-        e.realizovano = q.asBool(QStringLiteral("realizovano"));
-        e.d_realizacije = q.asDate(QStringLiteral("d_realizacije"));
-    }
-    q.close();
+    forEachRecord<EarlierChequeReader>(q, [&found, &accountAsked](EarlierCheque&& e) {
+        if (accountKey(e.br_rn) == accountAsked)
+            found.push_back(std::move(e));
+    });
     return found;
 }
 
 DeadlineNotice ChequesStore::endingDeadlines(const DepositRule& rule) {
-    DeadlineNotice n;
-    n.dueFrom = rule.endingDueFrom();
-    n.dueTo = rule.endingDueTo();
+    const QDate dueFrom = rule.endingDueFrom();
+    const QDate dueTo = rule.endingDueTo();
     Query& q = endingDeadlines_;
-    q.bindDate(QStringLiteral("dod"), n.dueFrom);
-    q.bindDate(QStringLiteral("ddo"), n.dueTo);
-    q.open();
-    n.count = q.asInt(QStringLiteral("broj"));
-    if (n.count > 0) {
-        n.receivedFrom = q.asDate(QStringLiteral("prijem_od"));
-        n.receivedTo = q.asDate(QStringLiteral("prijem_do"));
-    }
-    q.close();
+    q.bindDate(QStringLiteral("dod"), dueFrom);
+    q.bindDate(QStringLiteral("ddo"), dueTo);
+    DeadlineNotice n = readFirstRecord<DeadlineReader>(q).value_or(DeadlineNotice{});
+    n.dueFrom = dueFrom;
+    n.dueTo = dueTo;
     return n;
 }

@@ -39,7 +39,7 @@ struct EarlierCheque {
     QString oznaka;   // its code
     QDate d_prijema;
     QDate d_dospeca;
-    double iznos = 0;
+    Money iznos;
     bool realizovano = false;
     QDate d_realizacije;
 };

@@ -55,7 +55,7 @@ private:
 // and how many of them have their period ending or over.
 struct DepositTotals {
     int count = 0;
-    double amount = 0;
+    Money amount;
     int ending = 0;
     int over = 0;
 

@@ -1,21 +1,21 @@
 #include "ListEntry.h"
 
-#include "Query.h"
+#include "QueryRecords.h"
 
-QVector<ListEntry> readEntries(Query& q, const QString& statement, std::optional<int> id) {
-    q.close();
-    q.clear();
-    q.add(statement);
-    // Each list reads one table, on the file in the order of entry.
-    q.addOnServer(QStringLiteral("order by id"));
-    if (id)
-        q.bindInt(QStringLiteral("id"), *id);
-    q.open();
-    const int naziv = q.column(QStringLiteral("naziv"));
-    const int key = q.column(QStringLiteral("id"));
+namespace {
+
+struct EntryReader {
+    using Record = ListEntry;
+    explicit EntryReader(const Query& q)
+        : naziv(q.column(QStringLiteral("naziv"))), id(q.column(QStringLiteral("id"))) {}
+    ListEntry operator()(const Query& q) const { return {q.asText(naziv), q.asInt(id)}; }
+    int naziv, id;
+};
+
+} // namespace
+
+QVector<ListEntry> readEntries(Query& q) {
     QVector<ListEntry> entries;
-    for (; !q.eof(); q.next())
-        entries.push_back({q.asText(naziv), q.asInt(key)});
-    q.close();
+    forEachRecord<EntryReader>(q, [&entries](ListEntry&& e) { entries.push_back(std::move(e)); });
     return entries;
 }

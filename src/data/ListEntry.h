@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QVector>
-#include <optional>
 
 class Query;
 
@@ -14,7 +13,7 @@ struct ListEntry {
     bool operator==(const ListEntry&) const = default;
 };
 
-// The entries a statement yields: each row's `naziv` with its `id`, in the
-// order the statement returns them (on a server in the order of their ids,
-// as the file reads one table); `id` binds the statement's :id when given.
-QVector<ListEntry> readEntries(Query& q, const QString& statement, std::optional<int> id = {});
+// The entries of the statement in `q` (its text and parameters the
+// caller's): each row's `naziv` with its `id`, in the order the statement
+// returns them.
+QVector<ListEntry> readEntries(Query& q);

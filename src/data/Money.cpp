@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-Money Money::fromStored(double amount) {
+Money Money::fromDinars(double amount) {
     // std::llround rounds half away from zero; the product is taken in
     // double precision, as the display and the transfer text always did,
     // so an amount reads as the same para everywhere.

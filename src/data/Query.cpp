@@ -81,6 +81,9 @@ void Query::bindInt(const QString& name, qint32 value) {
 void Query::bindDouble(const QString& name, double value) {
     setParameter(name, value);
 }
+void Query::bindMoney(const QString& name, Money value) {
+    setParameter(name, value.stored());
+}
 void Query::bindDate(const QString& name, const QDate& value) {
     setParameter(name, julian::fromDate(value));
 }
@@ -241,6 +244,10 @@ qint32 Query::asInt(int col) const {
 
 double Query::asDouble(int col) const {
     return isNull(col) ? 0.0 : stmt_->toDouble(col);
+}
+
+Money Query::asMoney(int col) const {
+    return Money::fromStored(asDouble(col));
 }
 
 bool Query::asBool(int col) const {

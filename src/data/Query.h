@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QHash>
@@ -28,9 +30,10 @@ class Statement;
 // The same text runs on both engines: on a server the named parameters
 // become $1..$n and an empty "in ()" list is written as the server takes it
 // (PgStatementText). Column names come back as the server folds them (lower
-// case, unless quoted in the text). Where the file gives something without
-// asking (the order of a scan, the first of several rows), the server's text
-// asks for it with lines of its own (addOnServer()).
+// case, unless quoted in the text). An order both engines must give is
+// written once, in the text of both, where the file gives it anyway at no
+// cost; where asking would cost the file (a sort it does not do now), the
+// server's text alone asks for it (addOnServer()).
 class Query {
 public:
     explicit Query(Database& db);
@@ -41,11 +44,12 @@ public:
     void close();
     void clear();
     void add(const QString& line);
-    // A line of the server's text alone, for what the file does unasked:
-    // SQLite reads the rows of a statement without ORDER BY in the order of
-    // its rowid or of the index it searches, a server in no fixed order (a
-    // changed row comes last), so "order by" with the file's order goes
-    // here.
+    // A line of the server's text alone, for what the file does unasked and
+    // must not pay for: SQLite reads the rows of a statement without ORDER
+    // BY in the order of its rowid or of the index it searches, a server in
+    // no fixed order (a changed row comes last), so "order by" with the
+    // file's order goes here when writing it for the file too would change
+    // the file's plan (a register without the index would have to sort).
     void addOnServer(const QString& line);
     // A line written one way for the file and another for a server.
     void add(const QString& line, const QString& serverLine);
@@ -56,6 +60,8 @@ public:
 
     void bindInt(const QString& name, qint32 value);
     void bindDouble(const QString& name, double value);
+    // An amount, bound as the columns store it (Money::stored()).
+    void bindMoney(const QString& name, Money value);
     void bindDate(const QString& name, const QDate& value);
     // A date-time bound; the pickers give whole days, so it is stored alike.
     void bindDateTime(const QString& name, const QDate& value);
@@ -91,6 +97,8 @@ public:
 
     qint32 asInt(int col) const;
     double asDouble(int col) const;
+    // An amount column (or a sum of one) as whole para (Money::fromStored()).
+    Money asMoney(int col) const;
     QDate asDate(int col) const;
     bool asBool(int col) const;
     QString asText(int col) const;
@@ -107,6 +115,7 @@ public:
 
     qint32 asInt(const QString& name) const { return asInt(column(name)); }
     double asDouble(const QString& name) const { return asDouble(column(name)); }
+    Money asMoney(const QString& name) const { return asMoney(column(name)); }
     QDate asDate(const QString& name) const { return asDate(column(name)); }
     bool asBool(const QString& name) const { return asBool(column(name)); }
     QString asText(const QString& name) const { return asText(column(name)); }

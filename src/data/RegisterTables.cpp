@@ -3,7 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Query.h"
-#include "RegisterCopy.h"
+#include "RegisterSchema.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -34,8 +34,9 @@ const QStringList& added() {
 QStringList schemaStatements(bool server) {
     // Comments dropped, split at semicolons: the schemas hold no semicolon
     // inside a literal.
+    const QString schema = QString::fromUtf8(server ? kRegisterSchemaServer : kRegisterSchemaFile);
     QStringList lines;
-    for (const QString& line : registerSchema(server).split(QLatin1Char('\n'))) {
+    for (const QString& line : schema.split(QLatin1Char('\n'))) {
         const qsizetype comment = line.indexOf(QLatin1String("--"));
         lines << (comment < 0 ? line : line.left(comment));
     }
@@ -72,6 +73,13 @@ bool hasTable(Database& db, const QString& table) {
     const bool found = !q.eof() && q.asInt(0) > 0;
     q.close();
     return found;
+}
+
+void checkReadable(Database& db) {
+    Query q(db);
+    q.add(QStringLiteral("select count(*) as n from firme"));
+    q.open();
+    q.close();
 }
 
 QString Completion::whyMissing(const QString& table) const {

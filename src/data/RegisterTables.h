@@ -26,6 +26,11 @@ QStringList statementsOf(const QString& table, bool server);
 // Whether the register has the table. Throws DbError.
 bool hasTable(Database& db, const QString& table);
 
+// Reads the register once (the number of its firms), so that one that cannot
+// be read (a server not reached, a password refused, a table missing) is told
+// now: throws DbError. Leaves no statement open.
+void checkReadable(Database& db);
+
 // What the start made of the added tables.
 struct Completion {
     QStringList created; // added to the register at this start

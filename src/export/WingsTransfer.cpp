@@ -1,9 +1,5 @@
 #include "WingsTransfer.h"
 
-#include "Format.h"
-#include "Query.h"
-
-#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,63 +11,63 @@ namespace {
 // The fixed lines around the two values of a block: lines 1 to 3 and the
 // key of line 4, lines 5 to 45 and the key of line 46, lines 47 to 56.
 const QByteArray kHead = QByteArrayLiteral("doc=PAR\r\n"
-                                     "doc=PAR\r\n"
-                                     "exc=\r\n"
-                                     "par=");
+                                           "doc=PAR\r\n"
+                                           "exc=\r\n"
+                                           "par=");
 const QByteArray kMiddle = QByteArrayLiteral("\r\n"
-                                       "sif=\r\n"
-                                       "par2=\r\n"
-                                       "adr1=\r\n"
-                                       "adr2=\r\n"
-                                       "adr3=\r\n"
-                                       "tel=\r\n"
-                                       "tel2=\r\n"
-                                       "mob=\r\n"
-                                       "rac=\r\n"
-                                       "kon=\r\n"
-                                       "kd=X\r\n"
-                                       "rab=0.000\r\n"
-                                       "rabu=0.000\r\n"
-                                       "idu=\r\n"
-                                       "mail=\r\n"
-                                       "rv=\r\n"
-                                       "kom=\r\n"
-                                       "reg=\r\n"
-                                       "pib=\r\n"
-                                       "ugo=\r\n"
-                                       "dugo=\r\n"
-                                       "ugon=0\r\n"
-                                       "ugov=0.000\r\n"
-                                       "izj=\r\n"
-                                       "idat=  .  .  \r\n"
-                                       "tol=\r\n"
-                                       "lim=0.00\r\n"
-                                       "kat=\r\n"
-                                       "km=0\r\n"
-                                       "mb=\r\n"
-                                       "kla=\r\n"
-                                       "kk=\r\n"
-                                       "rp=0\r\n"
-                                       "begin rac\r\n"
-                                       "end rac\r\n"
-                                       "end\r\n"
-                                       "begins\r\n"
-                                       "ak=\r\n"
-                                       "kd=X\r\n"
-                                       "dok=-\r\n"
-                                       "dug=0.000\r\n"
-                                       "pot=");
+                                             "sif=\r\n"
+                                             "par2=\r\n"
+                                             "adr1=\r\n"
+                                             "adr2=\r\n"
+                                             "adr3=\r\n"
+                                             "tel=\r\n"
+                                             "tel2=\r\n"
+                                             "mob=\r\n"
+                                             "rac=\r\n"
+                                             "kon=\r\n"
+                                             "kd=X\r\n"
+                                             "rab=0.000\r\n"
+                                             "rabu=0.000\r\n"
+                                             "idu=\r\n"
+                                             "mail=\r\n"
+                                             "rv=\r\n"
+                                             "kom=\r\n"
+                                             "reg=\r\n"
+                                             "pib=\r\n"
+                                             "ugo=\r\n"
+                                             "dugo=\r\n"
+                                             "ugon=0\r\n"
+                                             "ugov=0.000\r\n"
+                                             "izj=\r\n"
+                                             "idat=  .  .  \r\n"
+                                             "tol=\r\n"
+                                             "lim=0.00\r\n"
+                                             "kat=\r\n"
+                                             "km=0\r\n"
+                                             "mb=\r\n"
+                                             "kla=\r\n"
+                                             "kk=\r\n"
+                                             "rp=0\r\n"
+                                             "begin rac\r\n"
+                                             "end rac\r\n"
+                                             "end\r\n"
+                                             "begins\r\n"
+                                             "ak=\r\n"
+                                             "kd=X\r\n"
+                                             "dok=-\r\n"
+                                             "dug=0.000\r\n"
+                                             "pot=");
 const QByteArray kTail = QByteArrayLiteral("\r\n"
-                                     "mar=\r\n"
-                                     "sek=\r\n"
-                                     "pro=\r\n"
-                                     "dim3=\r\n"
-                                     "dim4=\r\n"
-                                     "txt=\r\n"
-                                     "kepu=\r\n"
-                                     "kon=\r\n"
-                                     "vdat=  .  .  \r\n"
-                                     "ends\r\n");
+                                           "mar=\r\n"
+                                           "sek=\r\n"
+                                           "pro=\r\n"
+                                           "dim3=\r\n"
+                                           "dim4=\r\n"
+                                           "txt=\r\n"
+                                           "kepu=\r\n"
+                                           "kon=\r\n"
+                                           "vdat=  .  .  \r\n"
+                                           "ends\r\n");
 
 // Writes the amount into buf (at least 32 characters) and returns its length.
 // Cents are rounded half away from zero, as the lists round money.
@@ -131,43 +127,6 @@ QByteArray TransferWriter::take() {
     out_.squeeze(); // gives the unused end back without copying the text
     length_ = 0;
     return std::exchange(out_, QByteArray());
-}
-
-QByteArray transferTextOf(Query& q, const std::vector<int>& specIds) {
-    q.clear();
-    q.add(QStringLiteral("select *,(select ozn_wings from radnje where id=CE.id_radnje) as "
-                         "Partner"));
-    q.add(QStringLiteral("from cekovi CE where id_spec in (") + fmt::idList(specIds) +
-          QStringLiteral(")"));
-    // The file reads them through the index on the specification, its ids
-    // in ascending order, each one's cheques in the order of entry.
-    q.addOnServer(QStringLiteral("order by CE.id_spec,CE.id"));
-    q.open();
-    const int partner = q.column(QStringLiteral("Partner"));
-    const int amount = q.column(QStringLiteral("Iznos"));
-    const int unit = q.column(QStringLiteral("id_radnje"));
-    // The partner is the unit's, so the lines up to the amount are made once
-    // per unit; a long selection has few units and many cheques. A cheque
-    // without a unit (id 0 or empty) reads its own.
-    QHash<qint32, QByteArray> leadOf;
-    QByteArray ownLead;
-    TransferWriter writer;
-    while (!q.eof()) {
-        const qint32 key = q.asInt(unit);
-        const QByteArray* lead = &ownLead;
-        if (key == 0) {
-            ownLead = blockLead(q.asText(partner));
-        } else {
-            auto known = leadOf.constFind(key);
-            if (known == leadOf.constEnd())
-                known = leadOf.insert(key, blockLead(q.asText(partner)));
-            lead = &*known;
-        }
-        writer.append(*lead, q.asDouble(amount));
-        q.next();
-    }
-    q.close();
-    return writer.take();
 }
 
 } // namespace wings

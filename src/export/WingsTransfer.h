@@ -1,12 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringView>
-#include <vector>
-
-
-class Query;
 
 // The transfer text the Wings accounting program imports: one block of 56
 // lines per cheque, every line ended by CR LF. The text is made as UTF-8
@@ -37,9 +34,33 @@ private:
     qsizetype length_ = 0;
 };
 
-// The cheques of the given specifications, read through the statement object
-// q (a new statement on it) in the order the database returns them. No ids:
-// an empty text.
-QByteArray transferTextOf(Query& q, const std::vector<int>& specIds);
+// The text of cheques handed in one at a time, in the order they come. The
+// partner is the business unit's, so the lines up to the amount are made once
+// per unit: a long selection has few units and many cheques.
+class TransferText {
+public:
+    // Appends the block of a cheque of the unit `unit` for `amount`.
+    // `partner()` gives the unit's Wings partner; it is asked only for a unit
+    // that has not come before, and for every cheque without a unit (0).
+    template <class Partner> void add(qint32 unit, double amount, const Partner& partner) {
+        const QByteArray* lead = &ownLead_;
+        if (unit == 0) {
+            ownLead_ = blockLead(partner());
+        } else {
+            auto known = leadOf_.constFind(unit);
+            if (known == leadOf_.constEnd())
+                known = leadOf_.insert(unit, blockLead(partner()));
+            lead = &*known;
+        }
+        writer_.append(*lead, amount);
+    }
+    // The text written; empty afterwards.
+    QByteArray take() { return writer_.take(); }
+
+private:
+    QHash<qint32, QByteArray> leadOf_;
+    QByteArray ownLead_;
+    TransferWriter writer_;
+};
 
 } // namespace wings

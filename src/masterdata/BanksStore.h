@@ -40,7 +40,7 @@ private:
     Database& db_;
     // The list, the saves and the account asked for at every check of a
     // typed account run their one statement each, compiled once.
-    Query banks_, insert_, update_, entries_, account_;
+    Query banks_, insert_, update_, bankEntries_, account_;
     // A deletion: what uses the bank, then the bank.
     Query bankUse_, deleteBank_;
 };

@@ -2,12 +2,68 @@
 
 #include "AccountList.h"
 #include "Database.h"
-#include "Query.h"
+#include "QueryRecords.h"
+
+namespace {
+
+struct FirmReader {
+    using Record = Firm;
+    explicit FirmReader(const Query& q)
+        : id(q.column(QStringLiteral("id"))), naziv(q.column(QStringLiteral("naziv"))),
+          adresa(q.column(QStringLiteral("adresa"))), mesto(q.column(QStringLiteral("mesto"))),
+          brRn(q.column(QStringLiteral("br_rn"))) {}
+    Firm operator()(const Query& q) const {
+        return {q.asInt(id), q.asText(naziv), q.asText(adresa), q.asText(mesto), q.asText(brRn)};
+    }
+    int id, naziv, adresa, mesto, brRn;
+};
+
+struct UnitReader {
+    using Record = Unit;
+    explicit UnitReader(const Query& q)
+        : id(q.column(QStringLiteral("id"))), naziv(q.column(QStringLiteral("naziv"))),
+          adresa(q.column(QStringLiteral("adresa"))), mesto(q.column(QStringLiteral("mesto"))),
+          oznaka(q.column(QStringLiteral("oznaka"))),
+          oznWings(q.column(QStringLiteral("ozn_wings"))) {}
+    Unit operator()(const Query& q) const {
+        return {q.asInt(id),     q.asText(naziv),  q.asText(adresa),
+                q.asText(mesto), q.asText(oznaka), q.asText(oznWings)};
+    }
+    int id, naziv, adresa, mesto, oznaka, oznWings;
+};
+
+// A firm's account list as stored, and the chosen one's position.
+struct AccountsReader {
+    using Record = std::pair<QStringList, int>;
+    explicit AccountsReader(const Query& q)
+        : list(q.column(QStringLiteral("lista_rn"))), chosen(q.column(QStringLiteral("id_rn"))) {}
+    Record operator()(const Query& q) const {
+        return {accountlist::fromText(q.asText(list)), q.asInt(chosen)};
+    }
+    int list, chosen;
+};
+
+// What uses a firm or a unit: its cheques and specifications.
+struct UseReader {
+    using Record = InUse;
+    explicit UseReader(const Query& q)
+        : cheques(q.column(QStringLiteral("cekovi"))),
+          specifications(q.column(QStringLiteral("specifikacije"))) {}
+    InUse operator()(const Query& q) const { return {q.asInt(cheques), q.asInt(specifications)}; }
+    int cheques, specifications;
+};
+
+InUse useOf(Query& q, int id) {
+    q.bindInt(QStringLiteral("id"), id);
+    return readFirstRecord<UseReader>(q).value_or(InUse{});
+}
+
+} // namespace
 
 FirmsStore::FirmsStore(Database& db)
     : db_(db), firms_(db), units_(db), insertFirm_(db), updateFirm_(db), insertUnit_(db),
-      updateUnit_(db), entries_(db), accounts_(db), firmUse_(db), deleteFirm_(db),
-      deleteFirmUnits_(db), unitUse_(db), deleteUnit_(db) {
+      updateUnit_(db), firmEntries_(db), unitEntries_(db), accounts_(db), firmUse_(db),
+      deleteFirm_(db), deleteFirmUnits_(db), unitUse_(db), deleteUnit_(db) {
     accounts_.add(QStringLiteral("select * from firme where id=:id_firme"));
     // The cheques of its units count as well: they would lose their unit.
     firmUse_.add(
@@ -18,9 +74,11 @@ FirmsStore::FirmsStore(Database& db)
     deleteFirm_.add(QStringLiteral("DELETE from firme where id=:id"));
     deleteFirmUnits_.add(QStringLiteral("DELETE from radnje where id_firme=:id"));
     // A specification knows its units through its cheques.
-    unitUse_.add(QStringLiteral("select (select count(*) from cekovi where id_radnje=:id) as cekovi,"));
+    unitUse_.add(
+        QStringLiteral("select (select count(*) from cekovi where id_radnje=:id) as cekovi,"));
     unitUse_.add(QStringLiteral("(select count(*) from specifikacije where id in"));
-    unitUse_.add(QStringLiteral("(select id_spec from cekovi where id_radnje=:id)) as specifikacije"));
+    unitUse_.add(
+        QStringLiteral("(select id_spec from cekovi where id_radnje=:id)) as specifikacije"));
     deleteUnit_.add(QStringLiteral("DELETE from radnje where id=:id"));
     // In the order of entry on both engines (a server returns a changed row
     // last otherwise).
@@ -41,33 +99,23 @@ FirmsStore::FirmsStore(Database& db)
     updateUnit_.add(QStringLiteral(
         "naziv=:naziv,adresa=:adresa,mesto=:mesto,oznaka=:oznaka,ozn_wings=:ozn_wings"));
     updateUnit_.add(QStringLiteral("where id=:id"));
-    for (Query* q :
-         {&firms_, &units_, &insertFirm_, &updateFirm_, &insertUnit_, &updateUnit_, &entries_})
+    // The filter boxes' entries, in the order of entry on both engines.
+    firmEntries_.add(QStringLiteral("select * from firme"));
+    firmEntries_.add(QStringLiteral("order by id"));
+    unitEntries_.add(QStringLiteral("select * from radnje where id_firme=:id"));
+    unitEntries_.add(QStringLiteral("order by id"));
+    for (Query* q : {&firms_, &units_, &insertFirm_, &updateFirm_, &insertUnit_, &updateUnit_,
+                     &firmEntries_, &unitEntries_})
         q->setKeepPrepared(true);
 }
 
 std::vector<Firm> FirmsStore::firms() {
-    Query& q = firms_;
-    q.open();
-    std::vector<Firm> rows;
-    for (; !q.eof(); q.next())
-        rows.push_back({q.asInt(QStringLiteral("id")), q.asText(QStringLiteral("naziv")),
-                        q.asText(QStringLiteral("adresa")), q.asText(QStringLiteral("mesto")),
-                        q.asText(QStringLiteral("br_rn"))});
-    q.close();
-    return rows;
+    return readRecords<FirmReader>(firms_);
 }
 
 std::optional<std::pair<QStringList, int>> FirmsStore::accountsOf(int firmId) {
-    Query& q = accounts_;
-    q.bindInt(QStringLiteral("id_firme"), firmId);
-    q.open();
-    std::optional<std::pair<QStringList, int>> out;
-    if (!q.eof())
-        out.emplace(accountlist::fromText(q.asText(QStringLiteral("lista_rn"))),
-                    q.asInt(QStringLiteral("id_rn")));
-    q.close();
-    return out;
+    accounts_.bindInt(QStringLiteral("id_firme"), firmId);
+    return readFirstRecord<AccountsReader>(accounts_);
 }
 
 int FirmsStore::insertFirm(const FirmInput& f) {
@@ -101,7 +149,7 @@ void FirmsStore::updateFirm(int id, const FirmInput& f) {
 
 InUse FirmsStore::deleteFirm(int id) {
     db_.lockForUpdate(kInUseLock);
-    const InUse use = countInUse(firmUse_, id);
+    const InUse use = useOf(firmUse_, id);
     if (use.any()) {
         // Nothing written: the lock goes before the user is told.
         db_.endIdleTransaction();
@@ -116,16 +164,8 @@ InUse FirmsStore::deleteFirm(int id) {
 }
 
 std::vector<Unit> FirmsStore::units(int firmId) {
-    Query& q = units_;
-    q.bindInt(QStringLiteral("id_firme"), firmId);
-    q.open();
-    std::vector<Unit> rows;
-    for (; !q.eof(); q.next())
-        rows.push_back({q.asInt(QStringLiteral("id")), q.asText(QStringLiteral("naziv")),
-                        q.asText(QStringLiteral("adresa")), q.asText(QStringLiteral("mesto")),
-                        q.asText(QStringLiteral("oznaka")), q.asText(QStringLiteral("ozn_wings"))});
-    q.close();
-    return rows;
+    units_.bindInt(QStringLiteral("id_firme"), firmId);
+    return readRecords<UnitReader>(units_);
 }
 
 int FirmsStore::insertUnit(int firmId, const Unit& u) {
@@ -158,7 +198,7 @@ void FirmsStore::updateUnit(const Unit& u) {
 
 InUse FirmsStore::deleteUnit(int id) {
     db_.lockForUpdate(kInUseLock);
-    const InUse use = countInUse(unitUse_, id);
+    const InUse use = useOf(unitUse_, id);
     if (use.any()) {
         db_.endIdleTransaction();
         return use;
@@ -170,9 +210,10 @@ InUse FirmsStore::deleteUnit(int id) {
 }
 
 QVector<ListEntry> FirmsStore::firmEntries() {
-    return readEntries(entries_, QStringLiteral("select * from firme"));
+    return readEntries(firmEntries_);
 }
 
 QVector<ListEntry> FirmsStore::unitEntries(int firmId) {
-    return readEntries(entries_, QStringLiteral("select * from radnje where id_firme=:id"), firmId);
+    unitEntries_.bindInt(QStringLiteral("id"), firmId);
+    return readEntries(unitEntries_);
 }

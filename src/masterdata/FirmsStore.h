@@ -66,7 +66,8 @@ public:
 private:
     Database& db_;
     // The lists and the saves run their one statement each, compiled once.
-    Query firms_, units_, insertFirm_, updateFirm_, insertUnit_, updateUnit_, entries_;
+    Query firms_, units_, insertFirm_, updateFirm_, insertUnit_, updateUnit_, firmEntries_,
+        unitEntries_;
     // A firm's account list; the deletions: what uses the firm or the unit,
     // then the rows.
     Query accounts_, firmUse_, deleteFirm_, deleteFirmUnits_, unitUse_, deleteUnit_;

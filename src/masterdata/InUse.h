@@ -3,8 +3,6 @@
 #include <QString>
 #include <QtGlobal>
 
-class Query;
-
 // What refers to a firm, a business unit or a bank: cheques and
 // specifications. One that any of them refers to is not deleted, so no
 // cheque or specification is left without its firm, unit or bank.
@@ -22,10 +20,6 @@ struct InUse {
 // way and counts its cheque. (A save that comes after the deletion, from a
 // dialog opened before it, is not checked against it here.)
 inline constexpr qint32 kInUseLock = 1;
-
-// Runs the count in `q` (a statement giving the columns "cekovi" and
-// "specifikacije" for the parameter :id) for the row `id`.
-InUse countInUse(Query& q, int id);
 
 // The refusal of a deletion; `what` names the row as the sentence's object
 // ("Firmu", "Poslovnu jedinicu", "Banku").

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -17,7 +19,7 @@ struct OrderRow {
     int id_firme = 0;
     int id_prijemno = 0;
     QDate datum;
-    double vrednost = 0;
+    Money vrednost;
     QDate dospece;
     QString firma;   // the firm's name
     QString oznaka;  // the mark of the firm's first business unit

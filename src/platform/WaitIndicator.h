@@ -8,6 +8,10 @@ public:
     virtual ~WaitIndicator() = default;
     virtual void showWait() = 0;
     virtual void closeWait() = 0;
+    // The program is about to wait for the user (a box, a question, a
+    // dialog): an indication that stays on top of the windows goes until the
+    // next showWait(), without ending the work that showed it.
+    virtual void hideForUser() {}
 };
 
 // Shows the wait for the lifetime of the object, also when the work inside

@@ -1,7 +1,5 @@
 #include "DocumentRun.h"
 
-#include "Query.h"
-#include "QueryDataSet.h"
 #include "Report.h"
 #include "ReportTemplates.h"
 
@@ -35,38 +33,30 @@ QString periodLine(const QString& what, const QDate& from, const QDate& to) {
     return what + from.toString(format) + QStringLiteral(" do ") + to.toString(format);
 }
 
-DocumentData::DocumentData(Report& report,
-                           std::initializer_list<std::pair<QString, DataSet*>> dataSets,
-                           std::initializer_list<Query*> queries)
-    : report_(report), queries_(queries) {
-    for (const auto& [name, dataSet] : dataSets) {
-        report_.setDataSet(name, dataSet);
-        names_ << name;
+DocumentData::DocumentData(Report& report, std::initializer_list<const DocumentRows*> rows)
+    : report_(report) {
+    for (const DocumentRows* r : rows) {
+        for (const QString& name : r->names()) {
+            report_.setDataSet(name, r->find(name));
+            names_ << name;
+        }
     }
 }
 
 DocumentData::~DocumentData() {
     for (const QString& name : std::as_const(names_))
         report_.setDataSet(name, nullptr);
-    for (Query* q : std::as_const(queries_))
-        q->close();
 }
 
 DocumentOutcome runFirmDocument(DocumentContext& c, const FirmDocument& document,
-                                const ReportPrinter& printer, Query& firmQuery,
-                                const std::function<void()>& firmStatement, Query& rowsQuery,
-                                const std::function<void()>& rowsStatement) {
-    QueryDataSet firm(firmQuery);
-    QueryDataSet rows(rowsQuery);
+                                const ReportPrinter& printer, const RowsOfDocument& firm,
+                                const RowsOfDocument& rows) {
     Report report;
     report.setMainDataSet(document.rowsDataSet);
-    const DocumentData data(report, {{templates::kFirmData, &firm}, {document.rowsDataSet, &rows}},
-                            {&rowsQuery, &firmQuery});
-    firmStatement();
-    firm.open();
+    const DocumentRows firmRows = firm();
     ReportRun run(c.ui, c.printers, c.clock, c.programDir); // the hourglass from here
-    rowsStatement();
-    rows.open();
+    const DocumentRows documentRows = rows();
+    const DocumentData data(report, {&firmRows, &documentRows});
     return documentOutcome(
         run.exec(report, documentRequest(document.templateFile, document.title, printer),
                  [&document](NamedObjects& objects) {

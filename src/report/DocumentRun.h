@@ -1,23 +1,20 @@
 #pragma once
 
+#include "DocumentRows.h"
 #include "ReportRun.h"
 
 #include <QDate>
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
-#include <utility>
 
 class Clock;
 class WindowInteraction;
 class Printers;
-class Query;
 
 namespace report {
 
-class DataSet;
 class Report;
 
 // What a printed document uses of the program: the seams and the program
@@ -55,13 +52,12 @@ RunRequest documentRequest(const QString& templateFile, const QString& title,
 // the lists' final dot.
 QString periodLine(const QString& what, const QDate& from, const QDate& to);
 
-// Datasets given to a report for one document. When the document ends,
+// A document's rows given to a report for its run. When the document ends,
 // however it ends, the report lets go of them (a report object may outlive
-// them) and the document's queries are closed.
+// them).
 class DocumentData {
 public:
-    DocumentData(Report& report, std::initializer_list<std::pair<QString, DataSet*>> dataSets,
-                 std::initializer_list<Query*> queries);
+    DocumentData(Report& report, std::initializer_list<const DocumentRows*> rows);
     ~DocumentData();
     DocumentData(const DocumentData&) = delete;
     DocumentData& operator=(const DocumentData&) = delete;
@@ -69,7 +65,6 @@ public:
 private:
     Report& report_;
     QStringList names_;
-    QList<Query*> queries_;
 };
 
 // A document of one firm: the firm's row as the dataset "firm", the
@@ -82,13 +77,15 @@ struct FirmDocument {
     QString period;      // the memo "periodLine"
 };
 
-// Runs a firm document: the firm's statement is read first, then, under the
-// hourglass, the rows' statement; then the preview. Both queries are closed
-// when the call returns, however it ends; a database error is thrown as
-// DbError.
+// The rows of a document, as its store reads them.
+using RowsOfDocument = std::function<DocumentRows()>;
+
+// Runs a firm document: the firm's row is read first (`firm`), then, under
+// the hourglass, the document's rows (`rows`); then the preview. The rows
+// go, and with them their statements, when the call returns, however it
+// ends; a database error is thrown as DbError.
 DocumentOutcome runFirmDocument(DocumentContext& context, const FirmDocument& document,
-                                const ReportPrinter& printer, Query& firm,
-                                const std::function<void()>& firmStatement, Query& rows,
-                                const std::function<void()>& rowsStatement);
+                                const ReportPrinter& printer, const RowsOfDocument& firm,
+                                const RowsOfDocument& rows);
 
 } // namespace report

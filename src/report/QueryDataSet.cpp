@@ -52,6 +52,10 @@ private:
 
 QueryDataSet::QueryDataSet(Query& query) : query_(query) {}
 
+QueryDataSet::~QueryDataSet() {
+    query_.close();
+}
+
 void QueryDataSet::setMaster(const DataSet* master) {
     master_ = master;
     groups_.clear();

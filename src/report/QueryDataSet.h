@@ -13,8 +13,8 @@ class Query;
 
 namespace report {
 
-// A report dataset over one of the program's statement objects (a store's
-// query, as "specifications", "cheques", "orders" and the like).
+// A report dataset over one of the program's statement objects: the stores'
+// tool for the rows they hand to the printed documents (DocumentRows).
 //
 // The statement is run, its rows are read whole and kept, and it is closed
 // at once: no statement stays open and no lock on baza.db is held while the
@@ -34,8 +34,11 @@ namespace report {
 class QueryDataSet : public DataSet {
 public:
     // The query holds the statement, its parameters bound; it is not owned
-    // and must outlive the dataset.
+    // and must outlive the dataset, which closes it when it goes.
     explicit QueryDataSet(Query& query);
+    ~QueryDataSet() override;
+    QueryDataSet(const QueryDataSet&) = delete;
+    QueryDataSet& operator=(const QueryDataSet&) = delete;
 
     void setMaster(const DataSet* master);
 

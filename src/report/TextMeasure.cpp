@@ -33,9 +33,9 @@ qreal FontMeasure::charWidth(char16_t c) const {
             w = float(metrics_.horizontalAdvance(QChar(c)) * kMmPerPx);
         return w;
     }
-    auto it = other_.find(c);
-    if (it == other_.end())
-        it = other_.insert(c, float(metrics_.horizontalAdvance(QChar(c)) * kMmPerPx));
+    auto it = beyondLatin_.find(c);
+    if (it == beyondLatin_.end())
+        it = beyondLatin_.insert(c, float(metrics_.horizontalAdvance(QChar(c)) * kMmPerPx));
     return it.value();
 }
 

@@ -47,7 +47,7 @@ private:
     QFontMetricsF metrics_;
     qreal ascent_ = 0, descent_ = 0, line_ = 0;
     mutable std::array<float, 0x250> latin_; // advances of the Latin letters, mm; <0 unknown
-    mutable QHash<char16_t, float> other_;
+    mutable QHash<char16_t, float> beyondLatin_; // advances of every other character met, mm
 };
 
 } // namespace report

@@ -4,7 +4,6 @@
 #include "DbError.h"
 #include "DepositDeadline.h"
 #include "IniFile.h"
-#include "Query.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,10 +83,7 @@ bool Session::openServerRegister(QString* failure, const PasswordQuestion& askPa
     for (int tries = 0;; ++tries) {
         db_.openServer(c);
         try {
-            Query probe(db_);
-            probe.add(QStringLiteral("select count(*) as n from firme"));
-            probe.open();
-            probe.close();
+            registertables::checkReadable(db_);
             db_.releaseIdle();
             open_ = true;
             return true;

@@ -27,9 +27,10 @@ class Shell;
 // One run of the program over one register, without a widget: the
 // connection, the stores that run its statements, the settings of
 // Opcije.ini, the backups, and the platform's seams (the user's boxes, the
-// day, the printers, the shell). The program, the tests and the benchmarks
-// build it alike; the main window builds one and hands each tab what it
-// uses. Everything here outlives the windows that refer to it.
+// day, the printers, the shell). A SessionRun makes it, opens its register and ends
+// it, for the program, the tests and the benchmarks alike; the main window
+// hands each tab what it uses. Everything here outlives the windows that
+// refer to it.
 class Session {
 public:
     struct Platform {
@@ -41,29 +42,10 @@ public:
         QString programDir; // where baza.db, Opcije.ini, the templates and help.pdf lie
     };
 
-    explicit Session(const Platform& platform);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Opens the register the settings name ([Baza]): with no server,
-    // baza.db beside the program (nothing is opened until the first
-    // statement; a missing file is never created); with a server, its
-    // database, asked at once. False with the user's message in `failure`
-    // when the register cannot be had: the program is to end.
-    // `askPassword` is asked (with a prompt naming the user and the server)
-    // when a server wants a password its password file lacks; no answer
-    // ends the start.
-    using PasswordQuestion = std::function<std::optional<QString>(const QString& prompt)>;
-    bool openRegister(QString* failure = nullptr, const PasswordQuestion& askPassword = {});
-    // After openRegister() failed: the server the settings name could not
-    // be reached (or has no such database); the settings may be corrected
-    // and the register opened again. The failure then holds the reason
-    // only, without the end of the program.
-    bool serverUnreachable() const { return serverUnreachable_; }
-    // baza.db beside the program, whatever [Baza] names; the settings stay
-    // as they are, so the next start asks the server again.
-    bool openFileThisOnce(QString* failure = nullptr);
     // Where the register is, as the Info tab names it.
     QString registerPlace() const;
     // After openRegister(): a register made before one of the tables added
@@ -87,12 +69,8 @@ public:
     QString settingsPath() const;
     QString helpPath() const;
 
-    // Opcije.ini: read at the start (a missing or unreadable file gives the
-    // defaults), written at the end over the file as it then stands, so the
-    // keys and sections of others are kept. False with the reason when the
-    // file cannot be written.
-    void loadSettings();
-    bool saveSettings(QString* reason = nullptr);
+    // Opcije.ini as read at the start (a missing or unreadable file gives
+    // the defaults); the run's end writes it back.
     SettingsValues& settings() { return settings_; }
     const SettingsValues& settings() const { return settings_; }
 
@@ -102,10 +80,6 @@ public:
     // The unrealised cheques of the whole register whose presentation period
     // ends within the warning days, by today's date and the set period.
     DeadlineNotice endingDeadlines();
-    // The copy of baza.db as the run leaves it (BrojRezervnihKopija kept);
-    // every statement is closed first.
-    DatabaseBackup::Result backupOnExit();
-
     Interaction& ui() const { return platform_.ui; }
     const Clock& clock() const { return platform_.clock; }
     Printers& printers() const { return platform_.printers; }
@@ -128,6 +102,37 @@ public:
     report::Report& mainReport() { return mainReport_; }
 
 private:
+    // Made, opened and ended by its SessionRun only (SessionRun.h).
+    friend class SessionRun;
+    explicit Session(const Platform& platform);
+
+    // Opens the register the settings name ([Baza]): with no server,
+    // baza.db beside the program (nothing is opened until the first
+    // statement; a missing file is never created); with a server, its
+    // database, asked at once. False with the user's message in `failure`
+    // when the register cannot be had: the program is to end.
+    // `askPassword` is asked (with a prompt naming the user and the server)
+    // when a server wants a password its password file lacks; no answer
+    // ends the start.
+    using PasswordQuestion = std::function<std::optional<QString>(const QString& prompt)>;
+    bool openRegister(QString* failure, const PasswordQuestion& askPassword);
+    // After openRegister() failed: the server the settings name could not
+    // be reached (or has no such database); the settings may be corrected
+    // and the register opened again. The failure then holds the reason
+    // only, without the end of the program.
+    bool serverUnreachable() const { return serverUnreachable_; }
+    // baza.db beside the program, whatever [Baza] names; the settings stay
+    // as they are, so the next start asks the server again.
+    bool openFileThisOnce(QString* failure);
+    // Opcije.ini: read at the start, written at the end over the file as it
+    // then stands, so the keys and sections of others are kept. False with
+    // the reason when the file cannot be written.
+    void loadSettings();
+    bool saveSettings(QString* reason);
+    // The copy of baza.db as the run leaves it (BrojRezervnihKopija kept);
+    // every statement is closed first.
+    DatabaseBackup::Result backupOnExit();
+
     static QString systemUserName();
     bool openServerRegister(QString* failure, const PasswordQuestion& askPassword);
     bool openFileRegister(QString* failure);

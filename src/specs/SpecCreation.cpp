@@ -3,7 +3,7 @@
 #include "ChequesStore.h"
 #include "Database.h"
 #include "DepositDeadline.h"
-#include "Query.h"
+#include "QueryRecords.h"
 
 namespace specs {
 namespace {
@@ -13,7 +13,7 @@ struct Group {
     qint32 unit = 0;
     bool bankMissing = false; // a NULL key: compared with "is null" below
     bool unitMissing = false;
-    double value = 0;
+    Money value;
 };
 
 // The run's statements, each on an object of its own; those run once per
@@ -62,32 +62,14 @@ void keepDueDates(RunStatements& q, const CreationInput& in) {
     q.keep.exec();
 }
 
-std::vector<Group> dueGroups(Query& q, const CreationInput& in) {
-    if (in.groupByBank) {
-        q.add(QStringLiteral("select id_banke,sum(iznos) as vrednost from Cekovi C"));
-        q.add(QStringLiteral("where realizovano=false and (d_dospeca>=:dod and "
-                             "d_dospeca<=:ddo) and id_firme=:id_firme"));
-        q.add(QStringLiteral("GROUP BY ID_BANKE"));
-        // The file's groups come sorted, and so are the numbers they get.
-        q.addOnServer(QStringLiteral("ORDER BY ID_BANKE NULLS FIRST"));
-    } else {
-        q.add(QStringLiteral("select id_banke,id_radnje,sum(iznos) as vrednost from Cekovi C"));
-        q.add(QStringLiteral("where realizovano=false and (d_dospeca>=:dod and "
-                             "d_dospeca<=:ddo) and id_firme=:id_firme"));
-        q.add(QStringLiteral("GROUP BY ID_BANKE,ID_RADNJE"));
-        q.addOnServer(QStringLiteral("ORDER BY ID_BANKE NULLS FIRST,ID_RADNJE NULLS FIRST"));
-    }
-    q.bindInt(QStringLiteral("id_firme"), in.firm);
-    q.bindDate(QStringLiteral("dod"), in.dueFrom);
-    q.bindDate(QStringLiteral("ddo"), in.dueTo);
-    q.open();
-    // The groups are read completely before anything is written, so the
-    // updates cannot disturb the reading.
-    std::vector<Group> groups;
-    const int bank = q.column(QStringLiteral("id_banke"));
-    const int unit = in.groupByBank ? -1 : q.column(QStringLiteral("id_radnje"));
-    const int value = q.column(QStringLiteral("vrednost"));
-    while (!q.eof()) {
+// A group of due cheques: its keys (empty ones told apart) and their sum.
+struct GroupReader {
+    using Record = Group;
+    GroupReader(const Query& q, bool byUnit)
+        : bank(q.column(QStringLiteral("id_banke"))),
+          unit(byUnit ? q.column(QStringLiteral("id_radnje")) : -1),
+          value(q.column(QStringLiteral("vrednost"))) {}
+    Group operator()(const Query& q) const {
         Group g;
         g.bank = q.asInt(bank);
         g.bankMissing = q.isNull(bank);
@@ -95,12 +77,36 @@ std::vector<Group> dueGroups(Query& q, const CreationInput& in) {
             g.unit = q.asInt(unit);
             g.unitMissing = q.isNull(unit);
         }
-        g.value = q.asDouble(value);
-        groups.push_back(g);
-        q.next();
+        g.value = q.asMoney(value);
+        return g;
     }
-    q.close();
-    return groups;
+    int bank, unit, value;
+};
+
+std::vector<Group> dueGroups(Query& q, const CreationInput& in) {
+    // The groups come in the order of their keys, cheques without a bank
+    // (or unit) first, and so do the numbers they get. The file groups in
+    // that order anyway, so the order costs it nothing (the same plan, no
+    // sort of its own); a server gives it only when asked.
+    if (in.groupByBank) {
+        q.add(QStringLiteral("select id_banke,sum(iznos) as vrednost from Cekovi C"));
+        q.add(QStringLiteral("where realizovano=false and (d_dospeca>=:dod and "
+                             "d_dospeca<=:ddo) and id_firme=:id_firme"));
+        q.add(QStringLiteral("GROUP BY ID_BANKE"));
+        q.add(QStringLiteral("ORDER BY ID_BANKE NULLS FIRST"));
+    } else {
+        q.add(QStringLiteral("select id_banke,id_radnje,sum(iznos) as vrednost from Cekovi C"));
+        q.add(QStringLiteral("where realizovano=false and (d_dospeca>=:dod and "
+                             "d_dospeca<=:ddo) and id_firme=:id_firme"));
+        q.add(QStringLiteral("GROUP BY ID_BANKE,ID_RADNJE"));
+        q.add(QStringLiteral("ORDER BY ID_BANKE NULLS FIRST,ID_RADNJE NULLS FIRST"));
+    }
+    q.bindInt(QStringLiteral("id_firme"), in.firm);
+    q.bindDate(QStringLiteral("dod"), in.dueFrom);
+    q.bindDate(QStringLiteral("ddo"), in.dueTo);
+    // The groups are read completely before anything is written, so the
+    // updates cannot disturb the reading.
+    return readRecords<GroupReader>(q, 0, !in.groupByBank);
 }
 
 int nextNumber(Query& q, int firm) {
@@ -119,7 +125,7 @@ int insertSpecification(Query& q, const CreationInput& in, const Group& g, int n
     q.bindInt(QStringLiteral("id_prijemno"), in.receivingBank);
     q.bindDate(QStringLiteral("datum"), in.created);
     q.bindDate(QStringLiteral("dospece"), in.orderDue);
-    q.bindDouble(QStringLiteral("vrednost"), g.value);
+    q.bindMoney(QStringLiteral("vrednost"), g.value);
     q.open();
     const int id = q.asInt(0);
     q.close();
@@ -170,7 +176,7 @@ LeftOut leftOutOfRun(Database& db, const CreationInput& in, const QDate& today, 
     q.bindDate(QStringLiteral("rod"), firstInTime);
     q.bindDate(QStringLiteral("rdo"), today);
     q.open();
-    LeftOut out{q.asInt(QStringLiteral("broj")), q.asDouble(QStringLiteral("iznos"))};
+    LeftOut out{q.asInt(QStringLiteral("broj")), q.asMoney(QStringLiteral("iznos"))};
     q.close();
     return out;
 }

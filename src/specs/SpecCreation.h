@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QDate>
 #include <vector>
 
@@ -28,7 +30,7 @@ struct CreationInput {
 // (DepositRule), but whose due date lies outside the run's range.
 struct LeftOut {
     int count = 0;
-    double amount = 0;
+    Money amount;
 };
 LeftOut leftOutOfRun(Database& db, const CreationInput& in, const QDate& today, int days);
 

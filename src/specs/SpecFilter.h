@@ -5,8 +5,6 @@
 #include <QString>
 #include <optional>
 
-class Query;
-
 // What the specification register is filtered by: the firm, drawee and
 // receiving bank only when chosen (no value: "<sve>"), and the date range.
 // The list, its printed documents and the payment orders all read it.
@@ -27,8 +25,3 @@ struct SpecSelection {
     SpecFilter filter;
     QList<int> ids;
 };
-
-// Ends a statement over the selected specifications (alias S): the from
-// clause with their ids, the filter's conditions and date range, in id order,
-// with :dod and :ddo bound. The documents and the payment orders share it.
-void addSelectedSpecifications(Query& q, const SpecSelection& s);

@@ -7,7 +7,7 @@
 
 // The record of a row of the specification list.
 struct SpecRecord {
-    double value = 0; // vrednost as stored, with its fraction
+    Money value; // vrednost
     qint32 id = 0;
 };
 

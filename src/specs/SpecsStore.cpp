@@ -3,16 +3,76 @@
 #include "ChequesStore.h"
 #include "Database.h"
 #include "Format.h"
-#include "Query.h"
+#include "QueryRecords.h"
 #include "WingsTransfer.h"
 
 #include <algorithm>
 
-SpecsStore::SpecsStore(Database& db) : db_(db), list_(db), cheques_(db) {
+namespace {
+
+// A row of the specification list, numbered from 1 in the order the engine
+// returns them.
+class SpecRowReader {
+public:
+    using Record = SpecRow;
+    explicit SpecRowReader(const Query& q)
+        : id_(q.column(QStringLiteral("id"))), vrednost_(q.column(QStringLiteral("vrednost"))),
+          datum_(q.column(QStringLiteral("datum"))), br_(q.column(QStringLiteral("br"))),
+          firma_(q.column(QStringLiteral("firma"))), trasat_(q.column(QStringLiteral("trasat"))),
+          pmBanka_(q.column(QStringLiteral("pm_banka"))) {}
+    SpecRow operator()(const Query& q) {
+        SpecRow r;
+        r.spec.value = q.asMoney(vrednost_);
+        r.spec.id = q.asInt(id_);
+        r.number = ++rows_;
+        r.datum = q.asDate(datum_);
+        r.br = q.asText(br_);
+        r.firma = q.asText(firma_);
+        r.trasat = q.asText(trasat_);
+        r.pmBanka = q.asText(pmBanka_);
+        return r;
+    }
+
+private:
+    int rows_ = 0;
+    int id_, vrednost_, datum_, br_, firma_, trasat_, pmBanka_;
+};
+
+// A row of the cheque list of one specification, numbered from 1.
+class SpecChequeReader {
+public:
+    using Record = SpecChequeRow;
+    explicit SpecChequeReader(const Query& q)
+        : id_(q.column(QStringLiteral("id"))), iznos_(q.column(QStringLiteral("iznos"))),
+          idSpec_(q.column(QStringLiteral("id_spec"))), ozn_(q.column(QStringLiteral("ozn"))),
+          serBr_(q.column(QStringLiteral("ser_br"))), brRn_(q.column(QStringLiteral("br_rn"))),
+          dPrijema_(q.column(QStringLiteral("d_prijema"))) {}
+    SpecChequeRow operator()(const Query& q) {
+        SpecChequeRow r;
+        r.cek.id = q.asInt(id_);
+        r.cek.iznos = q.asMoney(iznos_);
+        r.cek.id_spec = q.asInt(idSpec_);
+        r.cek.oznaka = q.asText(ozn_);
+        r.cek.ser_br = q.asText(serBr_);
+        r.cek.br_rn = q.asText(brRn_);
+        r.cek.d_prijema = q.asDate(dPrijema_);
+        r.number = ++rows_;
+        return r;
+    }
+
+private:
+    int rows_ = 0;
+    int id_, iznos_, idSpec_, ozn_, serBr_, brRn_, dPrijema_;
+};
+
+} // namespace
+
+SpecsStore::SpecsStore(Database& db) : db_(db), list_(db), cheques_(db), wingsCheques_(db) {
+    // In the order of entry on both engines (a server would give a cheque
+    // taken out and put back last).
     cheques_.add(QStringLiteral("select *,(select oznaka from radnje where id=C.id_radnje) as ozn "
                                 "from cekovi C where id_spec=:id_spec"));
-    // In the order of entry, as the file reads them.
-    cheques_.addOnServer(QStringLiteral("order by C.id"));
+    cheques_.add(QStringLiteral("order by C.id"));
     list_.setKeepPrepared(true);
     cheques_.setKeepPrepared(true);
 }
@@ -31,62 +91,18 @@ std::vector<SpecRow> SpecsStore::list(const SpecFilter& f) {
         q.add(filter);
     q.add(QStringLiteral("and (datum >=:dod and datum<=:ddo)"));
     // The file reads them through the index of a firm's numbers when a firm
-    // is chosen, otherwise through the index on the date.
+    // is chosen, otherwise through the index on the date; the order written
+    // for it too would make a register without those indexes sort the list.
     q.addOnServer(f.firm ? QStringLiteral("order by S.br NULLS FIRST,S.id")
                          : QStringLiteral("order by S.datum,S.id"));
     q.bindDateTime(QStringLiteral("dod"), f.from);
     q.bindDateTime(QStringLiteral("ddo"), f.to);
-    q.open();
-    const int id = q.column(QStringLiteral("id"));
-    const int vrednost = q.column(QStringLiteral("vrednost"));
-    const int datum = q.column(QStringLiteral("datum"));
-    const int br = q.column(QStringLiteral("br"));
-    const int firma = q.column(QStringLiteral("firma"));
-    const int trasat = q.column(QStringLiteral("trasat"));
-    const int pmBanka = q.column(QStringLiteral("pm_banka"));
-    std::vector<SpecRow> rows;
-    for (; !q.eof(); q.next()) {
-        SpecRow r;
-        r.spec.value = q.asDouble(vrednost);
-        r.spec.id = q.asInt(id);
-        r.number = int(rows.size()) + 1;
-        r.datum = q.asDate(datum);
-        r.br = q.asText(br);
-        r.firma = q.asText(firma);
-        r.trasat = q.asText(trasat);
-        r.pmBanka = q.asText(pmBanka);
-        rows.push_back(std::move(r));
-    }
-    q.close();
-    return rows;
+    return readRecords<SpecRowReader>(q);
 }
 
 std::vector<SpecChequeRow> SpecsStore::cheques(int specId) {
-    Query& q = cheques_;
-    q.bindInt(QStringLiteral("id_spec"), specId);
-    q.open();
-    const int id = q.column(QStringLiteral("id"));
-    const int iznos = q.column(QStringLiteral("iznos"));
-    const int idSpec = q.column(QStringLiteral("id_spec"));
-    const int ozn = q.column(QStringLiteral("ozn"));
-    const int serBr = q.column(QStringLiteral("ser_br"));
-    const int brRn = q.column(QStringLiteral("br_rn"));
-    const int dPrijema = q.column(QStringLiteral("d_prijema"));
-    std::vector<SpecChequeRow> rows;
-    for (; !q.eof(); q.next()) {
-        SpecChequeRow r;
-        r.cek.id = q.asInt(id);
-        r.cek.iznos = q.asDouble(iznos);
-        r.cek.id_spec = q.asInt(idSpec);
-        r.cek.oznaka = q.asText(ozn);
-        r.cek.ser_br = q.asText(serBr);
-        r.cek.br_rn = q.asText(brRn);
-        r.cek.d_prijema = q.asDate(dPrijema);
-        r.number = int(rows.size()) + 1;
-        rows.push_back(std::move(r));
-    }
-    q.close();
-    return rows;
+    cheques_.bindInt(QStringLiteral("id_spec"), specId);
+    return readRecords<SpecChequeReader>(cheques_);
 }
 
 void SpecsStore::setKeepsDueDates(bool on, const QString& whyNot) {
@@ -167,11 +183,7 @@ SpecsStore::TakeOut SpecsStore::takeOut(const std::vector<int>& chequeIds, int s
     q.add(QStringLiteral("select id from cekovi where id_spec=:id and id in (") +
           fmt::idList(chequeIds) + QLatin1Char(')'));
     q.bindInt(QStringLiteral("id"), specId);
-    q.open();
-    std::vector<int> onIt;
-    for (; !q.eof(); q.next())
-        onIt.push_back(q.asInt(0));
-    q.close();
+    const std::vector<int> onIt = readRecords<IdReader>(q);
     for (int id : chequeIds)
         if (std::find(onIt.begin(), onIt.end(), id) == onIt.end())
             out.notOnIt.push_back(id);
@@ -183,7 +195,7 @@ SpecsStore::TakeOut SpecsStore::takeOut(const std::vector<int>& chequeIds, int s
         q.add(QStringLiteral("where id_spec=:id and id in (") + idList + QStringLiteral(")"));
         q.bindInt(QStringLiteral("id"), specId);
         q.open();
-        const double sum = q.asDouble(QStringLiteral("izn"));
+        const Money sum = q.asMoney(QStringLiteral("izn"));
         if (keepsDueDates_)
             giveBackDueDates(QStringLiteral("id in (") + idList + QLatin1Char(')'));
         q.clear();
@@ -194,14 +206,14 @@ SpecsStore::TakeOut SpecsStore::takeOut(const std::vector<int>& chequeIds, int s
         q.add(QStringLiteral("update specifikacije set vrednost=(vrednost-:izn)"));
         q.add(QStringLiteral("where id=:id"));
         q.bindInt(QStringLiteral("id"), specId);
-        q.bindDouble(QStringLiteral("izn"), sum);
+        q.bindMoney(QStringLiteral("izn"), sum);
         q.exec();
     }
     q.clear();
     q.add(QStringLiteral("select vrednost from specifikacije where id=:id"));
     q.bindInt(QStringLiteral("id"), specId);
     q.open();
-    out.value = q.asDouble(QStringLiteral("vrednost"));
+    out.value = q.asMoney(QStringLiteral("vrednost"));
     q.close();
     if (!onIt.empty())
         db_.commitRetain();
@@ -225,6 +237,26 @@ specs::LeftOut SpecsStore::leftOut(const specs::CreationInput& in, const QDate& 
 }
 
 QByteArray SpecsStore::wingsTransfer(const std::vector<int>& specIds) {
-    Query q(db_);
-    return wings::transferTextOf(q, specIds);
+    Query& q = wingsCheques_;
+    q.clear();
+    q.add(QStringLiteral("select *,(select ozn_wings from radnje where id=CE.id_radnje) as "
+                         "Partner"));
+    q.add(QStringLiteral("from cekovi CE where id_spec in (") + fmt::idList(specIds) +
+          QStringLiteral(")"));
+    // The file reads them through the index on the specification, its ids
+    // in ascending order, each one's cheques in the order of entry; without
+    // that index it reads the table in the order of entry and would have to
+    // sort a large selection.
+    q.addOnServer(QStringLiteral("order by CE.id_spec,CE.id"));
+    // Each row goes into the text as it is read: a selection of many
+    // thousand cheques is not held twice.
+    const QueryCloser closer(q);
+    q.open();
+    const int partner = q.column(QStringLiteral("Partner"));
+    const int amount = q.column(QStringLiteral("Iznos"));
+    const int unit = q.column(QStringLiteral("id_radnje"));
+    wings::TransferText text;
+    for (; !q.eof(); q.next())
+        text.add(q.asInt(unit), q.asDouble(amount), [&q, partner] { return q.asText(partner); });
+    return text.take();
 }

@@ -25,7 +25,7 @@ public:
     // What became of taking cheques out of a specification.
     struct TakeOut {
         bool specFound = true;    // false: deleted since it was read, nothing written
-        double value = 0;         // the specification's value after
+        Money value;              // the specification's value after
         std::vector<int> notOnIt; // of the cheques asked for, those no longer on it
     };
     // The cheques still on the specification leave it, whose value drops by
@@ -58,8 +58,9 @@ public:
 
 private:
     Database& db_;
-    // The two lists run at every load, compiled once.
-    Query list_, cheques_;
+    // The two lists run at every load, compiled once; the cheques of the
+    // Wings transfer, whose id list makes a text of its own each time.
+    Query list_, cheques_, wingsCheques_;
     bool keepsDueDates_ = true;
     QString whyNotKept_;
     bool noticeGiven_ = false;

@@ -21,15 +21,25 @@ protected:
     // while it was committed) the dialog closes, so that OK cannot store
     // it a second time: the user checks the list read anew.
     void saveAndAccept() {
-        try {
+        saveAndAccept([this] {
             if (save_)
                 save_();
+            return true;
+        });
+    }
+    // The same with a save step that may decline (the user chose not to
+    // store it): false leaves the dialog open as it is.
+    bool saveAndAccept(const std::function<bool()>& save) {
+        try {
+            if (!save())
+                return false;
         } catch (const DbError& e) {
             if (e.isCommitUnknown())
                 reject();
             throw;
         }
         accept();
+        return true;
     }
 
 private:

@@ -41,6 +41,16 @@ WaitWindow::WaitWindow(QWidget* mainWindow)
     resize(320, 62);
 }
 
+WaitWindow::~WaitWindow() {
+    delete serverWait_.data();
+}
+
+void WaitWindow::setMainWindow(QWidget* mainWindow) {
+    mainWindow_ = mainWindow;
+    if (serverWait_)
+        serverWait_->setParent(mainWindow, serverWait_->windowFlags());
+}
+
 // The label is made when the window is first needed.
 void WaitWindow::build() {
     built_ = true;

@@ -4,6 +4,7 @@
 #include "WaitIndicator.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 class QDialog;
@@ -25,11 +26,16 @@ class WaitWindow : public QWidget, public ServerWait, public WaitIndicator {
     Q_OBJECT
 public:
     explicit WaitWindow(QWidget* mainWindow = nullptr);
+    ~WaitWindow() override;
+    // The window it is centred on, and over which the server's wait is
+    // shown; none: the screen. The run's wait exists before the main window
+    // and outlives it.
+    void setMainWindow(QWidget* mainWindow);
     void showWait() override;
     void closeWait() override;
     // Takes the window and the hourglass away until the next showWait(),
     // without ending the work that showed them.
-    void hideForUser();
+    void hideForUser() override;
     int depth() const { return depth_; }
     // How often it has been put up (lets tests see that a load showed it).
     int timesShown() const { return shown_; }
@@ -49,8 +55,9 @@ private:
     int depth_ = 0;
     int shown_ = 0;
 
-    // The server wait: its window, made when first needed.
-    QDialog* serverWait_ = nullptr;
+    // The server wait: its window, made when first needed (a child of the
+    // main window, which may take it along when it goes).
+    QPointer<QDialog> serverWait_;
     QLabel* serverWaitLabel_ = nullptr;
     QPushButton* stopButton_ = nullptr;
     QElapsedTimer serverWaited_;

@@ -2,6 +2,8 @@
 #include "FixedClock.h"
 #include "ListPrinters.h"
 #include "MainWindow.h"
+#include "ProgramWindow.h"
+#include "RecordingRawPrinter.h"
 #include "RecordingShell.h"
 #include "RegisterView.h"
 #include "TestMain.h"
@@ -30,16 +32,19 @@ struct Window {
     FixedClock clock{QDate::currentDate()};
     ListPrinters printers;
     RecordingShell shell;
-    std::unique_ptr<MainWindow> window;
+    RecordingRawPrinter rawPrinter;
+    std::unique_ptr<ProgramWindow> program;
+    MainWindow* window = nullptr;
 
     bool open() {
         if (!QFile::copy(QStringLiteral(TALIRO_DEMO_DB), QDir(dir.path()).filePath("baza.db")))
             return false;
         printers.names = {"Laser A", "Matrix B"};
         printers.papers = {{"A4", "Letter"}, {"A4"}};
-        window = std::make_unique<MainWindow>(
-            MainWindow::Services{ui, clock, printers, shell, dir.path()});
-        return window->started();
+        program =
+            std::make_unique<ProgramWindow>(ui, clock, printers, rawPrinter, shell, dir.path());
+        window = program->window.get();
+        return program->started();
     }
 };
 
@@ -139,7 +144,7 @@ private slots:
         Window w;
         QVERIFY(w.open());
         w.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
         QCOMPARE(w.window->size(), QSize(840, 600));
         QStringList faults;
         for (int i = 0; i < w.window->pages()->count(); ++i) {
@@ -161,7 +166,7 @@ private slots:
         QVERIFY(w.open());
         w.window->resize(1920, 1000);
         w.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
         QStringList faults;
         int lists = 0;
         for (int i = 0; i < w.window->pages()->count(); ++i) {

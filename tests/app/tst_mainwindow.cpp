@@ -10,7 +10,9 @@
 #include "MainWindow.h"
 #include "OptionsTab.h"
 #include "PgServer.h"
+#include "ProgramWindow.h"
 #include "Query.h"
+#include "RecordingRawPrinter.h"
 #include "RecordingShell.h"
 #include "RegisterView.h"
 #include "SpecsTab.h"
@@ -45,7 +47,8 @@
 
 namespace {
 
-// A main window over a temporary program directory.
+// The program started over a temporary program directory: its run and its
+// main window (none when the start ended).
 struct Harness {
     explicit Harness(const QString& dir, const QDate& today = QDate(2025, 3, 15),
                      const std::function<void(FakeInteraction&)>& answers = {})
@@ -54,14 +57,22 @@ struct Harness {
             answers(ui);
         printers.names = {"Laser A", "Matrix B"};
         printers.papers = {{"A4", "Letter"}, {"A4"}};
-        window =
-            std::make_unique<MainWindow>(MainWindow::Services{ui, clock, printers, shell, dir});
+        program = std::make_unique<ProgramWindow>(ui, clock, printers, rawPrinter, shell, dir);
+        window = program->window.get();
+    }
+    bool started() const { return program->started(); }
+    // The window goes and the run ends, as when the user closes the program.
+    void end() {
+        window = nullptr;
+        program->end();
     }
     FakeInteraction ui;
     FixedClock clock;
     ListPrinters printers;
     RecordingShell shell;
-    std::unique_ptr<MainWindow> window;
+    RecordingRawPrinter rawPrinter;
+    std::unique_ptr<ProgramWindow> program;
+    MainWindow* window = nullptr;
 };
 
 // Writes Opcije.ini into the program directory; false when it could not.
@@ -131,11 +142,11 @@ private slots:
     void missingDatabaseEndsWithoutCreatingIt() {
         QTemporaryDir dir;
         Harness h(dir.path());
-        QVERIFY(!h.window->started());
+        QVERIFY(!h.started());
         QCOMPARE(
             h.ui.texts("message"),
             QStringList{"Dogodila se greška prilikom otvaranja baze, program će biti ugašen!"});
-        h.window.reset();
+        h.end();
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("baza.db")));
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath("Opcije.ini")));
     }
@@ -160,8 +171,8 @@ private slots:
         if (!protection.ok())
             QSKIP("nothing here can protect a file from writing (chattr +i)");
         Harness h(db.dir());
+        QVERIFY(h.started());
         MainWindow& w = *h.window;
-        QVERIFY(w.started());
         w.show();
         QTRY_VERIFY(!h.ui.texts("warning").isEmpty());
         const QString notice = h.ui.texts("warning").first();
@@ -252,7 +263,7 @@ private slots:
                     d.findChild<QPushButton*>(button)->click();
                 });
         });
-        QCOMPARE(h.window->started(), starts);
+        QCOMPARE(h.started(), starts);
         QVERIFY2(h.ui.unexpected.isEmpty(), qPrintable(h.ui.unexpected.join(" | ")));
         QCOMPARE(seen.size(), answers.size());
         // No other box: the dialog says it all.
@@ -277,7 +288,7 @@ private slots:
                                   .arg(server->port)
                                   .arg(server->database)
                             : QDir::toNativeSeparators(db.path()));
-        h.window.reset();
+        h.end();
         QCOMPARE(QFile::exists(db.path()), fileBeside);
         const IniFile ini = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
         if (!starts) {
@@ -312,7 +323,7 @@ private slots:
                 d.findChild<QPushButton*>("quitButton")->click();
             });
         });
-        QVERIFY(!h.window->started());
+        QVERIFY(!h.started());
         QVERIFY2(h.ui.unexpected.isEmpty(), qPrintable(h.ui.unexpected.join(" | ")));
         QVERIFY(stayed);
         QCOMPARE(said, QStringLiteral("Upišite ime baze na serveru."));
@@ -348,7 +359,7 @@ private slots:
             for (const QString& t : typed)
                 t.isNull() ? ui.cancelPassword() : ui.answerPassword(t);
         });
-        QCOMPARE(h.window->started(), starts);
+        QCOMPARE(h.started(), starts);
         QVERIFY2(h.ui.unexpected.isEmpty(), qPrintable(h.ui.unexpected.join(" | ")));
         const QStringList asked = h.ui.texts("password");
         QCOMPARE(asked.size(), typed.size());
@@ -363,7 +374,7 @@ private slots:
                          shown.first().endsWith("Program će biti ugašen."),
                      qPrintable(shown.first()));
         }
-        h.window.reset();
+        h.end();
         QFile f(QDir(dir.path()).filePath("Opcije.ini"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray ini = f.readAll();
@@ -374,8 +385,8 @@ private slots:
     void firstStartDefaults() {
         TestDb db;
         Harness h(db.dir());
+        QVERIFY(h.started());
         MainWindow& w = *h.window;
-        QVERIFY(w.started());
         QVERIFY(
             w.windowTitle().startsWith(QStringLiteral("TALIRO APP - v." TALIRO_FILE_VERSION "  ")));
         QVERIFY(w.windowTitle().endsWith(']'));
@@ -450,7 +461,7 @@ private slots:
         rok->setValue(8);
         kopije->setValue(30);
 
-        h.window.reset();
+        h.end();
         const IniFile ini = IniFile::load(QDir(db.dir()).filePath("Opcije.ini"));
         QCOMPARE(ini.toText().count('='), 25);
         QCOMPARE(ini.value("Dodatno", "RokPrezentacije").value(), QStringLiteral("8"));
@@ -606,8 +617,10 @@ private slots:
         FixedClock clock(QDate(2025, 3, 15));
         ListPrinters none;
         RecordingShell shell;
+        RecordingRawPrinter rawPrinter;
         {
-            MainWindow w({ui, clock, none, shell, db.dir()});
+            ProgramWindow program(ui, clock, none, rawPrinter, shell, db.dir());
+            MainWindow& w = *program.window;
             w.optionsTab()->loadPrinters();
             QCOMPARE(w.findChild<QComboBox*>("Stampac")->count(), 0);
             QCOMPARE(w.findChild<QComboBox*>("Stampac")->currentIndex(), -1);
@@ -715,7 +728,7 @@ private slots:
         }();
         {
             Harness h(dir);
-            QVERIFY(h.window->started());
+            QVERIFY(h.started());
             QCOMPARE(db.scalar(has).toInt(), 1);
             QCOMPARE(h.window->session().registerTables().created,
                      QStringList{"cekovi_izvorno_dospece"});
@@ -729,7 +742,7 @@ private slots:
         }
         QVERIFY(QFile::remove(copy));
         Harness h(dir);
-        QVERIFY(h.window->started());
+        QVERIFY(h.started());
         QVERIFY(h.window->session().registerTables().created.isEmpty());
         QVERIFY(h.window->session().registerTables().missing.empty());
         QVERIFY(!QFile::exists(copy));
@@ -832,7 +845,7 @@ private slots:
         };
         {
             Harness h(db.dir());
-            QVERIFY(h.window->started());
+            QVERIFY(h.started());
             h.window->show();
             QTRY_VERIFY(h.window->optionsTab()->printersLoaded());
             auto* name = h.window->findChild<QLineEdit*>("Ime");
@@ -873,8 +886,8 @@ private slots:
         // by the administrator.
         QVERIFY(QDir(db.dir()).mkdir("Opcije.ini"));
         Harness h(db.dir());
-        QVERIFY(h.window->started());
-        h.window.reset();
+        QVERIFY(h.started());
+        h.end();
         const QStringList warnings = h.ui.texts("warning");
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings[0].startsWith("Podešavanja nisu sačuvana: datoteka Opcije.ini ne može "
@@ -986,7 +999,7 @@ private slots:
             h.window->show();
             QTRY_VERIFY(h.window->optionsTab()->printersLoaded());
             QCOMPARE(h.window->backup().folder(), folder);
-            h.window.reset();
+            h.end();
             const QStringList warnings = h.ui.texts("warning");
             if (blocked) {
                 QCOMPARE(warnings.size(), 1);
@@ -1032,7 +1045,7 @@ private slots:
             h.window->specsTab()->findChild<QPushButton*>("createSpecificationsButton")->click();
             QCOMPARE(h.ui.texts("information"),
                      QStringList{"Uspešno ste izvršili kreiranje specifikacija."});
-            h.window.reset();
+            h.end();
             QVERIFY2(h.ui.unexpected.isEmpty(), qPrintable(h.ui.unexpected.join('|')));
         }
         const auto realised = [](const QString& file) {
@@ -1120,7 +1133,9 @@ private slots:
         printers.names = {"Laser A"};
         printers.papers = {{"A4"}};
         RecordingShell shell;
-        MainWindow w({ui, clock, printers, shell, data.db.dir()});
+        RecordingRawPrinter rawPrinter;
+        ProgramWindow program(ui, clock, printers, rawPrinter, shell, data.db.dir());
+        MainWindow& w = *program.window;
         w.show();
         QTRY_VERIFY(w.optionsTab()->printersLoaded());
         w.pages()->setCurrentIndex(3);

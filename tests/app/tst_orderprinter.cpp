@@ -1,19 +1,21 @@
-// The printer the main window sends the matrix payment orders to, against a
-// private print server whose printers change after the options tab has read
-// them: the printer StampacVir shows, by name, or the system's default one
-// when it shows none. Opcije.ini keeps the index as before.
+// The printer the main window sends the matrix payment orders to, when the
+// system's printers change after the options tab has read them: the printer
+// StampacVir shows, by name, or the system's default one when it shows none.
+// Opcije.ini keeps the index as before. The jobs are recorded (the raw path
+// to a real print server has tests of its own, in tests/orders).
 
 #include "DocumentDb.h"
 #include "FakeInteraction.h"
 #include "FilterBox.h"
 #include "FixedClock.h"
-#include "GuiFixture.h"
 #include "IniFile.h"
+#include "ListPrinters.h"
+#include "MainWindow.h"
 #include "OptionsTab.h"
-#include "SystemPrinters.h"
+#include "ProgramWindow.h"
+#include "RecordingRawPrinter.h"
 #include "RecordingShell.h"
 #include "SpecsTab.h"
-#include "MainWindow.h"
 #include "TestMain.h"
 
 #include <QAction>
@@ -22,19 +24,10 @@
 #include <QFile>
 #include <QTest>
 #include <QToolButton>
-#include <memory>
 
 class TstOrderPrinter : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<guifixture::CupsSandbox> cups_;
-
-    bool addQueue(const QString& name) {
-        return guifixture::run(CUPS_SANDBOX, {"queue", cups_->dir(), name, "raw"});
-    }
-    bool lpadmin(const QStringList& args) {
-        return guifixture::run("lpadmin", QStringList{"-h", cups_->dir() + "/sock"} + args);
-    }
     static bool writeIni(const QString& dir, const QByteArray& text) {
         QFile f(QDir(dir).filePath("Opcije.ini"));
         return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
@@ -51,39 +44,38 @@ class TstOrderPrinter : public QObject {
         tab->findChild<QAction*>("printAllPaymentOrdersAction")->trigger();
     }
 
-private slots:
-    void init() {
-        cups_ = std::make_unique<guifixture::CupsSandbox>(QStringList{});
-        QVERIFY(cups_->ok());
+    static QStringList jobPrinters(const RecordingRawPrinter& raw) {
+        QStringList out;
+        for (const RecordingRawPrinter::Job& job : raw.jobs)
+            out << job.printer;
+        return out;
     }
-    void cleanup() { cups_.reset(); }
 
+private slots:
     // The options tab read Alfa and Matrica and shows Matrica (index 1);
     // then Beta is added, which the system lists at index 1. The orders go
     // to Matrica.
     void shownPrinterIsUsedByName() {
         DocumentDb data;
         QVERIFY(writeIni(data.db.dir(), "[Opcije]\nPrinterVir=1\nPrinterVirTip=0\n"));
-        QVERIFY(addQueue("Alfa"));
-        QVERIFY(addQueue("Matrica"));
         FakeInteraction ui;
         FixedClock clock(QDate(2025, 3, 15));
-        SystemPrinters printers;
+        ListPrinters printers;
+        printers.names = {"Alfa", "Matrica"};
+        RecordingRawPrinter raw;
         RecordingShell shell;
         {
-            MainWindow w({ui, clock, printers, shell, data.db.dir()});
+            ProgramWindow program(ui, clock, printers, raw, shell, data.db.dir());
+            QVERIFY(program.started());
+            MainWindow& w = *program.window;
             w.optionsTab()->loadPrinters();
             QCOMPARE(w.findChild<QComboBox*>("StampacVir")->currentText(),
                      QStringLiteral("Matrica"));
 
-            QVERIFY(addQueue("Beta"));
-            QCOMPARE(printers.printerNames(), (QStringList{"Alfa", "Beta", "Matrica"}));
+            printers.names = {"Alfa", "Beta", "Matrica"};
             printAlfasOrders(w, ui, data);
             QVERIFY2(ui.texts("error").isEmpty(), qPrintable(ui.texts().join("; ")));
-            QCOMPARE(cups_->jobsCreated("Matrica"), 4);
-            QCOMPARE(cups_->jobsCreated("Beta"), 0);
-            QCOMPARE(cups_->jobsCreated("Alfa"), 0);
-            QTRY_COMPARE_WITH_TIMEOUT(cups_->jobs("Matrica").size(), 4, 30000);
+            QCOMPARE(jobPrinters(raw), QStringList(4, QStringLiteral("Matrica")));
         }
         // The file keeps the index the list showed.
         const IniFile ini = IniFile::load(QDir(data.db.dir()).filePath("Opcije.ini"));
@@ -98,21 +90,21 @@ private slots:
         QVERIFY(writeIni(data.db.dir(), "[Opcije]\nPrinterVir=0\nPrinterVirTip=0\n"));
         FakeInteraction ui;
         FixedClock clock(QDate(2025, 3, 15));
-        SystemPrinters printers;
+        ListPrinters printers;
+        RecordingRawPrinter raw;
         RecordingShell shell;
         {
-            MainWindow w({ui, clock, printers, shell, data.db.dir()});
+            ProgramWindow program(ui, clock, printers, raw, shell, data.db.dir());
+            QVERIFY(program.started());
+            MainWindow& w = *program.window;
             w.optionsTab()->loadPrinters();
             QCOMPARE(w.findChild<QComboBox*>("StampacVir")->currentIndex(), -1);
 
-            QVERIFY(addQueue("Alfa"));
-            QVERIFY(addQueue("Matrica"));
-            QVERIFY(lpadmin({"-d", "Matrica"}));
-            QCOMPARE(printers.defaultPrinter(), QStringLiteral("Matrica"));
+            printers.names = {"Alfa", "Matrica"};
+            printers.defaultName = QStringLiteral("Matrica");
             printAlfasOrders(w, ui, data);
             QVERIFY2(ui.texts("error").isEmpty(), qPrintable(ui.texts().join("; ")));
-            QCOMPARE(cups_->jobsCreated("Matrica"), 4);
-            QCOMPARE(cups_->jobsCreated("Alfa"), 0);
+            QCOMPARE(jobPrinters(raw), QStringList(4, QStringLiteral("Matrica")));
         }
         const IniFile ini = IniFile::load(QDir(data.db.dir()).filePath("Opcije.ini"));
         QCOMPARE(ini.value("Opcije", "PrinterVir").value(), QStringLiteral("-1"));

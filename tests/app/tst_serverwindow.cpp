@@ -5,6 +5,8 @@
 #include "MainWindow.h"
 #include "OptionsTab.h"
 #include "PgServer.h"
+#include "ProgramWindow.h"
+#include "RecordingRawPrinter.h"
 #include "RecordingShell.h"
 #include "RegisterView.h"
 #include "StandInServer.h"
@@ -25,7 +27,8 @@
 
 namespace {
 
-// The main window over a program directory whose Opcije.ini names a server.
+// The program started over a program directory whose Opcije.ini names a
+// server: its run and its main window (none when the start ended).
 struct Start {
     // `baza`: the section's lines; none: the file as it stands.
     Start(const QString& dir, const QByteArray& baza, const QStringList& passwords = {},
@@ -41,14 +44,22 @@ struct Start {
             answers(ui);
         printers.names = {"Laser A"};
         printers.papers = {{"A4"}};
-        window =
-            std::make_unique<MainWindow>(MainWindow::Services{ui, clock, printers, shell, dir});
+        program = std::make_unique<ProgramWindow>(ui, clock, printers, rawPrinter, shell, dir);
+        window = program->window.get();
+    }
+    bool started() const { return program->started(); }
+    // The window goes and the run ends, as when the user closes the program.
+    void end() {
+        window = nullptr;
+        program->end();
     }
     FakeInteraction ui;
     FixedClock clock{QDate(2025, 3, 15)};
     ListPrinters printers;
     RecordingShell shell;
-    std::unique_ptr<MainWindow> window;
+    RecordingRawPrinter rawPrinter;
+    std::unique_ptr<ProgramWindow> program;
+    MainWindow* window = nullptr;
 };
 
 QByteArray baza(const QString& host, int port, const QString& database,
@@ -84,7 +95,7 @@ private slots:
         QVERIFY(standIn.isListening());
         QTemporaryDir dir;
         Start s(dir.path(), baza("127.0.0.1", standIn.port(), "cekovi"), {kTyped, kTyped, kTyped});
-        QVERIFY(!s.window->started());
+        QVERIFY(!s.started());
         QCOMPARE(s.ui.texts("password"), QStringList());
         const QStringList shown = s.ui.texts("message");
         QCOMPARE(shown.size(), 1);
@@ -118,7 +129,7 @@ private slots:
             reg = server.overLoopback(reg);
         QTemporaryDir dir;
         Start s(dir.path(), baza(reg.host, reg.port, reg.database), {server.loopbackPassword()});
-        QVERIFY2(s.window->started(), qPrintable(s.ui.texts().join(" | ")));
+        QVERIFY2(s.started(), qPrintable(s.ui.texts().join(" | ")));
         QCOMPARE(infoLink(*s.window), says);
     }
 
@@ -134,7 +145,7 @@ private slots:
         QVERIFY(QFile::copy(server.caCertificate(), dir.filePath("kancelarija-ca.crt")));
         {
             Start s(dir.path(), baza(reg.host, reg.port, reg.database), {reg.password});
-            QVERIFY2(s.window->started(), qPrintable(s.ui.texts().join(" | ")));
+            QVERIFY2(s.started(), qPrintable(s.ui.texts().join(" | ")));
             s.window->show();
             QTRY_VERIFY(s.window->optionsTab()->printersLoaded());
             auto* mode = s.window->findChild<QComboBox*>("SslMode");
@@ -154,7 +165,7 @@ private slots:
                  std::optional<QString>(server.otherCaCertificate()));
         {
             Start s(dir.path(), {}, {reg.password});
-            QVERIFY(!s.window->started());
+            QVERIFY(!s.started());
             const QStringList shown = s.ui.texts("message");
             QCOMPARE(shown.size(), 1);
             QVERIFY2(shown.first().startsWith("Sertifikat servera baze 127.0.0.1:") &&
@@ -168,11 +179,11 @@ private slots:
                     baza(reg.host, reg.port, reg.database,
                          "SslMode=verify-full\r\nSslRootCert=kancelarija-ca.crt\r\n"),
                     {reg.password});
-            QVERIFY2(s.window->started(), qPrintable(s.ui.texts().join(" | ")));
+            QVERIFY2(s.started(), qPrintable(s.ui.texts().join(" | ")));
             QCOMPARE(infoLink(*s.window),
                      QStringLiteral("Veza sa serverom: šifrovana (TLS 1.3, verify-full)"));
             // The file as it was set: the name beside the program.
-            s.window.reset();
+            s.end();
             QCOMPARE(
                 IniFile::load(QDir(dir.path()).filePath("Opcije.ini")).value("Baza", "SslRootCert"),
                 std::optional<QString>("kancelarija-ca.crt"));
@@ -216,7 +227,7 @@ private slots:
                                  .arg(table));
         QTemporaryDir dir;
         Start s(dir.path(), baza(reg.host, reg.port, reg.database));
-        QVERIFY2(s.window->started(), qPrintable(s.ui.texts().join(" | ")));
+        QVERIFY2(s.started(), qPrintable(s.ui.texts().join(" | ")));
         s.window->show();
         QTRY_VERIFY(s.window->optionsTab()->printersLoaded());
         s.window->pages()->setCurrentIndex(page);
@@ -285,7 +296,7 @@ private slots:
         Start s(dir.path(),
                 "Server=127.0.0.1\r\nPort=" + port + "\r\nIme=" + name + "\r\nKorisnik=taliro\r\n",
                 {kTyped});
-        QVERIFY(!s.window->started());
+        QVERIFY(!s.started());
         QVERIFY2(s.ui.unexpected.isEmpty(), qPrintable(s.ui.unexpected.join(" | ")));
         QCOMPARE(s.ui.texts(), QStringList(says + "\n\nProgram će biti ugašen."));
         QVERIFY(standIn.received().isEmpty());
@@ -305,7 +316,7 @@ private slots:
                 d.findChild<QPushButton*>("quitButton")->click();
             });
         });
-        QVERIFY(!s.window->started());
+        QVERIFY(!s.started());
         QVERIFY2(s.ui.unexpected.isEmpty(), qPrintable(s.ui.unexpected.join(" | ")));
         QVERIFY2(failure.startsWith(QStringLiteral("Na serveru baze %1:%2 ne postoji baza "
                                                    "nema_baze.\n\nDetalji: ")
@@ -322,7 +333,7 @@ private slots:
         QTemporaryDir dir;
         Start s(dir.path(), baza("127.0.0.1", standIn.port(), "cekovi", "SslMode=prefer\r\n"),
                 {kTyped});
-        QVERIFY(!s.window->started());
+        QVERIFY(!s.started());
         const QStringList shown = s.ui.texts("message");
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith("Vrednost SslMode=prefer u odeljku [Baza] datoteke "

@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(child<FilterBox>(d, "bankBox")->selectedIndex(), 0);
         QCOMPARE(d.received(), QDate(2025, 3, 15));
         QCOMPARE(d.due(), QDate(2025, 3, 15));
-        QCOMPARE(d.amount(), 0.0);
+        QCOMPARE(d.amount().dinars(), 0.0);
         QVERIFY(d.again());
         QVERIFY(child<QCheckBox>(d, "repeatCheck")->isEnabled());
         auto* amount = child<NumberEdit>(d, "iznos");
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(d.firmId(), f.beta);
         QCOMPARE(d.unitId(), -1); // a firm set by the program leaves the units as they were
         QCOMPARE(d.bankId(), f.b205);
-        QCOMPARE(d.amount(), 900.0);
+        QCOMPARE(d.amount().dinars(), 900.0);
         QCOMPARE(d.serial(), QStringLiteral(" A1 "));
     }
 
@@ -294,7 +294,7 @@ private slots:
         c.id_firme = f.alfa;
         c.id_radnje = f.alfaJug;
         c.id_banke = f.b205;
-        c.iznos = 1234.5;
+        c.iznos = Money::fromDinars(1234.5);
         c.d_prijema = QDate(2025, 1, 2);
         c.d_dospeca = QDate(2025, 2, 3);
         c.ser_br = "S-1";
@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(d.firmId(), f.alfa);
         QCOMPARE(d.unitId(), f.alfaJug);
         QCOMPARE(d.bankId(), f.b205);
-        QCOMPARE(d.amount(), 1234.5);
+        QCOMPARE(d.amount().dinars(), 1234.5);
         QCOMPARE(d.received(), c.d_prijema);
         QCOMPARE(d.due(), c.d_dospeca);
         QCOMPARE(d.serial(), c.ser_br);
@@ -335,7 +335,7 @@ private slots:
         c.id_firme = firmGone ? 99 : f.beta;
         c.id_radnje = f.betaJedan;
         c.id_banke = firmGone ? f.b160 : 98;
-        c.iznos = 1000;
+        c.iznos = Money::fromDinars(1000);
         c.ser_br = "S";
         c.br_rn = "R";
         ChequeDialog d(f.app.chequeDialogServices());
@@ -421,7 +421,7 @@ private slots:
         QCOMPARE(f.app.ui.texts(), QStringList());
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(d.bankId(), f.b205);
-        QCOMPARE(d.amount(), 800.0);
+        QCOMPARE(d.amount().dinars(), 800.0);
         QCOMPARE(d.serial(), QStringLiteral("XY-1"));
         QCOMPARE(d.account(), QStringLiteral("205-9876543210-61"));
     }

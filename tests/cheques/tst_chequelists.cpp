@@ -11,7 +11,7 @@
 #include "DocumentFixture.h"
 #include "GuiFixture.h"
 #include "PgServer.h"
-#include "Query.h"
+#include "TestDb.h"
 #include "TestMain.h"
 
 #include <QApplication>
@@ -111,8 +111,7 @@ private slots:
             if (!b)
                 continue;
             QVERIFY2(b->ui.unexpected.isEmpty(), qPrintable(b->ui.unexpected.join("; ")));
-            QVERIFY(!b->store.firmQuery().isOpen());
-            QVERIFY(!b->store.rowsQuery().isOpen());
+            QVERIFY(!TestDb::statementRunning(b->database));
         }
         QVERIFY(!QApplication::overrideCursor());
     }
@@ -199,34 +198,36 @@ private slots:
         Database db;
         d.db.open(db);
         ChequeListStore store(db);
-        store.unitsOfCheques(c);
-        Query& q = store.rowsQuery();
-        q.open();
+        const report::DocumentRows rows = store.unitsOfCheques(c);
+        report::DataSet& q = *rows.find("units");
+        q.first();
         const QString received =
             QStringLiteral(" AND d_prijema>=%1 AND d_prijema<=%2")
                 .arg(DocumentDb::julianText("2025-01-01"), DocumentDb::julianText("2025-12-31"));
         const QList<std::optional<int>> units{std::nullopt, -1, d.centar, d.liman, d.betaUnit};
         for (const std::optional<int>& unit : units) {
             QVERIFY(!q.eof());
-            QCOMPARE(q.isNull("id_radnje"), !unit);
+            QCOMPARE(q.value("id_radnje").isNull(), !unit);
             const QString where = (unit ? QStringLiteral("id_radnje=%1").arg(*unit)
                                         : QStringLiteral("id_radnje IS NULL")) +
                                   received;
-            QCOMPARE(q.asText("naziv"), QStringLiteral("Alfa d.o.o."));
-            QCOMPARE(q.asText("jedinica"), d.db.scalar("SELECT naziv FROM radnje WHERE id=" +
-                                                       QString::number(unit.value_or(0)))
-                                               .toString());
-            QCOMPARE(q.asText("oznaka"), d.db.scalar("SELECT oznaka FROM radnje WHERE id=" +
-                                                     QString::number(unit.value_or(0)))
-                                             .toString());
-            QCOMPARE(q.asInt("kol"),
+            QCOMPARE(q.value("naziv").toString(), QStringLiteral("Alfa d.o.o."));
+            QCOMPARE(q.value("jedinica").toString(),
+                     d.db.scalar("SELECT naziv FROM radnje WHERE id=" +
+                                 QString::number(unit.value_or(0)))
+                         .toString());
+            QCOMPARE(q.value("oznaka").toString(),
+                     d.db.scalar("SELECT oznaka FROM radnje WHERE id=" +
+                                 QString::number(unit.value_or(0)))
+                         .toString());
+            QCOMPARE(q.value("kol").toInt(),
                      d.db.scalar("SELECT count(*) FROM cekovi WHERE " + where).toInt());
-            QCOMPARE(q.asDouble("vrednost"),
+            QCOMPARE(q.value("vrednost").toDouble(),
                      d.sum("SELECT coalesce(sum(iznos),0) FROM cekovi WHERE " + where));
             q.next();
         }
         QVERIFY(q.eof());
-        q.close();
+        QVERIFY(!TestDb::statementRunning(db));
     }
 
     // Nothing selected ("Štampa cele liste" on an empty register): the list
@@ -323,8 +324,7 @@ private slots:
         b.data.db.exec(QStringLiteral("ALTER TABLE firme RENAME TO firme_x"));
         QVERIFY_THROWS_EXCEPTION(DbError,
                                  b.run(Doc::ChequeRecap, b.cheques(b.chequeIds({"AA1001"}))));
-        QVERIFY(!b.store.firmQuery().isOpen());
-        QVERIFY(!b.store.rowsQuery().isOpen());
+        QVERIFY(!TestDb::statementRunning(b.database));
         QCOMPARE(b.ui.dialogsRun, 0);
         QVERIFY(b.ui.shown.isEmpty());
         QVERIFY(!QApplication::overrideCursor());

@@ -202,7 +202,7 @@ private slots:
         if (amount != 0) {
             QCOMPARE(app.ui.texts(), QStringList());
             QCOMPARE(d.result(), int(QDialog::Accepted));
-            QCOMPARE(d.amount(), amount);
+            QCOMPARE(d.amount().dinars(), amount);
         } else {
             QCOMPARE(app.ui.texts(), QStringList{"Neispravan iznos čeka!"});
             QCOMPARE(d.result(), int(QDialog::Rejected));

@@ -1,23 +1,21 @@
 #include "ChequeDialog.h"
-#include "ChequesStore.h"
 #include "ChequesTab.h"
 #include "FilterBox.h"
 #include "JulianDate.h"
 #include "LocaleGuard.h"
 #include "LookupDialog.h"
 #include "NumberEdit.h"
-#include "PgServer.h"
 #include "RegisterView.h"
 #include "RowModel.h"
 #include "TestApp.h"
 #include "TestMain.h"
 
-#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -29,60 +27,53 @@
 #include <QToolButton>
 #include <optional>
 
+// The cheque register's view: what the tab adds to the register's logic
+// (tested without a display in tst_cheques_core): its controls show the
+// register's filter, rows and status, and report what the user does with
+// keys, mouse, boxes, menu and dialogs.
 namespace {
 
 // The register on 15 March 2025: received from 1.1.2018 to 31.12.2025, due
-// from 1.1.2025 to 15.3.2025. Four cheques lie inside the dates (three at an
-// edge of a range), four just outside.
+// from 1.1.2025 to 15.3.2025. Four cheques lie inside the dates, four just
+// outside.
 struct Register {
     TestApp app;
     int alfa = 0, beta = 0, ac = 0, aj = 0, b1 = 0, b160 = 0, b205 = 0;
-    int s1 = 0, obrien = 0, pct = 0, s4 = 0;
+    int s1 = 0, obrien = 0;
     std::unique_ptr<ChequesTab> tab;
 
-    explicit Register(bool server = false) : app(server) {
+    Register() {
         alfa = app.db.addFirm("Alfa");
         beta = app.db.addFirm("Beta");
         ac = app.db.addUnit(alfa, "Alfa centar", "AC");
         aj = app.db.addUnit(alfa, "Alfa jug", "AJ");
-        b1 = app.db.addUnit(beta, "Beta jedan", ""); // a unit without a code
+        b1 = app.db.addUnit(beta, "Beta jedan", "");
         b160 = app.db.addBank("Banka 160", "908-16001-87");
         b205 = app.db.addBank("Banka 205", "908-20501-00");
         s1 = app.db.addCheque(alfa, ac, b160, 1000, "2025-01-10", "2025-02-01", "S1",
                               "160-0000000123456-54");
         obrien = app.db.addCheque(alfa, aj, b205, 2000, "2025-01-10", "2025-03-15", "O'Brien-2");
-        pct = app.db.addCheque(beta, b1, b160, 3000, "2018-01-01", "2025-01-01", "50%-3", "");
-        s4 = app.db.addCheque(beta, b1, b205, 4000, "2025-12-31", "2025-03-01", "S4");
-        realise(s4, QDate(2025, 3, 10));
+        app.db.addCheque(beta, b1, b160, 3000, "2018-01-01", "2025-01-01", "50%-3", "");
+        const int s4 = app.db.addCheque(beta, b1, b205, 4000, "2025-12-31", "2025-03-01", "S4");
+        app.db.exec(QStringLiteral("UPDATE cekovi SET realizovano=true, id_spec=1, "
+                                   "d_realizacije=%1 WHERE id=%2")
+                        .arg(julian::fromDate(QDate(2025, 3, 10)), 0, 'f', 1)
+                        .arg(s4));
         app.db.addCheque(alfa, ac, b160, 500, "2017-12-31", "2025-02-01", "X5");
-        app.db.addCheque(alfa, ac, b160, 600, "2025-01-10", "2025-03-16", "X6");
-        app.db.addCheque(beta, -1, b160, 700, "2026-01-01", "2025-02-01", "X7");
-        app.db.addCheque(alfa, ac, b205, 800, "2025-01-10", "2024-12-31", "X8");
         app.options.remembered.firm = alfa;
         app.options.remembered.unit = ac;
         tab = std::make_unique<ChequesTab>(app.chequesServices());
         tab->setInitialDates(app.clock.today());
     }
 
-    void realise(int id, const QDate& on) {
-        app.db.exec(QStringLiteral("UPDATE cekovi SET realizovano=true, id_spec=1, "
-                                   "d_realizacije=%1 WHERE id=%2")
-                        .arg(julian::fromDate(on), 0, 'f', 1)
-                        .arg(id));
-    }
-    // Lets the test's own connection write: the program holds no lock between
-    // operations once its reading transaction is given up.
-    void release() { app.database.rollback(); }
-
+    ChequeRegister& reg() { return tab->chequeRegister(); }
     ChequeModel& model() { return tab->listModel(); }
-    QStringList column(int c) {
+    QStringList serials() {
         QStringList out;
         for (int r = 0; r < model().rowCount(); ++r)
-            out << model().text(r, c);
+            out << model().text(r, 1);
         return out;
     }
-    QStringList serials() { return column(1); }
-    // The list shows rows in the order the engine returns them.
     QStringList sortedSerials() {
         QStringList s = serials();
         s.sort();
@@ -94,18 +85,10 @@ struct Register {
             qFatal("no row %s", qPrintable(serial));
         return r;
     }
-    QStringList rowTexts(int r) {
+    QStringList numbers() {
         QStringList out;
-        for (int c = 0; c < model().columnCount(); ++c)
-            out << model().text(r, c);
-        return out;
-    }
-    QStringList numbers() { return column(0); }
-    QStringList fileSerials(const QString& where = "1=1") {
-        QStringList out;
-        for (const auto& row :
-             app.db.rows("select ser_br from cekovi where " + where + " order by id"))
-            out << row[0].toString();
+        for (int r = 0; r < model().rowCount(); ++r)
+            out << model().text(r, 0);
         return out;
     }
     template <class W> W* find(const char* name) {
@@ -114,10 +97,6 @@ struct Register {
             qFatal("no control %s", name);
         return w;
     }
-    void choose(const char* box, const QString& text) {
-        auto* b = find<FilterBox>(box);
-        b->selectIndex(b->findText(text));
-    }
     void selectRows(const QList<int>& rows) {
         auto* sm = tab->list().selectionModel();
         sm->clearSelection();
@@ -125,45 +104,33 @@ struct Register {
             sm->select(model().index(r, 0),
                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+    void show() {
+        tab->resize(1000, 700);
+        tab->show();
+        QApplication::setActiveWindow(tab.get());
+        if (!QTest::qWaitForWindowActive(tab.get()))
+            qFatal("the tab did not become active");
+    }
+    // Clicks a cell of the row with `serial`.
+    void click(const QString& serial) {
+        RegisterView& list = tab->list();
+        const QRect cell = list.visualRect(model().index(rowOf(serial), 1));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+    }
     int loads() const { return app.wait.timesShown(); }
+    QString label() { return find<QLabel>("chequeStatusLabel")->text(); }
 };
 
-// Fills a cheque dialog as the user would and presses OK; `first` looks at
-// the dialog or changes it before that.
-FakeInteraction::DialogAnswer fillCheque(int bank, double amount, const QString& serial,
-                                         const QDate& due = {}, bool again = false,
-                                         std::function<void(QDialog&)> first = {}) {
+// Fills a cheque dialog as the user would and presses OK.
+FakeInteraction::DialogAnswer fillCheque(int bank, double amount, const QString& serial) {
     return [=](QDialog& d) {
-        if (first)
-            first(d);
         d.findChild<FilterBox*>("bankBox")->selectById(bank);
         d.findChild<NumberEdit*>("iznos")->setValue(amount);
         d.findChild<QLineEdit*>("ser_br")->setText(serial);
         d.findChild<QLineEdit*>("br_rn")->setText("160-0000000123456-54");
-        if (due.isValid())
-            d.findChild<QDateEdit*>("dueEdit")->setDate(due);
-        d.findChild<QCheckBox*>("repeatCheck")->setChecked(again);
         d.findChild<QPushButton*>("okButton")->click();
         if (d.result() != QDialog::Accepted)
             FakeInteraction::answerProblem("the dialog refused its values");
-    };
-}
-
-// Fills a cheque dialog and presses OK, which the register cannot complete:
-// the dialog stays open with everything typed, and is then closed.
-FakeInteraction::DialogAnswer fillChequeNotStored(int bank, double amount, const QString& serial) {
-    return [=](QDialog& d) {
-        d.findChild<FilterBox*>("bankBox")->selectById(bank);
-        d.findChild<NumberEdit*>("iznos")->setValue(amount);
-        d.findChild<QLineEdit*>("ser_br")->setText(serial);
-        d.findChild<QLineEdit*>("br_rn")->setText("160-0000000123456-54");
-        d.findChild<QPushButton*>("okButton")->click();
-        if (d.result() == QDialog::Accepted)
-            FakeInteraction::answerProblem("the dialog closed");
-        if (d.findChild<QLineEdit*>("ser_br")->text() != serial ||
-            d.findChild<NumberEdit*>("iznos")->value() != amount)
-            FakeInteraction::answerProblem("the dialog lost what was typed");
-        d.findChild<QPushButton*>("closeButton")->click();
     };
 }
 
@@ -180,17 +147,15 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
 }
 
-// What a row of a table does to the register.
-using Operation = std::function<void(Register&)>;
-
 } // namespace
-
-Q_DECLARE_METATYPE(Operation)
 
 class TstChequesTab : public QObject {
     Q_OBJECT
 private slots:
-    void startState() {
+    // The controls show the register's filter as a start sets it and as the
+    // deadline notice sets it, the list its rows with the first one selected
+    // and the status line its text; the list's pop-up menu.
+    void viewShowsTheRegister() {
         Register t;
         t.tab->fillFilters();
         QCOMPARE(t.find<QDateEdit>("receivedFromEdit")->date(), QDate(2018, 1, 1));
@@ -198,39 +163,22 @@ private slots:
         QCOMPARE(t.find<QDateEdit>("dueFromEdit")->date(), QDate(2025, 1, 1));
         QCOMPARE(t.find<QDateEdit>("dueToEdit")->date(), QDate(2025, 3, 15));
         QVERIFY(t.find<QCheckBox>("onlyUnrealisedCheck")->isChecked());
-        QCOMPARE(t.find<FilterBox>("firmFilter")->entries(),
-                 (QVector<FilterBox::Entry>{{"<sve>", -1}, {"Alfa", t.alfa}, {"Beta", t.beta}}));
+        QCOMPARE(t.find<FilterBox>("firmFilter")->entries(), t.reg().firmEntries());
+        QCOMPARE(t.find<FilterBox>("firmFilter")->selectedIndex(), 0);
+        QCOMPARE(t.find<FilterBox>("bankFilter")->entries(), t.reg().bankEntries());
         QCOMPARE(t.find<FilterBox>("bankFilter")->selectedIndex(), 0);
         QVERIFY(!t.find<FilterBox>("unitFilter")->isEnabled());
         QCOMPARE(t.find<FilterBox>("unitFilter")->count(), 1);
 
-        // Columns and their formats; empty account and unit code show a blank.
-        QStringList headers;
-        for (int c = 0; c < t.model().columnCount(); ++c)
-            headers << t.model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        QCOMPARE(headers, QStringList({"Br.", "SER.BROJ", "BR.RAČUNA", "FIRMA", "OZN.", "D.PRIJEMA",
-                                       "D.DOSPEĆA", "IZNOS", "R"}));
         QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "O'Brien-2", "S1"}));
-        QCOMPARE(t.numbers(), QStringList({"1.", "2.", "3."}));
-        QCOMPARE(t.rowTexts(t.rowOf("S1")).mid(1),
-                 QStringList({"S1", "160-0000000123456-54", "Alfa", "AC", "10.01.2025.",
-                              "01.02.2025.", "1,000.00", "(  )"}));
-        QCOMPARE(t.model().text(t.rowOf("50%-3"), 2), QStringLiteral(" "));
-        QCOMPARE(t.model().text(t.rowOf("50%-3"), 4), QStringLiteral(" "));
-        QCOMPARE(
-            t.model().data(t.model().index(0, 7), Qt::TextAlignmentRole).value<Qt::Alignment>() &
-                Qt::AlignRight,
-            Qt::AlignRight);
-        QVERIFY(t.model().flags(t.model().index(0, 0)) & Qt::ItemIsUserCheckable);
         QCOMPARE(t.tab->list().selectedRowNumbers(), std::vector<int>{0});
         QCOMPARE(t.tab->list().selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(t.tab->list().toolTip(),
                  QStringLiteral(" Evidencija čekova građana (INS-Novi unos, ENTER-Korekcija, "
                                 "DEL-Brisanje)"));
-
-        t.find<QCheckBox>("onlyUnrealisedCheck")->setChecked(false); // AutoFil reloads
-        QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "O'Brien-2", "S1", "S4"}));
-        QCOMPARE(t.model().text(t.rowOf("S4"), 8), QStringLiteral("(x)"));
+        QVERIFY(t.label().startsWith("Broj selektovanih čekova = [1/3]"));
+        QCOMPARE(t.label(), t.reg().statusText());
+        QCOMPARE(t.tab->statusText(), t.label());
 
         // The pop-up menu's two reports, each for the selection or the whole
         // list; the export to a spreadsheet comes last.
@@ -251,140 +199,56 @@ private slots:
                              "Rekapitulacija po poslovnim jedinicama", "  Štampa selektovanog",
                              "  Štampa cele liste", "-", "Izvezi u CSV..."}));
         QVERIFY(popup->actions().last()->isEnabled());
-    }
 
-    // The reports of the menu: each needs a firm; the whole-list items
-    // select every row first; the preview shows the cheques chosen.
-    void printItems() {
-        Register t;
-        t.tab->show();
-        t.tab->activate();
-        for (const char* name : {"spec-cekova-lista.lrf", "zbirna-spec-po-jedinicama.lrf"})
-            QVERIFY(QFile::copy(QStringLiteral(TALIRO_REPORTS_DIR "/") + name,
-                                QDir(t.app.db.dir()).filePath(name)));
-        auto trigger = [&t](const char* name) {
-            t.tab->contextMenu()->findChild<QAction*>(name)->trigger();
-        };
-        t.find<FilterBox>("firmFilter")->selectById(-1);
-        t.tab->list().selectOnly(0);
-        trigger("printSelectedChequeListAction");
-        trigger("printWholeRecapitulationAction");
-        QCOMPARE(t.app.ui.texts("warning"),
-                 (QStringList{QStringLiteral("Ukoliko želite specifikaciju čekova, morate "
-                                             "izabrati firmu!"),
-                              QStringLiteral("Ukoliko želite rekapitulaciju po jedinicama, "
-                                             "morate izabrati firmu!")}));
-        QCOMPARE(t.tab->list().selectedRowNumbers().size(), size_t(t.model().rowCount()));
-        QCOMPARE(t.app.ui.dialogsRun, 0);
-        t.app.ui.reset();
-
-        t.choose("firmFilter", "Alfa");
-        t.tab->firmFilterChanged();
-        t.find<QPushButton>("filterButton")->click();
-        QVERIFY(t.model().rowCount() > 1);
-        QStringList previews;
-        for (const char* name :
-             {"printSelectedChequeListAction", "printWholeChequeListAction",
-              "printSelectedRecapitulationAction", "printWholeRecapitulationAction"}) {
-            t.tab->list().selectOnly(0);
-            t.app.ui.answerDialog([&previews, &t](QDialog& d) {
-                previews << d.windowTitle() + " | " +
-                                QString::number(t.tab->list().selectedRowNumbers().size());
-                d.reject();
-            });
-            trigger(name);
-        }
-        QCOMPARE(t.app.ui.dialogsRun, 4);
-        const QString all = QString::number(t.model().rowCount());
-        QCOMPARE(previews.size(), 4);
-        QVERIFY2(previews[0].endsWith(" | 1") && previews[1].endsWith(" | " + all) &&
-                     previews[2].endsWith(" | 1") && previews[3].endsWith(" | " + all),
-                 qPrintable(previews.join(", ")));
-        QVERIFY2(t.app.ui.shown.isEmpty(), qPrintable(t.app.ui.texts().join("\n")));
+        // The deadline notice's filter, shown without a load of its own.
+        t.find<QLineEdit>("ser_br")->setText("S");
+        t.find<QCheckBox>("onlyUnrealisedCheck")->setChecked(false);
+        const int loads = t.loads();
+        t.tab->showDeadlines(
+            {2, QDate(2025, 3, 7), QDate(2025, 3, 10), QDate(2017, 6, 30), QDate(2026, 1, 2)});
+        QCOMPARE(t.loads(), loads);
+        QCOMPARE(t.find<QDateEdit>("dueFromEdit")->date(), QDate(2025, 3, 7));
+        QCOMPARE(t.find<QDateEdit>("dueToEdit")->date(), QDate(2025, 3, 10));
+        QCOMPARE(t.find<QDateEdit>("receivedFromEdit")->date(), QDate(2017, 6, 30));
+        QCOMPARE(t.find<QDateEdit>("receivedToEdit")->date(), QDate(2026, 1, 2));
+        QVERIFY(t.find<QLineEdit>("ser_br")->text().isEmpty());
+        QVERIFY(t.find<QCheckBox>("onlyUnrealisedCheck")->isChecked());
         QVERIFY(t.app.ui.unexpected.isEmpty());
     }
 
-    void filters_data() {
-        QTest::addColumn<bool>("server");
-        QTest::addColumn<QString>("firm");
-        QTest::addColumn<QString>("unit");
-        QTest::addColumn<QString>("bank");
-        QTest::addColumn<QString>("serial");
-        QTest::addColumn<bool>("unrealisedOnly");
-        QTest::addColumn<QStringList>("expected");
-        const QString all = "<sve>";
-        for (bool server : kEngines) {
-            engineRow("none: date edges in, just outside out", server)
-                << all << all << all << "" << false
-                << QStringList{"S1", "O'Brien-2", "50%-3", "S4"};
-            engineRow("unrealised only", server)
-                << all << all << all << "" << true << QStringList{"S1", "O'Brien-2", "50%-3"};
-            engineRow("firm", server)
-                << "Alfa" << all << all << "" << false << QStringList{"S1", "O'Brien-2"};
-            engineRow("unit", server)
-                << "Alfa"
-                << "Alfa jug" << all << "" << false << QStringList{"O'Brien-2"};
-            engineRow("bank", server) << all << all << "Banka 205"
-                                      << "" << false << QStringList{"O'Brien-2", "S4"};
-            engineRow("serial with apostrophe", server)
-                << all << all << all << "'B" << false << QStringList{"O'Brien-2"};
-            engineRow("serial with percent", server)
-                << all << all << all << "50%" << false << QStringList{"50%-3"};
-            // "%" and "_" typed are found as themselves, not as wildcards.
-            engineRow("percent alone", server)
-                << all << all << all << "%" << false << QStringList{"50%-3"};
-            engineRow("underscore", server) << all << all << all << "_" << false << QStringList{};
-            engineRow("underscore in place of a letter", server)
-                << all << all << all << "O_B" << false << QStringList{};
-            engineRow("backslash", server) << all << all << all << "\\" << false << QStringList{};
-            engineRow("serial part", server)
-                << all << all << all << "s" << false << QStringList{"S1", "S4"};
-            engineRow("together", server) << "Beta" << all << "Banka 205"
-                                          << "4" << false << QStringList{"S4"};
-            engineRow("together, unrealised only", server) << "Beta" << all << "Banka 205"
-                                                           << "4" << true << QStringList{};
-        }
-    }
-    void filters() {
-        FETCH_ENGINE(server);
-        QFETCH(QString, firm);
-        QFETCH(QString, unit);
-        QFETCH(QString, bank);
-        QFETCH(QString, serial);
-        QFETCH(bool, unrealisedOnly);
-        QFETCH(QStringList, expected);
-        Register t(server);
-        t.app.options.autoFil = false;
-        t.tab->fillFilters();
-        t.choose("firmFilter", firm);
-        t.tab->firmFilterChanged();
-        t.choose("unitFilter", unit);
-        t.choose("bankFilter", bank);
-        t.find<QLineEdit>("ser_br")->setText(serial);
-        t.find<QCheckBox>("onlyUnrealisedCheck")->setChecked(unrealisedOnly);
-        t.find<QPushButton>("filterButton")->click();
-        expected.sort();
-        QCOMPARE(t.sortedSerials(), expected);
-        QCOMPARE(t.app.ui.shown.size(), 0);
-    }
-
-    // The received and due dates narrow the list too, both ends included.
-    void dateRanges() {
+    // What the user types, checks and chooses is the register's filter;
+    // with automatic filtering each change reloads the list, without it
+    // only the Filter button does.
+    void editsReachTheRegister() {
         Register t;
         t.tab->fillFilters();
+        int loads = t.loads();
         t.find<QCheckBox>("onlyUnrealisedCheck")->setChecked(false);
+        QVERIFY(!t.reg().onlyUnrealised());
+        QCOMPARE(t.loads(), loads + 1);
+        QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "O'Brien-2", "S1", "S4"}));
         t.find<QDateEdit>("receivedToEdit")->setDate(QDate(2025, 1, 10));
+        QCOMPARE(t.reg().dates().receivedTo, QDate(2025, 1, 10));
         QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "O'Brien-2", "S1"}));
-        t.find<QDateEdit>("receivedFromEdit")->setDate(QDate(2025, 1, 10));
-        QCOMPARE(t.sortedSerials(), QStringList({"O'Brien-2", "S1"}));
         t.find<QDateEdit>("dueToEdit")->setDate(QDate(2025, 2, 1));
-        QCOMPARE(t.serials(), QStringList({"S1"}));
-        t.find<QDateEdit>("dueFromEdit")->setDate(QDate(2025, 2, 2));
+        QCOMPARE(t.reg().dates().dueTo, QDate(2025, 2, 1));
+        QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "S1"}));
+
+        t.app.options.autoFil = false;
+        loads = t.loads();
+        QTest::keyClicks(t.find<QLineEdit>("ser_br"), "X");
+        QCOMPARE(t.reg().serial(), QStringLiteral("X"));
+        t.find<QDateEdit>("dueToEdit")->setDate(QDate(2025, 3, 15));
+        QCOMPARE(t.loads(), loads);
+        QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "S1"}));
+        t.find<QPushButton>("filterButton")->click();
         QCOMPARE(t.serials(), QStringList());
+        QVERIFY(t.app.ui.shown.isEmpty());
     }
 
-    // Choosing a firm fills its units and reloads; "<sve>" disables the units
-    // and leaves the list; Backspace resets a box without any of that.
+    // A choice in a box by key runs its handler: the firm fills the unit
+    // box and reloads; Backspace resets a box without any of that, and the
+    // reset counts at the next load.
     void firmBoxAndBackspace() {
         Register t;
         t.tab->fillFilters();
@@ -393,7 +257,7 @@ private slots:
         auto* banks = t.find<FilterBox>("bankFilter");
         int loads = t.loads();
         QTest::keyClick(firm, Qt::Key_Down); // the user chooses Alfa
-        QCOMPARE(firm->selectedId(), t.alfa);
+        QCOMPARE(t.reg().firmIndex(), 1);
         QVERIFY(units->isEnabled());
         QCOMPARE(units->entries(), (QVector<FilterBox::Entry>{
                                        {"<sve>", -1}, {"Alfa centar", t.ac}, {"Alfa jug", t.aj}}));
@@ -401,43 +265,40 @@ private slots:
         QCOMPARE(t.loads(), loads + 1);
         QCOMPARE(t.sortedSerials(), QStringList({"O'Brien-2", "S1"}));
 
-        QTest::keyClick(units, Qt::Key_Down); // a unit: reloads through filterChanged
+        QTest::keyClick(units, Qt::Key_Down); // a unit: reloads
+        QCOMPARE(t.reg().unitIndex(), 1);
         QCOMPARE(t.serials(), QStringList({"S1"}));
         loads = t.loads();
 
         QTest::keyClick(units, Qt::Key_Backspace);
         QCOMPARE(units->selectedIndex(), 0);
+        QCOMPARE(t.reg().unitIndex(), 0);
         QTest::keyClick(firm, Qt::Key_Backspace);
         QCOMPARE(firm->selectedIndex(), 0);
+        QCOMPARE(t.reg().firmIndex(), 0);
         QVERIFY(units->isEnabled()); // not rebuilt: the change handler did not run
         QCOMPARE(units->count(), 3);
         QTest::keyClick(banks, Qt::Key_Down);
         QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "S1"})); // firm and unit: "<sve>"
         QTest::keyClick(banks, Qt::Key_Backspace);
-        QCOMPARE(banks->selectedIndex(), 0);
+        QCOMPARE(t.reg().bankIndex(), 0);
         QCOMPARE(t.loads(), loads + 1); // only the bank choice reloaded
-        QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "S1"}));
 
         QTest::keyClick(firm, Qt::Key_Down);
         QTest::keyClick(firm, Qt::Key_Up); // back to "<sve>"
-        loads = t.loads();
-        const QStringList before = t.serials();
-        QTest::keyClick(firm, Qt::Key_Up); // already "<sve>": nothing changes
         QVERIFY(!units->isEnabled());
         QCOMPARE(units->count(), 1);
+        loads = t.loads();
+        QTest::keyClick(firm, Qt::Key_Up); // already "<sve>": nothing changes
         QCOMPARE(t.loads(), loads);
-        QCOMPARE(t.serials(), before);
 
         // Without automatic filtering only the Filter button reloads.
         t.app.options.autoFil = false;
-        loads = t.loads();
         QTest::keyClick(firm, Qt::Key_Down);
         QCOMPARE(units->count(), 3);
-        t.find<QCheckBox>("onlyUnrealisedCheck")->setChecked(false);
-        t.find<QLineEdit>("ser_br")->setText("S");
         QCOMPARE(t.loads(), loads);
         t.find<QPushButton>("filterButton")->click();
-        QCOMPARE(t.serials(), QStringList({"S1"}));
+        QCOMPARE(t.sortedSerials(), QStringList({"O'Brien-2", "S1"}));
     }
 
     // A pick selects without running the box's handler: no reload, no units.
@@ -463,8 +324,10 @@ private slots:
         QCOMPARE(titles, QStringList({"PRETRAGA FIRMI", "PRETRAGA BANAKA"}));
         QCOMPARE(offered[0], (QVector<FilterBox::Entry>{{"Alfa", t.alfa}, {"Beta", t.beta}}));
         QCOMPARE(t.find<FilterBox>("firmFilter")->selectedId(), t.beta);
-        QCOMPARE(t.find<FilterBox>("bankFilter")->selectedIndex(), 0);
+        QCOMPARE(t.reg().firmIndex(), 2);
+        QCOMPARE(t.reg().bankIndex(), 0);
         QVERIFY(!t.find<FilterBox>("unitFilter")->isEnabled());
+        QVERIFY(!t.reg().unitsOffered());
         QCOMPARE(t.loads(), loads);
         QCOMPARE(t.app.ui.dialogsRun, 2);
         t.find<QPushButton>("filterButton")->click();
@@ -487,6 +350,7 @@ private slots:
         QCOMPARE(offered.last(),
                  (QVector<FilterBox::Entry>{{"Alfa centar", t.ac}, {"Alfa jug", t.aj}}));
         QCOMPARE(units->selectedId(), t.aj);
+        QCOMPARE(t.reg().unitIndex(), 2);
         QCOMPARE(t.loads(), loadsBefore);
         QCOMPARE(t.serials(), listBefore);
         t.find<QPushButton>("filterButton")->click();
@@ -494,171 +358,127 @@ private slots:
         QVERIFY(t.app.ui.unexpected.isEmpty());
     }
 
-    // The texts of the status bar, each followed by the cheques of the list
-    // due for the bank: on 15 March 2025 S1 and 50%-3 are past their
-    // period, O'Brien-2 falls due today, S4 is realised.
-    void statusTexts() {
+    // The reports of the menu run in the preview: each needs a firm; the
+    // whole-list items select every row of the list first.
+    void printItems() {
         Register t;
-        t.tab->fillFilters();
-        t.find<QCheckBox>("onlyUnrealisedCheck")->setChecked(false);
-        const QString deposit = QStringLiteral(
-            "       za deponovanje: 3 čekova, 6,000.00 (rok ističe: 0, rok istekao: 2)");
-        t.selectRows({t.rowOf("S1"), t.rowOf("S4")});
-        QCOMPARE(t.tab->statusText(),
-                 QStringLiteral("Broj selektovanih čekova = [2/4]       vrednost = [ 5,000.00 / "
-                                "10,000.00 rsd ]       realizovano/nerealizovano = [ 4,000.00 / "
-                                "1,000.00 ]") +
-                     deposit);
+        t.tab->show();
+        t.tab->activate();
+        for (const char* name : {"spec-cekova-lista.lrf", "zbirna-spec-po-jedinicama.lrf"})
+            QVERIFY(QFile::copy(QStringLiteral(TALIRO_REPORTS_DIR "/") + name,
+                                QDir(t.app.db.dir()).filePath(name)));
+        auto trigger = [&t](const char* name) {
+            t.tab->contextMenu()->findChild<QAction*>(name)->trigger();
+        };
+        t.tab->list().selectOnly(0);
+        trigger("printSelectedChequeListAction");
+        trigger("printWholeRecapitulationAction");
+        QCOMPARE(t.app.ui.texts("warning"),
+                 (QStringList{QStringLiteral("Ukoliko želite specifikaciju čekova, morate "
+                                             "izabrati firmu!"),
+                              QStringLiteral("Ukoliko želite rekapitulaciju po jedinicama, "
+                                             "morate izabrati firmu!")}));
+        QCOMPARE(t.tab->list().selectedRowNumbers().size(), size_t(t.model().rowCount()));
+        QCOMPARE(t.app.ui.dialogsRun, 0);
+        t.app.ui.reset();
 
-        // Under the user's separators.
-        {
-            const LocaleGuard serbian(
-                QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
-            t.selectRows({t.rowOf("O'Brien-2")});
-            QTest::keyRelease(&t.tab->list(), Qt::Key_Down);
+        QTest::keyClick(t.find<FilterBox>("firmFilter"), Qt::Key_Down); // Alfa
+        QVERIFY(t.model().rowCount() > 1);
+        QStringList previews;
+        for (const char* name :
+             {"printSelectedChequeListAction", "printWholeChequeListAction",
+              "printSelectedRecapitulationAction", "printWholeRecapitulationAction"}) {
+            t.tab->list().selectOnly(0);
+            t.app.ui.answerDialog([&previews, &t](QDialog& d) {
+                previews << d.windowTitle() + " | " +
+                                QString::number(t.tab->list().selectedRowNumbers().size());
+                d.reject();
+            });
+            trigger(name);
         }
-        QCOMPARE(t.tab->statusText(),
-                 QStringLiteral("Broj selektovanih čekova = [1/4]       vrednost = [ 2.000,00 / "
-                                "10.000,00 rsd ]       realizovano/nerealizovano = [ 0,00 / "
-                                "2.000,00 ]       za deponovanje: 3 čekova, 6.000,00 (rok "
-                                "ističe: 0, rok istekao: 2)"));
-
-        // The clicked cheque's state goes to the main status bar.
-        t.selectRows({t.rowOf("S4")});
-        t.tab->showRealisation();
-        t.selectRows({t.rowOf("S1")});
-        t.tab->showRealisation();
-        t.selectRows({});
-        t.tab->showRealisation();
-        QCOMPARE(t.app.statusTexts,
-                 QStringList({" Realizovano (DA) na dan 10.03.2025.", " Realizovano (NE)"}));
+        QCOMPARE(t.app.ui.dialogsRun, 4);
+        const QString all = QString::number(t.model().rowCount());
+        QCOMPARE(previews.size(), 4);
+        QVERIFY2(previews[0].endsWith(" | 1") && previews[1].endsWith(" | " + all) &&
+                     previews[2].endsWith(" | 1") && previews[3].endsWith(" | " + all),
+                 qPrintable(previews.join(", ")));
+        QVERIFY2(t.app.ui.shown.isEmpty(), qPrintable(t.app.ui.texts().join("\n")));
+        QVERIFY(t.app.ui.unexpected.isEmpty());
     }
 
-    // The status text after each operation of the tab, under Serbian
-    // separators as the list shows its amounts: a load with its first row
-    // selected, a row clicked with the mouse, a cheque added, corrected, a
-    // series, a deletion, a filter, a reload, every row chosen by key, and
-    // the system's separators changed while the program runs. On 15 March
-    // 2025 S1 and 50%-3 are past their period, O'Brien-2 falls due today.
-    void statusFollowsEveryChange() {
+    // The status line follows what the user does in the list: a row
+    // clicked, every row chosen by key, a key released; the first click
+    // shows the cheque's realised state in the main status bar; the
+    // system's separators changed while the program runs.
+    void statusLabelFollowsTheList() {
         Register t;
         std::optional<LocaleGuard> separators;
         separators.emplace(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
-        t.tab->resize(1000, 700);
-        t.tab->show();
-        RegisterView& list = t.tab->list();
-        const auto click = [&](const QString& serial) {
-            const QRect cell = list.visualRect(t.model().index(t.rowOf(serial), 1));
-            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
-        };
-        const auto series = [&](QDialog& d) {
-            d.findChild<FilterBox*>("bankBox")->selectById(t.b160);
-            d.findChild<NumberEdit*>("iznos")->setValue(1000);
-            d.findChild<QLineEdit*>("ser_br")->setText("SER1");
-            d.findChild<QLineEdit*>("br_rn")->setText("160-0000000123456-54");
-            d.findChild<QPushButton*>("seriesButton")->click();
-        };
-        const auto seriesOfTwo = [](QDialog& d) {
-            d.findChild<QSpinBox*>("chequeCountSpin")->setValue(2);
-            d.findChild<QDateEdit*>("firstDueEdit")->setDate(QDate(2025, 4, 15));
-            d.findChild<QPushButton*>("okButton")->click();
-        };
-        struct Step {
-            const char* what;
-            std::function<void()> act;
-            QString selection; // "[n/m]       vrednost = [ ... rsd ]..."
-            QString deposit;
-        };
-        const QString marked3 = "3 čekova, 6.000,00 (rok ističe: 0, rok istekao: 2)";
-        const QString marked4 = "4 čekova, 7.500,00 (rok ističe: 0, rok istekao: 2)";
-        const QString marked4c = "4 čekova, 8.500,00 (rok ističe: 0, rok istekao: 2)";
-        const QList<Step> steps = {
-            {"load: the first row (50%-3) selected", [&] { t.tab->fillFilters(); },
-             "[1/3]       vrednost = [ 3.000,00 / 6.000,00 rsd ]       realizovano/nerealizovano = "
-             "[ 0,00 / 3.000,00 ]",
-             marked3},
-            {"a row clicked", [&] { click("S1"); },
-             "[1/3]       vrednost = [ 1.000,00 / 6.000,00 rsd ]       realizovano/nerealizovano = "
-             "[ 0,00 / 1.000,00 ]",
-             marked3},
-            {"a cheque added, due yesterday",
-             [&] {
-                 t.app.ui.answerDialog(fillCheque(t.b160, 1500, "NOVI", QDate(2025, 3, 14)));
-                 t.find<QPushButton>("addChequeButton")->click();
-             },
-             "[1/4]       vrednost = [ 1.000,00 / 7.500,00 rsd ]       realizovano/nerealizovano = "
-             "[ 0,00 / 1.000,00 ]",
-             marked4},
-            {"the new cheque corrected",
-             [&] {
-                 click("NOVI");
-                 t.app.ui.answerDialog([](QDialog& d) {
-                     d.findChild<NumberEdit*>("iznos")->setValue(2500);
-                     d.findChild<QPushButton*>("okButton")->click();
-                 });
-                 t.find<QPushButton>("correctChequeButton")->click();
-             },
-             "[1/4]       vrednost = [ 2.500,00 / 8.500,00 rsd ]       realizovano/nerealizovano = "
-             "[ 0,00 / 2.500,00 ]",
-             marked4c},
-            {"a series of two, not yet due",
-             [&] {
-                 t.app.ui.answerDialog(series);
-                 t.app.ui.answerDialog(seriesOfTwo);
-                 t.find<QPushButton>("addChequeButton")->click();
-             },
-             "[1/6]       vrednost = [ 2.500,00 / 10.500,00 rsd ]       realizovano/nerealizovano "
-             "= [ 0,00 / 2.500,00 ]",
-             marked4c},
-            {"the series deleted",
-             [&] {
-                 t.selectRows({t.rowOf("SER1"), t.rowOf("SER2")});
-                 t.app.ui.answerYes();
-                 QTest::keyClick(&list, Qt::Key_Delete);
-             },
-             "[0/4]       vrednost = [ 0,00 / 8.500,00 rsd ]       realizovano/nerealizovano = [ "
-             "0,00 / 0,00 ]",
-             marked4c},
-            {"filtered by serial number",
-             [&] { QTest::keyClicks(t.find<QLineEdit>("ser_br"), "S1"); },
-             "[1/1]       vrednost = [ 1.000,00 / 1.000,00 rsd ]       realizovano/nerealizovano = "
-             "[ 0,00 / 1.000,00 ]",
-             "1 čekova, 1.000,00 (rok ističe: 0, rok istekao: 1)"},
-            {"reloaded without the filter",
-             [&] {
-                 t.find<QLineEdit>("ser_br")->clear();
-                 t.find<QPushButton>("filterButton")->click();
-             },
-             "[1/4]       vrednost = [ 3.000,00 / 8.500,00 rsd ]       realizovano/nerealizovano = "
-             "[ 0,00 / 3.000,00 ]",
-             marked4c},
-            {"every row chosen by key", [&] { QTest::keyClick(&list, Qt::Key_A, Qt::AltModifier); },
-             "[4/4]       vrednost = [ 8.500,00 / 8.500,00 rsd ]       realizovano/nerealizovano = "
-             "[ 0,00 / 8.500,00 ]",
-             marked4c},
-            {"the system's separators changed",
-             [&] {
-                 separators.reset();
-                 separators.emplace(QLocale(QLocale::English, QLocale::UnitedStates));
-                 QEvent change(QEvent::LocaleChange);
-                 QApplication::sendEvent(t.tab.get(), &change);
-             },
-             "[4/4]       vrednost = [ 8,500.00 / 8,500.00 rsd ]       realizovano/nerealizovano = "
-             "[ 0.00 / 8,500.00 ]",
-             "4 čekova, 8,500.00 (rok ističe: 0, rok istekao: 2)"},
-        };
-        for (const Step& step : steps) {
-            step.act();
-            QVERIFY2(t.app.ui.unexpected.isEmpty(),
-                     qPrintable(step.what + (": " + t.app.ui.unexpected.join('\n'))));
-            const QString want = QStringLiteral("Broj selektovanih čekova = ") + step.selection +
-                                 QStringLiteral("       za deponovanje: ") + step.deposit;
-            QVERIFY2(t.tab->statusText() == want,
-                     qPrintable(QStringLiteral("%1\n   got: %2\n  want: %3")
-                                    .arg(QLatin1String(step.what), t.tab->statusText(), want)));
-        }
-        QCOMPARE(t.fileSerials("realizovano=false"),
-                 (QStringList{"S1", "O'Brien-2", "50%-3", "X5", "X6", "X7", "X8", "NOVI"}));
+        t.show();
+        t.tab->fillFilters();
+        t.find<QCheckBox>("onlyUnrealisedCheck")->setChecked(false);
+        QCOMPARE(t.label(), t.reg().statusText());
+        t.click("S4");
+        QCOMPARE(t.reg().selectedRows(), std::vector<int>{t.rowOf("S4")});
+        QCOMPARE(t.app.statusTexts.last(), QStringLiteral(" Realizovano (DA) na dan 10.03.2025."));
+        t.click("S1");
+        QCOMPARE(t.app.statusTexts.last(), QStringLiteral(" Realizovano (NE)"));
+        QVERIFY2(t.label().startsWith("Broj selektovanih čekova = [1/4]       vrednost = [ "
+                                      "1.000,00 / 10.000,00 rsd ]"),
+                 qPrintable(t.label()));
+        const int loads = t.loads();
+        QTest::keyClick(&t.tab->list(), Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(t.loads(), loads + 1); // the wait window while selecting
+        QCOMPARE(t.reg().selectedRows(), (std::vector<int>{0, 1, 2, 3}));
+        QVERIFY2(t.label().startsWith("Broj selektovanih čekova = [4/4]       vrednost = [ "
+                                      "10.000,00 / 10.000,00 rsd ]"),
+                 qPrintable(t.label()));
+        separators.reset();
+        separators.emplace(QLocale(QLocale::English, QLocale::UnitedStates));
+        QEvent change(QEvent::LocaleChange);
+        QApplication::sendEvent(t.tab.get(), &change);
+        QVERIFY2(t.label().startsWith("Broj selektovanih čekova = [4/4]       vrednost = [ "
+                                      "10,000.00 / 10,000.00 rsd ]"),
+                 qPrintable(t.label()));
+        QCOMPARE(t.label(), t.reg().statusText());
+        QVERIFY(t.app.ui.unexpected.isEmpty());
+    }
+
+    // The register's selection is the list's, also when rows go, are added
+    // or are sorted by a header click (the first click sorts ascending;
+    // "Br." compares the numbers as text).
+    void selectionFollowsRowChanges() {
+        Register t;
+        for (int i = 0; i < 8; ++i)
+            t.app.db.addCheque(t.alfa, t.ac, t.b160, 100 + i, "2025-02-01", "2025-02-02",
+                               QStringLiteral("M%1").arg(i));
+        t.tab->fillFilters();
+        QCOMPARE(t.model().rowCount(), 11);
+        t.selectRows({t.rowOf("M2"), t.rowOf("M5")});
+        t.tab->list().sortByHeader(0);
+        QCOMPARE(t.numbers().mid(0, 3), QStringList({"1.", "10.", "11."}));
+        t.tab->list().sortByHeader(0);
+        QCOMPARE(t.numbers().mid(0, 3), QStringList({"9.", "8.", "7."}));
+        QStringList selected;
+        for (int r : t.reg().selectedRows())
+            selected << t.model().text(r, 1);
+        selected.sort();
+        QCOMPARE(selected, QStringList({"M2", "M5"}));
+        QCOMPARE(t.reg().selectedRows(), t.tab->list().selectedRowNumbers());
+
+        // Deleted: the rows go from the list and the selection with them.
+        t.app.ui.answerYes();
+        t.find<QPushButton>("deleteChequeButton")->click();
+        QCOMPARE(t.model().rowCount(), 9);
+        QVERIFY(t.tab->list().selectedRowNumbers().empty());
+        QVERIFY(t.reg().selectedRows().empty());
+        QVERIFY(t.label().startsWith("Broj selektovanih čekova = [0/9]"));
+
+        // A load selects its first row in the list.
+        t.find<QPushButton>("filterButton")->click();
+        QCOMPARE(t.tab->list().selectedRowNumbers(), std::vector<int>{0});
+        QCOMPARE(t.reg().selectedRows(), std::vector<int>{0});
+        QVERIFY(t.app.ui.unexpected.isEmpty());
     }
 
     void keysAndCorrectButton() {
@@ -691,9 +511,16 @@ private slots:
 
         t.selectRows({1});
         QVERIFY(correct->isEnabled());
+
+        // An empty list leaves the button on.
+        t.find<QLineEdit>("ser_br")->setText("NEMA");
+        QCOMPARE(t.model().rowCount(), 0);
+        QVERIFY(correct->isEnabled());
     }
 
-    // A left double click on a row corrects that cheque, as Enter does.
+    // A left double click on a row corrects that cheque in "Korekcija
+    // podataka", which offers no series; a new cheque comes in "Unos novog
+    // čeka" with the series offered.
     void doubleClickCorrects() {
         Register t;
         t.tab->resize(900, 600);
@@ -703,9 +530,11 @@ private slots:
         RegisterView& list = t.tab->list();
         const int row = 1; // not the row a load selects
         QString caption, serial;
+        bool seriesOffered = true;
         t.app.ui.answerDialog([&](QDialog& d) {
             caption = d.windowTitle();
             serial = d.findChild<QLineEdit*>("ser_br")->text();
+            seriesOffered = d.findChild<QPushButton*>("seriesButton")->isVisibleTo(&d);
             d.findChild<NumberEdit*>("iznos")->setValue(4321);
             d.findChild<FilterBox*>("bankBox")->selectById(t.b160);
             d.findChild<QPushButton*>("okButton")->click();
@@ -714,6 +543,7 @@ private slots:
                            list.visualRect(t.model().index(row, 1)).center());
         QCOMPARE(t.app.ui.dialogsRun, 1);
         QCOMPARE(caption, QStringLiteral("Korekcija podataka"));
+        QVERIFY(!seriesOffered);
         QCOMPARE(serial, t.model().text(row, 1));
         QCOMPARE(t.model().text(row, 7), QStringLiteral("4,321.00"));
         QCOMPARE(t.app.db
@@ -721,37 +551,15 @@ private slots:
                              QString::number(t.model().row(row).cek.id))
                      .toDouble(),
                  4321.0);
-        QVERIFY(t.app.ui.unexpected.isEmpty());
-    }
 
-    void newChequeOutsideFilter() {
-        Register t;
-        t.tab->fillFilters();
-        t.app.options.remembered.firm = t.alfa;
-        t.app.options.remembered.unit = t.aj;
-        t.app.ui.answerDialog(fillCheque(t.b205, 1500.25, "NOVI", QDate(2025, 4, 1)));
+        t.app.ui.answerDialog(closeDialog([&](QDialog& d) {
+            caption = d.windowTitle();
+            seriesOffered = d.findChild<QPushButton*>("seriesButton")->isVisibleTo(&d);
+        }));
         t.find<QPushButton>("addChequeButton")->click();
+        QCOMPARE(caption, QStringLiteral("Unos novog čeka"));
+        QVERIFY(seriesOffered);
         QVERIFY(t.app.ui.unexpected.isEmpty());
-        QCOMPARE(t.serials().size(), 4);
-        QCOMPARE(t.rowTexts(3), QStringList({"4.", "NOVI", "160-0000000123456-54", "Alfa", "AJ",
-                                             "15.03.2025.", "01.04.2025.", "1,500.25", "(  )"}));
-        const auto stored = t.app.db.rows(
-            "select id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,br_rn,realizovano,"
-            "id_spec from cekovi where ser_br='NOVI'");
-        QCOMPARE(stored.size(), 1);
-        QCOMPARE(stored[0][0].toInt(), t.alfa);
-        QCOMPARE(stored[0][1].toInt(), t.aj);
-        QCOMPARE(stored[0][2].toInt(), t.b205);
-        QCOMPARE(stored[0][3].toDouble(), 1500.25);
-        QCOMPARE(stored[0][4].toDouble(), 2460749.5); // 15 March 2025 as a Julian day
-        QCOMPARE(stored[0][5].toDouble(), 2460766.5);
-        QCOMPARE(stored[0][6].toString(), QStringLiteral("160-0000000123456-54"));
-        QCOMPARE(stored[0][7].toInt(), 0);
-        QVERIFY(stored[0][8].isNull());
-        QCOMPARE(t.model().row(3).cek.id, t.app.db.scalar("select max(id) from cekovi").toInt());
-
-        t.tab->loadCheques(); // due after today: gone at the next load
-        QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "O'Brien-2", "S1"}));
     }
 
     // Two firms of one name: choosing the second changes no text, yet the
@@ -774,7 +582,7 @@ private slots:
         ChequesTab tab(app.chequesServices());
         tab.fillFilters();
         QVector<FilterBox::Entry> offered;
-        app.ui.answerDialog(fillCheque(bank, 1000, "ISTO", {}, false, [&](QDialog& d) {
+        app.ui.answerDialog([&](QDialog& d) {
             d.show();
             QApplication::setActiveWindow(&d);
             QVERIFY(QTest::qWaitForWindowActive(&d));
@@ -795,8 +603,9 @@ private slots:
             offered = units->entries();
             if (!byPopup)
                 QTest::keyClick(units, Qt::Key_Down);
-        }));
-        tab.addCheque();
+            fillCheque(bank, 1000, "ISTO")(d);
+        });
+        tab.chequeRegister().addCheque();
         QVERIFY(app.ui.unexpected.isEmpty());
         QCOMPARE(offered, (QVector<FilterBox::Entry>{{"<sve>", -1}, {"Druga", druga}}));
         const auto stored =
@@ -808,72 +617,9 @@ private slots:
         QCOMPARE(tab.listModel().text(0, 4), byPopup ? QString() : QStringLiteral("D"));
     }
 
-    // A remembered unit of another firm: the cheque goes without a unit.
-    void newChequeWithoutUnit() {
-        Register t;
-        t.tab->fillFilters();
-        t.app.options.remembered.firm = t.alfa;
-        t.app.options.remembered.unit = t.b1;
-        t.app.ui.answerDialog(fillCheque(t.b160, 900, "BEZ"));
-        t.tab->addCheque();
-        QVERIFY(t.app.ui.unexpected.isEmpty());
-        QCOMPARE(t.app.db.scalar("select id_radnje from cekovi where ser_br='BEZ'").toInt(), -1);
-        QCOMPARE(t.app.options.remembered.unit, -1);
-        QCOMPARE(t.model().text(3, 4), QString()); // read back: no code at all
-    }
-
-    // "Pokreni ponovo": the dialog comes back with the same firm and unit and
-    // the bank to be chosen again, until one ends without OK.
-    void startAgain() {
-        Register t;
-        t.app.options.remembered.firm = -1;
-        t.tab->fillFilters();
-        QList<std::tuple<int, int, int, bool>> presets;
-        auto look = [&](QDialog& d) {
-            presets << std::make_tuple(d.findChild<FilterBox*>("firmBox")->selectedId(),
-                                       d.findChild<FilterBox*>("unitBox")->selectedId(),
-                                       d.findChild<FilterBox*>("bankBox")->selectedIndex(),
-                                       d.findChild<QCheckBox*>("repeatCheck")->isChecked());
-        };
-        t.app.ui.answerDialog(fillCheque(t.b160, 1000, "P1", {}, true, [&](QDialog& d) {
-            look(d);
-            auto* firm = d.findChild<FilterBox*>("firmBox");
-            firm->setFocus();
-            firm->lineEdit()->selectAll();
-            QTest::keyClicks(firm, "Beta"); // typed: the units follow
-            d.findChild<FilterBox*>("unitBox")->selectById(t.b1);
-        }));
-        t.app.ui.answerDialog(fillCheque(t.b205, 2000, "P2", {}, true, look));
-        t.app.ui.answerDialog(closeDialog(look));
-        t.find<QPushButton>("addChequeButton")->click();
-        QCOMPARE(t.app.ui.dialogsRun, 3);
-        QVERIFY(t.app.ui.unexpected.isEmpty());
-        using P = std::tuple<int, int, int, bool>;
-        QCOMPARE(presets, (QList<P>{P{-1, -1, 0, false}, P{t.beta, t.b1, 0, true},
-                                    P{t.beta, t.b1, 0, true}}));
-        QCOMPARE(t.serials().mid(3), QStringList({"P1", "P2"}));
-        QCOMPARE(t.numbers().mid(3), QStringList({"4.", "5."}));
-        QCOMPARE(t.fileSerials("id_firme=" + QString::number(t.beta) +
-                               " and id_radnje=" + QString::number(t.b1)),
-                 QStringList({"50%-3", "S4", "P1", "P2"}));
-        QCOMPARE(t.app.options.remembered.firm, t.beta);
-        QCOMPARE(t.app.options.remembered.unit, t.b1);
-
-        // The box stays checked for the run; unchecking it on OK ends the run.
-        presets.clear();
-        t.app.ui.answerDialog(fillCheque(t.b205, 3000, "P3", {}, false, look));
-        t.tab->addCheque();
-        QCOMPARE(presets.size(), 1);
-        QCOMPARE(std::get<3>(presets[0]), true);
-        QCOMPARE(t.app.ui.dialogsRun, 4);
-        t.app.ui.answerDialog(closeDialog(look));
-        t.tab->addCheque();
-        QCOMPARE(std::get<3>(presets[1]), false);
-    }
-
-    // A new-cheque dialog closed without OK forgets what was changed in it:
-    // the remembered firm and unit and "Pokreni ponovo" stay, nothing is
-    // written.
+    // A new-cheque dialog closed without OK, by its button or by Esc,
+    // forgets what was changed in it: the remembered firm and unit stay,
+    // nothing is written.
     void newChequeClosed_data() {
         QTest::addColumn<bool>("byEsc");
         QTest::newRow("Close button") << false;
@@ -883,8 +629,6 @@ private slots:
         QFETCH(bool, byEsc);
         Register t;
         t.tab->fillFilters();
-        // The first cheque saved with "Pokreni ponovo" brings the second dialog.
-        t.app.ui.answerDialog(fillCheque(t.b160, 1000, "PRVI", {}, true));
         t.app.ui.answerDialog([&](QDialog& d) {
             d.show();
             QApplication::setActiveWindow(&d);
@@ -894,7 +638,6 @@ private slots:
             firm->lineEdit()->selectAll();
             QTest::keyClicks(firm, "Beta");
             d.findChild<FilterBox*>("unitBox")->selectById(t.b1);
-            d.findChild<QCheckBox*>("repeatCheck")->setChecked(false);
             d.findChild<QLineEdit*>("ser_br")->setText("DRUGI");
             QCOMPARE(static_cast<ChequeDialog&>(d).firmId(), t.beta);
             QCOMPARE(static_cast<ChequeDialog&>(d).unitId(), t.b1);
@@ -904,279 +647,65 @@ private slots:
                 d.findChild<QPushButton*>("closeButton")->click();
             QVERIFY(!d.isVisible());
         });
-        t.tab->addCheque();
-        QCOMPARE(t.app.ui.dialogsRun, 2);
+        t.find<QPushButton>("addChequeButton")->click();
+        QCOMPARE(t.app.ui.dialogsRun, 1);
         QCOMPARE(t.app.options.remembered.firm, t.alfa);
         QCOMPARE(t.app.options.remembered.unit, t.ac);
-        QCOMPARE(t.fileSerials().filter(QRegularExpression("PRVI|DRUGI")), QStringList{"PRVI"});
-        QCOMPARE(t.serials().mid(3), QStringList{"PRVI"});
-
-        // The next dialog opens as the last one saved left things.
-        std::tuple<int, int, bool> preset;
-        t.app.ui.answerDialog(closeDialog([&](QDialog& d) {
-            preset = {d.findChild<FilterBox*>("firmBox")->selectedId(),
-                      d.findChild<FilterBox*>("unitBox")->selectedId(),
-                      d.findChild<QCheckBox*>("repeatCheck")->isChecked()};
-        }));
-        t.tab->addCheque();
-        QCOMPARE(preset, std::make_tuple(t.alfa, t.ac, true));
+        QCOMPARE(t.app.db.scalar("select count(*) from cekovi where ser_br='DRUGI'").toInt(), 0);
+        QCOMPARE(t.model().rowCount(), 3);
         QVERIFY(t.app.ui.unexpected.isEmpty());
     }
 
-    void correctCheque() {
+    // A save that fails leaves its dialog open with everything typed: the
+    // cheque dialog (a new cheque, a correction) and the series dialog.
+    void failedSaveKeepsTheDialogs_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("new cheque") << "new"
+                                    << "INSERT";
+        QTest::newRow("correction") << "correction"
+                                    << "UPDATE";
+        QTest::newRow("series") << "series"
+                                << "INSERT";
+    }
+    void failedSaveKeepsTheDialogs() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, trigger);
         Register t;
         t.tab->fillFilters();
-        t.find<QCheckBox>("onlyUnrealisedCheck")->setChecked(false);
-        t.selectRows({t.rowOf("S4")}); // realised
-        t.tab->correctSelectedCheque();
-        QCOMPARE(t.app.ui.dialogsRun, 0);
-        QCOMPARE(t.app.ui.shown.size(), 1);
-        QCOMPARE(t.app.ui.shown[0].kind, QStringLiteral("error"));
-        QCOMPARE(t.app.ui.shown[0].text,
-                 QStringLiteral("Ček je realizovan, morate ga izbrisati sa specifikacije u koliko "
-                                "želite korekciju!"));
-
-        const int row = t.rowOf("O'Brien-2");
-        const QString number = t.model().text(row, 0);
-        t.selectRows({row});
-        QString caption;
-        t.app.ui.answerDialog([&](QDialog& d) {
-            caption = d.windowTitle();
-            QVERIFY(!d.findChild<QCheckBox*>("repeatCheck")->isEnabled());
-            d.findChild<FilterBox*>("firmBox")->selectById(t.beta);
-            d.findChild<FilterBox*>("unitBox")->selectIndex(0);
-            d.findChild<NumberEdit*>("iznos")->setValue(2500);
-            d.findChild<QLineEdit*>("ser_br")->setText("O'Brien-2b");
-            d.findChild<QDateEdit*>("receivedEdit")->setDate(QDate(2025, 1, 11));
-            d.findChild<QPushButton*>("okButton")->click();
-        });
-        t.find<QPushButton>("correctChequeButton")->click();
-        QCOMPARE(caption, QStringLiteral("Korekcija podataka"));
-        QCOMPARE(t.rowTexts(row),
-                 QStringList({number, "O'Brien-2b", "160-0000000123456-54", "Beta", "",
-                              "11.01.2025.", "15.03.2025.", "2,500.00", "(  )"}));
-        const auto stored = t.app.db.rows(QStringLiteral("select id_firme,id_radnje,iznos,ser_br,"
-                                                         "d_prijema from cekovi where id=%1")
-                                              .arg(t.obrien));
-        QCOMPARE(stored[0][0].toInt(), t.beta);
-        QCOMPARE(stored[0][1].toInt(), -1);
-        QCOMPARE(stored[0][2].toDouble(), 2500.0);
-        QCOMPARE(stored[0][3].toString(), QStringLiteral("O'Brien-2b"));
-        QCOMPARE(stored[0][4].toDouble(), julian::fromDate(QDate(2025, 1, 11)));
-
-        // Closed without OK: nothing changes.
-        t.app.ui.answerDialog(
-            closeDialog([](QDialog& d) { d.findChild<QLineEdit*>("ser_br")->setText("NE"); }));
-        t.tab->correctSelectedCheque();
-        QCOMPARE(t.model().text(row, 1), QStringLiteral("O'Brien-2b"));
-    }
-
-    // Realised cheques stay, each with its own message; the others go from
-    // the file and the list, and the rows left keep their numbers.
-    void deleteMixed() {
-        Register t;
-        t.realise(t.s1, QDate(2025, 3, 1));
-        t.tab->fillFilters();
-        t.find<QCheckBox>("onlyUnrealisedCheck")->setChecked(false);
-        t.selectRows({0, 1, 2, 3});
-        const QString s1Number = t.model().text(t.rowOf("S1"), 0);
-        const QString s4Number = t.model().text(t.rowOf("S4"), 0);
-        const bool s1First = t.rowOf("S1") < t.rowOf("S4");
-        t.app.ui.answerNo();
-        t.find<QPushButton>("deleteChequeButton")->click();
-        QCOMPARE(t.model().rowCount(), 4);
-        QCOMPARE(t.app.ui.shown.size(), 1);
-        QCOMPARE(t.app.ui.shown[0].kind, QStringLiteral("question"));
-        QCOMPARE(t.app.ui.shown[0].title, QStringLiteral("Provera"));
-        QCOMPARE(t.app.ui.shown[0].buttons, QStringLiteral("YesNo"));
-
-        t.app.ui.reset();
-        t.app.ui.answerYes();
-        t.find<QPushButton>("deleteChequeButton")->click();
-        QStringList refused = {"Ček sa ser.brojem: \"S1\" je realizovan, brisanje nije "
-                               "dozvoljeno!!!",
-                               "Ček sa ser.brojem: \"S4\" je realizovan, brisanje nije "
-                               "dozvoljeno!!!"};
-        if (!s1First)
-            refused.swapItemsAt(0, 1); // in list order
-        QCOMPARE(t.app.ui.texts("error"), refused);
-        QCOMPARE(t.sortedSerials(), QStringList({"S1", "S4"}));
-        QCOMPARE(t.model().text(t.rowOf("S1"), 0), s1Number);
-        QCOMPARE(t.model().text(t.rowOf("S4"), 0), s4Number);
-        QCOMPARE(t.fileSerials(), QStringList({"S1", "S4", "X5", "X6", "X7", "X8"}));
-
-        // Only realised ones selected: nothing is deleted.
-        t.app.ui.answerYes();
-        t.tab->deleteSelectedCheques();
-        QCOMPARE(t.fileSerials().size(), 6);
-        QCOMPARE(t.model().rowCount(), 2);
-
-        // The next new row counts the rows: a number can repeat.
-        t.app.ui.answerDialog(fillCheque(t.b160, 1000, "N"));
-        t.tab->addCheque();
-        QCOMPARE(t.numbers().last(), QStringLiteral("3."));
-        QVERIFY(t.app.ui.unexpected.isEmpty());
-    }
-
-    // Another PC realises or deletes a cheque after this list was read: a
-    // correction or a deletion from the list leaves the register as it is,
-    // says why, and the list is read again.
-    void changedOnAnotherPc_data() {
-        QTest::addColumn<bool>("server");
-        QTest::addColumn<bool>("realised"); // else deleted
-        QTest::addColumn<bool>("deleting"); // else corrected
-        QTest::addColumn<QString>("message");
-        for (bool server : kEngines) {
-            engineRow("correction of a realised cheque", server)
-                << true << false
-                << "Ček je realizovan, morate ga izbrisati sa specifikacije u koliko želite "
-                   "korekciju!";
-            engineRow("correction of a deleted cheque", server)
-                << false << false << "Ček je u međuvremenu obrisan, korekcija nije sačuvana!";
-            engineRow("deletion of a realised cheque", server)
-                << true << true
-                << "Ček sa ser.brojem: \"O'Brien-2\" je realizovan, brisanje nije dozvoljeno!!!";
-        }
-    }
-    void changedOnAnotherPc() {
-        FETCH_ENGINE(server);
-        QFETCH(bool, realised);
-        QFETCH(bool, deleting);
-        QFETCH(QString, message);
-        Register t(server);
-        t.tab->fillFilters();
-        t.selectRows({t.rowOf("O'Brien-2")});
-        const int loads = t.loads();
-        t.release();
-        if (realised)
-            t.realise(t.obrien, QDate(2025, 3, 14));
-        else
-            t.app.db.exec(QStringLiteral("DELETE FROM cekovi WHERE id=%1").arg(t.obrien));
-        if (deleting) {
-            t.app.ui.answerYes();
-            t.tab->deleteSelectedCheques();
-        } else {
-            t.app.ui.answerDialog([](QDialog& d) {
-                d.findChild<NumberEdit*>("iznos")->setValue(2500);
-                d.findChild<QPushButton*>("okButton")->click();
-            });
-            t.tab->correctSelectedCheque();
-        }
-        QCOMPARE(t.app.ui.texts("error"), QStringList{message});
-        QCOMPARE(
-            t.app.db.rows(QStringLiteral("select iznos from cekovi where id=%1").arg(t.obrien)),
-            realised ? QList<QVariantList>{{2000.0}} : QList<QVariantList>{});
-        QCOMPARE(t.loads(), loads + 1);
-        QCOMPARE(t.sortedSerials(), QStringList({"50%-3", "S1"}));
-        QVERIFY(t.app.ui.unexpected.isEmpty());
-    }
-
-    // A statement that fails leaves the list and the file as they were, and
-    // the register goes on working.
-    void failingStatements_data() {
-        QTest::addColumn<QString>("sql");
-        QTest::addColumn<Operation>("operation");
-        QTest::addColumn<bool>("writes");
-        QTest::newRow("insert") << "CREATE TRIGGER t BEFORE INSERT ON cekovi BEGIN "
-                                   "SELECT RAISE(ABORT,'upis zabranjen'); END"
-                                << Operation([](Register& t) {
-                                       t.app.ui.answerDialog(
-                                           fillChequeNotStored(t.b160, 1000, "N"));
-                                       t.find<QPushButton>("addChequeButton")->click();
-                                   })
-                                << true;
-        QTest::newRow("update") << "CREATE TRIGGER t BEFORE UPDATE ON cekovi BEGIN "
-                                   "SELECT RAISE(ABORT,'izmena zabranjena'); END"
-                                << Operation([](Register& t) {
-                                       t.selectRows({0});
-                                       t.app.ui.answerDialog(
-                                           fillChequeNotStored(t.b160, 1234, "IZMENA"));
-                                       t.find<QPushButton>("correctChequeButton")->click();
-                                   })
-                                << true;
-        QTest::newRow("delete") << "CREATE TRIGGER t BEFORE DELETE ON cekovi BEGIN "
-                                   "SELECT RAISE(ABORT,'brisanje zabranjeno'); END"
-                                << Operation([](Register& t) {
-                                       t.app.ui.answerYes();
-                                       t.find<QPushButton>("deleteChequeButton")->click();
-                                   })
-                                << true;
-        QTest::newRow("dropped table") << "DROP TABLE radnje" << Operation([](Register& t) {
-            t.find<QPushButton>("filterButton")->click();
-        }) << false;
-    }
-    void failingStatements() {
-        QFETCH(QString, sql);
-        QFETCH(Operation, operation);
-        QFETCH(bool, writes);
-        Register t;
-        t.tab->fillFilters();
-        t.selectRows({0, 1});
         const auto fileBefore = t.app.db.rows("select * from cekovi order by id");
-        QStringList listBefore;
-        for (int r = 0; r < t.model().rowCount(); ++r)
-            for (int c = 0; c < 9; ++c)
-                listBefore << t.model().text(r, c);
-        t.release();
-        t.app.db.exec(sql);
-
-        operation(t);
+        t.app.database.rollback();
+        t.app.db.exec("CREATE TRIGGER t BEFORE " + trigger +
+                      " ON cekovi BEGIN SELECT RAISE(ABORT,'zabranjeno'); END");
+        bool kept = false;
+        t.app.ui.answerDialog([&](QDialog& d) {
+            d.findChild<FilterBox*>("bankBox")->selectById(t.b160);
+            d.findChild<NumberEdit*>("iznos")->setValue(1234);
+            d.findChild<QLineEdit*>("ser_br")->setText("N1");
+            d.findChild<QLineEdit*>("br_rn")->setText("160-0000000123456-54");
+            d.findChild<QPushButton*>(dialog == "series" ? "seriesButton" : "okButton")->click();
+            kept = d.result() != QDialog::Accepted &&
+                   d.findChild<QLineEdit*>("ser_br")->text() == "N1" &&
+                   d.findChild<NumberEdit*>("iznos")->value() == 1234;
+            d.findChild<QPushButton*>("closeButton")->click();
+        });
+        bool seriesKept = true;
+        if (dialog == "series")
+            t.app.ui.answerDialog([&](QDialog& d) {
+                d.findChild<QSpinBox*>("chequeCountSpin")->setValue(3);
+                d.findChild<QPushButton*>("okButton")->click();
+                seriesKept = d.result() != QDialog::Accepted &&
+                             d.findChild<QSpinBox*>("chequeCountSpin")->value() == 3;
+                d.findChild<QPushButton*>("closeButton")->click();
+            });
+        t.find<QPushButton>(dialog == "correction" ? "correctChequeButton" : "addChequeButton")
+            ->click();
+        QVERIFY(kept);
+        QVERIFY(seriesKept);
         QCOMPARE(t.app.ui.texts("failure").size(), 1);
         QCOMPARE(t.app.db.rows("select * from cekovi order by id"), fileBefore);
-        QStringList listAfter;
-        for (int r = 0; r < t.model().rowCount(); ++r)
-            for (int c = 0; c < 9; ++c)
-                listAfter << t.model().text(r, c);
-        QCOMPARE(listAfter, listBefore);
+        QCOMPARE(t.model().rowCount(), 3);
         QVERIFY(t.app.ui.unexpected.isEmpty());
-
-        // Once the cause is gone a change succeeds.
-        if (writes) {
-            t.release();
-            t.app.db.exec("DROP TRIGGER t");
-            t.app.ui.reset();
-            t.selectRows({t.rowOf("S1")});
-            t.app.ui.answerYes();
-            t.tab->deleteSelectedCheques();
-            QCOMPARE(t.app.ui.texts("failure").size(), 0);
-            QCOMPARE(t.model().rowCount(), 2);
-            QVERIFY(!t.fileSerials().contains("S1"));
-        }
-    }
-
-    // The list model under Qt's own checks through loads, sorting, additions,
-    // corrections and deletions; sorting "Br." compares the numbers as text.
-    void modelChecks() {
-        Register t;
-        for (int i = 0; i < 8; ++i)
-            t.app.db.addCheque(t.alfa, t.ac, t.b160, 100 + i, "2025-02-01", "2025-02-02",
-                               QStringLiteral("M%1").arg(i));
-        QAbstractItemModelTester tester(&t.model(),
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
-        t.tab->fillFilters();
-        QCOMPARE(t.model().rowCount(), 11);
-        t.tab->list().sortByHeader(0); // first click: ascending
-        QCOMPARE(t.numbers().mid(0, 3), QStringList({"1.", "10.", "11."}));
-        t.tab->list().sortByHeader(0);
-        QCOMPARE(t.numbers().mid(0, 3), QStringList({"9.", "8.", "7."}));
-        t.tab->list().sortByHeader(1);
-        QCOMPARE(t.serials().first(), QStringLiteral("50%-3"));
-        QVERIFY(t.model().setData(t.model().index(0, 0), Qt::Checked, Qt::CheckStateRole));
-        QCOMPARE(t.model().data(t.model().index(0, 0), Qt::CheckStateRole).toInt(),
-                 int(Qt::Checked));
-
-        t.app.ui.answerDialog(fillCheque(t.b160, 1000, "N"));
-        t.tab->addCheque();
-        t.selectRows({0});
-        t.app.ui.answerDialog(fillCheque(t.b160, 1001, "K"));
-        t.tab->correctSelectedCheque();
-        QVERIFY(t.app.ui.unexpected.isEmpty());
-        t.selectRows({1, 2, 5});
-        t.app.ui.answerYes();
-        t.tab->deleteSelectedCheques();
-        QCOMPARE(t.model().rowCount(), 9);
-        t.tab->loadCheques();
-        QCOMPARE(t.model().rowCount(), 9);
     }
 
     // "Izvezi u CSV..." writes the selected cheques when more than one is
@@ -1262,107 +791,4 @@ private slots:
 };
 
 TALIRO_TEST(TstChequesTab)
-// The store's list on both engines, as the file gives it: in the order of
-// the index on the due date it reads, then of entry, also after a change
-// (a server would give the changed row last); the serial filter reads "%",
-// "_" and a backslash as themselves.
-class TstChequeListStore : public QObject {
-    Q_OBJECT
-
-    struct Rows {
-        TestDb db;
-        int alfa = 0, beta = 0, bank = 0, other = 0;
-        explicit Rows(bool server) : db(server) {
-            alfa = db.addFirm("Alfa");
-            beta = db.addFirm("Beta");
-            const int unit = db.addUnit(alfa, "Centar", "C");
-            bank = db.addBank("Banka 160");
-            other = db.addBank("Banka 205");
-            // Due 1.2., 15.1., 1.2., 20.1.; the first then changed.
-            add(alfa, unit, bank, "2025-02-01", "A\\1");
-            add(alfa, unit, bank, "2025-01-15", "A1");
-            add(alfa, unit, bank, "2025-02-01", "A%1");
-            add(alfa, unit, bank, "2025-01-20", "AX1");
-            add(beta, -1, other, "2025-01-18", "A_1");
-            db.exec("UPDATE cekovi SET iznos=iznos+1 WHERE ser_br='A\\1'");
-        }
-        void add(int firm, int unit, int b, const QString& due, const QString& serial) {
-            db.addCheque(firm, unit, b, 100, "2025-01-05", due, serial);
-        }
-        QStringList list(const ChequeFilter& f) {
-            Database database;
-            db.open(database);
-            ChequesStore store(database);
-            QStringList serials;
-            for (const ChequeRow& r : store.list(f))
-                serials << r.cek.ser_br;
-            return serials;
-        }
-    };
-
-    static ChequeFilter everything() {
-        ChequeFilter f;
-        f.onlyUnrealised = false;
-        f.receivedFrom = QDate(2025, 1, 1);
-        f.receivedTo = QDate(2025, 12, 31);
-        f.dueFrom = QDate(2025, 1, 1);
-        f.dueTo = QDate(2025, 12, 31);
-        return f;
-    }
-
-private slots:
-    void order_data() {
-        QTest::addColumn<bool>("server");
-        QTest::addColumn<bool>("firm");
-        QTest::addColumn<bool>("bank");
-        QTest::addColumn<QStringList>("expected");
-        for (bool server : kEngines) {
-            engineRow("every cheque", server)
-                << false << false << QStringList{"A1", "A_1", "AX1", "A\\1", "A%1"};
-            engineRow("a firm", server) << true << false << QStringList{"A1", "AX1", "A\\1", "A%1"};
-            engineRow("a firm and its bank", server)
-                << true << true << QStringList{"A1", "AX1", "A\\1", "A%1"};
-        }
-    }
-    void order() {
-        FETCH_ENGINE(server);
-        QFETCH(bool, firm);
-        QFETCH(bool, bank);
-        QFETCH(QStringList, expected);
-        Rows rows(server);
-        ChequeFilter f = everything();
-        if (firm)
-            f.firm = rows.alfa;
-        if (bank)
-            f.bank = rows.bank;
-        QCOMPARE(rows.list(f), expected);
-    }
-
-    void serialPatterns_data() {
-        QTest::addColumn<bool>("server");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QStringList>("expected");
-        for (bool server : kEngines) {
-            engineRow("backslash", server) << "\\" << QStringList{"A\\1"};
-            engineRow("backslash and digit", server) << "a\\1" << QStringList{"A\\1"};
-            // What is typed is found as it is: "%" and "_" are no wildcards.
-            engineRow("backslash before percent", server) << "\\%" << QStringList{};
-            engineRow("backslash before underscore", server) << "\\_" << QStringList{};
-            engineRow("percent", server) << "%" << QStringList{"A%1"};
-            engineRow("underscore", server) << "a_1" << QStringList{"A_1"};
-            engineRow("percent inside", server) << "a%1" << QStringList{"A%1"};
-        }
-    }
-    void serialPatterns() {
-        FETCH_ENGINE(server);
-        QFETCH(QString, typed);
-        QFETCH(QStringList, expected);
-        Rows rows(server);
-        ChequeFilter f = everything();
-        f.serial = typed;
-        QCOMPARE(rows.list(f), expected);
-    }
-};
-
-TALIRO_TEST(TstChequeListStore)
 #include "tst_register.moc"

@@ -1,26 +1,26 @@
-#include "TestApp.h"
-#include "TestMain.h"
-#include "ErrorBoundary.h"
-#include "NumberEdit.h"
 #include "ChequesStore.h"
 #include "ChequesTab.h"
 #include "Database.h"
 #include "DbError.h"
-#include "Query.h"
-#include "PgServer.h"
+#include "ErrorBoundary.h"
 #include "FilterBox.h"
+#include "NumberEdit.h"
+#include "PgServer.h"
+#include "Query.h"
 #include "SpecsTab.h"
+#include "TestApp.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <csignal>
@@ -158,82 +158,11 @@ void fill(QDialog& d, int bank, const QString& serial) {
 
 } // namespace
 
-// baza.db used by two programs at once: this one and a peer process.
+// The dialogs while baza.db is used by another program (a peer process) or
+// the server is in trouble: each keeps what was typed until it can save.
 class TstSharing : public QObject {
     Q_OBJECT
 private slots:
-    // With the list loaded and the user idle, this program holds no lock:
-    // the other one writes and commits, and the next load shows its cheque.
-    void idleProgramLetsOthersWrite() {
-        Office o;
-        o.reload();
-        QCOMPARE(o.listed(), 1);
-        Peer peer(o.app.db.path());
-        QCOMPARE(peer.run("BEGIN IMMEDIATE"), QStringLiteral("ok"));
-        QCOMPARE(peer.run(o.peerCheque("P1")), QStringLiteral("ok"));
-        QCOMPARE(peer.run("COMMIT"), QStringLiteral("ok"));
-        o.reload();
-        QCOMPARE(o.listed(), 2);
-        QVERIFY(o.app.ui.shown.isEmpty());
-    }
-
-    // Either program may commit first: a cheque saved here, then one there,
-    // and the other way round; also while the other holds its write lock
-    // between two of its statements, the list loads here.
-    void bothOrdersOfCommit() {
-        Office o;
-        o.reload();
-        Peer peer(o.app.db.path());
-
-        o.app.ui.answerDialog([&](QDialog& d) {
-            fill(d, o.bank, "OVDE1");
-            d.findChild<QPushButton*>("okButton")->click();
-        });
-        o.button("addChequeButton")->click();
-        QCOMPARE(peer.run(o.peerCheque("TAMO1")), QStringLiteral("ok"));
-
-        QCOMPARE(peer.run(o.peerCheque("TAMO2")), QStringLiteral("ok"));
-        o.app.ui.answerDialog([&](QDialog& d) {
-            fill(d, o.bank, "OVDE2");
-            d.findChild<QPushButton*>("okButton")->click();
-        });
-        o.button("addChequeButton")->click();
-
-        QCOMPARE(peer.run("BEGIN IMMEDIATE"), QStringLiteral("ok"));
-        QCOMPARE(peer.run(o.peerCheque("TAMO3")), QStringLiteral("ok"));
-        o.reload(); // reads beside the other's write lock
-        QCOMPARE(peer.run("COMMIT"), QStringLiteral("ok"));
-
-        QVERIFY2(o.app.ui.shown.isEmpty(), qPrintable(o.app.ui.texts().join(" | ")));
-        for (const char* s : {"OVDE1", "OVDE2", "TAMO1", "TAMO2", "TAMO3"})
-            QCOMPARE(o.inFile(s), 1);
-        o.reload();
-        QCOMPARE(o.listed(), 6);
-    }
-
-    // A lock the other program holds for a second is waited out: the cheque
-    // is stored and the dialog closes as usual.
-    void briefLockIsWaitedOut() {
-        Office o;
-        o.reload();
-        Peer peer(o.app.db.path());
-        peer.send({"BEGIN EXCLUSIVE", o.peerCheque("TAMO"), "sleep 1000", "COMMIT"});
-        QCOMPARE(peer.answer(), QStringLiteral("ok"));
-        QCOMPARE(peer.answer(), QStringLiteral("ok"));
-        bool accepted = false;
-        o.app.ui.answerDialog([&](QDialog& d) {
-            fill(d, o.bank, "OVDE");
-            d.findChild<QPushButton*>("okButton")->click();
-            accepted = d.result() == QDialog::Accepted;
-        });
-        o.button("addChequeButton")->click();
-        QVERIFY(accepted);
-        QVERIFY2(o.app.ui.shown.isEmpty(), qPrintable(o.app.ui.texts().join(" | ")));
-        QCOMPARE(o.inFile("OVDE"), 1);
-        QCOMPARE(o.inFile("TAMO"), 1);
-        QCOMPARE(o.listed(), 2);
-    }
-
     // A lock held longer than the program waits: the user is told in
     // Serbian, the dialog stays open with what was typed, and OK stores the
     // cheque once the file is free. The other program keeps its lock until
@@ -457,50 +386,6 @@ private slots:
         QCOMPARE(o.tab->specModel().rowCount(), 2);
     }
 
-    // Another PC is between its duplicate check of serial "A1" and its save
-    // (its transaction holds the check's locks). A cheque with another
-    // serial is saved here at once; the same serial, however it is typed
-    // (blanks, small letters), waits for that PC and, as it does not
-    // finish, is refused as a change by another user, storing nothing.
-    void duplicateCheckLocksOnlyItsSerial_data() {
-        QTest::addColumn<QString>("serial");
-        QTest::addColumn<bool>("saved");
-        QTest::newRow("another serial") << "B2" << true;
-        QTest::newRow("a serial whose form differs") << "A12" << true;
-        QTest::newRow("the same serial") << "A1" << false;
-        QTest::newRow("the same, typed otherwise") << "a 1" << false;
-    }
-    void duplicateCheckLocksOnlyItsSerial() {
-        FETCH_SERVER();
-        QFETCH(QString, serial);
-        QFETCH(bool, saved);
-        Office o(true);
-        o.reload();
-        Database other(o.app.db.settings());
-        ChequesStore otherStore(other);
-        QVERIFY(otherStore.findDuplicates("160-0000000123456-54", {"A1"}).empty());
-        bool accepted = false;
-        o.app.ui.answerDialog([&](QDialog& d) {
-            fill(d, o.bank, serial);
-            d.findChild<QPushButton*>("okButton")->click();
-            accepted = d.result() == QDialog::Accepted;
-            if (!accepted)
-                d.reject();
-        });
-        o.button("addChequeButton")->click();
-        other.rollback();
-        QVERIFY2(o.app.ui.unexpected.isEmpty(), qPrintable(o.app.ui.unexpected.join(" | ")));
-        QCOMPARE(accepted, saved);
-        QCOMPARE(o.inFile(serial), saved ? 1 : 0);
-        if (saved) {
-            QVERIFY2(o.app.ui.shown.isEmpty(), qPrintable(o.app.ui.texts().join(" | ")));
-        } else {
-            QCOMPARE(o.app.ui.shown.size(), 1);
-            QVERIFY2(o.app.ui.shown.first().text.startsWith("Drugi korisnik upravo menja"),
-                     qPrintable(o.app.ui.shown.first().text));
-        }
-    }
-
     // A cheque's save waits for the server: a statement that runs on and on
     // (a slow trigger), or a server process that stopped answering at all
     // (kill -STOP: its cancel request cannot reach it either). After a
@@ -586,57 +471,6 @@ private slots:
                  qPrintable(o.app.ui.shown.first().text));
         QCOMPARE(o.inFile("OVDE"), 1);
         QCOMPARE(o.listed(), 2);
-    }
-
-    // Another office PC stops in the middle of saving a cheque (it holds
-    // the cheque saves and has written a row): the server ends its session
-    // once it has sat inside the transaction for the set time, so this PC
-    // saves its cheque; the stopped PC's row is gone, and its next step is
-    // told that the connection was lost.
-    void stoppedPcFreesTheSaves() {
-        FETCH_SERVER();
-        Office o(true);
-        o.reload();
-        ConnectionSettings stopped = o.app.db.settings();
-        stopped.idleInTransactionTimeoutMs = 1000;
-        Database other(stopped);
-        other.lockForUpdate(ChequesStore::kSaveLock);
-        {
-            Query q(other);
-            q.add(o.peerCheque("TAMO"));
-            q.exec();
-        }
-        QVERIFY(other.hasUncommittedWrites());
-        const auto heldLocks = [&] {
-            return PgServer::query(o.app.db.settings(),
-                                   "select count(*) from pg_locks where locktype = 'advisory'")
-                .first()
-                .first()
-                .toInt();
-        };
-        QCOMPARE(heldLocks(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(heldLocks() == 0, 30000);
-
-        bool accepted = false;
-        o.app.ui.answerDialog([&](QDialog& d) {
-            fill(d, o.bank, "OVDE");
-            d.findChild<QPushButton*>("okButton")->click();
-            accepted = d.result() == QDialog::Accepted;
-        });
-        o.button("addChequeButton")->click();
-        QVERIFY(accepted);
-        QVERIFY2(o.app.ui.shown.isEmpty(), qPrintable(o.app.ui.texts().join(" | ")));
-        QCOMPARE(o.inFile("OVDE"), 1);
-        QCOMPARE(o.inFile("TAMO"), 0);
-        try {
-            Query q(other);
-            q.add("select count(*) from cekovi");
-            q.open();
-            QFAIL("the stopped PC's session must be gone");
-        } catch (const DbError& e) {
-            QVERIFY2(e.isConnectionLost(), qPrintable(e.message()));
-        }
-        QCOMPARE(o.inFile("TAMO"), 0);
     }
 };
 

@@ -7,9 +7,9 @@
 #include "ProgramRun.h"
 #include "Query.h"
 #include "ReportTemplates.h"
+#include "SpecsStore.h"
 #include "TestDb.h"
 #include "TestMain.h"
-#include "WingsTransfer.h"
 
 #include "taliro_version.h"
 
@@ -535,8 +535,8 @@ private slots:
         QVERIFY(!ids.empty());
         Database db;
         reg.open(db);
-        Query q(db);
-        const QByteArray expected = wings::transferTextOf(q, ids);
+        SpecsStore store(db);
+        const QByteArray expected = store.wingsTransfer(ids);
         QVERIFY(expected.size() > 0);
         QCOMPARE(pasted.size(), expected.size());
         QCOMPARE(pasted, expected);

@@ -2,7 +2,7 @@
 #include "Golden.h"
 #include "LocaleGuard.h"
 #include "PgServer.h"
-#include "Query.h"
+#include "SpecsStore.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "WingsTransfer.h"
@@ -64,7 +64,7 @@ QString potLine(double amount) {
 class TstWings : public QObject {
     Q_OBJECT
 private slots:
-    // The selected specifications' cheques, read through the query, give
+    // The selected specifications' cheques, read by the store, give
     // exactly the golden text: 5 blocks, 280 lines, each ended by CR LF.
     void twoSpecificationsMatchTheGoldenFile_data() { addEngineRows(); }
     void twoSpecificationsMatchTheGoldenFile() {
@@ -72,15 +72,15 @@ private slots:
         TwoSpecs s(server);
         Database db;
         s.t.open(db);
-        Query query(db);
-        const QByteArray bytes = wings::transferTextOf(query, {s.first, s.second});
+        SpecsStore store(db);
+        const QByteArray bytes = store.wingsTransfer({s.first, s.second});
         QCOMPARE(bytes.count("\r\n"), 280);
         QCOMPARE(bytes.count('\n'), 280);
         QCOMPARE(bytes.count('\r'), 280);
         QVERIFY(bytes.startsWith("doc=PAR\r\ndoc=PAR\r\n"));
         QVERIFY(bytes.endsWith("\r\nends\r\n"));
         COMPARE_GOLDEN(bytes, "export/golden/two-specifications.txt");
-        QVERIFY(!query.isOpen());
+        QVERIFY(!TestDb::statementRunning(db));
     }
 
     // The same text in the file's order on both engines: the specifications
@@ -93,8 +93,8 @@ private slots:
         s.t.exec("update cekovi set iznos=iznos where id=(select min(id) from cekovi)");
         Database db;
         s.t.open(db);
-        Query query(db);
-        COMPARE_GOLDEN(wings::transferTextOf(query, {s.second, s.first}),
+        SpecsStore store(db);
+        COMPARE_GOLDEN(store.wingsTransfer({s.second, s.first}),
                        "export/golden/two-specifications.txt");
     }
 
@@ -103,10 +103,10 @@ private slots:
         s.t.exec("insert into specifikacije (br,id_firme) values (9,1)");
         const int empty = int(s.t.lastId());
         Database db(s.t.path());
-        Query query(db);
-        QCOMPARE(wings::transferTextOf(query, {}), QByteArray());
+        SpecsStore store(db);
+        QCOMPARE(store.wingsTransfer({}), QByteArray());
         // A specification without cheques adds no block.
-        QCOMPARE(wings::transferTextOf(query, {empty}), QByteArray());
+        QCOMPARE(store.wingsTransfer({empty}), QByteArray());
     }
 
     // Each cheque carries its own unit's partner, also when units alternate
@@ -127,9 +127,8 @@ private slots:
                        .arg(u)
                        .arg(spec));
         Database db(t.path());
-        Query query(db);
-        const QStringList lines =
-            QString::fromUtf8(wings::transferTextOf(query, {spec})).split("\r\n");
+        SpecsStore store(db);
+        const QStringList lines = QString::fromUtf8(store.wingsTransfer({spec})).split("\r\n");
         QStringList partners;
         for (qsizetype i = 3; i < lines.size(); i += 56)
             partners << lines[i];
@@ -193,10 +192,10 @@ private slots:
         QFETCH(QLocale, locale);
         TwoSpecs s;
         Database db(s.t.path());
-        Query query(db);
+        SpecsStore store(db);
         const LocaleGuard scope(locale);
         QCOMPARE(QLocale().decimalPoint(), locale.decimalPoint());
-        COMPARE_GOLDEN(wings::transferTextOf(query, {s.first, s.second}),
+        COMPARE_GOLDEN(store.wingsTransfer({s.first, s.second}),
                        "export/golden/two-specifications.txt");
         QCOMPARE(potLine(1234.5), QStringLiteral("pot=1234.50"));
     }

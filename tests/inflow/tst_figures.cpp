@@ -433,7 +433,7 @@ private slots:
                                 t.run.cheques.list(c.chequesOf(bar));
                             qint64 para = 0;
                             for (const ChequeRow& r : rows)
-                                para += std::llround(r.cek.iznos * 100.0);
+                                para += r.cek.iznos.para();
                             QVERIFY2(int(rows.size()) == cell.count && para == cell.para,
                                      qPrintable(c.barText(bar) +
                                                 QStringLiteral(": the register lists %1, %2")

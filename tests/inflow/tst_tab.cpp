@@ -7,6 +7,8 @@
 #include "LocaleGuard.h"
 #include "MainWindow.h"
 #include "OptionsTab.h"
+#include "ProgramWindow.h"
+#include "RecordingRawPrinter.h"
 #include "TestApp.h"
 #include "TestMain.h"
 
@@ -484,9 +486,11 @@ private slots:
         FixedClock clock(kToday);
         ListPrinters printers;
         RecordingShell shell;
-        MainWindow w({ui, clock, printers, shell, db.dir()});
+        RecordingRawPrinter rawPrinter;
+        ProgramWindow program(ui, clock, printers, rawPrinter, shell, db.dir());
+        QVERIFY(program.started());
+        MainWindow& w = *program.window;
         w.setStartupNotices(false);
-        QVERIFY(w.started());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTRY_VERIFY(w.optionsTab()->printersLoaded());
@@ -530,7 +534,7 @@ private slots:
         // The panel shows the whole filter but the dates of specifications:
         // its own next load lists the same cheques, or for deposited ones
         // every realised cheque of the bank or unit besides.
-        cheques->applyFilter();
+        cheques->chequeRegister().applyFilter();
         QStringList again;
         for (int r = 0; r < cheques->listModel().rowCount(); ++r)
             again << cheques->listModel().text(r, 1);
@@ -550,9 +554,12 @@ private slots:
         FixedClock clock(kToday);
         ListPrinters printers;
         RecordingShell shell;
+        RecordingRawPrinter rawPrinter;
         int index = -1;
         {
-            MainWindow w({ui, clock, printers, shell, db.dir()});
+            ProgramWindow first(ui, clock, printers, rawPrinter, shell, db.dir());
+            QVERIFY(first.started());
+            MainWindow& w = *first.window;
             w.setStartupNotices(false);
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -560,7 +567,9 @@ private slots:
             w.pages()->setCurrentWidget(page);
             index = w.pages()->indexOf(page);
         }
-        MainWindow w({ui, clock, printers, shell, db.dir()});
+        ProgramWindow next(ui, clock, printers, rawPrinter, shell, db.dir());
+        QVERIFY(next.started());
+        MainWindow& w = *next.window;
         w.setStartupNotices(false);
         QCOMPARE(w.pages()->currentIndex(), index);
         w.show();

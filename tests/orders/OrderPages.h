@@ -51,7 +51,7 @@ inline OrderRow row(int id, const char* br, const char* trasat, const char* bmes
     r.mesto = QString::fromUtf8(mesto);
     r.br_rn = QString::fromUtf8(brRn);
     r.oznaka = QStringLiteral("C1");
-    r.vrednost = vrednost;
+    r.vrednost = Money::fromDinars(vrednost);
     r.datum = datum;
     r.dospece = dospece;
     r.pm_banka = QStringLiteral("Prijemna banka");

@@ -275,7 +275,7 @@ private slots:
         QFETCH(QString, amount);
         const LocaleGuard scope(locale);
         OrderRow row = defaultRows().front();
-        row.vrednost = value;
+        row.vrednost = Money::fromDinars(value);
         const MatrixOrder o = matrixOrder(row, defaultOptions());
         QCOMPARE(o.amount, amount);
         QVERIFY(orderPage(o).contains("RSD     =" + amount.toLatin1() + "\n"));

@@ -18,6 +18,7 @@
 #include "RawPrinter.h"
 #include "RecordingRawPrinter.h"
 #include "Report.h"
+#include "SpecDocumentsStore.h"
 #include "TestMain.h"
 #include "WaitWindow.h"
 
@@ -30,11 +31,12 @@
 #include <memory>
 #include <sqlite3.h>
 
-// The fixture's register (on the file or on the server) and the program's
-// connection to it.
+// The fixture's register (on the file or on the server), the program's
+// connection to it and the store that reads the orders.
 struct OrderRegister {
     DocumentDb data;
     Database database;
+    SpecDocumentsStore store{database};
     explicit OrderRegister(bool server) : data(server) { data.db.open(database); }
 };
 
@@ -71,11 +73,12 @@ class TstPaymentOrders : public QObject {
     }
     const DocumentDb& data() const { return register_->data; }
     Database& database() { return register_->database; }
+    SpecDocumentsStore& store() { return register_->store; }
 
     PaymentOrderOutcome print(const SpecSelection& s, const PaymentOrderOptions& o,
                               RawPrinter* raw = nullptr) {
-        PaymentOrderContext c{ui_,        printers_,   clock_, data().db.dir(),
-                              database(), mainReport_, wait_,  raw ? *raw : rawPrinter_};
+        PaymentOrderContext c{ui_,     printers_,   clock_, data().db.dir(),
+                              store(), mainReport_, wait_,  raw ? *raw : rawPrinter_};
         return printPaymentOrders(c, s, o);
     }
 
@@ -120,7 +123,7 @@ class TstPaymentOrders : public QObject {
         r.id_prijemno = data().postanska;
         r.datum = datum;
         r.dospece = datum.addDays(4);
-        r.vrednost = data().chequesOf(spec);
+        r.vrednost = Money::fromDinars(data().chequesOf(spec));
         r.firma = QStringLiteral("Alfa d.o.o.");
         r.oznaka = QStringLiteral("C1");
         r.fadresa = QStringLiteral("Kneza Miloša 12");
@@ -485,9 +488,10 @@ private slots:
         broken.db.exec("ALTER TABLE banke RENAME TO banke_x");
         Database database;
         broken.db.open(database);
+        SpecDocumentsStore store(database);
         RecordingRawPrinter recorder;
-        PaymentOrderContext c{ui_,      printers_,   clock_, broken.db.dir(),
-                              database, mainReport_, wait_,  recorder};
+        PaymentOrderContext c{ui_,   printers_,   clock_, broken.db.dir(),
+                              store, mainReport_, wait_,  recorder};
         SpecSelection s = alfa2025({broken.s1});
         QVERIFY_THROWS_EXCEPTION(DbError, printPaymentOrders(c, s, matrixOptions(matrix_)));
         QVERIFY(!statementRunning(database));

@@ -1,7 +1,7 @@
-#include "SpecFixture.h"
-#include "TestMain.h"
-#include "SpecCreation.h"
 #include "Query.h"
+#include "RegisterFixture.h"
+#include "SpecCreation.h"
+#include "TestMain.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -12,33 +12,32 @@ namespace {
 
 // One firm whose unrealised cheques fall due in March at several drawee
 // banks, so that a run writes several specifications.
-struct ManyGroups : SpecFixture {
+struct ManyGroups : RegisterFixture {
     int firm = 0, receiving = 0;
     explicit ManyGroups(int banks, int chequesPerBank) {
-        firm = app.db.addFirm("Alfa");
-        const int unit = app.db.addUnit(firm, "Centar", "P1");
-        receiving = app.db.addBank("Prijemna");
-        app.db.exec(QStringLiteral(
-                        "with recursive n(i) as (select 1 union all select i+1 from n where i<%1) "
-                        "insert into banke (naziv,mesto,br_rn) select 'Banka '||i,'Beograd','' "
-                        "from n")
-                        .arg(banks));
-        app.db.exec(
-            QStringLiteral(
-                "with recursive n(i) as (select 0 union all select i+1 from n where i<%1) "
-                "insert into cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,"
-                "d_dospeca,ser_br,br_rn) select %2,%3,%4+(i % %5),100+i*0.25,%6,%7+(i % 20),"
-                "'S'||i,'' from n")
-                .arg(banks * chequesPerBank - 1)
-                .arg(firm)
-                .arg(unit)
-                .arg(receiving + 1)
-                .arg(banks)
-                .arg(julian("2025-01-05"), julian("2025-03-02")));
+        firm = db.addFirm("Alfa");
+        const int unit = db.addUnit(firm, "Centar", "P1");
+        receiving = db.addBank("Prijemna");
+        db.exec(QStringLiteral(
+                    "with recursive n(i) as (select 1 union all select i+1 from n where i<%1) "
+                    "insert into banke (naziv,mesto,br_rn) select 'Banka '||i,'Beograd','' "
+                    "from n")
+                    .arg(banks));
+        db.exec(QStringLiteral(
+                    "with recursive n(i) as (select 0 union all select i+1 from n where i<%1) "
+                    "insert into cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,"
+                    "d_dospeca,ser_br,br_rn) select %2,%3,%4+(i % %5),100+i*0.25,%6,%7+(i % 20),"
+                    "'S'||i,'' from n")
+                    .arg(banks * chequesPerBank - 1)
+                    .arg(firm)
+                    .arg(unit)
+                    .arg(receiving + 1)
+                    .arg(banks)
+                    .arg(julian("2025-01-05"), julian("2025-03-02")));
     }
     // What the run may change, as one fingerprint.
     QVariantList state() const {
-        return app.db
+        return db
             .rows("select (select count(*) from specifikacije),"
                   "(select count(*) from cekovi where realizovano<>0 or id_spec is not "
                   "null or d_realizacije is not null),"
@@ -76,35 +75,31 @@ private slots:
     void failureInTheMiddle() {
         QFETCH(QString, trigger);
         ManyGroups f(4, 3);
-        f.app.db.exec(trigger);
+        f.db.exec(trigger);
         const QVariantList before = f.state();
-        f.tab->activate();
-        const int shownBefore = f.tab->specModel().rowCount();
-        f.app.ui.answerDialog([&](QDialog& d) {
-            d.findChild<FilterBox*>("firmBox")->selectById(f.firm);
-            d.findChild<FilterBox*>("receivingBankBox")->selectById(f.receiving);
-            d.findChild<QDateEdit*>("dueFromEdit")->setDate(QDate(2025, 3, 1));
-            d.findChild<QDateEdit*>("dueToEdit")->setDate(QDate(2025, 3, 31));
-            d.findChild<QPushButton*>("okButton")->click();
-        });
-        f.button("createSpecificationsButton")->click();
-        QCOMPARE(f.app.ui.texts(), QStringList{"disk je pun"});
-        QCOMPARE(f.app.ui.shown[0].kind, QStringLiteral("failure"));
+        f.open();
+        const int shownBefore = f.reg.specModel().rowCount();
+        // OK on the dialog's own dates for the rest, then closed.
+        f.prompt.answerChoice({f.firm, f.receiving, QDate(2025, 3, 1), QDate(2025, 3, 31),
+                               QDate(2025, 3, 15), QDate(2025, 3, 16)});
+        f.act([&] { f.reg.createSpecifications(); });
+        QCOMPARE(f.ui.texts(), QStringList{"disk je pun"});
+        QCOMPARE(f.ui.shown[0].kind, QStringLiteral("failure"));
         QCOMPARE(f.state(), before);
-        QCOMPARE(f.tab->specModel().rowCount(), shownBefore);
+        QCOMPARE(f.reg.specModel().rowCount(), shownBefore);
 
         // The next run commits; nothing of the failed one comes with it.
         f.release();
-        f.app.db.exec("drop trigger fail");
+        f.db.exec("drop trigger fail");
         specs::CreationInput in;
         in.firm = f.firm;
         in.receivingBank = f.receiving;
         in.dueFrom = QDate(2025, 3, 1);
         in.dueTo = QDate(2025, 3, 31);
         in.created = in.orderDue = QDate(2025, 3, 20);
-        const auto made = specs::createSpecifications(f.app.database, in);
+        const auto made = specs::createSpecifications(f.run.database, in);
         QCOMPARE(made.size(), size_t(4));
-        const auto numbers = f.app.db.rows("select br from specifikacije order by br");
+        const auto numbers = f.db.rows("select br from specifikacije order by br");
         QCOMPARE(numbers.size(), 4);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(numbers[i][0].toInt(), i + 1);
@@ -123,29 +118,29 @@ private slots:
         ManyGroups f(120, 60);
         const QVariantList before = f.state();
         QCOMPARE(before[0].toInt(), 0);
-        const QByteArray hashBefore = fileHash(f.app.db.path());
+        const QByteArray hashBefore = fileHash(f.db.path());
 
         QProcess helper;
         helper.start(QStringLiteral(SPEC_RUN_HELPER),
-                     {f.app.db.path(), QString::number(f.firm), QStringLiteral("80")});
+                     {f.db.path(), QString::number(f.firm), QStringLiteral("80")});
         QVERIFY(helper.waitForFinished(120000));
         const QByteArray out = helper.readAllStandardOutput();
         QCOMPARE(helper.exitStatus(), QProcess::CrashExit);
         QVERIFY2(out.startsWith("started") && !out.contains("finished"), out.constData());
         // The run had written into the file and left its journal behind.
-        QVERIFY(QFile::exists(f.app.db.path() + "-journal"));
-        QVERIFY(fileHash(f.app.db.path()) != hashBefore);
+        QVERIFY(QFile::exists(f.db.path() + "-journal"));
+        QVERIFY(fileHash(f.db.path()) != hashBefore);
 
         // The next start: its first statement finds the journal and restores
         // the file.
-        Query q(f.app.database);
+        Query q(f.run.database);
         q.add("select count(*) as n from specifikacije");
         q.open();
         QCOMPARE(q.asInt("n"), 0);
         q.close();
-        QVERIFY(!QFile::exists(f.app.db.path() + "-journal"));
+        QVERIFY(!QFile::exists(f.db.path() + "-journal"));
         QCOMPARE(f.state(), before);
-        QCOMPARE(f.app.db.scalar("pragma integrity_check").toString(), QStringLiteral("ok"));
+        QCOMPARE(f.db.scalar("pragma integrity_check").toString(), QStringLiteral("ok"));
 
         // The recovered file takes a whole run.
         specs::CreationInput in;
@@ -154,7 +149,7 @@ private slots:
         in.dueFrom = QDate(2025, 1, 1);
         in.dueTo = QDate(2025, 12, 31);
         in.created = in.orderDue = QDate(2025, 3, 20);
-        QCOMPARE(specs::createSpecifications(f.app.database, in).size(), size_t(120));
+        QCOMPARE(specs::createSpecifications(f.run.database, in).size(), size_t(120));
         QCOMPARE(f.count("select count(*) from cekovi where realizovano=false"), 0);
 #endif
     }

@@ -1,5 +1,3 @@
-#include "DbError.h"
-#include "SpecCreation.h"
 #include "SpecFixture.h"
 #include "TestMain.h"
 
@@ -10,6 +8,9 @@
 #include <QListWidget>
 #include <QTest>
 
+// What the creation dialog adds to the register's run (tested in
+// tst_creation_core.cpp): its presets, its own checks, its pickers, the
+// count of cheques left out, and the choice it hands to the run.
 namespace {
 
 const QString kNothingDue =
@@ -56,308 +57,53 @@ struct Creation : SpecFixture {
         return {
             firm, nbs, day("2025-03-01"), day("2025-03-31"), day("2025-04-01"), day("2025-04-02")};
     }
-    // (br, id_trasata, vrednost) of a firm's specifications, by number.
-    QList<QVariantList> specsOf(int firm) const {
-        return app.db.rows(QStringLiteral("select br,id_trasata,vrednost from specifikacije "
-                                          "where id_firme=%1 order by br")
-                               .arg(firm));
-    }
-    // The due date the register holds for a cheque.
-    QDate dueOf(int cheque) const {
-        return julian::fromNumber(
-            app.db.scalar(QStringLiteral("select d_dospeca from cekovi where id=%1").arg(cheque))
-                .toDouble());
-    }
-    // The row of a cheque in the list of the selected specification's cheques.
-    int chequeRow(int cheque) const {
-        const auto& m = tab->chequeModel();
-        for (int r = 0; r < m.rowCount(); ++r)
-            if (m.row(r).cek.id == cheque)
-                return r;
-        return -1;
-    }
-    // Selected, confirmed and taken out of their specification in the tab.
-    void takeOut(int cheque) {
-        specChequeList()->selectOnly(chequeRow(cheque));
-        app.ui.answerYes();
-        button("takeOutChequesButton")->click();
-    }
-    void deleteFirstSpecification() {
-        specList()->selectOnly(0);
-        app.ui.answerYes();
-        button("deleteSpecificationsButton")->click();
-    }
-    // The "-pre-kreiranja" copies in the folder of backups.
-    int copiesBeforeRuns() const { return app.backup.beforeCreationFiles().size(); }
-    // Every specification's value is the sum of its cheques.
-    bool valuesMatchCheques() const {
-        return count("select count(*) from specifikacije S where abs(S.vrednost-(select "
-                     "coalesce(sum(iznos),0) from cekovi where id_spec=S.id))>0.0001") == 0;
-    }
 };
-
-QList<int> column(const QList<QVariantList>& rows, int c) {
-    QList<int> out;
-    for (const auto& r : rows)
-        out << r[c].toInt();
-    return out;
-}
 
 } // namespace
 
 class TstSpecCreation : public QObject {
     Q_OBJECT
 private slots:
-    // A firm's first run numbers 1, 2, 3; later runs continue after its
-    // highest number whatever the dates; each firm has its own series.
-    void numbering_data() { addEngineRows(); }
-    void numbering() {
-        FETCH_ENGINE(server);
-        Creation f(server);
-        for (int bank : {f.intesa, f.komercijalna, f.otp})
-            f.cheque(f.alfa, f.u1, bank, 100, "2025-03-10");
-        f.addSpec(2, f.beta, f.intesa, f.nbs, "2024-01-01", 0);
-        f.addSpec(7, f.beta, f.intesa, f.nbs, "2023-01-01", 0);
-        f.cheque(f.beta, -1, f.otp, 10, "2025-03-05");
-        f.cheque(f.beta, -1, f.intesa, 20, "2025-03-06");
-        f.tab->activate();
-
-        f.create(f.march(f.alfa));
-        QCOMPARE(column(f.specsOf(f.alfa), 0), (QList<int>{1, 2, 3}));
-        QCOMPARE(f.app.ui.texts("information"), QStringList{kDone});
-        f.create(f.march(f.beta));
-        QCOMPARE(column(f.specsOf(f.beta), 0), (QList<int>{2, 7, 8, 9}));
-
-        f.release();
-        f.cheque(f.alfa, f.u2, f.otp, 50, "2024-06-01");
-        f.create({f.alfa, f.nbs, f.day("2024-06-01"), f.day("2024-06-01"), f.day("2024-06-02"),
-                  f.day("2024-06-03")});
-        QCOMPARE(column(f.specsOf(f.alfa), 0), (QList<int>{1, 2, 3, 4}));
-        QVERIFY(f.valuesMatchCheques());
-        QVERIFY(f.app.ui.unexpected.isEmpty());
-    }
-
-    // Two office PCs on one server create a firm's specifications: the
-    // second run waits for the first one's numbers (and is told to try again
-    // while it runs); the runs of other firms go on.
-    void numbersOfAFirmOneRunAtATime() {
-        FETCH_SERVER();
-        Creation f(true);
-        f.cheque(f.alfa, f.u1, f.intesa, 100, "2025-03-10");
-        Database other;
-        f.app.db.open(other);
-        other.lockForUpdate(specs::kNumbersLock, f.alfa);
-        const Run r = f.march(f.alfa);
-        const specs::CreationInput in{r.firm, r.bank, r.from, r.to, r.created, r.due};
-        try {
-            specs::createSpecifications(f.app.database, in);
-            QFAIL("the run must wait for the other PC's numbers of the firm");
-        } catch (const DbError& e) {
-            QVERIFY2(e.isConflict(), qPrintable(e.message()));
-        }
-        f.app.database.rollback();
-        QCOMPARE(f.count("select count(*) from specifikacije"), 0);
-        other.rollback();
-        QCOMPARE(specs::createSpecifications(f.app.database, in).size(), size_t(1));
-        QCOMPARE(column(f.specsOf(f.alfa), 0), QList<int>{1});
-    }
-
-    // The groups are numbered in the order the file gives them, by bank and
-    // then unit, a missing one (NULL) first, on both engines.
-    void numbersInTheOrderOfTheGroups_data() {
-        QTest::addColumn<bool>("server");
-        QTest::addColumn<bool>("byBank");
-        QTest::addColumn<QStringList>("groups"); // "bank/unit" of numbers 1, 2, ...
-        for (bool server : kEngines) {
-            engineRow("by bank", server) << true << QStringList{"-", "intesa", "otp"};
-            engineRow("by bank and unit", server)
-                << false
-                << QStringList{"-/-", "intesa/-", "intesa/u1", "intesa/u3", "otp/u1", "otp/u2"};
-        }
-    }
-    void numbersInTheOrderOfTheGroups() {
-        FETCH_ENGINE(server);
-        QFETCH(bool, byBank);
-        QFETCH(QStringList, groups);
-        Creation f(server);
-        const auto add = [&](const QString& bank, const QString& unit, double amount) {
-            f.app.db.exec(QStringLiteral("insert into cekovi (id_firme,id_radnje,id_banke,iznos,"
-                                         "d_prijema,d_dospeca) values (%1,%2,%3,%4,%5,%5)")
-                              .arg(f.alfa)
-                              .arg(unit, bank)
-                              .arg(amount)
-                              .arg(f.julian("2025-03-05")));
-        };
-        const QString intesa = QString::number(f.intesa), otp = QString::number(f.otp),
-                      u1 = QString::number(f.u1), u2 = QString::number(f.u2),
-                      u3 = QString::number(f.u3);
-        add(otp, u2, 1);
-        add(intesa, u3, 2);
-        add(otp, u1, 3);
-        add("NULL", "NULL", 4);
-        add(intesa, u1, 5);
-        add(intesa, "NULL", 6);
-        const Run r = f.march(f.alfa);
-        specs::CreationInput in{r.firm, r.bank, r.from, r.to, r.created, r.due};
-        in.groupByBank = byBank;
-        specs::createSpecifications(f.app.database, in);
-        f.release();
-        const QHash<QString, QString> banks{
-            {"", "-"}, {"0", "-"}, {intesa, "intesa"}, {otp, "otp"}};
-        const QHash<QString, QString> units{{"", "-"}, {u1, "u1"}, {u2, "u2"}, {u3, "u3"}};
-        QStringList got;
-        for (const auto& row :
-             f.app.db.rows("select S.id_trasata,(select min(id_radnje) from cekovi where "
-                           "id_spec=S.id) from specifikacije S order by S.br")) {
-            QString group = banks.value(row[0].toString());
-            if (!byBank)
-                group += "/" + units.value(row[1].toString());
-            got << group;
-        }
-        QCOMPARE(got, groups);
-    }
-
-    // By drawee bank only, or by drawee bank and unit.
-    void grouping_data() {
-        QTest::addColumn<bool>("server");
-        QTest::addColumn<bool>("byBank");
-        QTest::addColumn<QList<double>>("values");
-        for (bool server : kEngines) {
-            engineRow("by bank", server) << true << QList<double>{600.75};
-            engineRow("by bank and unit", server) << false << QList<double>{100, 200.25, 300.5};
-        }
-    }
-    void grouping() {
-        FETCH_ENGINE(server);
-        QFETCH(bool, byBank);
-        QFETCH(QList<double>, values);
-        Creation f(server);
-        f.app.options.grupisanjeSpec = byBank;
-        f.cheque(f.alfa, f.u1, f.intesa, 100, "2025-03-02");
-        f.cheque(f.alfa, f.u2, f.intesa, 200.25, "2025-03-03");
-        f.cheque(f.alfa, f.u3, f.intesa, 300.5, "2025-03-04");
-        f.tab->activate();
-        f.create(f.march(f.alfa));
-        QList<double> got;
-        for (const auto& r : f.app.db.rows("select vrednost from specifikacije order by vrednost"))
-            got << r[0].toDouble();
-        QCOMPARE(got, values);
-        QCOMPARE(column(f.specsOf(f.alfa), 1), QList<int>(values.size(), f.intesa));
-        QCOMPARE(f.count("select count(*) from cekovi where realizovano=false"), 0);
-        QVERIFY(f.valuesMatchCheques());
-        if (!byBank) // one unit per specification
-            QCOMPARE(f.count("select count(distinct id_radnje) from cekovi group by id_spec "
-                             "order by 1 desc limit 1"),
-                     1);
-    }
-
-    void amountsWithFractions() {
+    // The dialog's choice is the run's: the firm, the receiving bank, the
+    // cheques of the due range, the creation date and the order's due date;
+    // the register then shows the firm's specifications of those dates, the
+    // drawee filter as it was.
+    void aRunFromTheDialog() {
         Creation f;
-        f.cheque(f.alfa, f.u1, f.intesa, 1200.50, "2025-03-02");
-        f.cheque(f.alfa, f.u2, f.intesa, 799.25, "2025-03-03");
-        f.tab->activate();
-        f.create(f.march(f.alfa));
-        QCOMPARE(f.app.db.scalar("select vrednost from specifikacije").toDouble(), 1999.75);
-        QCOMPARE(f.tab->specModel().rowCount(), 1);
-        QCOMPARE(f.tab->specModel().index(0, 6).data().toString(), QStringLiteral("1,999.75"));
-    }
-
-    // Both ends of the range count; realised cheques, cheques outside the
-    // range and other firms' cheques are neither summed nor changed.
-    void onlyDueUnrealisedChequesOfTheFirm() {
-        Creation f;
-        const int first = f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-01");
-        const int last = f.cheque(f.alfa, f.u2, f.intesa, 20, "2025-03-31");
-        const int before = f.cheque(f.alfa, f.u1, f.intesa, 400, "2025-02-28");
-        const int after = f.cheque(f.alfa, f.u1, f.intesa, 800, "2025-04-01");
-        const int other = f.cheque(f.beta, -1, f.intesa, 1600, "2025-03-10");
-        const int old = f.addSpec(1, f.alfa, f.intesa, f.nbs, "2025-02-01", 3200);
-        const int realised = f.addRealised(old, f.alfa, f.u1, f.intesa, 3200, "R1");
-        f.app.db.exec(QStringLiteral("update cekovi set d_dospeca=%1 where id=%2")
-                          .arg(f.julian("2025-03-15"))
-                          .arg(realised));
-        const auto untouched = [&] {
-            return f.app.db.rows(QStringLiteral("select * from cekovi where id in (%1,%2,%3,%4) "
-                                                "order by id")
-                                     .arg(before)
-                                     .arg(after)
-                                     .arg(other)
-                                     .arg(realised));
-        };
-        const auto was = untouched();
-        f.tab->activate();
-        f.create(f.march(f.alfa));
-        QCOMPARE(untouched(), was);
-        const auto made = f.app.db.rows("select id,br,vrednost from specifikacije where id<>" +
-                                        QString::number(old));
-        QCOMPARE(made.size(), 1);
-        QCOMPARE(made[0][1].toInt(), 2);
-        QCOMPARE(made[0][2].toDouble(), 30.0);
-        QCOMPARE(f.count(QStringLiteral("select count(*) from cekovi where id_spec=%1 and "
-                                        "realizovano=true and id in (%2,%3)")
-                             .arg(made[0][0].toInt())
-                             .arg(first)
-                             .arg(last)),
-                 2);
-    }
-
-    // The specification carries the dialog's dates; the cheques are realised
-    // on the order's due date, and their due date follows it only with the
-    // correction option.
-    void datesWritten_data() {
-        QTest::addColumn<bool>("correct");
-        QTest::newRow("KorekcijaDRealizacije on") << true;
-        QTest::newRow("KorekcijaDRealizacije off") << false;
-    }
-    void datesWritten() {
-        QFETCH(bool, correct);
-        Creation f;
-        f.app.options.korekcijaDRealizacije = correct;
         const int c = f.cheque(f.alfa, f.u1, f.otp, 10, "2025-03-07");
+        f.cheque(f.alfa, f.u1, f.intesa, 20, "2025-04-07"); // after the range
+        f.app.options.remembered.specFirm = f.beta;
         f.tab->activate();
+        QTest::keyClick(f.box("draweeFilter"), Qt::Key_Down); // the first bank, Intesa
+        QTest::keyClick(f.box("draweeFilter"), Qt::Key_Down); // Komercijalna
+        QTest::keyClick(f.box("draweeFilter"), Qt::Key_Down); // OTP
+        QCOMPARE(f.box("draweeFilter")->selectedId(), f.otp);
         Run r = f.march(f.alfa);
         r.bank = f.komercijalna;
         f.create(r);
-        const auto spec = f.app.db.rows("select id,id_trasata,id_firme,id_prijemno,datum,dospece "
-                                        "from specifikacije");
+        QCOMPARE(f.app.ui.texts(), QStringList{kDone});
+        const auto spec = f.app.db.rows("select id,id_trasata,id_firme,id_prijemno,datum,dospece,"
+                                        "vrednost from specifikacije");
         QCOMPARE(spec.size(), 1);
         QCOMPARE(spec[0][1].toInt(), f.otp);
         QCOMPARE(spec[0][2].toInt(), f.alfa);
         QCOMPARE(spec[0][3].toInt(), f.komercijalna);
         QCOMPARE(spec[0][4].toDouble(), julian::fromDate(r.created));
         QCOMPARE(spec[0][5].toDouble(), julian::fromDate(r.due));
-        const auto cek = f.app.db.rows(
-            QStringLiteral("select id_spec,realizovano,d_realizacije,d_dospeca from cekovi where "
-                           "id=%1")
-                .arg(c));
-        QCOMPARE(cek[0][0].toInt(), spec[0][0].toInt());
-        QCOMPARE(cek[0][1].toInt(), 1);
-        QCOMPARE(cek[0][2].toDouble(), julian::fromDate(r.due));
-        QCOMPARE(cek[0][3].toDouble(), julian::fromDate(correct ? r.due : f.day("2025-03-07")));
-    }
-
-    // After a run the register shows the firm's specifications from the
-    // creation date to the order's due date; the other filters stay.
-    void registerAfterTheRun() {
-        Creation f;
-        f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-07");
-        f.cheque(f.alfa, f.u1, f.otp, 20, "2025-03-08");
-        f.addSpec(1, f.beta, f.intesa, f.nbs, "2025-04-01", 5);
-        f.app.options.remembered.specFirm = f.beta;
-        f.tab->activate();
-        f.box("draweeFilter")->selectById(f.otp);
-        f.create(f.march(f.alfa));
+        QCOMPARE(spec[0][6].toDouble(), 10.0);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cekovi where id=%1 and id_spec=%2")
+                             .arg(c)
+                             .arg(spec[0][0].toInt())),
+                 1);
         QCOMPARE(f.date("dateFromEdit")->date(), f.day("2025-04-01"));
         QCOMPARE(f.date("dateToEdit")->date(), f.day("2025-04-02"));
         QCOMPARE(f.box("firmFilter")->selectedId(), f.alfa);
         QCOMPARE(f.box("draweeFilter")->selectedId(), f.otp);
-        QCOMPARE(f.numbers(), QStringList{"2"}); // only the drawee OTP
-        QCOMPARE(f.app.options.remembered.specFirm, f.alfa);
-        QCOMPARE(f.app.options.remembered.receivingBank, f.nbs);
-        QCOMPARE(f.app.ui.texts(), QStringList{kDone});
+        QCOMPARE(f.numbers(), QStringList{"1"});
     }
 
-    void cancelChangesNothing() {
+    // Closed with Esc after choosing: nothing is written or remembered.
+    void escapeChangesNothing() {
         Creation f;
         f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-07");
         f.app.options.remembered.specFirm = f.beta;
@@ -377,86 +123,6 @@ private slots:
         QVERIFY(f.app.ui.shown.isEmpty());
     }
 
-    // Before the run changes the cheques, the database is copied as it
-    // stands; when no copy can be made the user decides whether the run goes
-    // on.
-    void backupBeforeTheRun_data() {
-        QTest::addColumn<bool>("blocked");
-        QTest::addColumn<bool>("goOn");
-        QTest::newRow("copy made") << false << true;
-        QTest::newRow("no copy, the run goes on") << true << true;
-        QTest::newRow("no copy, the run stops") << true << false;
-    }
-    void backupBeforeTheRun() {
-        QFETCH(bool, blocked);
-        QFETCH(bool, goOn);
-        Creation f;
-        f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-07");
-        const QString folder = QDir(f.app.db.dir()).filePath("backup");
-        if (blocked) {
-            QFile stray(folder);
-            QVERIFY(stray.open(QIODevice::WriteOnly));
-            if (goOn)
-                f.app.ui.answerYes();
-            else
-                f.app.ui.answerNo();
-        }
-        f.tab->activate();
-        f.create(f.march(f.alfa));
-        QVERIFY(f.app.ui.unexpected.isEmpty());
-        QCOMPARE(f.count("select count(*) from specifikacije"), goOn ? 1 : 0);
-        QCOMPARE(f.app.ui.texts("information"), goOn ? QStringList{kDone} : QStringList{});
-        QCOMPARE(f.app.options.remembered.specFirm, f.alfa);
-        if (!blocked) {
-            const QString copy = QDir(folder).filePath("baza-2025-03-15-120000-pre-kreiranja.db");
-            // The copy holds the cheque as it was before the run.
-            QCOMPARE(TestDb::rowsIn(copy, "select count(*) from cekovi where realizovano=false")
-                         .value(0)
-                         .value(0)
-                         .toInt(),
-                     1);
-            QVERIFY(f.app.ui.texts("question").isEmpty());
-            return;
-        }
-        const QStringList questions = f.app.ui.texts("question");
-        QCOMPARE(questions.size(), 1);
-        QVERIFY2(questions[0].startsWith("Rezervna kopija baze nije napravljena (folder "),
-                 qPrintable(questions[0]));
-        QVERIFY2(questions[0].endsWith(").\n\nDa li ipak želite da kreirate specifikacije?"),
-                 qPrintable(questions[0]));
-    }
-
-    // Nothing due: a warning, nothing written, but the choices are remembered.
-    void nothingDue_data() {
-        QTest::addColumn<QString>("firm");
-        QTest::addColumn<QDate>("from");
-        QTest::addColumn<QDate>("to");
-        QTest::newRow("no cheque in the range")
-            << "alfa" << QDate(2025, 5, 1) << QDate(2025, 5, 31);
-        QTest::newRow("from after to") << "alfa" << QDate(2025, 3, 31) << QDate(2025, 3, 1);
-        QTest::newRow("firm <sve>") << "" << QDate(2025, 3, 1) << QDate(2025, 3, 31);
-    }
-    void nothingDue() {
-        QFETCH(QString, firm);
-        QFETCH(QDate, from);
-        QFETCH(QDate, to);
-        Creation f;
-        f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-07");
-        f.tab->activate();
-        const QDate listFrom = f.date("dateFromEdit")->date();
-        Run r = f.march(firm.isEmpty() ? -1 : f.alfa);
-        r.from = from;
-        r.to = to;
-        f.create(r);
-        QCOMPARE(f.app.ui.texts(), QStringList{kNothingDue});
-        QCOMPARE(f.app.ui.shown[0].kind, QStringLiteral("warning"));
-        QCOMPARE(f.count("select count(*) from specifikacije"), 0);
-        QCOMPARE(f.count("select count(*) from cekovi where realizovano=true"), 0);
-        QCOMPARE(f.app.options.remembered.specFirm, r.firm);
-        QCOMPARE(f.app.options.remembered.receivingBank, f.nbs);
-        QCOMPARE(f.date("dateFromEdit")->date(), listFrom);
-    }
-
     // OK needs a real receiving bank; otherwise the dialog stays open with a
     // warning and the focus in the bank box.
     void receivingBankRequired_data() {
@@ -464,6 +130,7 @@ private slots:
         QTest::newRow("<sve>") << 0;
         QTest::newRow("nothing selected") << -1;
     }
+
     void receivingBankRequired() {
         QFETCH(int, index);
         Creation f;
@@ -567,161 +234,6 @@ private slots:
         QCOMPARE(firmIndex, 0);
         QCOMPARE(bankId, f.otp);
         QVERIFY(f.app.ui.unexpected.isEmpty());
-    }
-
-    // Cheques without a unit or a bank (a NULL key) are realised with the
-    // specification that summed them.
-    void groupWithoutKey_data() {
-        QTest::addColumn<bool>("server");
-        QTest::addColumn<bool>("byBank");
-        for (bool server : kEngines) {
-            engineRow("by bank", server) << true;
-            engineRow("by bank and unit", server) << false;
-        }
-    }
-    void groupWithoutKey() {
-        FETCH_ENGINE(server);
-        QFETCH(bool, byBank);
-        Creation f(server);
-        f.app.options.grupisanjeSpec = byBank;
-        f.app.db.exec(QStringLiteral("insert into cekovi (id_firme,id_radnje,id_banke,iznos,"
-                                     "d_prijema,d_dospeca) values (%1,NULL,NULL,70,%2,%2),"
-                                     "(%1,NULL,%3,30,%2,%2)")
-                          .arg(f.alfa)
-                          .arg(f.julian("2025-03-05"))
-                          .arg(f.intesa));
-        f.cheque(f.alfa, f.u1, f.intesa, 5, "2025-03-05");
-        f.tab->activate();
-        f.create(f.march(f.alfa));
-        QCOMPARE(f.count("select count(*) from cekovi where realizovano=false"), 0);
-        QVERIFY(f.valuesMatchCheques());
-        QCOMPARE(f.count("select count(*) from specifikacije"), byBank ? 2 : 3);
-    }
-
-    // With the correction on, the run writes the order's due date into the
-    // cheques and keeps the dates they had; each gets its own back when it
-    // leaves its specification, taken out or with the specification
-    // deleted. A date changed since by other means is the one wanted, and
-    // stays; a date kept by an earlier run is replaced by the run.
-    void dueDatesComeBack_data() { addEngineRows(); }
-    void dueDatesComeBack() {
-        FETCH_ENGINE(server);
-        Creation f(server);
-        QVERIFY(f.app.options.korekcijaDRealizacije);
-        const int c1 = f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-01");
-        const int c2 = f.cheque(f.alfa, f.u1, f.intesa, 20, "2025-03-05");
-        const int c3 = f.cheque(f.alfa, f.u1, f.intesa, 40, "2025-03-07");
-        f.app.db.exec(QStringLiteral("insert into cekovi_izvorno_dospece (id_ceka,d_dospeca) "
-                                     "values (%1,%2)")
-                          .arg(c2)
-                          .arg(f.julian("2020-01-01")));
-        f.tab->activate();
-        f.create(f.march(f.alfa));
-        for (int c : {c1, c2, c3})
-            QCOMPARE(f.dueOf(c), f.day("2025-04-02"));
-        QCOMPARE(f.count("select count(*) from cekovi_izvorno_dospece"), 3);
-        QCOMPARE(f.tab->chequeModel().rowCount(), 3);
-
-        f.takeOut(c1);
-        QCOMPARE(f.tab->chequeModel().rowCount(), 2);
-        QCOMPARE(f.dueOf(c1), f.day("2025-03-01"));
-        QCOMPARE(f.dueOf(c2), f.day("2025-04-02"));
-        QCOMPARE(f.count("select count(*) from cekovi_izvorno_dospece"), 2);
-
-        f.release();
-        f.app.db.exec(QStringLiteral("update cekovi set d_dospeca=%1 where id=%2")
-                          .arg(f.julian("2025-04-10"))
-                          .arg(c3));
-        f.deleteFirstSpecification();
-        QCOMPARE(f.count("select count(*) from specifikacije"), 0);
-        QCOMPARE(f.dueOf(c1), f.day("2025-03-01"));
-        QCOMPARE(f.dueOf(c2), f.day("2025-03-05"));
-        QCOMPARE(f.dueOf(c3), f.day("2025-04-10"));
-        QCOMPARE(f.count("select count(*) from cekovi_izvorno_dospece"), 0);
-        QCOMPARE(f.count("select count(*) from cekovi where realizovano=true"), 0);
-        QVERIFY(f.app.ui.unexpected.isEmpty());
-    }
-
-    // A register that lacks the table of kept due dates and cannot gain it
-    // (on the file: the index cannot be made, and the table made before it
-    // in the same transaction goes too; on a server: a user without the
-    // right to create tables) works as before: the due dates are not kept,
-    // and the first run with the correction says why, once.
-    void withoutTheTableAsBefore_data() { addEngineRows(); }
-    void withoutTheTableAsBefore() {
-        FETCH_ENGINE(server);
-        Creation f(server);
-        f.release();
-        f.app.database.releaseIdle();
-        f.app.db.exec("drop table cekovi_izvorno_dospece");
-        if (server) {
-            f.app.db.exec("do $$ begin if not exists (select from pg_roles where rolname = "
-                          "'taliro_kasir') then create role taliro_kasir login; end if; end $$;"
-                          "grant select,insert,update,delete on all tables in schema public to "
-                          "taliro_kasir; grant usage on all sequences in schema public to "
-                          "taliro_kasir");
-            ConnectionSettings cashier = f.app.db.settings();
-            cashier.user = QStringLiteral("taliro_kasir");
-            f.app.database.openServer(cashier);
-        } else {
-            f.app.db.exec("create index cekovi_izvorno_dospece_cek on cekovi (id_spec)");
-        }
-        f.app.session.addMissingTables();
-        const QString why = f.app.session.registerTables().whyMissing("cekovi_izvorno_dospece");
-        QVERIFY2(why.startsWith("Tabela cekovi_izvorno_dospece ne može da se doda u registar ("),
-                 qPrintable(why));
-        if (server)
-            QVERIFY2(why.contains("korisnik baze nema pravo da pravi tabele; "), qPrintable(why));
-        QVERIFY(!f.app.specs.keepsDueDates());
-        const QString tables = server ? "select count(*) from pg_tables where tablename = "
-                                        "'cekovi_izvorno_dospece'"
-                                      : "select count(*) from sqlite_master where name = "
-                                        "'cekovi_izvorno_dospece'";
-        QCOMPARE(f.count(tables), 0);
-
-        const int c1 = f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-01");
-        f.cheque(f.beta, -1, f.intesa, 20, "2025-03-05");
-        f.tab->activate();
-        f.create(f.march(f.alfa));
-        const QStringList warnings = f.app.ui.texts("warning");
-        QCOMPARE(warnings.size(), 1);
-        QCOMPARE(warnings[0], "Datum dospeća koji čekovi imaju pre kreiranja specifikacija neće "
-                              "biti zapamćen, pa ga ček skinut sa specifikacije neće dobiti "
-                              "nazad.\n\n" +
-                                  why);
-        QCOMPARE(f.dueOf(c1), f.day("2025-04-02"));
-        f.deleteFirstSpecification();
-        QCOMPARE(f.count("select count(*) from specifikacije"), 0);
-        QCOMPARE(f.dueOf(c1), f.day("2025-04-02"));
-
-        f.create(f.march(f.beta));
-        QCOMPARE(f.app.ui.texts("warning").size(), 1);
-        QCOMPARE(f.app.ui.texts("information"), (QStringList{kDone, kDone}));
-        QVERIFY(f.app.ui.unexpected.isEmpty());
-    }
-
-    // The run copies the register only when it will write: a run over a
-    // period without cheques leaves no copy behind to push a useful one
-    // out of the rotation.
-    void copyOnlyWhenTheRunWrites_data() {
-        QTest::addColumn<QDate>("from");
-        QTest::addColumn<int>("copies");
-        QTest::newRow("empty period") << QDate(2025, 5, 1) << 0;
-        QTest::newRow("cheques due") << QDate(2025, 3, 1) << 1;
-    }
-    void copyOnlyWhenTheRunWrites() {
-        QFETCH(QDate, from);
-        QFETCH(int, copies);
-        Creation f;
-        f.cheque(f.alfa, f.u1, f.intesa, 10, "2025-03-07");
-        f.tab->activate();
-        Run r = f.march(f.alfa);
-        r.from = from;
-        r.to = from.addDays(30);
-        f.create(r);
-        QCOMPARE(f.copiesBeforeRuns(), copies);
-        QCOMPARE(f.count("select count(*) from specifikacije"), copies);
-        QCOMPARE(f.app.ui.texts(), copies ? QStringList{kDone} : QStringList{kNothingDue});
     }
 
     // Before the run the dialog says how many of the firm's cheques whose

@@ -22,6 +22,7 @@
 #include "Report.h"
 #include "SpecDocuments.h"
 #include "SpecDocumentsStore.h"
+#include "TestDb.h"
 #include "TestMain.h"
 
 #include <QApplication>
@@ -76,13 +77,14 @@ public:
 };
 
 // ---------------------------------------------------------------------------
-// The datasets over the documents' queries.
+// The rows the store hands to the documents, and the datasets over its
+// statements.
 class TstQueryDataSet : public QObject {
     Q_OBJECT
 
     std::unique_ptr<DocumentBench> b_;
 
-    static QList<int> rowsPerMaster(report::QueryDataSet& master, report::QueryDataSet& detail) {
+    static QList<int> rowsPerMaster(report::DataSet& master, report::DataSet& detail) {
         QList<int> counts;
         for (master.first(); !master.eof(); master.next()) {
             detail.first();
@@ -94,34 +96,40 @@ class TstQueryDataSet : public QObject {
         return counts;
     }
 
+    // A dataset of the rows, over a statement of the store.
+    static report::QueryDataSet& dataSet(const report::DocumentRows& rows, const QString& name) {
+        auto* set = dynamic_cast<report::QueryDataSet*>(rows.find(name));
+        if (!set)
+            qFatal("no dataset %s", qPrintable(name));
+        return *set;
+    }
+
 private slots:
     void initTestCase() { b_ = std::make_unique<DocumentBench>(); }
     void cleanupTestCase() { b_.reset(); }
-    void cleanup() {
-        QVERIFY(!b_->store.rows().isOpen());
-        QVERIFY(!b_->store.details().isOpen());
-    }
+    void cleanup() { QVERIFY(!TestDb::statementRunning(b_->database)); }
 
     // The detail's :id is the master's id: each specification brings its own
     // cheques, read once for it, in their types.
     void detailReadPerMasterRow() {
-        report::QueryDataSet specs(b_->store.rows());
-        report::QueryDataSet cheques(b_->store.details());
-        cheques.setMaster(&specs);
-        b_->store.specifications(b_->specs({b_->data.s1, b_->data.s2, b_->data.s3}));
-        b_->store.specificationCheques();
+        const report::DocumentRows rows =
+            b_->store.specifications(b_->specs({b_->data.s1, b_->data.s2, b_->data.s3}));
+        QCOMPARE(rows.names(), (QStringList{"specifications", "cheques"}));
+        report::QueryDataSet& specs = dataSet(rows, "specifications");
+        report::QueryDataSet& cheques = dataSet(rows, "cheques");
         // The engine asks for the columns before any row is read.
         QVERIFY(cheques.hasColumn("OZNAKA"));
         QVERIFY(cheques.hasColumn("iznos"));
         QVERIFY(!cheques.hasColumn("nema"));
         QCOMPARE(cheques.statementsRun(), 0);
-        specs.open();
-        QVERIFY(!b_->store.rows().isOpen());
+        // The specifications are read when the store hands them out.
+        QVERIFY(specs.isRead());
+        QVERIFY(!TestDb::statementRunning(b_->database));
         QCOMPARE(specs.rowCount(), 3);
 
         QCOMPARE(rowsPerMaster(specs, cheques), (QList<int>{2, 30, 0}));
         QCOMPARE(cheques.statementsRun(), 3);
-        QVERIFY(!b_->store.details().isOpen());
+        QVERIFY(!TestDb::statementRunning(b_->database));
         // Prepared again (after the preview): the same rows, no statement.
         QCOMPARE(rowsPerMaster(specs, cheques), (QList<int>{2, 30, 0}));
         QCOMPARE(cheques.statementsRun(), 3);
@@ -143,19 +151,31 @@ private slots:
         QVERIFY(cheques.value("iznos").isNull());
     }
 
+    // Each document's cheques follow its own specifications, whatever value
+    // the document before it left in the statement.
+    void eachDocumentReadsItsOwnCheques() {
+        {
+            const report::DocumentRows before =
+                b_->store.specifications(b_->specs({b_->data.s1, b_->data.s3}));
+            QCOMPARE(rowsPerMaster(*before.find("specifications"), *before.find("cheques")),
+                     (QList<int>{2, 0}));
+        }
+        const report::DocumentRows rows = b_->store.specifications(b_->specs({b_->data.s2}));
+        QCOMPARE(rowsPerMaster(*rows.find("specifications"), *rows.find("cheques")),
+                 (QList<int>{30}));
+    }
+
     // A parameter bound by the caller keeps its value; only the others come
     // from the master.
     void ownParametersAreKept() {
-        report::QueryDataSet specs(b_->store.rows());
-        report::QueryDataSet cheques(b_->store.details());
-        cheques.setMaster(&specs);
-        b_->store.specifications(b_->specs({b_->data.s1, b_->data.s2, b_->data.s3}));
-        specs.open();
-        b_->store.details().close();
-        b_->store.details().clear();
-        b_->store.details().add("select * from cekovi where id_spec=:id and id_radnje=:unit");
-        b_->store.details().bindInt("unit", b_->data.liman);
-        QCOMPARE(rowsPerMaster(specs, cheques), (QList<int>{1, 10, 0}));
+        const report::DocumentRows rows =
+            b_->store.specifications(b_->specs({b_->data.s1, b_->data.s2, b_->data.s3}));
+        Query statement(b_->database);
+        statement.add("select * from cekovi where id_spec=:id and id_radnje=:unit");
+        statement.bindInt("unit", b_->data.liman);
+        report::QueryDataSet cheques(statement);
+        cheques.setMaster(rows.find("specifications"));
+        QCOMPARE(rowsPerMaster(*rows.find("specifications"), cheques), (QList<int>{1, 10, 0}));
     }
 
     // A master without the column, or with an empty value, gives no rows and
@@ -167,14 +187,13 @@ private slots:
     }
     void masterWithoutTheValue() {
         QFETCH(QString, masterStatement);
-        report::QueryDataSet master(b_->store.rows());
-        report::QueryDataSet cheques(b_->store.details());
-        cheques.setMaster(&master);
-        b_->store.rows().close();
-        b_->store.rows().clear();
-        b_->store.rows().add(masterStatement);
+        const report::DocumentRows rows = b_->store.specifications(b_->specs({b_->data.s1}));
+        report::QueryDataSet& cheques = dataSet(rows, "cheques");
+        Query statement(b_->database);
+        statement.add(masterStatement);
+        report::QueryDataSet master(statement);
         master.open();
-        b_->store.specificationCheques();
+        cheques.setMaster(&master);
         QCOMPARE(rowsPerMaster(master, cheques), (QList<int>{0}));
         QCOMPARE(cheques.statementsRun(), 0);
     }
@@ -183,9 +202,8 @@ private slots:
     // not change what prints after the preview.
     void rowsReadAreKept() {
         DocumentBench b;
-        report::QueryDataSet specs(b.store.rows());
-        b.store.specifications(b.specs({b.data.s1}));
-        specs.open();
+        const report::DocumentRows rows = b.store.specifications(b.specs({b.data.s1}));
+        report::QueryDataSet& specs = dataSet(rows, "specifications");
         b.database.endIdleTransaction();
         b.data.db.exec(QStringLiteral("UPDATE specifikacije SET br=99 WHERE id=%1").arg(b.data.s1));
         specs.first();
@@ -204,14 +222,19 @@ private slots:
         Database db;
         d.db.open(db);
         SpecDocumentsStore store(db);
-        store.specificationCheques();
-        Query& q = store.details();
-        q.bindInt("id", d.s1);
-        q.open();
+        SpecSelection s;
+        s.ids = {d.s1};
+        s.filter.firm = d.alfa;
+        s.filter.from = DocumentDb::yearFrom();
+        s.filter.to = DocumentDb::yearTo();
+        const report::DocumentRows rows = store.specifications(s);
+        report::DataSet& specs = *rows.find("specifications");
+        report::DataSet& cheques = *rows.find("cheques");
+        specs.first();
+        QVERIFY(!specs.eof());
         QStringList serials;
-        for (; !q.eof(); q.next())
-            serials << q.asText("ser_br");
-        q.close();
+        for (cheques.first(); !cheques.eof(); cheques.next())
+            serials << cheques.value("ser_br").toString();
         QCOMPARE(serials, (QStringList{"AA1001", "AA1002"}));
     }
 
@@ -225,9 +248,8 @@ private slots:
         Database db;
         d.db.open(db);
         SpecDocumentsStore store(db);
-        report::QueryDataSet units(store.details());
-        store.unitsOfSpecifications({d.s2, d.s1});
-        units.open();
+        const report::DocumentRows rows = store.unitsOfSpecifications({d.s2, d.s1});
+        report::QueryDataSet& units = dataSet(rows, "units");
         struct Unit {
             int id;
             QString name, mark;
@@ -308,8 +330,7 @@ private slots:
             if (!b)
                 continue;
             QVERIFY2(b->ui.unexpected.isEmpty(), qPrintable(b->ui.unexpected.join("; ")));
-            QVERIFY(!b->store.rows().isOpen());
-            QVERIFY(!b->store.details().isOpen());
+            QVERIFY(!TestDb::statementRunning(b->database));
         }
         QVERIFY(!QApplication::overrideCursor());
     }
@@ -668,8 +689,7 @@ private slots:
         SpecSelection s = b.specs({b.data.s1});
         s.filter.receiving = b.data.postanska;
         QVERIFY_THROWS_EXCEPTION(DbError, b.run(doc, s));
-        QVERIFY(!b.store.rows().isOpen());
-        QVERIFY(!b.store.details().isOpen());
+        QVERIFY(!TestDb::statementRunning(b.database));
         QCOMPARE(b.ui.dialogsRun, 0);
         QVERIFY(b.ui.shown.isEmpty());
         QVERIFY(!QApplication::overrideCursor());
@@ -721,8 +741,7 @@ private slots:
     void cleanup() {
         QVERIFY2(ui_.unexpected.isEmpty(), qPrintable(ui_.unexpected.join("; ")));
         ui_.reset();
-        QVERIFY(!store_.rows().isOpen());
-        QVERIFY(!store_.details().isOpen());
+        QVERIFY(!TestDb::statementRunning(database_));
     }
 
     // "Štampaj": the chosen queue receives every page once.

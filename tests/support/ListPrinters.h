@@ -14,8 +14,12 @@ public:
     // Each paper name as the standard size of that name ("A4", "A5", "Letter");
     // a name that is no standard size gives an invalid size.
     QList<QPageSize> pageSizes(const QString& printer) const override;
-    QString defaultPrinter() const override { return names.value(0); }
+    QString defaultPrinter() const override {
+        return defaultName.isEmpty() ? names.value(0) : defaultName;
+    }
 
     QStringList names;
     QList<QStringList> papers;
+    // The system's default printer; empty: the first of the list.
+    QString defaultName;
 };

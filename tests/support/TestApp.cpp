@@ -3,23 +3,21 @@
 TestApp::TestApp(const QDate& today) : TestApp(false, today) {}
 
 TestApp::TestApp(bool server, const QDate& today)
-    : run(ui, server, today), db(run.db), clock(run.clock), printers(run.printers),
+    : run(ui, server, today, &wait, &wait), db(run.db), clock(run.clock), printers(run.printers),
       shell(run.shell), rawPrinter(run.rawPrinter), session(run.session), database(run.database),
       options(run.options), mainReport(run.mainReport), firms(run.firms), banks(run.banks),
       cheques(run.cheques), specs(run.specs), backup(run.backup), specDocuments(run.specDocuments),
-      chequeLists(run.chequeLists) {
-    // The wait window of the main window in place of the counting one.
-    database.setServerWait(&wait);
-}
-
-TestApp::~TestApp() {
-    database.setServerWait(&run.wait);
-}
+      chequeLists(run.chequeLists), boundary(run.boundary) {}
 
 ChequesTab::Services TestApp::chequesServices() {
-    return {uiServices(), session, [this](const QString& t) { statusTexts << t; }};
+    const ChequeRegister::Data data{cheques, firms, banks, clock, options, options.remembered};
+    return {uiServices(),         data,        printers,
+            session.programDir(), chequeLists, [this](const QString& t) { statusTexts << t; }};
 }
 
 SpecsTab::Services TestApp::specsServices() {
-    return {uiServices(), session};
+    Session& s = session;
+    return {uiServices(),
+            {s.specs(), s.firms(), s.banks(), s.clock(), s.settings(), &s.backup()},
+            {s.specDocuments(), s.mainReport(), s.printers(), s.rawPrinter(), s.programDir()}};
 }

@@ -11,19 +11,20 @@
 
 #include <QStringList>
 
-// The program's Session over a fresh register (TestSession) with what the
-// main window adds for its tabs and dialogs: scripted answers that also run
-// dialogs, the wait window and the error boundary. The members name the
-// session's parts, for the tests' convenience.
+// The program's run over a fresh register (TestSession) with what the main
+// window adds for its tabs and dialogs: scripted answers that also run
+// dialogs, and the wait window. The members name the run's parts (its error
+// boundary among them), for the tests' convenience.
 class TestApp {
 public:
     explicit TestApp(const QDate& today = QDate(2025, 3, 15));
     // `server`: the register is a fresh database on the test executable's
     // private PostgreSQL server instead of baza.db.
     explicit TestApp(bool server, const QDate& today = QDate(2025, 3, 15));
-    ~TestApp();
 
     FakeInteraction ui;
+    // The main window's wait, which the run is given (it exists first).
+    WaitWindow wait;
     TestSession run;
     TestDb& db;
     FixedClock& clock;
@@ -43,8 +44,7 @@ public:
     // The statements of the printed specifications and cheque lists.
     SpecDocumentsStore& specDocuments;
     ChequeListStore& chequeLists;
-    WaitWindow wait;
-    ErrorBoundary boundary{database, ui};
+    ErrorBoundary& boundary;
     QStringList statusTexts;
 
     UiServices uiServices() { return {ui, boundary, wait}; }

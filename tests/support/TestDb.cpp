@@ -178,3 +178,13 @@ int TestDb::addCheque(int firm, int unit, int bank, double amount, const QString
                       .arg(QString::number(amount, 'g', 17), julianOf(received), julianOf(due),
                            quoted(serial), quoted(account)));
 }
+
+bool TestDb::statementRunning(Database& db) {
+    if (!db.isConnected() || db.isServer())
+        return false;
+    sqlite3* h = db.handle();
+    for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st))
+        if (sqlite3_stmt_busy(st))
+            return true;
+    return false;
+}

@@ -49,6 +49,10 @@ public:
                   const QString& account = "160-0000000123456-54");
 
     static QString schemaPath();
+    // Whether a statement of the program's connection is still reading or
+    // writing: once a store has handed out its rows, none is. A server sends
+    // whole results, so none reads on there.
+    static bool statementRunning(Database& db);
     // The rows of a query on any database file (an end-to-end test's copy).
     static QList<QVariantList> rowsIn(const QString& dbPath, const QString& sql);
 

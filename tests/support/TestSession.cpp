@@ -2,24 +2,39 @@
 
 #include "Interaction.h"
 
-TestSession::TestSession(Interaction& ui, bool server, const QDate& today)
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
+
+TestSession::TestSession(Interaction& ui, bool server, const QDate& today,
+                         WaitIndicator* windowWait, ServerWait* windowServerWait)
     : user(ui), db(server), clock(today),
-      session({ui, clock, printers, rawPrinter, shell, db.dir()}), database(session.database()),
+      started(start({ui, clock, printers, rawPrinter, shell, windowWait ? *windowWait : wait,
+                     windowServerWait ? *windowServerWait : wait, db.dir()},
+                    db)),
+      session(started->session()), boundary(started->boundary()), database(session.database()),
       options(session.settings()), mainReport(session.mainReport()), firms(session.firms()),
       banks(session.banks()), cheques(session.cheques()), specs(session.specs()),
       backup(session.backup()), specDocuments(session.specDocuments()),
-      chequeLists(session.chequeLists()) {
-    if (server)
-        db.open(database);
-    else
-        session.openRegister();
-    session.addMissingTables();
-    ui.setBeforeWaiting([this] { database.endIdleTransaction(); });
-    database.setServerWait(&wait);
-}
+      chequeLists(session.chequeLists()) {}
 
 TestSession::~TestSession() {
-    user.setBeforeWaiting({});
-    database.setServerWait(nullptr);
     database.disconnect();
+}
+
+std::unique_ptr<SessionRun> TestSession::start(const SessionRun::Seams& seams, const TestDb& db) {
+    // A server register is named by Opcije.ini, as an office's is.
+    if (db.isServer()) {
+        const ConnectionSettings& s = db.settings();
+        QFile ini(QDir(db.dir()).filePath(QStringLiteral("Opcije.ini")));
+        const QByteArray text =
+            "[Baza]\r\nServer=" + s.host.toUtf8() + "\r\nPort=" + QByteArray::number(s.port) +
+            "\r\nIme=" + s.database.toUtf8() + "\r\nKorisnik=" + s.user.toUtf8() + "\r\n";
+        if (!ini.open(QIODevice::WriteOnly) || ini.write(text) != text.size())
+            throw std::runtime_error("Opcije.ini of the test register not written");
+    }
+    std::unique_ptr<SessionRun> run = SessionRun::start(seams);
+    if (!run)
+        throw std::runtime_error("the test register did not open");
+    return run;
 }

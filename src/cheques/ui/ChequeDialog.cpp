@@ -11,9 +11,9 @@
 #include "FirmsStore.h"
 #include "Format.h"
 #include "Glyphs.h"
-#include "WindowInteraction.h"
-#include "NumberEdit.h"
 #include "LookupDialog.h"
+#include "NumberEdit.h"
+#include "WindowInteraction.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -38,7 +38,8 @@ bool isEnter(const QKeyEvent* k) {
 
 } // namespace
 
-ChequeDialog::ChequeDialog(const Services& services, QWidget* parent) : EntryDialog(parent), s_(services) {
+ChequeDialog::ChequeDialog(const Services& services, QWidget* parent)
+    : EntryDialog(parent), s_(services) {
     setObjectName(QStringLiteral("chequeDialog"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -158,8 +159,8 @@ ChequeDialog::~ChequeDialog() {
 }
 
 void ChequeDialog::presetNew(const QVector<FilterBox::Entry>& firms,
-                        const QVector<FilterBox::Entry>& banks, int firmId, int unitId,
-                        bool again) {
+                             const QVector<FilterBox::Entry>& banks, int firmId, int unitId,
+                             bool again) {
     {
         const QScopedValueRollback guard(settingFirm_, true);
         firmBox_->setEntries(firms);
@@ -180,7 +181,7 @@ void ChequeDialog::presetNew(const QVector<FilterBox::Entry>& firms,
 }
 
 void ChequeDialog::presetCorrection(const QVector<FilterBox::Entry>& firms,
-                               const QVector<FilterBox::Entry>& banks, const Cheque& cek) {
+                                    const QVector<FilterBox::Entry>& banks, const Cheque& cek) {
     bankBox_->setEntries(banks);
     bankBox_->selectById(cek.id_banke);
     {
@@ -192,7 +193,7 @@ void ChequeDialog::presetCorrection(const QVector<FilterBox::Entry>& firms,
     unitBox_->selectById(cek.id_radnje);
     if (unitBox_->selectedIndex() < 0)
         unitBox_->selectIndex(0);
-    iznos_->setValue(cek.iznos);
+    iznos_->setValue(cek.iznos.dinars());
     dueEdit_->setDate(cek.d_dospeca);
     receivedEdit_->setDate(cek.d_prijema);
     serBr_->setText(cek.ser_br);
@@ -211,8 +212,8 @@ int ChequeDialog::unitId() const {
 int ChequeDialog::bankId() const {
     return bankBox_->selectedId();
 }
-double ChequeDialog::amount() const {
-    return iznos_->value();
+Money ChequeDialog::amount() const {
+    return Money::fromDinars(iznos_->value());
 }
 QDate ChequeDialog::received() const {
     return receivedEdit_->date();
@@ -266,7 +267,7 @@ bool ChequeDialog::fieldsPass() {
         return false;
     }
     // The limits as they are on the options tab right now.
-    if (auto why = amountRefusal(iznos_->value(), s_.options.cekLimitMin, s_.options.cekLimitMax)) {
+    if (auto why = amountRefusal(amount(), s_.options.cekLimitMin, s_.options.cekLimitMax)) {
         refuse(*why, iznos_);
         return false;
     }
@@ -295,22 +296,16 @@ void ChequeDialog::checkAndSave() {
     // before; it is checked again against the bank chosen now.
     if (!accountPassesBankCheck())
         return;
-    if (lookup_) {
-        // The same cheque already in the register (the one corrected aside):
-        // saved only when the user says so, else the dialog stays as it is.
-        Cheque c;
-        fill(c);
-        if (!acceptDuplicates(s_.ui.ui, {c}, false, lookup_(c.br_rn, {c.ser_br}, ownId_))) {
-            serBr_->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-    saveAndAccept();
+    Cheque c;
+    fill(c);
+    c.id = ownId_;
+    if (!saveAndAccept([this, &c] { return !steps_.save || steps_.save(c); }))
+        serBr_->setFocus(Qt::OtherFocusReason);
 }
 
-void ChequeDialog::setSaveSeries(std::function<void(std::vector<Cheque>&)> save) {
-    saveSeries_ = std::move(save);
-    seriesButton_->setVisible(bool(saveSeries_));
+void ChequeDialog::setSteps(ChequeEntry::Steps steps) {
+    steps_ = std::move(steps);
+    seriesButton_->setVisible(bool(steps_.saveSeries));
 }
 
 QString ChequeDialog::seriesCommon() const {
@@ -325,7 +320,7 @@ QString ChequeDialog::seriesCommon() const {
 }
 
 void ChequeDialog::enterSeries() {
-    if (!saveSeries_ || !fieldsPass())
+    if (!steps_.saveSeries || !fieldsPass())
         return;
     // Every cheque of the series has this account: it passes the bank's
     // check here once, as a single cheque passes it at OK.
@@ -334,11 +329,7 @@ void ChequeDialog::enterSeries() {
     Cheque first;
     fill(first);
     ChequeSeriesDialog series({s_.ui, s_.options}, first, seriesCommon(), this);
-    series.setDuplicateLookup(lookup_);
-    series.setSave([this, &series] {
-        std::vector<Cheque> cheques = series.cheques();
-        saveSeries_(cheques);
-    });
+    series.setSaveStep(steps_.saveSeries);
     if (s_.ui.ui.runDialog(series) == QDialog::Accepted)
         accept(); // stored: the cheque dialog is done as after OK
 }

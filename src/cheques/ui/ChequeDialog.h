@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DuplicateWarning.h"
+#include "Cheque.h"
+#include "ChequeEntry.h"
 #include "EntryDialog.h"
 #include "FilterBox.h"
 #include "Settings.h"
-#include "Cheque.h"
 #include "UiServices.h"
 
 #include <functional>
@@ -21,10 +21,10 @@ class QPushButton;
 class QToolButton;
 
 // One cheque entered or corrected. The dialog itself writes nothing: OK runs
-// the register's save step (EntryDialog) once the values pass the checks. It
-// reads the units of the chosen firm and, for the account check, the chosen
-// bank's own account; the limits and the bank check are the options' at the
-// moment they are used.
+// the register's save step once the values pass the checks, and closes when
+// it has stored the cheque. It reads the units of the chosen firm and, for
+// the account check, the chosen bank's own account; the limits and the bank
+// check are the options' at the moment they are used.
 class ChequeDialog : public EntryDialog {
     Q_OBJECT
 public:
@@ -46,19 +46,18 @@ public:
     void presetCorrection(const QVector<FilterBox::Entry>& firms,
                           const QVector<FilterBox::Entry>& banks, const Cheque& cek);
 
-    // Where OK looks for the cheque in the register before it is saved; a
-    // cheque found there is saved only when the user says so. Without it
-    // nothing is looked up.
-    void setDuplicateLookup(DuplicateLookup lookup) { lookup_ = std::move(lookup); }
-    // Offers "Serija čekova..." (new cheques only): the register's step that
-    // stores a whole series at once. The dialog closes with OK once it has.
-    void setSaveSeries(std::function<void(std::vector<Cheque>&)> save);
+    // The register's steps: OK saves the cheque through steps.save (the
+    // dialog stays open as typed when it declines: a cheque already in the
+    // register the user chose not to save); steps.saveSeries, where given,
+    // offers "Serija čekova..." (new cheques only), and the dialog closes
+    // with OK once the series is stored. Without steps OK only closes.
+    void setSteps(ChequeEntry::Steps steps);
 
     // What the dialog yields when it ends with OK.
     int firmId() const;
     int unitId() const; // -1 without a unit
     int bankId() const;
-    double amount() const;
+    Money amount() const;
     QDate received() const;
     QDate due() const;
     QString serial() const;
@@ -67,8 +66,7 @@ public:
     void fill(Cheque& c) const;
     bool again() const;
 
-    // OK: saves once the fields pass and a cheque already in the register
-    // is confirmed.
+    // OK: saves once the fields pass.
     void checkAndSave();
     // "Serija čekova...": the series dialog for the cheque as it stands.
     void enterSeries();
@@ -130,6 +128,5 @@ private:
     bool movingFocus_ = false; // the dialog moves the focus itself: no leaving of a field
     int unitsFirmIndex_ = -2;  // the firm entry the unit list was built for
     qint32 ownId_ = 0;         // the cheque being corrected; 0 for a new one
-    DuplicateLookup lookup_;
-    std::function<void(std::vector<Cheque>&)> saveSeries_;
+    ChequeEntry::Steps steps_;
 };

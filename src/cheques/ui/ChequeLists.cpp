@@ -12,12 +12,10 @@ const QString kReceivedPeriod = QStringLiteral("za primljene čekove (datum prij
 
 DocumentOutcome runList(report::DocumentContext& c, ChequeListStore& store,
                         const ChequeSelection& selection, const report::FirmDocument& document,
-                        const report::ReportPrinter& printer,
-                        const std::function<void()>& rowsStatement) {
+                        const report::ReportPrinter& printer, const report::RowsOfDocument& rows) {
     const int firm = *selection.filter.firm;
     return report::runFirmDocument(
-        c, document, printer, store.firmQuery(), [&store, firm] { store.firm(firm); },
-        store.rowsQuery(), rowsStatement);
+        c, document, printer, [&store, firm] { return store.firm(firm); }, rows);
 }
 
 } // namespace
@@ -36,7 +34,7 @@ DocumentOutcome printChequeList(report::DocumentContext& c, ChequeListStore& sto
     document.period = report::periodLine(kReceivedPeriod, selection.filter.receivedFrom,
                                          selection.filter.receivedTo);
     return runList(c, store, selection, document, printer,
-                   [&store, &selection] { store.chequeList(selection); });
+                   [&store, &selection] { return store.chequeList(selection); });
 }
 
 DocumentOutcome printChequeRecapitulation(report::DocumentContext& c, ChequeListStore& store,
@@ -55,5 +53,5 @@ DocumentOutcome printChequeRecapitulation(report::DocumentContext& c, ChequeList
     document.period = report::periodLine(kReceivedPeriod, selection.filter.receivedFrom,
                                          selection.filter.receivedTo);
     return runList(c, store, selection, document, printer,
-                   [&store, &selection] { store.unitsOfCheques(selection); });
+                   [&store, &selection] { return store.unitsOfCheques(selection); });
 }

@@ -10,7 +10,7 @@
 // report printer and paper, shows it in "Pregled štampe" with one copy and
 // prints it on "Štampaj".
 //
-// The store's queries are closed when the call returns, however it ends. A
+// The store's statements are closed when the call returns, however it ends. A
 // failure of the template or of the printer is told to the user and ends the
 // run; a database error is thrown as DbError for the caller's error
 // boundary. "Štampa cele liste" is the caller's: select every row first.

@@ -122,7 +122,7 @@ void ChequeSeriesDialog::updateSeries() {
 
     seriesList_->clear();
     QList<QTreeWidgetItem*> items;
-    double total = 0;
+    Money total;
     for (size_t i = 0; i < series_.size(); ++i) {
         const Cheque& c = series_[i];
         auto* item = new QTreeWidgetItem(QStringList{
@@ -162,17 +162,10 @@ void ChequeSeriesDialog::checkAndSave() {
         if (c.br_rn.isEmpty())
             return refuse(QStringLiteral("Niste uneli broj računa čeka!!"), chequeCountSpin_);
     }
-    if (lookup_) {
-        QStringList serials;
-        for (const Cheque& c : series_)
-            serials << c.ser_br;
-        if (!acceptDuplicates(s_.ui.ui, series_, true,
-                              lookup_(series_.front().br_rn, serials, 0))) {
-            serBr_->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-    saveAndAccept();
+    // The register's step: a cheque of the series already in the register
+    // is saved only when the user says so, else the dialog stays as it is.
+    if (!saveAndAccept([this] { return !saveStep_ || saveStep_(series_); }))
+        serBr_->setFocus(Qt::OtherFocusReason);
 }
 
 void ChequeSeriesDialog::showEvent(QShowEvent* e) {

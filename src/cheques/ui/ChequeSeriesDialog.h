@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DuplicateWarning.h"
+#include "Cheque.h"
+#include "ChequeEntry.h"
 #include "EntryDialog.h"
 #include "Settings.h"
-#include "Cheque.h"
 #include "UiServices.h"
 
 #include <QList>
@@ -21,8 +21,9 @@ class QTreeWidget;
 // cheque dialog's; here the user sets the number of cheques, the first due
 // date and the first serial number, and sees every cheque of the series
 // before it is stored. OK checks each cheque as a single one is checked
-// (the limits, the warning about a cheque already in the register) and runs
-// the register's save step, which stores the whole series in one commit.
+// (the limits, the account) and runs the register's save step, which asks
+// about a cheque already in the register and stores the whole series in
+// one commit.
 class ChequeSeriesDialog : public EntryDialog {
     Q_OBJECT
 public:
@@ -36,8 +37,11 @@ public:
                        QWidget* parent = nullptr);
     ~ChequeSeriesDialog() override;
 
-    // Where cheques already in the register are looked up (none: no check).
-    void setDuplicateLookup(DuplicateLookup lookup) { lookup_ = std::move(lookup); }
+    // The register's step that stores the series (ChequeEntry::Steps); the
+    // dialog stays open when it declines. Without one, OK only closes.
+    void setSaveStep(std::function<bool(const std::vector<Cheque>&)> step) {
+        saveStep_ = std::move(step);
+    }
 
     // The series as the preview shows it; empty while the serial number
     // cannot be counted up.
@@ -59,7 +63,7 @@ private:
 
     Services s_;
     Cheque first_;
-    DuplicateLookup lookup_;
+    std::function<bool(const std::vector<Cheque>&)> saveStep_;
     std::vector<Cheque> series_;
     QSpinBox* chequeCountSpin_;
     DateEdit* firstDueEdit_;

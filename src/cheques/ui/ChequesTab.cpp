@@ -1,33 +1,29 @@
 #include "ChequesTab.h"
-#include "Session.h"
 
-#include "BanksStore.h"
+#include "ChequeLists.h"
 #include "Clock.h"
 #include "Controls.h"
-#include "ChequeLists.h"
 #include "CsvExport.h"
 #include "DateEdit.h"
 #include "ErrorBoundary.h"
 #include "FilterBox.h"
-#include "FirmsStore.h"
-#include "Format.h"
 #include "Glyphs.h"
-#include "WindowInteraction.h"
-#include "RegisterView.h"
-#include "ChequeDialog.h"
 #include "LookupDialog.h"
+#include "RegisterView.h"
+#include "Settings.h"
 #include "WaitWindow.h"
+#include "WindowInteraction.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelection>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,51 +31,15 @@
 
 namespace {
 
-const QString kErrorTitle = QStringLiteral("Greška");
-const QString kRealisedNoCorrection = QStringLiteral(
-    "Ček je realizovan, morate ga izbrisati sa specifikacije u koliko želite korekciju!");
 const QString kHint =
     QStringLiteral(" Evidencija čekova građana (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)");
 
-std::vector<ChequeModel::Column> chequeColumns() {
-    const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    return {
-        {QStringLiteral("Br."), [](const ChequeRow& r) { return fmt::rowNumber(r.number); }},
-        {QStringLiteral("SER.BROJ"), [](const ChequeRow& r) { return r.cek.ser_br; }},
-        {QStringLiteral("BR.RAČUNA"), [](const ChequeRow& r) { return r.cek.br_rn; }},
-        {QStringLiteral("FIRMA"), [](const ChequeRow& r) { return r.cek.firma; }},
-        {QStringLiteral("OZN."), [](const ChequeRow& r) { return r.cek.oznaka; }},
-        {QStringLiteral("D.PRIJEMA"),
-         [](const ChequeRow& r) { return fmt::listDate(r.cek.d_prijema); }},
-        {QStringLiteral("D.DOSPEĆA"),
-         [](const ChequeRow& r) { return fmt::listDate(r.cek.d_dospeca); }},
-        {QStringLiteral("IZNOS"), [](const ChequeRow& r) { return fmt::money(r.cek.iznos); },
-         right},
-        {QStringLiteral("R"),
-         [](const ChequeRow& r) {
-             return r.cek.realizovano ? QStringLiteral("(x)") : QStringLiteral("(  )");
-         }},
-    };
-}
-
 } // namespace
 
-ChequesTab::Uses ChequesTab::uses(const Services& s) {
-    Session& run = s.session;
-    return {s.ui,
-            run.cheques(),
-            run.firms(),
-            run.banks(),
-            run.clock(),
-            run.settings(),
-            run.settings().remembered,
-            s.showStatus,
-            {s.ui.ui, run.printers(), run.clock(), run.programDir()},
-            run.chequeLists()};
-}
-
 ChequesTab::ChequesTab(const Services& services, QWidget* parent)
-    : TabPage(parent), s_(uses(services)) {
+    : TabPage(parent),
+      s_(services), documents_{s_.ui.ui, s_.printers, s_.data.clock, s_.programDir},
+      register_({s_.ui.ui, s_.ui.wait, s_.data, s_.showStatus}, *this, *this) {
     setObjectName(QStringLiteral("chequesTab"));
 
     auto* group = new QGroupBox(QStringLiteral("Evidencija čekova građana:  "), this);
@@ -87,26 +47,19 @@ ChequesTab::ChequesTab(const Services& services, QWidget* parent)
     page->addWidget(group);
 
     chequeList_ = new RegisterView(QStringLiteral("chequeList"), group);
-    model_ = new ChequeModel(chequeColumns(), chequeList_);
-    // A spreadsheet reads dates and numbers only without the list's final dot.
-    model_->setSheetText(0, [](const ChequeRow& r) { return QString::number(r.number); });
-    model_->setSheetText(5, [](const ChequeRow& r) { return fmt::sheetDate(r.cek.d_prijema); });
-    model_->setSheetText(6, [](const ChequeRow& r) { return fmt::sheetDate(r.cek.d_dospeca); });
-    model_->setSheetText(8, [](const ChequeRow& r) { return fmt::yesNo(r.cek.realizovano); });
-    model_->setCheckable([](const ChequeRow& r) { return r.checked; },
-                         [](ChequeRow& r, bool on) { r.checked = on; });
+    ChequeModel& model = register_.rows();
     // Unrealised cheques that are due carry the colour of their deposit
-    // state, worked out from the row's own due date when the view paints it.
-    rule_ = currentRule();
-    model_->setRowBackground([this](const ChequeRow& r) -> QVariant {
-        if (!marking_)
+    // state, worked out from the row's own due date, by the rule of the
+    // last load, when the view paints it.
+    model.setRowBackground([this](const ChequeRow& r) -> QVariant {
+        if (!register_.depositMarking())
             return {};
-        const DepositState state = rule_.state(r.cek);
+        const DepositState state = register_.depositRule().state(r.cek);
         if (state == DepositState::None)
             return {};
         return QVariant::fromValue(colours_.of(state));
     });
-    chequeList_->setModel(model_);
+    chequeList_->setModel(&model);
     chequeList_->setMultiSelect(true);
     chequeList_->setHint(kHint);
     // Dates and account numbers whole, amounts with room for millions; the
@@ -151,59 +104,101 @@ ChequesTab::ChequesTab(const Services& services, QWidget* parent)
     inner->addWidget(chequeStatusLabel_);
 
     buildContextMenu();
+    connectFilter();
 
     auto& b = s_.ui.boundary;
-    connect(firmFilter_, &FilterBox::userChanged, this, b.guard([this] { firmFilterChanged(); }));
-    for (FilterBox* box : {unitFilter_, bankFilter_})
-        connect(box, &FilterBox::userChanged, this, b.guard([this] { filterChanged(); }));
-    for (DateEdit* d : {receivedFromEdit_, receivedToEdit_, dueFromEdit_, dueToEdit_}) {
-        connect(d, &DateEdit::dateChanged, this, b.guard([this] { filterChanged(); }));
-        // Enter on text that is no date: told as the filter would be applied.
-        connect(d, &DateEdit::refused, this, b.guard([this] { filterChanged(); }));
-    }
-    connect(serBr_, &QLineEdit::textChanged, this, b.guard([this] { filterChanged(); }));
-    connect(onlyUnrealisedCheck_, &QCheckBox::toggled, this, b.guard([this] { filterChanged(); }));
-    connect(filterButton_, &QPushButton::clicked, this, b.guard([this] { applyFilter(); }));
-    connect(pickFirmButton_, &QToolButton::clicked, this, b.guard([this] { pickFirm(); }));
-    connect(pickUnitButton_, &QToolButton::clicked, this, b.guard([this] { pickUnit(); }));
-    connect(pickBankButton_, &QToolButton::clicked, this, b.guard([this] { pickBank(); }));
-    connect(addChequeButton_, &QPushButton::clicked, this, b.guard([this] { addCheque(); }));
+    connect(addChequeButton_, &QPushButton::clicked, this,
+            b.guard([this] { register_.addCheque(); }));
     connect(correctChequeButton_, &QPushButton::clicked, this,
-            b.guard([this] { correctSelectedCheque(); }));
+            b.guard([this] { register_.correctSelected(); }));
     connect(deleteChequeButton_, &QPushButton::clicked, this,
-            b.guard([this] { deleteSelectedCheques(); }));
-    connect(chequeList_, &RegisterView::selectionChangedByAnyMeans, this, b.guard([this] {
-        updateCorrectButton();
-        // A row clicked or dragged over, as well as one reached by key.
-        if (!holdingStatus_)
-            updateStatus();
-    }));
-    // The status text follows every change of the rows: a load, a cheque
-    // added, corrected or deleted. The list's own sums are counted again
-    // only then, so a change of the selection adds up the selected rows
-    // alone.
-    const auto rowsChanged = [this] {
-        listCounted_ = false;
-        if (!holdingStatus_)
-            updateStatus();
-    };
-    connect(model_, &QAbstractItemModel::modelReset, this, rowsChanged);
-    connect(model_, &QAbstractItemModel::rowsInserted, this, rowsChanged);
-    connect(model_, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
-    connect(model_, &QAbstractItemModel::dataChanged, this,
-            [rowsChanged](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
-                // A new colour or check mark changes no amount.
-                if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
-                    rowsChanged();
-            });
-    chequeList_->setCommands(b, s_.ui.wait,
-                             {.insert = [this] { addCheque(); },
-                              .correct = [this] { correctSelectedCheque(); },
-                              .remove = [this] { deleteSelectedCheques(); },
-                              .keyReleased = [this] { updateStatus(); },
-                              .clicked = [this] { showRealisation(); }});
+            b.guard([this] { register_.deleteSelected(); }));
 
-    updateStatus();
+    // The selection, however it changes (a click, a drag, a key, rows
+    // sorted or gone), is the register's; the register's own choices (the
+    // first row after a load, every row for a whole printed list) are shown.
+    connect(chequeList_, &RegisterView::selectionChangedByAnyMeans, this,
+            [this] { reportSelection(); });
+    connect(&model, &QAbstractItemModel::layoutChanged, this, [this] { reportSelection(); });
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { reportSelection(); });
+    connect(&model, &QAbstractItemModel::modelReset, this, [this] { reportSelection(); });
+    connect(&register_, &ChequeRegister::selectionChosen, this, [this] { showSelection(); });
+    connect(&register_, &ChequeRegister::filterShown, this, [this] { showFilter(); });
+    connect(&register_, &ChequeRegister::statusChanged, this, [this](const QString& text) {
+        chequeStatusLabel_->setText(text);
+        correctChequeButton_->setEnabled(register_.correctionOffered());
+    });
+    chequeList_->setCommands(b, s_.ui.wait,
+                             {.insert = [this] { register_.addCheque(); },
+                              .correct = [this] { register_.correctSelected(); },
+                              .remove = [this] { register_.deleteSelected(); },
+                              .keyReleased = [this] { register_.updateStatus(); },
+                              .clicked = [this] { register_.showRealisation(); }});
+    register_.setTypedFilterRead([this] { return readTypedDates(); });
+
+    showFilter();
+    register_.updateStatus();
+}
+
+ChequesTab::~ChequesTab() {
+    // The register and its model go before the widgets: nothing of either
+    // reaches the other any more.
+    register_.setTypedFilterRead({});
+    register_.disconnect(this);
+    register_.rows().disconnect(this);
+    chequeList_->disconnect(this);
+    chequeList_->setModel(nullptr);
+}
+
+void ChequesTab::connectFilter() {
+    auto& b = s_.ui.boundary;
+    // A box's own choice runs its handler; a reset by Backspace is no choice.
+    connect(firmFilter_, &FilterBox::userChanged, this,
+            b.guard([this] { register_.chooseFirm(firmFilter_->selectedIndex()); }));
+    connect(unitFilter_, &FilterBox::userChanged, this,
+            b.guard([this] { register_.chooseUnit(unitFilter_->selectedIndex()); }));
+    connect(bankFilter_, &FilterBox::userChanged, this,
+            b.guard([this] { register_.chooseBank(bankFilter_->selectedIndex()); }));
+    connect(firmFilter_, &FilterBox::resetByBackspace, this,
+            [this] { register_.setFirmIndex(firmFilter_->selectedIndex()); });
+    connect(unitFilter_, &FilterBox::resetByBackspace, this,
+            [this] { register_.setUnitIndex(unitFilter_->selectedIndex()); });
+    connect(bankFilter_, &FilterBox::resetByBackspace, this,
+            [this] { register_.setBankIndex(bankFilter_->selectedIndex()); });
+    for (DateEdit* d : {receivedFromEdit_, receivedToEdit_, dueFromEdit_, dueToEdit_}) {
+        connect(d, &DateEdit::dateChanged, this, b.guard([this] {
+            register_.setDates(shownDates());
+            register_.filterChanged();
+        }));
+        // Enter on text that is no date: told as the filter would be applied.
+        connect(d, &DateEdit::refused, this, b.guard([this] { register_.filterChanged(); }));
+    }
+    connect(serBr_, &QLineEdit::textChanged, this, b.guard([this] {
+        register_.setSerial(serBr_->text());
+        register_.filterChanged();
+    }));
+    connect(onlyUnrealisedCheck_, &QCheckBox::toggled, this, b.guard([this] {
+        register_.setOnlyUnrealised(onlyUnrealisedCheck_->isChecked());
+        register_.filterChanged();
+    }));
+    connect(filterButton_, &QPushButton::clicked, this,
+            b.guard([this] { register_.applyFilter(); }));
+    connect(pickFirmButton_, &QToolButton::clicked, this, b.guard([this] {
+        pick(*firmFilter_, QStringLiteral("PRETRAGA FIRMI"), &ChequeRegister::setFirmIndex);
+    }));
+    connect(pickUnitButton_, &QToolButton::clicked, this, b.guard([this] {
+        if (unitFilter_->isEnabled())
+            pick(*unitFilter_, QStringLiteral("PRETRAGA POSL.JEDINICE"),
+                 &ChequeRegister::setUnitIndex);
+    }));
+    connect(pickBankButton_, &QToolButton::clicked, this, b.guard([this] {
+        pick(*bankFilter_, QStringLiteral("PRETRAGA BANAKA"), &ChequeRegister::setBankIndex);
+    }));
+}
+
+void ChequesTab::pick(FilterBox& box, const QString& title, void (ChequeRegister::*take)(int)) {
+    if (pickInto(box, title, true, s_.ui.ui, this))
+        (register_.*take)(box.selectedIndex());
 }
 
 // The key to the row colours, under the list.
@@ -248,7 +243,7 @@ void ChequesTab::updateColours() {
         pal.setColor(QPalette::WindowText, palette().color(QPalette::Text));
         key->setPalette(pal);
     }
-    model_->backgroundsChanged();
+    register_.rows().backgroundsChanged();
 }
 
 void ChequesTab::changeEvent(QEvent* e) {
@@ -257,88 +252,12 @@ void ChequesTab::changeEvent(QEvent* e) {
         updateColours();
     // Amounts in the separators the system has now, as the list shows them.
     if (e->type() == QEvent::LocaleChange)
-        updateStatus();
-}
-
-DepositRule ChequesTab::currentRule() const {
-    return {s_.clock.today(), s_.options.rokPrezentacije};
-}
-
-// The status text's addition: how many cheques of the list are due for the
-// bank (coloured) and their sum, and how many of them have their period
-// ending or over.
-QString ChequesTab::depositText(const DepositTotals& t) const {
-    if (!marking_)
-        return {};
-    return QStringLiteral("       za deponovanje: ") + QString::number(t.count) +
-           QStringLiteral(" čekova, ") + fmt::money(t.amount) +
-           QStringLiteral(" (rok ističe: %1, rok istekao: %2)").arg(t.ending).arg(t.over);
+        register_.updateStatus();
 }
 
 void ChequesTab::setDepositMarking(bool on) {
-    marking_ = on;
     depositLegend_->setVisible(on);
-    model_->backgroundsChanged();
-    listCounted_ = false;
-    updateStatus();
-}
-
-void ChequesTab::showDeadlines(const DeadlineNotice& n) {
-    const QSignalBlocker b1(receivedFromEdit_), b2(receivedToEdit_), b3(dueFromEdit_),
-        b4(dueToEdit_), b5(serBr_), b6(onlyUnrealisedCheck_);
-    dueFromEdit_->setDate(n.dueFrom);
-    dueToEdit_->setDate(n.dueTo);
-    // The receipt dates are widened, never narrowed, to take every one in.
-    if (n.receivedFrom.isValid() && n.receivedFrom < receivedFromEdit_->date())
-        receivedFromEdit_->setDate(n.receivedFrom);
-    if (n.receivedTo.isValid() && n.receivedTo > receivedToEdit_->date())
-        receivedToEdit_->setDate(n.receivedTo);
-    serBr_->clear();
-    onlyUnrealisedCheck_->setChecked(true);
-}
-
-void ChequesTab::showCheques(const ChequeFilter& f) {
-    WaitScope wait(s_.ui.wait);
-    const QSignalBlocker b1(receivedFromEdit_), b2(receivedToEdit_), b3(dueFromEdit_),
-        b4(dueToEdit_), b5(serBr_), b6(onlyUnrealisedCheck_);
-    firmFilter_->setEntriesWithAll(s_.firms.firmEntries());
-    firmFilter_->selectIndex(0);
-    if (f.firm)
-        firmFilter_->selectById(*f.firm);
-    unitFilter_->clearEntries();
-    unitFilter_->addAllEntry();
-    unitFilter_->selectIndex(0);
-    unitFilter_->setEnabled(firmFilter_->restricts());
-    if (firmFilter_->restricts()) {
-        unitFilter_->setEntriesWithAll(s_.firms.unitEntries(firmFilter_->selectedId()));
-        unitFilter_->selectIndex(0);
-        if (f.unit)
-            unitFilter_->selectById(*f.unit);
-    }
-    bankFilter_->setEntriesWithAll(s_.banks.bankEntries());
-    bankFilter_->selectIndex(0);
-    if (f.bank)
-        bankFilter_->selectById(*f.bank);
-    receivedFromEdit_->setDate(f.receivedFrom);
-    receivedToEdit_->setDate(f.receivedTo);
-    dueFromEdit_->setDate(f.dueFrom);
-    dueToEdit_->setDate(f.dueTo);
-    serBr_->setText(f.serial);
-    onlyUnrealisedCheck_->setChecked(f.onlyUnrealised);
-    std::vector<ChequeRow> rows = s_.cheques.list(f, model_->rows().size());
-    rule_ = currentRule();
-    {
-        const QScopedValueRollback hold(holdingStatus_, true);
-        model_->setRows(std::move(rows));
-        if (model_->rowCount() > 0)
-            chequeList_->selectOnly(0);
-    }
-    updateStatus();
-    updateCorrectButton();
-    if (f.specifiedFrom.isValid())
-        s_.showStatus(QStringLiteral(" Čekovi na specifikacijama od ") +
-                      fmt::listDate(f.specifiedFrom) + QStringLiteral(" do ") +
-                      fmt::listDate(f.specifiedTo));
+    register_.setDepositMarking(on);
 }
 
 QWidget* ChequesTab::buildFilterPanel() {
@@ -417,334 +336,124 @@ void ChequesTab::buildContextMenu() {
     };
     QMenu* spec = chequeContextMenu_->addMenu(QStringLiteral("Specifikacija čekova"));
     item(spec, QStringLiteral("Štampa selektovanog"), "printSelectedChequeListAction",
-         [this] { printSelectedChequeList(); });
+         [this] { register_.printSelectedChequeList(); });
     item(spec, QStringLiteral("Štampa cele liste"), "printWholeChequeListAction",
-         [this] { printWholeChequeList(); });
+         [this] { register_.printWholeChequeList(); });
     QMenu* recap =
         chequeContextMenu_->addMenu(QStringLiteral("Rekapitulacija po poslovnim jedinicama"));
     item(recap, QStringLiteral("Štampa selektovanog"), "printSelectedRecapitulationAction",
-         [this] { printSelectedRecapitulation(); });
+         [this] { register_.printSelectedRecapitulation(); });
     item(recap, QStringLiteral("Štampa cele liste"), "printWholeRecapitulationAction",
-         [this] { printWholeRecapitulation(); });
-    csv::addMenuItem(*chequeContextMenu_, *chequeList_, s_.ui,
-                     [this] { return csv::fileName(QStringLiteral("Cekovi"), s_.clock.today()); });
+         [this] { register_.printWholeRecapitulation(); });
+    csv::addMenuItem(*chequeContextMenu_, *chequeList_, s_.ui, [this] {
+        return csv::fileName(QStringLiteral("Cekovi"), s_.data.clock.today());
+    });
     chequeList_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(chequeList_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         chequeContextMenu_->popup(chequeList_->viewport()->mapToGlobal(at));
     });
 }
 
-ChequeSelection ChequesTab::selection() const {
-    ChequeSelection sel{filter(), {}};
-    for (int row : chequeList_->selectedRowNumbers())
-        sel.ids << model_->row(row).cek.id;
-    return sel;
+void ChequesTab::printChequeList(const ChequeSelection& selection) {
+    ::printChequeList(documents_, s_.lists, selection,
+                      {s_.data.options.printer, s_.data.options.papir});
 }
 
-void ChequesTab::selectAllForPrinting() {
-    WaitScope wait(s_.ui.wait);
-    chequeList_->selectAllRows();
+void ChequesTab::printRecapitulation(const ChequeSelection& selection) {
+    printChequeRecapitulation(documents_, s_.lists, selection,
+                              {s_.data.options.printer, s_.data.options.papir});
 }
 
-void ChequesTab::printSelectedChequeList() {
-    printChequeList(s_.documents, s_.listStore, selection(),
-                    {s_.options.printer, s_.options.papir});
+ChequeDialog::Services ChequesTab::dialogServices() const {
+    return {s_.ui, s_.data.firms, s_.data.banks, s_.data.clock, s_.data.options};
 }
 
-void ChequesTab::printWholeChequeList() {
-    selectAllForPrinting();
-    printSelectedChequeList();
+ChequeEntry::Entered ChequesTab::enterNew(const NewCheque& start, const Steps& steps) {
+    ChequeDialog dialog(dialogServices(), this);
+    dialog.setWindowTitle(QStringLiteral("Unos novog čeka"));
+    dialog.presetNew(start.firms, start.banks, start.firmId, start.unitId, start.again);
+    dialog.setSteps(steps);
+    if (s_.ui.ui.runDialog(dialog) != QDialog::Accepted)
+        return {};
+    return {true, dialog.firmId(), dialog.unitId(), dialog.again()};
 }
 
-void ChequesTab::printSelectedRecapitulation() {
-    printChequeRecapitulation(s_.documents, s_.listStore, selection(),
-                              {s_.options.printer, s_.options.papir});
+void ChequesTab::enterCorrection(const QVector<ListEntry>& firms, const QVector<ListEntry>& banks,
+                                 const Cheque& cheque, const Steps& steps) {
+    ChequeDialog dialog(dialogServices(), this);
+    dialog.setWindowTitle(QStringLiteral("Korekcija podataka"));
+    dialog.presetCorrection(firms, banks, cheque);
+    dialog.setSteps({steps.save}); // a correction is never a series
+    s_.ui.ui.runDialog(dialog);
 }
 
-void ChequesTab::printWholeRecapitulation() {
-    selectAllForPrinting();
-    printSelectedRecapitulation();
-}
+// The filter and the selection --------------------------------------------
 
-void ChequesTab::setInitialDates(const QDate& today) {
+void ChequesTab::showFilter() {
     const QSignalBlocker b1(receivedFromEdit_), b2(receivedToEdit_), b3(dueFromEdit_),
-        b4(dueToEdit_);
-    receivedFromEdit_->setDate(QDate(2018, 1, 1));
-    receivedToEdit_->setDate(QDate(today.year(), 12, 31));
-    dueFromEdit_->setDate(QDate(today.year(), 1, 1));
-    dueToEdit_->setDate(today);
+        b4(dueToEdit_), b5(serBr_), b6(onlyUnrealisedCheck_);
+    // Entries and choices set by the program never run a box's handler.
+    const auto show = [](FilterBox* box, const QVector<ListEntry>& entries, int index) {
+        if (box->entries() != entries)
+            box->setEntries(entries);
+        box->selectIndex(index);
+    };
+    show(firmFilter_, register_.firmEntries(), register_.firmIndex());
+    show(unitFilter_, register_.unitEntries(), register_.unitIndex());
+    show(bankFilter_, register_.bankEntries(), register_.bankIndex());
+    unitFilter_->setEnabled(register_.unitsOffered());
+    const ChequeRegister::Dates& d = register_.dates();
+    receivedFromEdit_->setDate(d.receivedFrom);
+    receivedToEdit_->setDate(d.receivedTo);
+    dueFromEdit_->setDate(d.dueFrom);
+    dueToEdit_->setDate(d.dueTo);
+    if (serBr_->text() != register_.serial())
+        serBr_->setText(register_.serial());
+    onlyUnrealisedCheck_->setChecked(register_.onlyUnrealised());
 }
 
-void ChequesTab::fillFilters() {
-    WaitScope wait(s_.ui.wait);
-    firmFilter_->setEntriesWithAll(s_.firms.firmEntries());
-    firmFilter_->selectIndex(0);
-    bankFilter_->setEntriesWithAll(s_.banks.bankEntries());
-    bankFilter_->selectIndex(0);
-    firmFilterChanged();
-    loadCheques();
+ChequeRegister::Dates ChequesTab::shownDates() const {
+    return {receivedFromEdit_->date(), receivedToEdit_->date(), dueFromEdit_->date(),
+            dueToEdit_->date()};
 }
 
-void ChequesTab::firmFilterChanged() {
-    unitFilter_->clearEntries();
-    unitFilter_->addAllEntry();
-    unitFilter_->selectIndex(0);
-    if (!firmFilter_->restricts()) {
-        // "<sve>": no units to choose from and, even with automatic
-        // filtering, the list stays as it is.
-        unitFilter_->setEnabled(false);
-        return;
-    }
-    unitFilter_->setEnabled(true);
-    // The specification list lives on its own tab and reloads whenever that
-    // tab is shown, so it is not reloaded from here.
-    unitFilter_->setEntriesWithAll(s_.firms.unitEntries(firmFilter_->selectedId()));
-    unitFilter_->selectIndex(0);
-    if (s_.options.autoFil)
-        applyFilter();
-}
-
-void ChequesTab::filterChanged() {
-    if (s_.options.autoFil)
-        applyFilter();
-}
-
-void ChequesTab::applyFilter() {
-    if (filterDatesRead())
-        loadCheques();
-}
-
-bool ChequesTab::filterDatesRead() {
+bool ChequesTab::readTypedDates() {
     // The list is loaded right after; a date read here is no second change.
     const QSignalBlocker b1(receivedFromEdit_), b2(receivedToEdit_), b3(dueFromEdit_),
         b4(dueToEdit_);
     DateEdit* unread =
         DateEdit::firstUnreadable({receivedFromEdit_, receivedToEdit_, dueFromEdit_, dueToEdit_});
-    if (!unread)
-        return true;
-    s_.ui.ui.warning(unread->unreadableMessage());
-    unread->setFocus(Qt::OtherFocusReason);
-    return false;
-}
-
-void ChequesTab::pickFirm() {
-    pickInto(*firmFilter_, QStringLiteral("PRETRAGA FIRMI"), true, s_.ui.ui, this);
-}
-
-void ChequesTab::pickUnit() {
-    if (!unitFilter_->isEnabled())
-        return;
-    pickInto(*unitFilter_, QStringLiteral("PRETRAGA POSL.JEDINICE"), true, s_.ui.ui, this);
-}
-
-void ChequesTab::pickBank() {
-    pickInto(*bankFilter_, QStringLiteral("PRETRAGA BANAKA"), true, s_.ui.ui, this);
-}
-
-ChequeFilter ChequesTab::filter() const {
-    ChequeFilter f;
-    f.serial = serBr_->text();
-    if (firmFilter_->restricts())
-        f.firm = firmFilter_->selectedId();
-    if (unitFilter_->restricts())
-        f.unit = unitFilter_->selectedId();
-    if (bankFilter_->restricts())
-        f.bank = bankFilter_->selectedId();
-    f.onlyUnrealised = onlyUnrealisedCheck_->isChecked();
-    f.receivedFrom = receivedFromEdit_->date();
-    f.receivedTo = receivedToEdit_->date();
-    f.dueFrom = dueFromEdit_->date();
-    f.dueTo = dueToEdit_->date();
-    return f;
-}
-
-void ChequesTab::loadCheques() {
-    WaitScope wait(s_.ui.wait);
-    // All rows are read before the list changes, so a failed load leaves it
-    // as it was.
-    std::vector<ChequeRow> rows = s_.cheques.list(filter(), model_->rows().size());
-    // Every row of the load is judged by the same day and period.
-    rule_ = currentRule();
-    {
-        const QScopedValueRollback hold(holdingStatus_, true);
-        model_->setRows(std::move(rows));
-        if (model_->rowCount() > 0)
-            chequeList_->selectOnly(0);
+    if (unread) {
+        s_.ui.ui.warning(unread->unreadableMessage());
+        unread->setFocus(Qt::OtherFocusReason);
+        return false;
     }
-    updateStatus();        // the first row selected, as the list shows it
-    updateCorrectButton(); // also when the list came back empty
+    register_.setDates(shownDates());
+    return true;
+}
+
+void ChequesTab::showSelection() {
+    const std::vector<int>& rows = register_.selectedRows();
+    const int count = listModel().rowCount();
+    if (rows.empty()) {
+        chequeList_->clearSelection();
+    } else if (int(rows.size()) == count) {
+        chequeList_->selectAllRows();
+    } else if (rows.size() == 1) {
+        chequeList_->selectOnly(rows.front());
+    } else {
+        QItemSelection chosen;
+        for (int r : rows)
+            chosen.select(listModel().index(r, 0),
+                          listModel().index(r, listModel().columnCount() - 1));
+        chequeList_->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+void ChequesTab::reportSelection() {
+    register_.setSelectedRows(chequeList_->selectedRowNumbers());
 }
 
 QString ChequesTab::statusText() const {
     return chequeStatusLabel_->text();
-}
-
-void ChequesTab::setStatusText(const QString& text) {
-    chequeStatusLabel_->setText(text);
-}
-
-void ChequesTab::countList() {
-    listTotal_ = 0;
-    listMarked_ = {};
-    for (const ChequeRow& r : model_->rows()) {
-        listTotal_ += r.cek.iznos;
-        if (marking_)
-            listMarked_.add(r.cek, rule_);
-    }
-    listCounted_ = true;
-}
-
-void ChequesTab::updateStatus() {
-    if (!listCounted_)
-        countList();
-    const auto& rows = model_->rows();
-    const std::vector<int> selected = chequeList_->selectedRowNumbers();
-    double realised = 0, unrealised = 0;
-    for (int i : selected)
-        if (i < int(rows.size())) {
-            const Cheque& c = rows[size_t(i)].cek;
-            (c.realizovano ? realised : unrealised) += c.iznos;
-        }
-    setStatusText(QStringLiteral("Broj selektovanih čekova = [") +
-                  QString::number(selected.size()) + QLatin1Char('/') +
-                  QString::number(rows.size()) + QLatin1Char(']') +
-                  QStringLiteral("       vrednost = [ ") + fmt::money(realised + unrealised) +
-                  QStringLiteral(" / ") + fmt::money(listTotal_) + QStringLiteral(" rsd ]") +
-                  QStringLiteral("       realizovano/nerealizovano = [ ") + fmt::money(realised) +
-                  QStringLiteral(" / ") + fmt::money(unrealised) + QStringLiteral(" ]") +
-                  depositText(listMarked_));
-}
-
-void ChequesTab::showRealisation() {
-    const int row = chequeList_->firstSelectedRow();
-    if (row < 0)
-        return;
-    const Cheque& c = model_->row(row).cek;
-    s_.showStatus(c.realizovano
-                      ? QStringLiteral(" Realizovano (DA) na dan ") + fmt::listDate(c.d_realizacije)
-                      : QStringLiteral(" Realizovano (NE)"));
-}
-
-void ChequesTab::updateCorrectButton() {
-    correctChequeButton_->setEnabled(chequeList_->selectedRowNumbers().size() < 2);
-}
-
-ChequeDialog::Services ChequesTab::dialogServices() const {
-    return {s_.ui, s_.firms, s_.banks, s_.clock, s_.options};
-}
-
-DuplicateLookup ChequesTab::duplicateLookup() const {
-    return [&cheques = s_.cheques](const QString& account, const QStringList& serials,
-                                   qint32 exceptId) {
-        return cheques.findDuplicates(account, serials, exceptId);
-    };
-}
-
-void ChequesTab::addCheque() {
-    for (;;) {
-        ChequeDialog dialog(dialogServices(), this);
-        dialog.setWindowTitle(QStringLiteral("Unos novog čeka"));
-        dialog.presetNew(firmFilter_->entries(), bankFilter_->entries(), s_.remembered.firm,
-                         s_.remembered.unit, againRemembered_);
-        dialog.setDuplicateLookup(duplicateLookup());
-        dialog.setSave([this, &dialog] {
-            Cheque c;
-            dialog.fill(c);
-            s_.cheques.insert(c);
-            // Shown even when it falls outside the filter, until the next load.
-            model_->append({c, model_->rowCount() + 1});
-        });
-        dialog.setSaveSeries([this](std::vector<Cheque>& series) {
-            s_.cheques.insertSeries(series);
-            {
-                const QScopedValueRollback hold(holdingStatus_, true);
-                for (Cheque& c : series)
-                    model_->append({std::move(c), model_->rowCount() + 1});
-            }
-            updateStatus();
-        });
-        if (s_.ui.ui.runDialog(dialog) != QDialog::Accepted)
-            return;
-        s_.remembered.firm = dialog.firmId();
-        s_.remembered.unit = dialog.unitId();
-        againRemembered_ = dialog.again();
-        if (!dialog.again())
-            return;
-    }
-}
-
-void ChequesTab::correctSelectedCheque() {
-    const int row = chequeList_->firstSelectedRow();
-    if (row < 0)
-        return;
-    const Cheque before = model_->row(row).cek;
-    if (before.realizovano) {
-        s_.ui.ui.error(kErrorTitle, kRealisedNoCorrection);
-        return;
-    }
-    ChequeDialog dialog(dialogServices(), this);
-    dialog.setWindowTitle(QStringLiteral("Korekcija podataka"));
-    dialog.presetCorrection(firmFilter_->entries(), bankFilter_->entries(), before);
-    dialog.setDuplicateLookup(duplicateLookup());
-    dialog.setSave([this, &dialog, &before, row] {
-        Cheque c = before;
-        dialog.fill(c);
-        switch (s_.cheques.update(c)) {
-        case ChequesStore::Correction::Saved:
-            model_->update(row, [&c](ChequeRow& r) { r.cek = c; });
-            return;
-        case ChequesStore::Correction::Realised:
-            s_.ui.ui.error(kErrorTitle, kRealisedNoCorrection);
-            break;
-        case ChequesStore::Correction::Missing:
-            s_.ui.ui.error(
-                kErrorTitle,
-                QStringLiteral("Ček je u međuvremenu obrisan, korekcija nije sačuvana!"));
-            break;
-        }
-        // Another PC changed it: the list shows the register as it is now.
-        loadCheques();
-    });
-    s_.ui.ui.runDialog(dialog);
-}
-
-void ChequesTab::deleteSelectedCheques() {
-    const std::vector<int> selected = chequeList_->selectedRowNumbers();
-    if (selected.empty())
-        return;
-    if (!s_.ui.ui.askYesNo(QStringLiteral("Provera"),
-                           QStringLiteral("Sigurno želite obrisati selektovanu stavku?")))
-        return;
-    const auto refuse = [this](int row) {
-        s_.ui.ui.error(kErrorTitle, QStringLiteral("Ček sa ser.brojem: \"") + model_->text(row, 1) +
-                                        QStringLiteral("\" je realizovan, brisanje nije "
-                                                       "dozvoljeno!!!"));
-    };
-    std::vector<int> ids;
-    std::vector<int> going;
-    for (int row : selected) {
-        const Cheque& c = model_->row(row).cek;
-        if (c.realizovano) {
-            // One box per realised cheque; the others are deleted all the same.
-            refuse(row);
-            continue;
-        }
-        ids.push_back(c.id);
-        going.push_back(row);
-    }
-    const std::vector<int> realised = s_.cheques.remove(ids);
-    if (realised.empty()) {
-        {
-            const QScopedValueRollback hold(holdingStatus_, true);
-            model_->removeRowsAt(std::move(going));
-        }
-        updateStatus();
-        return;
-    }
-    // Realised meanwhile on another PC: kept, and the list shows the
-    // register as it is now.
-    for (int row : going)
-        if (std::find(realised.begin(), realised.end(), model_->row(row).cek.id) != realised.end())
-            refuse(row);
-    loadCheques();
 }

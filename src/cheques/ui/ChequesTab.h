@@ -1,26 +1,21 @@
 #pragma once
 
-#include "ChequesStore.h"
-#include "DepositColours.h"
-#include "DepositDeadline.h"
-#include "DocumentRun.h"
 #include "ChequeDialog.h"
-#include "RowModel.h"
-#include "Settings.h"
-#include "Cheque.h"
+#include "ChequeEntry.h"
+#include "ChequePrinting.h"
+#include "ChequeRegister.h"
+#include "DepositColours.h"
+#include "DocumentRun.h"
 #include "TabPage.h"
 #include "UiServices.h"
 
 #include <QDate>
 #include <functional>
 
-class BanksStore;
 class ChequeListStore;
-struct ChequeSelection;
-class Clock;
 class DateEdit;
 class FilterBox;
-class FirmsStore;
+class Printers;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -28,119 +23,86 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class RegisterView;
-class Session;
 
-using ChequeModel = RowModel<ChequeRow>;
-
-// "Čekovi građana": the cheque register with its filter panel.
-class ChequesTab : public TabPage {
+// "Čekovi građana": the view of the cheque register (ChequeRegister). It
+// builds the filter panel, the list and its buttons, shows the register's
+// filter, rows and status text, and reports what the user chooses, types
+// and selects; typed dates are read, or refused, before they are handed
+// over. New cheques and corrections go through the cheque dialog, the
+// printed lists through the report run and its preview.
+class ChequesTab : public TabPage, private ChequeEntry, private ChequePrinting {
     Q_OBJECT
 public:
-    // What the register is given: the boxes and dialogs of the main window,
-    // the run's Session (its stores, settings, day and printers) and where
-    // status texts go. All of it outlives the tab.
+    // What the tab is given: the boxes and dialogs of the main window, what
+    // the register reads and writes, the printers and the program's folder
+    // of the printed lists with their statements, and where status texts
+    // go. All of it outlives the tab.
     struct Services {
         UiServices ui;
-        Session& session;
+        ChequeRegister::Data data;
+        Printers& printers;
+        QString programDir;
+        ChequeListStore& lists;
         std::function<void(const QString&)> showStatus; // the main window's status bar
     };
 
     ChequesTab(const Services& services, QWidget* parent = nullptr);
-    // The filter dates a start sets: received from 1 January 2018 to the end
-    // of this year, due from New Year to today.
-    void setInitialDates(const QDate& today);
+    ~ChequesTab() override;
+
+    ChequeRegister& chequeRegister() { return register_; }
+
+    // The filter dates a start sets.
+    void setInitialDates(const QDate& today) { register_.setInitialDates(today); }
     // Fills the firm and bank filters anew and loads the list.
-    void fillFilters();
-
-    // The filter panel: a firm chosen fills the unit filter; any change
-    // reloads the list when automatic filtering is on.
-    void firmFilterChanged();
-    void filterChanged();
-    // The list as the filter panel says, once the dates typed in it are
-    // read; a date that cannot be read is refused and the list stays.
-    void applyFilter();
-    void pickFirm();
-    void pickUnit();
-    void pickBank();
-    void loadCheques();
-    // The list: the counts and sums of the selection and of the list (in the
-    // system's separators, as the list shows amounts), in the main window's
-    // status bar whether the first selected cheque is realised, and
-    // correction offered for a single row only. The status text follows
-    // every change of the rows and of the selection by itself.
-    void updateStatus();
-    void showRealisation();
-    void updateCorrectButton();
-    void addCheque();
-    void correctSelectedCheque();
-    void deleteSelectedCheques();
-    // The reports of the context menu: the list of entered cheques and the
-    // recapitulation by business unit, of the selected rows or of all.
-    void printSelectedChequeList();
-    void printWholeChequeList();
-    void printSelectedRecapitulation();
-    void printWholeRecapitulation();
-
-    // The deposit deadlines: the rule the rows of the last load are judged
-    // by, and the filters that show the cheques of a start-up notice (the
-    // tab's own loader then shows them, with every box on "<sve>").
-    const DepositRule& depositRule() const { return rule_; }
-    const DepositColours& depositColours() const { return colours_; }
-    void showDeadlines(const DeadlineNotice& notice);
-    // The register as another view asks for it (a bar of the inflow view):
-    // the filter boxes filled anew and set to the filter's firm, unit and
-    // bank, its dates and its choice of realised cheques, and the list
-    // loaded by the filter, with the dates of specifications that the panel
-    // has no field for; the next load follows the panel again.
-    void showCheques(const ChequeFilter& f);
-    // The list without the deposit marks and the status text without its
+    void fillFilters() { register_.fillFilters(); }
+    // The filters that show the cheques of a start-up notice.
+    void showDeadlines(const DeadlineNotice& notice) { register_.showDeadlines(notice); }
+    // The list without the deposit marks, the legend and the status text's
     // addition (as a baseline to measure the marking against).
     void setDepositMarking(bool on);
+    const DepositColours& depositColours() const { return colours_; }
 
-    ChequeModel& listModel() { return *model_; }
+    ChequeModel& listModel() { return register_.rows(); }
     RegisterView& list() { return *chequeList_; }
     QString statusText() const;
     QMenu* contextMenu() const { return chequeContextMenu_; }
 
 protected:
-    void load() override { fillFilters(); }
+    void load() override { register_.fillFilters(); }
     void changeEvent(QEvent* e) override;
 
 private:
+    // ChequeEntry: the cheque dialog.
+    Entered enterNew(const NewCheque& start, const Steps& steps) override;
+    void enterCorrection(const QVector<ListEntry>& firms, const QVector<ListEntry>& banks,
+                         const Cheque& cheque, const Steps& steps) override;
+    // ChequePrinting: the report run of each list, in its preview.
+    void printChequeList(const ChequeSelection& selection) override;
+    void printRecapitulation(const ChequeSelection& selection) override;
+
     QWidget* buildFilterPanel();
     QWidget* buildLegend();
-    void updateColours();
-    DepositRule currentRule() const;
-    QString depositText(const DepositTotals& t) const;
     void buildContextMenu();
-    void setStatusText(const QString& text);
-    // The sum of the list and its deposit marks, for the status text.
-    void countList();
+    void connectFilter();
+    void updateColours();
     ChequeDialog::Services dialogServices() const;
-    // The filter as the panel shows it, and with it the selected rows.
-    ChequeFilter filter() const;
-    // Reads the typed filter dates; false after telling the user of one
-    // that is no date.
-    bool filterDatesRead();
-    ChequeSelection selection() const;
-    void selectAllForPrinting();
-    DuplicateLookup duplicateLookup() const;
+    // The register's filter in the panel, without reporting it back.
+    void showFilter();
+    // The register's choice of rows in the list.
+    void showSelection();
+    // The list's selection to the register.
+    void reportSelection();
+    // Reads the typed filter dates and hands them over; false after telling
+    // the user of one that is no date.
+    bool readTypedDates();
+    ChequeRegister::Dates shownDates() const;
+    // A pick from the lookup list into a box; the register takes the choice
+    // without running the box's handler.
+    void pick(FilterBox& box, const QString& title, void (ChequeRegister::*take)(int));
 
-    // The parts of the session the register uses, named once.
-    struct Uses {
-        UiServices ui;
-        ChequesStore& cheques;
-        FirmsStore& firms;
-        BanksStore& banks;
-        const Clock& clock;
-        const SettingsValues& options;
-        RememberedIds& remembered;
-        std::function<void(const QString&)> showStatus;
-        report::DocumentContext documents; // the list's printed reports
-        ChequeListStore& listStore;        // and their statements
-    };
-    static Uses uses(const Services& s);
-    Uses s_;
+    Services s_;
+    report::DocumentContext documents_;
+    ChequeRegister register_;
     FilterBox* firmFilter_;
     FilterBox* unitFilter_;
     FilterBox* bankFilter_;
@@ -155,23 +117,11 @@ private:
     QCheckBox* onlyUnrealisedCheck_;
     QPushButton* filterButton_;
     RegisterView* chequeList_;
-    ChequeModel* model_;
     QPushButton* addChequeButton_;
     QPushButton* deleteChequeButton_;
     QPushButton* correctChequeButton_;
     QLabel* chequeStatusLabel_;
     QMenu* chequeContextMenu_;
     QWidget* depositLegend_;
-    DepositRule rule_;
     DepositColours colours_;
-    bool marking_ = true;
-    // The list's sum and marks as last counted; counted again after the rows
-    // change. While an operation changes many rows the text waits for its
-    // end.
-    bool listCounted_ = false;
-    double listTotal_ = 0;
-    DepositTotals listMarked_;
-    bool holdingStatus_ = false;
-    // "Pokreni ponovo" as the last new-cheque dialog left it, for this run.
-    bool againRemembered_ = false;
 };

@@ -8,6 +8,7 @@
 #include "ReportTemplates.h"
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 using inflow::Cell;
@@ -163,13 +164,17 @@ report::DocumentOutcome printInflow(report::DocumentContext& c,
     for (const inflow::Controller::FirmFigures& f : firms)
         addPage(++id, f.name, about, f.figures, &pages, &rows);
 
-    report::ListDataSet firmsData(pages, pageColumns());
-    report::ListDataSet rowsData;
-    rowsData.setMasterLink(&firmsData, QStringLiteral("id"), QStringLiteral("stranica"));
-    rowsData.setRows(rows, rowColumns());
+    // The pages and their tables as the template reads them; the rows are
+    // the figures already folded, so no statement runs for them.
+    report::DocumentRows document;
+    auto& firmsData = static_cast<report::ListDataSet&>(document.add(
+        QStringLiteral("firms"), std::make_unique<report::ListDataSet>(pages, pageColumns())));
+    auto rowsData = std::make_unique<report::ListDataSet>();
+    rowsData->setMasterLink(&firmsData, QStringLiteral("id"), QStringLiteral("stranica"));
+    rowsData->setRows(rows, rowColumns());
+    document.add(QStringLiteral("rows"), std::move(rowsData));
     report::Report report;
-    const report::DocumentData data(
-        report, {{QStringLiteral("firms"), &firmsData}, {QStringLiteral("rows"), &rowsData}}, {});
+    const report::DocumentData data(report, {&document});
     return report::documentOutcome(
         run.exec(report, report::documentRequest(report::templates::kInflow,
                                                  QStringLiteral("Priliv čekova"), printer)));

@@ -2,22 +2,19 @@
 
 #include "ReportTemplates.h"
 
+#include "DocumentRun.h"
 #include "WindowInteraction.h"
-#include "PaymentOrderStatement.h"
 #include "Printers.h"
-#include "Query.h"
-#include "QueryDataSet.h"
 #include "RawPrinter.h"
 #include "Report.h"
 #include "ReportRun.h"
 #include "Settings.h"
+#include "SpecDocumentsStore.h"
 #include "WaitWindow.h"
 
 #include <QCoreApplication>
 
 namespace {
-
-const QString kNalog = report::templates::kOrdersData;
 
 // Counts the jobs the printer took, for the message when one is refused.
 class CountingPrinter : public RawPrinter {
@@ -33,21 +30,6 @@ private:
     RawPrinter& printer_;
 };
 
-// The order rows on the session's report object for one run; let go of however
-// the run ends.
-class OrderData {
-public:
-    OrderData(report::Report& report, report::DataSet& orders) : report_(report) {
-        report_.setDataSet(kNalog, &orders);
-    }
-    ~OrderData() { report_.setDataSet(kNalog, nullptr); }
-    OrderData(const OrderData&) = delete;
-    OrderData& operator=(const OrderData&) = delete;
-
-private:
-    report::Report& report_;
-};
-
 // The number of copies: the option's, or the whole number the user gives.
 int askCopies(Interaction& ui, int preset) {
     const std::optional<QString> answer =
@@ -60,12 +42,8 @@ int askCopies(Interaction& ui, int preset) {
     return ok ? copies : preset;
 }
 
-PaymentOrderOutcome printMatrix(PaymentOrderContext& c, report::DataSet& orders,
+PaymentOrderOutcome printMatrix(PaymentOrderContext& c, const std::vector<OrderRow>& rows,
                                 const MatrixOrderOptions& matrix, int copies) {
-    std::vector<OrderRow> rows;
-    for (orders.first(); !orders.eof(); orders.next())
-        rows.push_back(orderRow(orders));
-
     CountingPrinter printer(c.rawPrinter);
     try {
         const int jobs = printOrders(printer, rows, matrix, copies);
@@ -109,33 +87,6 @@ PaymentOrderOutcome printLaser(PaymentOrderContext& c, const PaymentOrderOptions
 
 } // namespace
 
-OrderRow orderRow(const report::DataSet& orders) {
-    const auto text = [&orders](const char* column) {
-        return orders.value(QLatin1String(column)).toString();
-    };
-    OrderRow r;
-    r.id = orders.value(QStringLiteral("id")).toInt();
-    r.br = text("br");
-    r.id_trasata = orders.value(QStringLiteral("id_trasata")).toInt();
-    r.id_firme = orders.value(QStringLiteral("id_firme")).toInt();
-    r.id_prijemno = orders.value(QStringLiteral("id_prijemno")).toInt();
-    r.datum = orders.value(QStringLiteral("datum")).toDate();
-    r.vrednost = orders.value(QStringLiteral("vrednost")).toDouble();
-    r.dospece = orders.value(QStringLiteral("dospece")).toDate();
-    r.firma = text("firma");
-    r.oznaka = text("oznaka");
-    r.fadresa = text("fadresa");
-    r.br_rn = text("br_rn");
-    r.mesto = text("mesto");
-    r.trasat = text("trasat");
-    r.bmesto = text("bmesto");
-    r.bbr_rn = text("bbr_rn");
-    r.pm_mesto = text("pm_mesto");
-    r.pm_br_rn = text("pm_br_rn");
-    r.pm_banka = text("pm_banka");
-    return r;
-}
-
 PaymentOrderOutcome printPaymentOrders(PaymentOrderContext& c, const SpecSelection& selection,
                                        const PaymentOrderOptions& options) {
     // The menu that started the orders closes before the work begins.
@@ -154,19 +105,16 @@ PaymentOrderOutcome printPaymentOrders(PaymentOrderContext& c, const SpecSelecti
         return PaymentOrderOutcome::Failed;
     }
     const WaitScope wait(c.wait);
-    Query statement(c.database);
-    report::QueryDataSet orders(statement);
-    const OrderData data(c.mainReport, orders);
-    paymentOrderStatement(statement, selection);
     // Read whole and closed: nothing holds baza.db while the user answers.
-    orders.open();
+    const SpecDocumentsStore::PaymentOrders orders = c.store.paymentOrders(selection);
+    const report::DocumentData data(c.mainReport, {&orders.data});
 
     const int copies = askCopies(c.ui, options.copies);
     switch (options.printerKind) {
     case 0: {
         MatrixOrderOptions matrix = options.page;
         matrix.printer = printer;
-        return printMatrix(c, orders, matrix, copies);
+        return printMatrix(c, orders.records, matrix, copies);
     }
     case 1:
         return printLaser(c, options, printer, copies);

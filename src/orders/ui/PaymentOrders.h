@@ -6,15 +6,14 @@
 #include <QString>
 
 class Clock;
-class Database;
 class WindowInteraction;
 class Printers;
 class RawPrinter;
+class SpecDocumentsStore;
 class WaitWindow;
 struct SettingsValues;
 
 namespace report {
-class DataSet;
 class Report;
 } // namespace report
 
@@ -42,7 +41,7 @@ struct PaymentOrderContext {
     Printers& printers;
     const Clock& clock;
     QString programDir;         // where nalog_prenos.lrf lies
-    Database& database;         // the order query runs on a statement object of the run's own
+    SpecDocumentsStore& store;  // reads the orders' rows
     report::Report& mainReport; // the laser orders' report object
     WaitWindow& wait;           // "MOLIMO PRIČEKAJTE..." for the whole run
     RawPrinter& rawPrinter;     // the matrix printer's raw jobs
@@ -70,10 +69,8 @@ enum class PaymentOrderOutcome {
 // The printer is options.page.printer, or the system's default printer when
 // that is empty.
 // The rows are read once, before the question, and no statement of the run
-// is left open when the call returns. A database error is thrown as DbError for the caller's error
-// boundary. "Štampaj sve" is the caller's: select every row first.
+// is left open when the call returns. A database error is thrown as DbError
+// for the caller's error boundary. "Štampaj sve" is the caller's: select
+// every row first.
 PaymentOrderOutcome printPaymentOrders(PaymentOrderContext& context, const SpecSelection& selection,
                                        const PaymentOrderOptions& options);
-
-// One row of the order query (the current row of the dataset "orders").
-OrderRow orderRow(const report::DataSet& orders);

@@ -1,7 +1,6 @@
 #include "SpecDocuments.h"
 
 #include "WindowInteraction.h"
-#include "QueryDataSet.h"
 #include "Report.h"
 #include "ReportRun.h"
 #include "ReportTemplates.h"
@@ -21,18 +20,10 @@ DocumentOutcome printSpecifications(report::DocumentContext& c, SpecDocumentsSto
         return DocumentOutcome::Warned;
     }
     report::ReportRun run(c.ui, c.printers, c.clock, c.programDir);
-    report::QueryDataSet specifications(store.rows());
-    report::QueryDataSet cheques(store.details());
-    cheques.setMaster(&specifications);
-    const report::DocumentData data(
-        mainReport,
-        {{templates::kSpecificationsData, &specifications}, {templates::kChequesData, &cheques}},
-        {&store.details(), &store.rows()});
-    store.specifications(selection);
-    specifications.open();
     // Each specification's cheques are read for it while the pages are
     // prepared.
-    store.specificationCheques();
+    const report::DocumentRows rows = store.specifications(selection);
+    const report::DocumentData data(mainReport, {&rows});
     mainReport.setMainDataSet(templates::kSpecificationsData);
     return report::documentOutcome(run.exec(
         mainReport, report::documentRequest(templates::kSpecification,
@@ -48,13 +39,10 @@ DocumentOutcome printSummarySpecification(report::DocumentContext& c, SpecDocume
         return DocumentOutcome::Warned;
     }
     report::ReportRun run(c.ui, c.printers, c.clock, c.programDir);
-    report::QueryDataSet specifications(store.rows());
     report::Report report;
     report.setMainDataSet(templates::kSpecificationsData);
-    const report::DocumentData data(report, {{templates::kSpecificationsData, &specifications}},
-                                    {&store.rows()});
-    store.summarySpecifications(selection);
-    specifications.open();
+    const report::DocumentRows rows = store.summarySpecifications(selection);
+    const report::DocumentData data(report, {&rows});
     return report::documentOutcome(run.exec(
         report, report::documentRequest(templates::kSummarySpecification,
                                         QStringLiteral("Zbirna specifikacija čekova"), printer)));
@@ -79,8 +67,8 @@ DocumentOutcome printSpecificationRecapitulation(report::DocumentContext& c,
                            selection.filter.from, selection.filter.to);
     const int firm = *selection.filter.firm;
     return report::runFirmDocument(
-        c, document, printer, store.rows(), [&store, firm] { store.firm(firm); }, store.details(),
-        [&store, &selection] { store.unitsOfSpecifications(selection.ids); });
+        c, document, printer, [&store, firm] { return store.firm(firm); },
+        [&store, &selection] { return store.unitsOfSpecifications(selection.ids); });
 }
 
 } // namespace specs

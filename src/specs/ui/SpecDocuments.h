@@ -16,8 +16,8 @@ class Report;
 // paper, shows it in "Pregled štampe" with one copy and prints it on
 // "Štampaj".
 //
-// The rows are read before the preview shows, and the store's queries are
-// closed when the call returns, however it ends. A failure of the template
+// The rows are read before the preview shows, and the store's statements
+// are closed when the call returns, however it ends. A failure of the template
 // or of the printer is told to the user and ends the run; a database error
 // is thrown as DbError for the caller's error boundary.
 //

@@ -1,31 +1,23 @@
 #include "SpecsTab.h"
-#include "Session.h"
 
-#include "BanksStore.h"
 #include "Clock.h"
 #include "Controls.h"
 #include "CsvExport.h"
-#include "DatabaseBackup.h"
 #include "DateEdit.h"
-#include "DbError.h"
 #include "ErrorBoundary.h"
 #include "FilterBox.h"
-#include "FirmsStore.h"
-#include "Format.h"
 #include "Glyphs.h"
-#include "WindowInteraction.h"
 #include "LookupDialog.h"
-#include "PaymentOrders.h"
 #include "Printers.h"
 #include "RegisterView.h"
+#include "Settings.h"
 #include "SpecCreationDialog.h"
 #include "SpecDocuments.h"
-#include "SpecDocumentsStore.h"
 #include "WaitWindow.h"
+#include "WindowInteraction.h"
 
 #include <QAction>
 #include <QClipboard>
-#include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,9 +27,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,45 +37,35 @@
 
 namespace {
 
-const QString kAskDelete = QStringLiteral("Sigurno želite obrisati selektovane stavke?");
-const QString kErrorTitle = QStringLiteral("Greška");
-const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+using Box = SpecRegister::Box;
+using Document = SpecRegister::Document;
 
-// Holds back the selection handler while rows are replaced or removed; the
-// caller runs it once afterwards.
-class Holding {
-public:
-    explicit Holding(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Holding() { flag_ = false; }
-    Holding(const Holding&) = delete;
-    Holding& operator=(const Holding&) = delete;
-
-private:
-    bool& flag_;
-};
+// The view shows the register's rows and keeps its selection in the
+// register's selection model, so what the user selects is what the
+// register's operations act on.
+void showRows(RegisterView& view, QAbstractItemModel& model, QItemSelectionModel& selection) {
+    view.setModel(&model);
+    QItemSelectionModel* own = view.selectionModel();
+    view.setSelectionModel(&selection);
+    delete own;
+}
 
 } // namespace
 
-SpecsTab::Uses SpecsTab::uses(const Services& s) {
-    Session& run = s.session;
-    return {s.ui,
-            run.specs(),
-            run.firms(),
-            run.banks(),
-            run.clock(),
-            run.settings(),
-            run.settings().remembered,
-            {s.ui.ui, run.printers(), run.clock(), run.programDir()},
-            run.specDocuments(),
-            run.mainReport(),
-            {s.ui.ui, run.printers(), run.clock(), run.programDir(), run.database(),
-             run.mainReport(), s.ui.wait, run.rawPrinter()},
-            run.printers(),
-            &run.backup()};
-}
-
 SpecsTab::SpecsTab(const Services& services, QWidget* parent)
-    : TabPage(parent), s_(uses(services)) {
+    : TabPage(parent), s_(services), documents_{s_.ui.ui, s_.printing.printers, s_.data.clock,
+                                                s_.printing.programDir},
+      orders_{s_.ui.ui,
+              s_.printing.printers,
+              s_.data.clock,
+              s_.printing.programDir,
+              s_.printing.documents,
+              s_.printing.mainReport,
+              s_.ui.wait,
+              s_.printing.rawPrinter},
+      register_(std::make_unique<SpecRegister>(
+          s_.data, SpecRegister::User{s_.ui.ui, s_.ui.boundary, s_.ui.wait},
+          static_cast<CreationPrompt&>(*this), static_cast<Output&>(*this))) {
     setObjectName(QStringLiteral("specsTab"));
     auto* group = new QGroupBox(QStringLiteral("Evidencija specifikacija čekova:  "), this);
     auto* outer = new QVBoxLayout(this);
@@ -92,6 +74,18 @@ SpecsTab::SpecsTab(const Services& services, QWidget* parent)
     buildFilterPanel(group);
     buildLists(group);
     buildContextMenus();
+
+    register_->setTypedDatesCheck([this] { return readTypedDates(); });
+    connect(register_.get(), &SpecRegister::filterSet, this, &SpecsTab::showFilter);
+    connect(register_.get(), &SpecRegister::statusChanged, specStatusLabel_, &QLabel::setText);
+    specStatusLabel_->setText(register_->statusText());
+    showFilter();
+}
+
+SpecsTab::~SpecsTab() {
+    // The lists show the register's models: they go before the register.
+    delete specList_;
+    delete specChequeList_;
 }
 
 void SpecsTab::buildFilterPanel(QWidget* group) {
@@ -137,45 +131,49 @@ void SpecsTab::buildFilterPanel(QWidget* group) {
     grid->setColumnStretch(9, 1);
 
     auto& b = s_.ui.boundary;
-    for (FilterBox* box : {firmFilter_, draweeFilter_, receivingBankFilter_}) {
+    const std::pair<FilterBox*, Box> boxes[] = {
+        {firmFilter_, Box::Firm},
+        {draweeFilter_, Box::Drawee},
+        {receivingBankFilter_, Box::ReceivingBank},
+    };
+    for (const auto& [box, which] : boxes) {
         box->setBackspaceResets(true);
-        connect(box, &FilterBox::userChanged, this, b.guard([this] { filterChanged(); }));
-        connect(box, &FilterBox::resetByBackspace, this, b.guard([this] { loadSpecifications(); }));
+        // The entry shown is the register's, whoever chose it.
+        connect(box, &QComboBox::currentIndexChanged, this, [this, box, which] {
+            if (!showingFilter_)
+                register_->setBoxIndex(which, box->selectedIndex());
+        });
+        connect(box, &FilterBox::userChanged, this, b.guard([this, box, which] {
+            register_->setBoxIndex(which, box->selectedIndex());
+            register_->filterChanged();
+        }));
+        connect(box, &FilterBox::resetByBackspace, this,
+                b.guard([this, which] { register_->resetBox(which); }));
     }
     for (DateEdit* d : {dateFromEdit_, dateToEdit_}) {
-        connect(d, &DateEdit::dateChanged, this, b.guard([this] { filterChanged(); }));
+        connect(d, &DateEdit::dateChanged, this, b.guard([this] {
+            register_->setDates(dateFromEdit_->date(), dateToEdit_->date());
+            register_->filterChanged();
+        }));
         // Enter on text that is no date: told as the filter would be applied.
-        connect(d, &DateEdit::refused, this, b.guard([this] { filterChanged(); }));
+        connect(d, &DateEdit::refused, this, b.guard([this] { register_->filterChanged(); }));
     }
-    connect(filterButton, &QToolButton::clicked, this, b.guard([this] { applyFilter(); }));
-    connect(pickFirmButton, &QToolButton::clicked, this, b.guard([this] { pickFirm(); }));
-    connect(pickDraweeButton, &QToolButton::clicked, this, b.guard([this] { pickDrawee(); }));
+    connect(filterButton, &QToolButton::clicked, this,
+            b.guard([this] { register_->applyFilter(); }));
+    connect(pickFirmButton, &QToolButton::clicked, this, b.guard([this] { pick(Box::Firm); }));
+    connect(pickDraweeButton, &QToolButton::clicked, this, b.guard([this] { pick(Box::Drawee); }));
     connect(pickReceivingBankButton, &QToolButton::clicked, this,
-            b.guard([this] { pickReceivingBank(); }));
+            b.guard([this] { pick(Box::ReceivingBank); }));
 
     static_cast<QVBoxLayout*>(group->layout())->addWidget(filter);
 }
 
 void SpecsTab::buildLists(QWidget* group) {
     auto* column = static_cast<QVBoxLayout*>(group->layout());
+    SpecRegister& reg = *register_;
 
     specList_ = new RegisterView(QStringLiteral("specList"), group);
-    specModel_ = new RowModel<SpecRow>(
-        {
-            {QStringLiteral("Br."), [](const SpecRow& r) { return fmt::rowNumber(r.number); }},
-            {QStringLiteral("DATUM"), [](const SpecRow& r) { return fmt::listDate(r.datum); }},
-            {QStringLiteral("BR.SPEC."), [](const SpecRow& r) { return r.br; }},
-            {QStringLiteral("FIRMA"), [](const SpecRow& r) { return r.firma; }},
-            {QStringLiteral("TRASAT"), [](const SpecRow& r) { return r.trasat; }},
-            {QStringLiteral("PRIJEMNO MESTO"), [](const SpecRow& r) { return r.pmBanka; }},
-            {QStringLiteral("IZNOS"), [](const SpecRow& r) { return fmt::money(r.spec.value); },
-             kRight},
-        },
-        specList_);
-    // A spreadsheet reads dates and numbers only without the list's final dot.
-    specModel_->setSheetText(0, [](const SpecRow& r) { return QString::number(r.number); });
-    specModel_->setSheetText(1, [](const SpecRow& r) { return fmt::sheetDate(r.datum); });
-    specList_->setModel(specModel_);
+    showRows(*specList_, reg.specModel(), reg.specSelection());
     specList_->setMultiSelect(true);
     specList_->setHint(QStringLiteral(" Evidencija specifikacija čekova (INS-Novi unos, "
                                       "ENTER-Korekcija, DEL-Brisanje, Ctr+S-štampa pojed.spec., "
@@ -200,24 +198,7 @@ void SpecsTab::buildLists(QWidget* group) {
     column->addLayout(specRow, 3);
 
     specChequeList_ = new RegisterView(QStringLiteral("specChequeList"), group);
-    chequeModel_ = new RowModel<SpecChequeRow>(
-        {
-            {QStringLiteral("Br."),
-             [](const SpecChequeRow& r) { return fmt::rowNumber(r.number); }},
-            {QStringLiteral("OZNAKA"), [](const SpecChequeRow& r) { return r.cek.oznaka; }},
-            {QStringLiteral("SER.BROJ"), [](const SpecChequeRow& r) { return r.cek.ser_br; }},
-            {QStringLiteral("BR.RAČUNA"), [](const SpecChequeRow& r) { return r.cek.br_rn; }},
-            {QStringLiteral("DATUM"),
-             [](const SpecChequeRow& r) { return fmt::listDate(r.cek.d_prijema); },
-             Qt::AlignCenter},
-            {QStringLiteral("IZNOS"),
-             [](const SpecChequeRow& r) { return fmt::money(r.cek.iznos); }, kRight},
-        },
-        specChequeList_);
-    chequeModel_->setSheetText(0, [](const SpecChequeRow& r) { return QString::number(r.number); });
-    chequeModel_->setSheetText(
-        4, [](const SpecChequeRow& r) { return fmt::sheetDate(r.cek.d_prijema); });
-    specChequeList_->setModel(chequeModel_);
+    showRows(*specChequeList_, reg.chequeModel(), reg.chequeSelection());
     specChequeList_->setMultiSelect(true);
     specChequeList_->setHint(
         QStringLiteral(" Evidencija čekova izabrane specifikacije (DEL-Brisanje)"));
@@ -249,31 +230,20 @@ void SpecsTab::buildLists(QWidget* group) {
     column->addWidget(statusBar);
 
     auto& b = s_.ui.boundary;
-    connect(create, &QPushButton::clicked, this, b.guard([this] { createSpecifications(); }));
+    connect(create, &QPushButton::clicked, this,
+            b.guard([this] { register_->createSpecifications(); }));
     connect(remove, &QPushButton::clicked, this,
-            b.guard([this] { deleteSelectedSpecifications(); }));
+            b.guard([this] { register_->deleteSelectedSpecifications(); }));
     connect(takeOut, &QPushButton::clicked, this,
-            b.guard([this] { takeChequesOutOfSpecification(); }));
-    connect(specList_, &RegisterView::selectionChangedByAnyMeans, this, b.guard([this] {
-        showChequesOfSelection();
-        updateStatus(); // rows chosen with the mouse as with the keys
-    }));
-    // The status text follows every change of the rows: a load, a deletion,
-    // a value lowered by cheques taken out.
-    const auto rowsChanged = [this] { updateStatus(); };
-    connect(specModel_, &QAbstractItemModel::modelReset, this, rowsChanged);
-    connect(specModel_, &QAbstractItemModel::rowsInserted, this, rowsChanged);
-    connect(specModel_, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
-    connect(specModel_, &QAbstractItemModel::dataChanged, this, rowsChanged);
-    updateStatus();
+            b.guard([this] { register_->takeChequesOutOfSpecification(); }));
     // Enter has nothing to correct in either list.
     specList_->setCommands(b, s_.ui.wait,
-                           {.insert = [this] { createSpecifications(); },
-                            .remove = [this] { deleteSelectedSpecifications(); },
-                            .keyReleased = [this] { updateStatus(); },
-                            .mouseReleased = [this] { updateStatus(); }});
-    specChequeList_->setCommands(b, s_.ui.wait,
-                                 {.remove = [this] { takeChequesOutOfSpecification(); }});
+                           {.insert = [this] { register_->createSpecifications(); },
+                            .remove = [this] { register_->deleteSelectedSpecifications(); },
+                            .keyReleased = [this] { register_->updateStatus(); },
+                            .mouseReleased = [this] { register_->updateStatus(); }});
+    specChequeList_->setCommands(
+        b, s_.ui.wait, {.remove = [this] { register_->takeChequesOutOfSpecification(); }});
 }
 
 void SpecsTab::buildContextMenus() {
@@ -288,31 +258,31 @@ void SpecsTab::buildContextMenus() {
         QKeySequence shortcut;
         const char* selectedName;
         QString selectedCaption;
-        Report report;
+        Document document;
     };
     const QString all = QStringLiteral("Štampaj sve");
     const QString selected = QStringLiteral("Štampaj selektovano");
     const Pair pairs[] = {
         {"specificationMenu", QStringLiteral("Specifikacija čekova"),
          "printAllSpecificationsAction", QKeySequence(Qt::CTRL | Qt::Key_S),
-         "printSelectedSpecificationsAction", selected, Report::Specifikacija},
+         "printSelectedSpecificationsAction", selected, Document::Specifications},
         {"summaryMenu", QStringLiteral("Zbirna specifikacija"), "printAllSummaryAction",
          QKeySequence(Qt::CTRL | Qt::Key_Z), "printSelectedSummaryAction", selected,
-         Report::Zbirna},
+         Document::Summary},
         {"recapitulationMenu",
          QStringLiteral("Rekapitulacija po jedinicama"),
          "printAllRecapitulationAction",
          {},
          "printSelectedRecapitulationAction",
          selected,
-         Report::Rekapitulacija},
+         Document::Recapitulation},
         {"paymentOrdersMenu",
          QStringLiteral("Virmani"),
          "printAllPaymentOrdersAction",
          {},
          "printSelectedPaymentOrdersAction",
          QStringLiteral("Štampaj selektovane"),
-         Report::Virmani},
+         Document::PaymentOrders},
     };
     for (const Pair& p : pairs) {
         QMenu* sub = specContextMenu_->addMenu(p.caption);
@@ -326,15 +296,15 @@ void SpecsTab::buildContextMenus() {
             allAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
             specList_->addAction(allAction); // the shortcut works while the list has the focus
         }
-        const Report report = p.report;
+        const Document document = p.document;
         connect(allAction, &QAction::triggered, this,
-                b.guard([this, report] { printAll(report); }));
+                b.guard([this, document] { register_->printAll(document); }));
 
         auto* selectedAction = new QAction(p.selectedCaption, this);
         selectedAction->setObjectName(QLatin1String(p.selectedName));
         connect(selectedAction, &QAction::triggered, this,
-                b.guard([this, report] { printSelected(report); }));
-        printSelected_[int(p.report)] = selectedAction;
+                b.guard([this, document] { register_->printSelected(document); }));
+        printSelected_[int(p.document)] = selectedAction;
 
         sub->addAction(allAction);
         sub->addAction(selectedAction);
@@ -346,10 +316,10 @@ void SpecsTab::buildContextMenus() {
     exportMenu->menuAction()->setObjectName(QStringLiteral("exportMenu"));
     auto* wings = new QAction(QStringLiteral("Wings transfer (clipboard)"), this);
     wings->setObjectName(QStringLiteral("wingsTransferAction"));
-    connect(wings, &QAction::triggered, this, b.guard([this] { copyWingsTransfer(); }));
+    connect(wings, &QAction::triggered, this, b.guard([this] { register_->copyWingsTransfer(); }));
     exportMenu->addAction(wings);
     csv::addMenuItem(*specContextMenu_, *specList_, s_.ui, [this] {
-        return csv::fileName(QStringLiteral("Specifikacije"), s_.clock.today());
+        return csv::fileName(QStringLiteral("Specifikacije"), s_.data.clock.today());
     });
 
     specList_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -361,11 +331,11 @@ void SpecsTab::buildContextMenus() {
     specChequeContextMenu_ = new QMenu(this);
     specChequeContextMenu_->setObjectName(QStringLiteral("specChequeContextMenu"));
     csv::addMenuItem(*specChequeContextMenu_, *specChequeList_, s_.ui, [this] {
-        const auto selected = specList_->selectedRowNumbers();
+        const auto selected = register_->selectedSpecRows();
         QString name = QStringLiteral("Cekovi specifikacije");
         if (selected.size() == 1)
-            name += QLatin1Char(' ') + specModel_->row(selected.front()).br;
-        return csv::fileName(name, s_.clock.today());
+            name += QLatin1Char(' ') + register_->specModel().row(selected.front()).br;
+        return csv::fileName(name, s_.data.clock.today());
     });
     specChequeList_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(specChequeList_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -373,169 +343,35 @@ void SpecsTab::buildContextMenus() {
     });
 }
 
-QAction* SpecsTab::printSelectedAction(Report r) const {
-    return printSelected_[int(r)];
-}
-
-void SpecsTab::printAll(Report r) {
-    {
-        WaitScope wait(s_.ui.wait);
-        specList_->selectAllRows();
-    }
-    printSelected(r);
-}
-
-void SpecsTab::printSelectedSpecifications() {
-    printSelected(Report::Specifikacija);
-}
-void SpecsTab::printSelectedSummary() {
-    printSelected(Report::Zbirna);
-}
-void SpecsTab::printSelectedRecapitulation() {
-    printSelected(Report::Rekapitulacija);
-}
-void SpecsTab::printSelectedPaymentOrders() {
-    printSelected(Report::Virmani);
-}
-
-SpecFilter SpecsTab::filter() const {
-    SpecFilter f;
-    if (firmFilter_->restricts())
-        f.firm = firmFilter_->selectedId();
-    if (draweeFilter_->restricts())
-        f.drawee = draweeFilter_->selectedId();
-    if (receivingBankFilter_->restricts())
-        f.receiving = receivingBankFilter_->selectedId();
-    f.from = dateFromEdit_->date();
-    f.to = dateToEdit_->date();
-    return f;
-}
-
-SpecSelection SpecsTab::selection() const {
-    SpecSelection sel{filter(), {}};
-    for (int row : specList_->selectedRowNumbers())
-        sel.ids << specModel_->row(row).spec.id;
-    return sel;
-}
-
-void SpecsTab::printSelected(Report r) {
-    const SpecSelection sel = selection();
-    const SettingsValues& o = s_.options;
-    const report::ReportPrinter printer{o.printer, o.papir};
-    switch (r) {
-    case Report::Specifikacija:
-        specs::printSpecifications(s_.documents, s_.documentsStore, s_.mainReport, sel, printer);
-        break;
-    case Report::Zbirna:
-        specs::printSummarySpecification(s_.documents, s_.documentsStore, sel, printer);
-        break;
-    case Report::Rekapitulacija:
-        specs::printSpecificationRecapitulation(s_.documents, s_.documentsStore, sel, printer);
-        break;
-    case Report::Virmani:
-        printPaymentOrders(s_.orders, sel, paymentOrderOptions(o, s_.printers));
-        break;
-    }
-}
-
-void SpecsTab::setDates(const QDate& from, const QDate& to) {
-    // Dates set by the program are no change of the filter.
-    const QSignalBlocker blockFrom(dateFromEdit_);
-    const QSignalBlocker blockTo(dateToEdit_);
-    dateFromEdit_->setDate(from);
-    dateToEdit_->setDate(to);
-}
-
-void SpecsTab::setInitialDates(const QDate& today) {
-    setDates(QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
-}
-
-void SpecsTab::fillFilters() {
-    WaitScope wait(s_.ui.wait);
-    const QVector<FilterBox::Entry> firms = s_.firms.firmEntries();
-    const QVector<FilterBox::Entry> banks = s_.banks.bankEntries();
-    firmFilter_->setEntriesWithAll(firms);
-    firmFilter_->selectById(s_.remembered.specFirm);
-    receivingBankFilter_->setEntriesWithAll(banks);
-    draweeFilter_->setEntriesWithAll(banks);
-    draweeFilter_->selectIndex(0);
-    receivingBankFilter_->selectById(s_.remembered.receivingBank);
-    loadSpecifications();
-}
-
-bool SpecsTab::filtersEmpty() const {
-    return firmFilter_->count() == 0 || draweeFilter_->count() == 0;
-}
-
-void SpecsTab::loadSpecifications() {
-    // Boxes that a failed fill left empty (the server down as the tab
-    // opened) are filled with the list, so the first action that works
-    // shows the whole tab.
-    if (filtersEmpty()) {
-        fillFilters();
-        return;
-    }
-    WaitScope wait(s_.ui.wait);
-    std::vector<SpecRow> rows = s_.specs.list(filter());
-
-    {
-        const Holding hold(loading_);
-        specModel_->setRows(std::move(rows));
-        specList_->selectOnly(0);
-    }
-    showChequesOfSelection();
-    updateStatus();
-}
-
-void SpecsTab::showChequesOfSelection() {
-    if (loading_)
-        return;
-    const auto selected = specList_->selectedRowNumbers();
-    if (selected.size() == 1)
-        loadSpecificationCheques(specModel_->row(selected.front()).spec.id);
-    else
-        chequeModel_->clear();
-}
-
-void SpecsTab::loadSpecificationCheques(int specId) {
-    chequeModel_->setRows(s_.specs.cheques(specId));
-}
-
-void SpecsTab::changeEvent(QEvent* e) {
-    TabPage::changeEvent(e);
-    // Amounts in the separators the system has now, as the list shows them.
-    if (e->type() == QEvent::LocaleChange)
-        updateStatus();
+QAction* SpecsTab::printSelectedAction(Document d) const {
+    return printSelected_[int(d)];
 }
 
 QString SpecsTab::statusText() const {
     return specStatusLabel_->text();
 }
 
-void SpecsTab::updateStatus() {
-    const auto selected = specList_->selectedRowNumbers();
-    double all = 0;
-    for (const SpecRow& r : specModel_->rows())
-        all += r.spec.value;
-    double chosen = 0;
-    for (int i : selected)
-        chosen += specModel_->row(i).spec.value;
-    specStatusLabel_->setText(QStringLiteral("Broj selektovanih specifikacija = [") +
-                              QString::number(selected.size()) + QLatin1Char('/') +
-                              QString::number(specModel_->rowCount()) + QStringLiteral("]") +
-                              QStringLiteral("       vrednost = [ ") + fmt::money(chosen) +
-                              QStringLiteral(" / ") + fmt::money(all) + QStringLiteral(" rsd ]"));
+void SpecsTab::showFilter() {
+    const std::pair<FilterBox*, Box> boxes[] = {
+        {firmFilter_, Box::Firm},
+        {draweeFilter_, Box::Drawee},
+        {receivingBankFilter_, Box::ReceivingBank},
+    };
+    const QScopedValueRollback showing(showingFilter_, true);
+    for (const auto& [box, which] : boxes) {
+        const SpecRegister::FilterChoice& c = register_->box(which);
+        if (box->entries() != c.entries)
+            box->setEntries(c.entries);
+        box->selectIndex(c.index);
+    }
+    // Dates set by the register are no change of the filter.
+    const QSignalBlocker blockFrom(dateFromEdit_);
+    const QSignalBlocker blockTo(dateToEdit_);
+    dateFromEdit_->setDate(register_->dateFrom());
+    dateToEdit_->setDate(register_->dateTo());
 }
 
-void SpecsTab::filterChanged() {
-    // Remembered first, so the choice survives a reload that fails.
-    s_.remembered.specFirm = firmFilter_->selectedId();
-    s_.remembered.receivingBank = receivingBankFilter_->selectedId();
-    if (s_.options.autoFil)
-        applyFilter();
-}
-
-void SpecsTab::applyFilter() {
+bool SpecsTab::readTypedDates() {
     {
         // The list is loaded right after; a date read here is no second change.
         const QSignalBlocker blockFrom(dateFromEdit_);
@@ -543,200 +379,66 @@ void SpecsTab::applyFilter() {
         if (DateEdit* unread = DateEdit::firstUnreadable({dateFromEdit_, dateToEdit_})) {
             s_.ui.ui.warning(unread->unreadableMessage());
             unread->setFocus(Qt::OtherFocusReason);
-            return;
+            return false;
         }
     }
-    loadSpecifications();
-}
-
-void SpecsTab::pickFirm() {
-    if (pickInto(*firmFilter_, QStringLiteral("PRETRAGA FIRMI"), true, s_.ui.ui, window()))
-        loadSpecifications();
-}
-
-void SpecsTab::pickDrawee() {
-    pickInto(*draweeFilter_, QStringLiteral("PRETRAGA BANAKA"), true, s_.ui.ui, window());
-}
-
-void SpecsTab::pickReceivingBank() {
-    if (pickInto(*receivingBankFilter_, QStringLiteral("PRETRAGA BANAKA"), true, s_.ui.ui,
-                 window()))
-        loadSpecifications();
-}
-
-void SpecsTab::createSpecifications() {
-    // The dialog offers what the register's boxes hold.
-    if (filtersEmpty())
-        fillFilters();
-    const QDate today = s_.clock.today();
-    SpecCreationDialog dialog(firmFilter_->entries(), draweeFilter_->entries(),
-                              s_.remembered.specFirm, s_.remembered.receivingBank, today, s_.ui.ui,
-                              window());
-    dialog.setLeftOutCount([this, today](int firm, const QDate& from, const QDate& to) {
-        std::optional<specs::LeftOut> out;
-        s_.ui.boundary.run([&] {
-            specs::CreationInput in;
-            in.firm = firm;
-            in.dueFrom = from;
-            in.dueTo = to;
-            out = s_.specs.leftOut(in, today, s_.options.rokPrezentacije);
-        });
-        return out;
-    });
-    // The run goes while the dialog is open: one that fails (the server
-    // lost or down, another user's lock) is told over it, and what was
-    // chosen stays for OK once more.
-    std::optional<specs::CreationInput> created;
-    dialog.setRun([this, &dialog, &created] {
-        bool closes = false;
-        s_.ui.boundary.run([&] {
-            created = runCreation(dialog);
-            closes = true;
-        });
-        return closes;
-    });
-    if (s_.ui.ui.runDialog(dialog) != QDialog::Accepted || !created)
-        return;
-    setDates(created->created, created->orderDue);
-    firmFilter_->selectById(created->firm);
-    loadSpecifications();
-    s_.ui.ui.information(QStringLiteral("Uspešno ste izvršili kreiranje specifikacija."));
-}
-
-std::optional<specs::CreationInput> SpecsTab::runCreation(const SpecCreationDialog& dialog) {
-    const int firm = dialog.firmId();
-    s_.remembered.specFirm = firm;
-    s_.remembered.receivingBank = dialog.receivingBankId();
-
-    specs::CreationInput in;
-    in.firm = firm;
-    in.receivingBank = dialog.receivingBankId();
-    in.dueFrom = dialog.dueFrom();
-    in.dueTo = dialog.dueTo();
-    in.created = dialog.created();
-    in.orderDue = dialog.orderDue();
-    in.groupByBank = s_.options.grupisanjeSpec;
-    in.correctDueDate = s_.options.korekcijaDRealizacije;
-    const QString nothingDue =
-        QStringLiteral("Za zadatu firmu i period dospeća čekova, ne postoje čekovi!");
-    // A run that finds nothing writes nothing: no copy is made for it, so it
-    // pushes no useful copy out of the rotation.
-    if (!s_.specs.anyDue(in)) {
-        s_.ui.ui.warning(nothingDue);
-        return std::nullopt;
-    }
-    if (!backupBeforeCreation())
-        return std::nullopt;
-    if (in.correctDueDate) {
-        const QString notice = s_.specs.dueDatesNotice();
-        if (!notice.isEmpty())
-            s_.ui.ui.warning(notice);
-    }
-    const auto made = s_.specs.create(in);
-    if (made.empty()) {
-        s_.ui.ui.warning(nothingDue);
-        return std::nullopt;
-    }
-    return in;
-}
-
-// A copy of the database as it stands before the run changes many cheques
-// at once, under a name of its own that the day's copy at the end does not
-// replace: it is the copy that undoes the run. When no copy can be made, the
-// user decides whether the run goes on without it.
-bool SpecsTab::backupBeforeCreation() {
-    if (!s_.backup)
-        return true;
-    const DatabaseBackup::Result r =
-        s_.backup->makeBeforeCreation(s_.clock.now(), s_.options.brojRezervnihKopija);
-    // A server that cannot be reached cannot take the run either: it is
-    // told as any failed operation, and no question is asked whose Yes
-    // could not work.
-    if (!r.serverDown.isEmpty())
-        throw DbError(r.serverDown, 0, DbError::Kind::Unreachable);
-    if (!r.ok())
-        return s_.ui.ui.askYesNo(QStringLiteral("Rezervna kopija"),
-                                 r.message() + QStringLiteral("\n\nDa li ipak želite da kreirate "
-                                                              "specifikacije?"));
-    if (!r.notRemoved.isEmpty())
-        s_.ui.ui.warning(r.message());
+    register_->setDates(dateFromEdit_->date(), dateToEdit_->date());
     return true;
 }
 
-void SpecsTab::deleteSelectedSpecifications() {
-    const auto selected = specList_->selectedRowNumbers();
-    if (selected.empty())
-        return;
-    if (!s_.ui.ui.askYesNo(QStringLiteral("Provera"), kAskDelete))
-        return;
-    std::vector<int> ids;
-    ids.reserve(selected.size());
-    for (int i : selected)
-        ids.push_back(specModel_->row(i).spec.id);
-    s_.specs.remove(ids);
-
-    {
-        const Holding hold(loading_);
-        specModel_->removeRowsAt(selected);
-    }
-    showChequesOfSelection();
+void SpecsTab::pick(Box b) {
+    FilterBox* box = b == Box::Firm     ? firmFilter_
+                     : b == Box::Drawee ? draweeFilter_
+                                        : receivingBankFilter_;
+    const QString title =
+        b == Box::Firm ? QStringLiteral("PRETRAGA FIRMI") : QStringLiteral("PRETRAGA BANAKA");
+    if (pickInto(*box, title, true, s_.ui.ui, window()))
+        register_->picked(b, box->selectedIndex());
 }
 
-void SpecsTab::takeChequesOutOfSpecification() {
-    const auto selected = specChequeList_->selectedRowNumbers();
-    if (selected.empty())
-        return;
-    if (!s_.ui.ui.askYesNo(QStringLiteral("Provera"), kAskDelete))
-        return;
-    std::vector<int> ids;
-    ids.reserve(selected.size());
-    for (int i : selected)
-        ids.push_back(chequeModel_->row(i).cek.id);
-    const int specId = chequeModel_->row(selected.front()).cek.id_spec;
-    const SpecsStore::TakeOut out = s_.specs.takeOut(ids, specId);
-    if (!out.specFound) {
-        s_.ui.ui.error(kErrorTitle, QStringLiteral("Specifikacija je u međuvremenu obrisana!"));
-        // Another PC deleted it: the register as it is now.
-        loadSpecifications();
-        return;
-    }
-
-    // The row of the specification the cheques came from, found by its id,
-    // shows the value the file now holds.
-    for (int i = 0; i < specModel_->rowCount(); ++i) {
-        if (specModel_->row(i).spec.id == specId) {
-            const double value = out.value;
-            specModel_->update(i, [value](SpecRow& r) { r.spec.value = value; });
-            break;
-        }
-    }
-    if (out.notOnIt.empty()) {
-        chequeModel_->removeRowsAt(selected);
-        return;
-    }
-    // One box per cheque another PC has taken off the specification
-    // meanwhile; the others are taken out all the same.
-    for (int i : selected) {
-        const SpecChequeRow& r = chequeModel_->row(i);
-        if (std::find(out.notOnIt.begin(), out.notOnIt.end(), r.cek.id) != out.notOnIt.end())
-            s_.ui.ui.error(kErrorTitle, QStringLiteral("Ček sa ser.brojem: \"") + r.cek.ser_br +
-                                            QStringLiteral("\" više nije na ovoj "
-                                                           "specifikaciji!"));
-    }
-    loadSpecificationCheques(specId);
+void SpecsTab::changeEvent(QEvent* e) {
+    TabPage::changeEvent(e);
+    // Amounts in the separators the system has now, as the list shows them.
+    if (e->type() == QEvent::LocaleChange)
+        register_->updateStatus();
 }
 
-void SpecsTab::copyWingsTransfer() {
-    std::vector<int> ids;
-    for (int i : specList_->selectedRowNumbers())
-        ids.push_back(specModel_->row(i).spec.id);
-    // Plain text in UTF-8, handed over as it is: no second copy of a long
-    // transfer is made as a string.
-    const QByteArray text = s_.specs.wingsTransfer(ids);
+bool SpecsTab::choose(const Offer& offer, const LeftOutCount& leftOut, const Run& run) {
+    SpecCreationDialog dialog(offer.firms, offer.banks, offer.firmId, offer.bankId, offer.today,
+                              s_.ui.ui, window());
+    dialog.setLeftOutCount(leftOut);
+    dialog.setRun([&dialog, &run] {
+        return run({dialog.firmId(), dialog.receivingBankId(), dialog.dueFrom(), dialog.dueTo(),
+                    dialog.created(), dialog.orderDue()});
+    });
+    return s_.ui.ui.runDialog(dialog) == QDialog::Accepted;
+}
+
+void SpecsTab::print(Document document, const SpecSelection& selection) {
+    const SettingsValues& o = s_.data.settings;
+    const report::ReportPrinter printer{o.printer, o.papir};
+    SpecDocumentsStore& store = s_.printing.documents;
+    switch (document) {
+    case Document::Specifications:
+        specs::printSpecifications(documents_, store, s_.printing.mainReport, selection, printer);
+        break;
+    case Document::Summary:
+        specs::printSummarySpecification(documents_, store, selection, printer);
+        break;
+    case Document::Recapitulation:
+        specs::printSpecificationRecapitulation(documents_, store, selection, printer);
+        break;
+    case Document::PaymentOrders:
+        printPaymentOrders(orders_, selection, paymentOrderOptions(o, s_.printing.printers));
+        break;
+    }
+}
+
+void SpecsTab::copyToClipboard(const QByteArray& text) {
+    // No second copy of a long transfer is made as a string: the bytes are
+    // read as UTF-8, shared, not copied.
     auto* mime = new QMimeData;
-    mime->setData(QStringLiteral("text/plain"), text); // read as UTF-8, shared, not copied
+    mime->setData(QStringLiteral("text/plain"), text);
     mime->setData(QStringLiteral("text/plain;charset=utf-8"), text);
     QGuiApplication::clipboard()->setMimeData(mime);
-    s_.ui.ui.information(
-        QStringLiteral("Uspešno ste kopirali podatke u Clipboard, nalepite ih u transfer fajl!"));
 }

@@ -3,137 +3,94 @@
 #include "DocumentRun.h"
 #include "PaymentOrders.h"
 #include "RowModel.h"
-#include "Settings.h"
-#include "SpecCreation.h"
-#include "SpecsStore.h"
+#include "SpecRegister.h"
 #include "SpecRows.h"
 #include "TabPage.h"
 #include "UiServices.h"
 
 #include <QDate>
-#include <optional>
-#include <vector>
+#include <memory>
 
-class BanksStore;
-class DatabaseBackup;
-class Clock;
+class Database;
+class DateEdit;
+class FilterBox;
 class Printers;
+class QAction;
+class QLabel;
+class QMenu;
+class RawPrinter;
+class RegisterView;
 class SpecDocumentsStore;
 namespace report {
 class Report;
 } // namespace report
-class DateEdit;
-class FilterBox;
-class FirmsStore;
-class QAction;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QToolButton;
-class RegisterView;
-class Session;
-class SpecCreationDialog;
 
-// "Specifikacije": the register of specifications with its filter panel, the
-// cheques of the selected specification, the automatic creation and the
-// pop-up menu of reports and the Wings transfer.
-class SpecsTab : public TabPage {
+// "Specifikacije": the view of the register of specifications (SpecRegister):
+// its filter panel, the list of specifications and the cheques of the
+// selected one, the status bar, and the pop-up menu of reports and the Wings
+// transfer. The register decides; the tab shows it, reports what the user
+// edits, refuses typed dates that are no dates, and lends it the creation
+// dialog, the printed documents, the payment orders and the clipboard.
+class SpecsTab : public TabPage,
+                 private SpecRegister::CreationPrompt,
+                 private SpecRegister::Output {
     Q_OBJECT
 public:
-    // What the register is given: the boxes and dialogs of the main window
-    // and the run's Session (its stores, settings, day, printers, report
-    // object and backups). All of it outlives the tab.
+    // What the tab is given: the boxes and dialogs of the main window, what
+    // the register uses of the run, and what printing uses. All of it
+    // outlives the tab.
+    struct Printing {
+        SpecDocumentsStore& documents; // the documents' statements
+        report::Report& mainReport;    // of the specifications and the laser orders
+        Printers& printers;
+        RawPrinter& rawPrinter; // the matrix payment orders' jobs
+        QString programDir;     // where the templates lie
+    };
     struct Services {
         UiServices ui;
-        Session& session;
+        SpecRegister::Uses data;
+        Printing printing;
     };
 
     SpecsTab(const Services& services, QWidget* parent = nullptr);
+    ~SpecsTab() override;
+
+    SpecRegister& specRegister() { return *register_; }
     // Specifications of this year, 1 January to 31 December.
-    void setInitialDates(const QDate& today);
-    // Fills the filter boxes anew (the remembered firm and receiving bank
-    // chosen) and loads the list.
-    void fillFilters();
-
-    void loadSpecifications();
-    void loadSpecificationCheques(int specId);
-    void updateStatus();
-    // Any change of the filter is remembered and, with automatic filtering,
-    // reloads the list.
-    void filterChanged();
-    // The list as the filter panel says, once the dates typed in it are
-    // read; a date that cannot be read is refused and the list stays.
-    void applyFilter();
-    void pickFirm();
-    void pickDrawee();
-    void pickReceivingBank();
-    void createSpecifications(); // the automatic creation, after a backup copy
-    void deleteSelectedSpecifications();
-    void takeChequesOutOfSpecification(); // the selected cheques of the lower list
-    void copyWingsTransfer();             // of the selected specifications, to the clipboard
-    // The cheques of the one selected specification; none for several.
-    void showChequesOfSelection();
-
+    void setInitialDates(const QDate& today) { register_->setInitialDates(today); }
+    const RowModel<SpecRow>& specModel() const { return register_->specModel(); }
+    const RowModel<SpecChequeRow>& chequeModel() const { return register_->chequeModel(); }
+    // The status bar as it shows.
     QString statusText() const;
-    const RowModel<SpecRow>& specModel() const { return *specModel_; }
-    const RowModel<SpecChequeRow>& chequeModel() const { return *chequeModel_; }
+
     QMenu* contextMenu() const { return specContextMenu_; }
     QMenu* chequeContextMenu() const { return specChequeContextMenu_; } // of specChequeList
-
-    // The document behind each pair of menu items: "Štampaj selektovano"
-    // prints the selected specifications, "Štampaj sve" selects every row
-    // first and prints the same.
-    enum class Report { Specifikacija, Zbirna, Rekapitulacija, Virmani };
-    QAction* printSelectedAction(Report r) const;
-    void printSelectedSpecifications(); // "Specifikacija čekova"
-    void printSelectedSummary();        // "Zbirna specifikacija"
-    void printSelectedRecapitulation(); // "Rekapitulacija po jedinicama"
-    void printSelectedPaymentOrders();  // "Virmani"
+    // "Štampaj selektovano" of a document's sub-menu.
+    QAction* printSelectedAction(SpecRegister::Document d) const;
 
 protected:
-    void load() override { fillFilters(); }
+    void load() override { register_->fillFilters(); }
     void changeEvent(QEvent* e) override;
 
 private:
     void buildFilterPanel(QWidget* group);
     void buildLists(QWidget* group);
     void buildContextMenus();
-    void printAll(Report r);
-    void printSelected(Report r);
-    // The filter as the panel shows it, and with it the selected rows.
-    SpecFilter filter() const;
-    SpecSelection selection() const;
-    bool backupBeforeCreation();
-    // One run of the creation with what the dialog holds: the run's input
-    // when specifications were made; none when there was nothing to make
-    // or the user chose not to go on. Throws DbError when it fails.
-    std::optional<specs::CreationInput> runCreation(const SpecCreationDialog& dialog);
-    void setDates(const QDate& from, const QDate& to);
-    // A box of the filter holds nothing, not even "<sve>": its fill failed.
-    bool filtersEmpty() const;
+    // The boxes and dates as the register has set them.
+    void showFilter();
+    // The dates typed in the filter read into the register; a text that is
+    // no date is refused, with the focus in its field.
+    bool readTypedDates();
+    void pick(SpecRegister::Box b);
 
-    // The parts of the session the register uses, named once.
-    struct Uses {
-        UiServices ui;
-        SpecsStore& specs;
-        FirmsStore& firms;
-        BanksStore& banks;
-        const Clock& clock;
-        const SettingsValues& options;
-        RememberedIds& remembered;
-        // Printing: the documents' seams and statements, the report object of
-        // the specifications and laser orders, the payment orders' run, the
-        // system's printers.
-        report::DocumentContext documents;
-        SpecDocumentsStore& documentsStore;
-        report::Report& mainReport;
-        PaymentOrderContext orders;
-        Printers& printers;
-        // Copies baza.db before each creation run.
-        const DatabaseBackup* backup = nullptr;
-    };
-    static Uses uses(const Services& s);
-    Uses s_;
+    bool choose(const Offer& offer, const LeftOutCount& leftOut, const Run& run) override;
+    void print(SpecRegister::Document document, const SpecSelection& selection) override;
+    void copyToClipboard(const QByteArray& text) override;
+
+    Services s_;
+    report::DocumentContext documents_;
+    PaymentOrderContext orders_;
+    std::unique_ptr<SpecRegister> register_;
     FilterBox* firmFilter_ = nullptr;
     FilterBox* draweeFilter_ = nullptr;
     FilterBox* receivingBankFilter_ = nullptr;
@@ -141,11 +98,9 @@ private:
     DateEdit* dateToEdit_ = nullptr;
     RegisterView* specList_ = nullptr;
     RegisterView* specChequeList_ = nullptr;
-    RowModel<SpecRow>* specModel_ = nullptr;
-    RowModel<SpecChequeRow>* chequeModel_ = nullptr;
     QLabel* specStatusLabel_ = nullptr;
     QMenu* specContextMenu_ = nullptr;
     QMenu* specChequeContextMenu_ = nullptr;
     QAction* printSelected_[4] = {};
-    bool loading_ = false; // the list is being refilled: selection changes wait
+    bool showingFilter_ = false; // the boxes show the register's filter: no change to report
 };

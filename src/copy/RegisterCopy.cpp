@@ -4,7 +4,6 @@
 #include "DbError.h"
 #include "JulianDate.h"
 #include "Query.h"
-#include "RegisterSchema.h"
 #include "RegisterTables.h"
 
 #include <QCryptographicHash>
@@ -376,10 +375,6 @@ QString sums(const TableFingerprint& fp) {
 }
 
 } // namespace
-
-QString registerSchema(bool server) {
-    return QString::fromUtf8(server ? kRegisterSchemaServer : kRegisterSchemaFile);
-}
 
 RegisterFingerprint readFingerprint(Database& db) {
     RegisterFingerprint result;

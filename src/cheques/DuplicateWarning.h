@@ -1,20 +1,12 @@
 #pragma once
 
-#include "ChequesStore.h"
 #include "Cheque.h"
+#include "ChequesStore.h"
 
 #include <QString>
-#include <QStringList>
-#include <functional>
 #include <vector>
 
 class Interaction;
-
-// Finds the cheques of the register that repeat an account with one of the
-// serial numbers (ChequesStore::findDuplicates), leaving out the cheque being
-// corrected.
-using DuplicateLookup = std::function<std::vector<EarlierCheque>(
-    const QString& account, const QStringList& serials, qint32 exceptId)>;
 
 // The question about a cheque that is already in the register: the cheque
 // being saved (its place in a series, from 1, or 0 for a single cheque), the

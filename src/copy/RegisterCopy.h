@@ -61,7 +61,3 @@ void checkSameRegister(const RegisterFingerprint& source, const RegisterFingerpr
 // "Kopirano: 3 firme, 7 jedinica, 8 banaka, 412 čekova, 60 specifikacija.";
 // a table added later is named only when it holds rows.
 QString copySummary(const RegisterFingerprint& copied);
-
-// The schema of a new register, built into the program: baza.db's
-// (schema.sql) or the server's (schema-pg.sql).
-QString registerSchema(bool server);
