@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows package, dist/TALIRO-windows.zip and the installer
 # dist/TALIRO-setup.exe, and checks both under Wine.
-# Qt, SQLite and libpq for Windows are built once from Debian's sources into a cache
+# Qt, SQLite, libpq and QCustomPlot for Windows are built once from Debian's sources into a cache
 # outside the clone (about half an hour on two cores); later runs reuse it.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -16,7 +16,8 @@ paths=$(scripts/windows/build-qt.sh)
 qt=$(sed -n 's/^QT=//p' <<<"$paths")
 sqlite=$(sed -n 's/^SQLITE=//p' <<<"$paths")
 libpq=$(sed -n 's/^LIBPQ=//p' <<<"$paths")
-scripts/windows/package.sh "$qt" "$sqlite" "$libpq"
+qcustomplot=$(sed -n 's/^QCUSTOMPLOT=//p' <<<"$paths")
+scripts/windows/package.sh "$qt" "$sqlite" "$libpq" "$qcustomplot"
 echo "Package built in $(( $(date +%s) - start )) s; checking it under Wine."
 
 export TALIRO_WINDOWS_ZIP="$PWD/dist/TALIRO-windows.zip"

@@ -10,6 +10,7 @@ packages=(
     cmake ninja-build g++ pkg-config ccache
     qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libgl-dev libfontconfig-dev
     libsqlite3-dev sqlite3
+    libqcustomplot-dev libqcustomplot2.1-qt6
     libpq-dev postgresql-15
     libcups2-dev cups-daemon cups-client cups-bsd
     xvfb xauth xdotool openbox

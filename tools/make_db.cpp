@@ -4,7 +4,10 @@
 //
 //   make_db --schema schema.sql --out baza.db [--demo] [--today yyyy-mm-dd]
 //   make_db --schema schema.sql --out big.db --cheques N [--firms F] [--banks B]
-//           [--units U] [--specs] [--returned R]
+//           [--units U] [--due-days D] [--specs] [--returned R]
+//
+// A generated register's cheques fall due 15 to D days (90 unless given)
+// after their receipt.
 //
 // The demo, and a generated register with --specs, has its cheques due
 // before this month on specifications (the demo not with --unrealised); of
@@ -209,10 +212,11 @@ int main(int argc, char** argv) {
     }
 
     // Cheques received over the last two years (the demo: 1 January of last
-    // year to today), due 15 to 90 days later.
+    // year to today), due 15 to 90 days later (or as many as asked).
     const int total = demo ? 420 : chequeCount;
     const QDate start = demo ? QDate(today.year() - 1, 1, 1) : today.addDays(-730);
     const int span = int(start.daysTo(today));
+    const int dueDays = demo ? 90 : std::max(15, option("--due-days", "90").toInt());
     std::vector<Cheque> cheques;
     cheques.reserve(size_t(total));
     for (int i = 0; i < total; ++i) {
@@ -223,7 +227,7 @@ int main(int argc, char** argv) {
         c.bank = uniform(1, bankCount);
         c.amount = uniform(50000, 500000) / 100.0;
         c.received = start.addDays(uniform(0, span));
-        c.due = c.received.addDays(uniform(15, 90));
+        c.due = c.received.addDays(uniform(15, dueDays));
         c.serial = QStringLiteral("%1%2").arg(QChar('A' + uniform(0, 25))).arg(uniform(1000000, 9999999));
         c.account = accountOf(bankCodes[size_t(c.bank - 1)], quint64(uniform(1, 999999999)));
         bindText(insCheque, 7, c.serial);

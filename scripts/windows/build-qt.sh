@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds Qt for Windows (MinGW-w64), SQLite's amalgamation, OpenSSL and
-# PostgreSQL's client library libpq (with TLS) for Windows from Debian's
-# source packages, once, into
-# a cache outside the clone. Prints the cache's folder of each on the last
-# three lines:
+# Builds Qt for Windows (MinGW-w64), SQLite's amalgamation, OpenSSL,
+# PostgreSQL's client library libpq (with TLS) and QCustomPlot (the chart of
+# the inflow view) for Windows from Debian's source packages, once, into a
+# cache outside the clone. Prints the cache's folder of each on the last four
+# lines:
 #   QT=<folder>
 #   SQLITE=<folder>
 #   LIBPQ=<folder>
+#   QCUSTOMPLOT=<folder>
 # A cached build is kept until the machine's version of the package changes.
-# With --cached nothing is built: the paths are printed when all three builds
+# With --cached nothing is built: the paths are printed when all the builds
 # are there, and the exit status is 1 when any is not.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -35,16 +36,20 @@ for v in "$openssl_installed" "$openssl_known"; do
     fi
 done
 libpq_prefix="$cache/libpq-$pg_deb-tls-mingw"
+qcustomplot_deb=$(dpkg-query -W -f='${Version}' libqcustomplot-dev)
+qcustomplot_prefix="$cache/qcustomplot-$qcustomplot_deb-mingw"
 jobs=$(nproc 2>/dev/null || echo 2)
 mingw=x86_64-w64-mingw32
 
 # --cached: only say where the builds are, failing when any is missing.
 if [ "${1:-}" = "--cached" ]; then
     [ -f "$qt_prefix/.complete" ] && [ -f "$sqlite_prefix/.complete" ] &&
-        [ -n "$openssl_prefix" ] && [ -f "$libpq_prefix/.complete" ] || exit 1
+        [ -n "$openssl_prefix" ] && [ -f "$libpq_prefix/.complete" ] &&
+        [ -f "$qcustomplot_prefix/.complete" ] || exit 1
     echo "QT=$qt_prefix"
     echo "SQLITE=$sqlite_prefix"
     echo "LIBPQ=$libpq_prefix"
+    echo "QCUSTOMPLOT=$qcustomplot_prefix"
     exit 0
 fi
 
@@ -181,6 +186,38 @@ if [ ! -f "$qt_prefix/.complete" ]; then
     echo "Qt for Windows built in $(( $(date +%s) - start )) s"
 fi
 
+# QCustomPlot after Qt, against it: its one source file with its moc, as a
+# static library the program links (about half a minute).
+if [ ! -f "$qcustomplot_prefix/.complete" ]; then
+    echo "Building QCustomPlot $qcustomplot_deb for Windows into $qcustomplot_prefix"
+    start=$(date +%s)
+    work="$cache/work-qcustomplot"
+    fetch_source qcustomplot "$qcustomplot_deb" "$work"
+    src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qcustomplot*' | head -n1)
+    mkdir -p "$work/project"
+    cat > "$work/project/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(qcustomplot LANGUAGES CXX)
+set(CMAKE_AUTOMOC ON)
+find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport)
+add_library(qcustomplot STATIC ${QCP_SOURCE}/qcustomplot.cpp ${QCP_SOURCE}/qcustomplot.h)
+target_link_libraries(qcustomplot PRIVATE Qt6::Widgets Qt6::PrintSupport)
+install(TARGETS qcustomplot ARCHIVE DESTINATION lib)
+install(FILES ${QCP_SOURCE}/qcustomplot.h DESTINATION include)
+CMAKE
+    rm -rf "$qcustomplot_prefix"
+    "$qt_prefix/bin/qt-cmake" -S "$work/project" -B "$work/build" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DQT_CHAINLOAD_TOOLCHAIN_FILE="$here/mingw-toolchain.cmake" \
+        -DQCP_SOURCE="$src" -DCMAKE_INSTALL_PREFIX="$qcustomplot_prefix" \
+        > "$work/configure.log" 2>&1 || { tail -n 40 "$work/configure.log" >&2; exit 1; }
+    (ninja -C "$work/build" -j "$jobs" && cmake --install "$work/build") > "$work/build.log" 2>&1 ||
+        { tail -n 40 "$work/build.log" >&2; exit 1; }
+    touch "$qcustomplot_prefix/.complete"
+    rm -rf "$work"
+    echo "QCustomPlot for Windows built in $(( $(date +%s) - start )) s"
+fi
+
 echo "QT=$qt_prefix"
 echo "SQLITE=$sqlite_prefix"
 echo "LIBPQ=$libpq_prefix"
+echo "QCUSTOMPLOT=$qcustomplot_prefix"

@@ -9,7 +9,10 @@
 # help.pdf and the icon come from the Linux build, whose tools cannot run as
 # Windows programs here.
 #
-#   scripts/windows/package.sh QT_PREFIX SQLITE_PREFIX LIBPQ_PREFIX
+#   scripts/windows/package.sh QT_PREFIX SQLITE_PREFIX LIBPQ_PREFIX QCUSTOMPLOT_PREFIX
+#
+# QCustomPlot (the inflow view's chart) is a static library linked into
+# taliro.exe, so no DLL of its own goes beside it.
 #
 # The steps: build, stage, zip, installer.
 set -euo pipefail
@@ -18,6 +21,7 @@ root=$PWD
 qt=$1
 sqlite=$2
 libpq=$3
+qcustomplot=$4
 build=build-windows
 mingw=x86_64-w64-mingw32
 
@@ -36,10 +40,11 @@ if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 # Configured again when the build was made before with other libpq headers
-# (or none), or without the icon.
+# (or none), without the icon, or with another QCustomPlot (or none).
 if [ ! -f "$build/build.ninja" ] ||
     ! grep -qxF "TALIRO_LIBPQ_INCLUDE_DIR:PATH=$libpq/include" "$build/CMakeCache.txt" ||
-    ! grep -qxF "TALIRO_ICON_FILE:FILEPATH=$icon" "$build/CMakeCache.txt"; then
+    ! grep -qxF "TALIRO_ICON_FILE:FILEPATH=$icon" "$build/CMakeCache.txt" ||
+    ! grep -qxF "TALIRO_QCUSTOMPLOT_DIR:PATH=$qcustomplot" "$build/CMakeCache.txt"; then
     mkdir -p "$build"
     "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/scripts/windows/mingw-toolchain.cmake" \
@@ -47,6 +52,7 @@ if [ ! -f "$build/build.ninja" ] ||
         -DSQLite3_INCLUDE_DIR="$sqlite/include" -DSQLite3_LIBRARY="$sqlite/lib/libsqlite3.a" \
         -DTALIRO_WITH_POSTGRESQL=ON -DTALIRO_LIBPQ_INCLUDE_DIR="$libpq/include" \
         -DTALIRO_ICON_FILE="$icon" \
+        -DTALIRO_QCUSTOMPLOT_DIR="$qcustomplot" \
         > "$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; exit 1; }
 fi
 ninja -C "$build" -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}" taliro taliro-baza

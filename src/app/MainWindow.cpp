@@ -6,6 +6,7 @@
 #include "DbError.h"
 #include "FirmsTab.h"
 #include "Glyphs.h"
+#include "InflowTab.h"
 #include "InfoTab.h"
 #include "LazyTab.h"
 #include "OptionsTab.h"
@@ -25,6 +26,7 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -75,6 +77,7 @@ MainWindow::MainWindow(SessionRun& run, WindowInteraction& ui, WaitWindow& wait,
                    QStringLiteral("Info"));
     // After the six of old, so a remembered ActivePage 0 to 5 keeps its tab.
     pages_->addTab(returned_, QStringLiteral("Vraćeni čekovi"));
+    pages_->addTab(inflow_, QStringLiteral("Priliv"));
 
     // The caption names the product, its version and the system.
     setWindowTitle(windowCaption(version, operatingSystemName()));
@@ -261,6 +264,32 @@ void MainWindow::buildTabs() {
                                           p);
         },
         pages_);
+    inflow_ = new LazyTab(
+        "inflowPage",
+        [this](QWidget* p) {
+            // A bar opens the cheque register with its cheques: the register's
+            // own showing (which resets its filter boxes) is left out.
+            const auto showCheques = [this](const ChequeFilter& f) {
+                ChequesTab* register_ = chequesTab();
+                {
+                    const QSignalBlocker quiet(pages_);
+                    pages_->setCurrentWidget(cheques_);
+                }
+                register_->chequeRegister().showCheques(f);
+                register_->list().setFocus();
+            };
+            return new InflowTab(
+                {uiServices(),
+                 session_.inflow(),
+                 session_.firms(),
+                 session_.banks(),
+                 session_.clock(),
+                 session_.settings(),
+                 {ui_, session_.printers(), session_.clock(), session_.programDir()},
+                 showCheques},
+                p);
+        },
+        pages_);
 }
 
 OptionsTab* MainWindow::optionsTab() const {
@@ -284,6 +313,9 @@ ReturnedChequesTab* MainWindow::returnedTab() const {
 
 TabPage* MainWindow::page(int index) const {
     return qobject_cast<TabPage*>(pages_->widget(index));
+}
+InflowTab* MainWindow::inflowTab() const {
+    return static_cast<InflowTab*>(inflow_->realize());
 }
 
 void MainWindow::applySettings() {

@@ -8,6 +8,7 @@
 class BanksTab;
 class ChequesTab;
 class FirmsTab;
+class InflowTab;
 class LazyTab;
 class OptionsTab;
 class ReturnedChequesTab;
@@ -59,6 +60,7 @@ public:
     ChequesTab* chequesTab() const;
     SpecsTab* specsTab() const;
     ReturnedChequesTab* returnedTab() const;
+    InflowTab* inflowTab() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -85,6 +87,7 @@ private:
     LazyTab* cheques_ = nullptr;
     LazyTab* specs_ = nullptr;
     LazyTab* returned_ = nullptr;
+    LazyTab* inflow_ = nullptr;
 
     bool shownOnce_ = false;
     bool afterPaintQueued_ = false;

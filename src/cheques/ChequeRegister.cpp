@@ -198,6 +198,32 @@ void ChequeRegister::showDeadlines(const DeadlineNotice& n) {
     emit filterShown();
 }
 
+void ChequeRegister::showCheques(const ChequeFilter& f) {
+    WaitScope wait(s_.wait);
+    const auto indexOf = [](const QVector<ListEntry>& entries, const std::optional<int>& id) {
+        if (id)
+            for (int i = 1; i < entries.size(); ++i)
+                if (entries[i].id == *id)
+                    return i;
+        return 0;
+    };
+    firms_ = withAll(s_.data.firms.firmEntries());
+    firm_ = indexOf(firms_, f.firm);
+    resetUnits();
+    unit_ = indexOf(units_, f.unit);
+    banks_ = withAll(s_.data.banks.bankEntries());
+    bank_ = indexOf(banks_, f.bank);
+    dates_ = {f.receivedFrom, f.receivedTo, f.dueFrom, f.dueTo};
+    serial_ = f.serial;
+    onlyUnrealised_ = f.onlyUnrealised;
+    emit filterShown();
+    loadRows(f);
+    if (f.specifiedFrom.isValid() && s_.showStatus)
+        s_.showStatus(QStringLiteral(" Čekovi na specifikacijama od ") +
+                      fmt::listDate(f.specifiedFrom) + QStringLiteral(" do ") +
+                      fmt::listDate(f.specifiedTo));
+}
+
 // The rows -------------------------------------------------------------------
 
 DepositRule ChequeRegister::currentRule() const {
@@ -205,10 +231,14 @@ DepositRule ChequeRegister::currentRule() const {
 }
 
 void ChequeRegister::load() {
+    loadRows(filter());
+}
+
+void ChequeRegister::loadRows(const ChequeFilter& f) {
     WaitScope wait(s_.wait);
     // All rows are read before the list changes, so a failed load leaves it
     // as it was.
-    std::vector<ChequeRow> rows = s_.data.cheques.list(filter(), model_->rows().size());
+    std::vector<ChequeRow> rows = s_.data.cheques.list(f, model_->rows().size());
     // Every row of the load is judged by the same day and period.
     rule_ = currentRule();
     countOpenReturns();

@@ -132,6 +132,13 @@ public:
     // in, no serial number, unrealised only. Loading the tab then sets the
     // boxes to "<sve>".
     void showDeadlines(const DeadlineNotice& notice);
+    // The register as another view asks for it (a bar of the inflow view):
+    // the firm and bank entries read anew and the boxes on the filter's
+    // firm, unit and bank, its dates, serial number and choice of realised
+    // cheques, and the list loaded by the filter itself, with the dates of
+    // specifications the filter panel has no field for (told in the status
+    // bar); the next load follows the panel again.
+    void showCheques(const ChequeFilter& f);
 
     // The rows ---------------------------------------------------------------
 
@@ -202,6 +209,7 @@ signals:
     void statusChanged(const QString& text);
 
 private:
+    void loadRows(const ChequeFilter& f);
     DepositRule currentRule() const;
     QString depositText(const DepositTotals& t) const;
     // The returned cheques of the whole register still to be collected,

@@ -213,6 +213,10 @@ std::vector<ChequeRow> ChequesStore::list(const ChequeFilter& f, std::size_t exp
         conditions += QStringLiteral(" and C.id_banke=") + QString::number(*f.bank);
     if (f.onlyUnrealised)
         conditions += QStringLiteral(" and C.realizovano=false");
+    const bool specified = f.specifiedFrom.isValid() && f.specifiedTo.isValid();
+    if (specified)
+        conditions += QStringLiteral(" and C.realizovano=true and C.id_spec in (select id from "
+                                     "specifikacije where datum>=:dsOD and datum<=:dsDO)");
 
     Query& q = list_;
     q.clear();
@@ -234,6 +238,10 @@ std::vector<ChequeRow> ChequesStore::list(const ChequeFilter& f, std::size_t exp
     q.bindDate(QStringLiteral("dpDO"), f.receivedTo);
     q.bindDate(QStringLiteral("ddOD"), f.dueFrom);
     q.bindDate(QStringLiteral("ddDO"), f.dueTo);
+    if (specified) {
+        q.bindDate(QStringLiteral("dsOD"), f.specifiedFrom);
+        q.bindDate(QStringLiteral("dsDO"), f.specifiedTo);
+    }
     std::vector<ChequeRow> rows;
     rows.reserve(expectedRows); // a reload usually brings about as many
     forEachRecord<ChequeListReader>(

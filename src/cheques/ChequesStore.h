@@ -18,11 +18,14 @@ class Database;
 // What the cheque list is filtered by: a firm, unit and bank only when one is
 // chosen (their ids come from the program's own lists and are written into
 // the statement), the serial number (bound, as typed) and the two date ranges.
+// With the dates of specifications set, only the cheques on specifications
+// dated within them (what the inflow view shows as deposited).
 struct ChequeFilter {
     QString serial;
     std::optional<int> firm, unit, bank;
     bool onlyUnrealised = true;
     QDate receivedFrom, receivedTo, dueFrom, dueTo;
+    QDate specifiedFrom, specifiedTo;
 };
 
 // A cheque already in the register that one being saved repeats (the same

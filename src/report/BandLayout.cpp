@@ -20,6 +20,9 @@ qreal LaidBand::safeCut(qreal cut) const {
     for (const DeferredMemo& d : deferred)
         if (d.y < cut - kEps && d.y + d.h > cut + kEps)
             cut = std::min<qreal>(cut, d.y);
+    for (const LaidImage& i : images)
+        if (i.y < cut - kEps && i.y + i.h > cut + kEps)
+            cut = std::min<qreal>(cut, i.y);
     return cut;
 }
 
@@ -81,6 +84,14 @@ LaidBand LaidBand::splitAt(qreal cut) {
         }
     }
     deferred = std::move(keepDeferred);
+    QList<LaidImage> keepImages;
+    for (const LaidImage& i : images) {
+        if (i.y < c - kEps)
+            keepImages.append(i);
+        else
+            rest.images.append(LaidImage{i.x, i.y - c, i.w, i.h, i.image});
+    }
+    images = std::move(keepImages);
     height = cut;
     return rest;
 }
@@ -128,6 +139,15 @@ int BandLayout::brushIndex(const QColor& color) {
     return int(out_.brushes.size() - 1);
 }
 
+int BandLayout::imageIndex(const QImage& image) {
+    // The same picture on many pages (a logo in a header) is kept once.
+    for (int i = 0; i < out_.images.size(); ++i)
+        if (out_.images[i].cacheKey() == image.cacheKey())
+            return i;
+    out_.images.append(image);
+    return int(out_.images.size() - 1);
+}
+
 void BandLayout::addStyles(Template& t) {
     for (TemplatePage& page : t.pages) {
         for (auto& slot : page.bands) {
@@ -141,6 +161,9 @@ void BandLayout::addStyles(Template& t) {
                     o.styleIndex = styleIndex(o.fontIndex, o.color.rgba());
                     o.penIndex = penIndex(o.frameWidth, o.frameColor, Qt::SolidLine);
                     o.brushIndex = brushIndex(o.fill);
+                } else if (o.kind == Object::Image) {
+                    o.penIndex = -1;
+                    o.brushIndex = -1;
                 } else {
                     o.penIndex = penIndex(o.lineWidth, o.lineColor, o.penStyle);
                     o.brushIndex = o.kind == Object::Rect ? brushIndex(o.fill) : -1;
@@ -271,6 +294,22 @@ LaidBand BandLayout::layout(const Band& b, MemoTexts& texts) {
                     DeferredMemo{&o, float(o.x), float(o.y), float(o.w), float(h), m.deferredText});
             else
                 placeLines(o, m.lines, o.x, o.y, o.w, h, !(b.stretch && o.stretch), &laid.texts);
+        } else if (o.kind == Object::Image) {
+            const QImage picture = texts.picture(o);
+            if (picture.isNull() || o.w <= 0 || o.h <= 0)
+                continue;
+            // In its box, as large as the box holds it without distorting it
+            // (unless told to fill the box), in the middle.
+            qreal w = o.w, h = o.h;
+            if (o.keepAspect) {
+                const qreal ratio = qreal(picture.width()) / picture.height();
+                if (w / h > ratio)
+                    w = h * ratio;
+                else
+                    h = w / ratio;
+            }
+            laid.images.append(LaidImage{float(o.x + (o.w - w) / 2), float(o.y + (o.h - h) / 2),
+                                         float(w), float(h), quint32(imageIndex(picture))});
         } else if (o.kind == Object::Line) {
             if (o.penIndex < 0)
                 continue;

@@ -34,6 +34,10 @@ struct LaidRect {
     float x, y, w, h;
     qint16 pen, brush;
 };
+struct LaidImage {
+    float x, y, w, h;
+    quint32 image; // in the prepared report's pictures
+};
 // A memo whose text waits for the page numbers; its frame is already laid.
 struct DeferredMemo {
     const Object* memo;
@@ -49,20 +53,25 @@ struct LaidBand {
     QList<LaidText> texts;
     QList<LaidLine> lines;
     QList<LaidRect> rects;
+    QList<LaidImage> images;
     QList<DeferredMemo> deferred;
 
     bool keepWithNext() const { return band && band->keepWithNext; }
-    // Where the band can be cut at or above `cut` without cutting a text line.
+    // Where the band can be cut at or above `cut` without cutting a text line
+    // or a picture.
     qreal safeCut(qreal cut) const;
     // Keeps what lies above `cut`, returns the rest moved up to start at 0;
-    // lines and rectangles that cross the cut are cut in two.
+    // lines and rectangles that cross the cut are cut in two, a picture goes
+    // with the part its top lies in.
     LaidBand splitAt(qreal cut);
 };
 
-// Gives the text of a memo for the current row (Expressions, in the engine).
+// Gives the text of a memo for the current row (Expressions, in the engine),
+// and the picture of an image: by default the one set by code.
 class MemoTexts {
 public:
     virtual QString text(const Object& memo) = 0;
+    virtual QImage picture(const Object& image) { return image.image; }
 
 protected:
     ~MemoTexts() = default;
@@ -101,6 +110,7 @@ private:
     int styleIndex(int font, QRgb color);
     int penIndex(qreal width, const QColor& color, Qt::PenStyle style);
     int brushIndex(const QColor& color);
+    int imageIndex(const QImage& image);
 
     PreparedData& out_;
     QList<FontSpec> fontSpecs_;

@@ -62,6 +62,8 @@ void Paginator::append(const LaidBand& b) {
         page.rects.append(RectItem{r.x + dx, r.y + dy, r.w, r.h, r.pen, r.brush});
     for (const LaidLine& l : b.lines)
         page.lines.append(LineItem{l.x1 + dx, l.y1 + dy, l.x2 + dx, l.y2 + dy, l.pen});
+    for (const LaidImage& i : b.images)
+        page.images.append(ImageItem{i.x + dx, i.y + dy, i.w, i.h, i.image});
     for (const LaidText& t : b.texts) {
         const qsizetype length = std::min<qsizetype>(t.text.size(), 0xFFFF);
         page.texts.append(

@@ -5,6 +5,7 @@
 // per page, fonts, colours and pens as indexes into the report's tables.
 
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QPageLayout>
 #include <QRgb>
@@ -30,6 +31,11 @@ struct RectItem {
     qint16 brush; // -1: no fill
 };
 
+struct ImageItem {
+    float x, y, w, h;
+    quint32 image; // in PreparedData::images
+};
+
 struct TextStyle {
     quint16 font;
     QRgb color;
@@ -47,6 +53,7 @@ struct PreparedPage {
     QList<TextItem> texts;
     QList<LineItem> lines;
     QList<RectItem> rects;
+    QList<ImageItem> images;
     quint16 layout = 0;
 };
 
@@ -57,6 +64,7 @@ struct PreparedData {
     QList<TextStyle> styles;
     QList<PenSpec> pens;
     QList<QRgb> brushes;
+    QList<QImage> images; // the pictures of image objects, each once
     QList<PreparedPage> pages;
 };
 

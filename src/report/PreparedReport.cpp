@@ -47,6 +47,11 @@ void PreparedReport::paintPage(int page, QPainter& painter) const {
                                       : QBrush(Qt::NoBrush));
         painter.drawRect(QRectF(r.x, r.y, r.w, r.h));
     }
+    if (!p.images.isEmpty()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        for (const ImageItem& i : p.images)
+            painter.drawImage(QRectF(i.x, i.y, i.w, i.h), d->images[int(i.image)]);
+    }
     int lastPen = -1;
     for (const LineItem& l : p.lines) {
         if (l.pen != lastPen) {
@@ -93,6 +98,8 @@ qsizetype PreparedReport::memoryBytes() const {
     bytes += d->styles.capacity() * qsizetype(sizeof(TextStyle));
     bytes += d->pens.capacity() * qsizetype(sizeof(PenSpec));
     bytes += d->brushes.capacity() * qsizetype(sizeof(QRgb));
+    for (const QImage& i : d->images)
+        bytes += i.sizeInBytes();
     return bytes;
 }
 

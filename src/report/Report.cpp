@@ -43,12 +43,20 @@ public:
             p.texts.squeeze();
             p.lines.squeeze();
             p.rects.squeeze();
+            p.images.squeeze();
         }
         return out_;
     }
 
 private:
     QString text(const Object& memo) override { return expressions_.text(memo); }
+    // An image's field holds a picture of the current row; without a field,
+    // the picture set by code.
+    QImage picture(const Object& image) override {
+        if (image.segments.isEmpty())
+            return image.image;
+        return binding_.fieldValue(image.segments.first()).value<QImage>();
+    }
 
     // The page header shows the current row; the page footer counts no line.
     LaidBand pageBand(const Band& band) override {
@@ -226,6 +234,16 @@ bool Report::setMemoText(const QString& name, const QString& text) {
     o->literal = true;
     o->hasPageMarkers = false;
     o->segments.clear();
+    return true;
+}
+
+bool Report::setImage(const QString& name, const QImage& image) {
+    Object* o = template_ ? template_->object(name) : nullptr;
+    if (!o || o->kind != Object::Image)
+        return false;
+    o->image = image;
+    o->segments.clear(); // the picture set here, not a field's
+    o->text.clear();
     return true;
 }
 

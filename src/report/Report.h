@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QImage>
 #include <QPageSize>
 #include <QString>
 #include <memory>
@@ -54,6 +55,9 @@ public:
     // Sets a memo's text as it is (brackets in it are not fields).
     // false: no such object, or it is not a memo.
     bool setMemoText(const QString& name, const QString& text);
+    // Sets an image's picture (in place of a field its text names). false:
+    // no such object, or it is not an image.
+    bool setImage(const QString& name, const QImage& image);
     bool setObjectVisible(const QString& name, bool visible); // false: absent
     void setTitle(const QString& title);
     QString title() const;

@@ -52,7 +52,7 @@ bool DataBinding::bind(Template& t, const QHash<QString, DataSet*>& dataSets,
                 bandDataSets_.insert(&band, ds);
             }
             for (Object& o : band.objects) {
-                if (!o.visible || o.kind != Object::Memo || o.literal)
+                if (!o.visible || (o.kind != Object::Memo && o.kind != Object::Image) || o.literal)
                     continue;
                 for (Segment& s : o.segments) {
                     if (s.dataSet.isEmpty())

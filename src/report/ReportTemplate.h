@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -54,7 +55,7 @@ struct Segment {
 };
 
 struct Object {
-    enum Kind { Memo, Line, Rect };
+    enum Kind { Memo, Line, Rect, Image };
     Kind kind = Memo;
     QString name;
     int sourceLine = 0;
@@ -78,6 +79,11 @@ struct Object {
     QColor fill; // invalid: none
     QString format;
     qreal padX = 1.0, padY = 0.5;
+
+    // image: a field of the current row ([dataset."column"] in its text,
+    // in `segments`), or else the picture set by code
+    QImage image;
+    bool keepAspect = true;
 
     // line and rectangle
     qreal lineWidth = 0.2;

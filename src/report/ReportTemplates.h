@@ -13,10 +13,12 @@ inline const QString kUnitRecapitulation = QStringLiteral("zbirna-spec-po-jedini
 inline const QString kChequeList = QStringLiteral("spec-cekova-lista.lrf");
 inline const QString kPaymentOrder = QStringLiteral("nalog_prenos.lrf");
 inline const QString kReturnedList = QStringLiteral("vraceni-cekovi.lrf");
+inline const QString kInflow = QStringLiteral("priliv.lrf");
 
 inline QStringList all() {
     return {kSpecification, kSummarySpecification, kUnitRecapitulation,
-            kChequeList,    kPaymentOrder,         kReturnedList};
+            kChequeList,    kPaymentOrder,         kReturnedList,
+            kInflow};
 }
 
 // The datasets the templates read and the memos the program fills, by what

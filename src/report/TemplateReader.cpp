@@ -346,7 +346,7 @@ private:
         while (!failed() && xml_.readNextStartElement()) {
             const QString name = xml_.name().toString();
             if (name == QLatin1String("memo") || name == QLatin1String("line") ||
-                name == QLatin1String("rect"))
+                name == QLatin1String("rect") || name == QLatin1String("image"))
                 readObject(&band, name);
             else
                 unknownElement();
@@ -380,13 +380,17 @@ private:
             o.w = a.coordinate(QStringLiteral("x2"), o.x) - o.x;
             o.h = a.coordinate(QStringLiteral("y2"), o.y) - o.y;
         } else {
-            o.kind = element == QLatin1String("memo") ? Object::Memo : Object::Rect;
+            o.kind = element == QLatin1String("memo")    ? Object::Memo
+                     : element == QLatin1String("image") ? Object::Image
+                                                         : Object::Rect;
             o.x = a.coordinate(QStringLiteral("x"), 0);
             o.y = a.coordinate(QStringLiteral("y"), 0);
             o.w = a.number(QStringLiteral("width"), 0);
             o.h = a.number(QStringLiteral("height"), 0);
         }
-        if (o.kind == Object::Memo) {
+        if (o.kind == Object::Image) {
+            o.keepAspect = a.flag(QStringLiteral("keep-aspect"), true);
+        } else if (o.kind == Object::Memo) {
             o.font = template_.defaultFont;
             readFont(a, &o.font);
             o.hAlign = a.choice<Qt::Alignment>(QStringLiteral("align"),
@@ -466,10 +470,42 @@ private:
                     template_.aggregates.append(Aggregate{s.kind, band->type, s.dataSet, s.column});
                 }
             }
+        } else if (o.kind == Object::Image) {
+            if (!readImageSource(&o))
+                return;
         } else {
             xml_.skipCurrentElement();
         }
         band->objects.append(std::move(o));
+    }
+
+    // An image's text: nothing (the picture comes from the program) or one
+    // field of a dataset's current row.
+    bool readImageSource(Object* o) {
+        const qint64 line = xml_.lineNumber();
+        const QString text = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (xml_.hasError()) {
+            failAt(xml_.lineNumber(),
+                   xml_.error() == QXmlStreamReader::UnexpectedElementError
+                       ? QStringLiteral("slika sadrži samo polje, bez elemenata")
+                       : QStringLiteral("neispravan XML (%1)").arg(xml_.errorString()));
+            return false;
+        }
+        if (text.trimmed().isEmpty())
+            return true;
+        QString error;
+        QList<Segment> segments;
+        if (!parseMemoText(text.trimmed(), &segments, &error)) {
+            failAt(line, error);
+            return false;
+        }
+        if (segments.size() != 1 || segments[0].kind != Segment::Field) {
+            failAt(line, QStringLiteral("slika sadrži jedno polje ([skup.\"kolona\"]) ili ništa"));
+            return false;
+        }
+        o->text = text.trimmed();
+        o->segments = std::move(segments);
+        return true;
     }
 
     QXmlStreamReader xml_;

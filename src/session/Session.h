@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "DatabaseBackup.h"
 #include "FirmsStore.h"
+#include "InflowStore.h"
 #include "RegisterTables.h"
 #include "Report.h"
 #include "ReturnedChequesStore.h"
@@ -96,6 +97,8 @@ public:
     // The statements of the printed specifications and cheque lists.
     SpecDocumentsStore& specDocuments() { return specDocuments_; }
     ChequeListStore& chequeLists() { return chequeLists_; }
+    // The grouped statement of the inflow view.
+    inflow::Store& inflow() { return inflow_; }
     // The daily copies and the copies before a creation run, in "backup".
     DatabaseBackup& backup() { return backup_; }
     // The report object of the specifications and the laser orders.
@@ -152,5 +155,6 @@ private:
     SpecsStore specs_{db_};
     SpecDocumentsStore specDocuments_{db_};
     ChequeListStore chequeLists_{db_};
+    inflow::Store inflow_{db_};
     report::Report mainReport_;
 };

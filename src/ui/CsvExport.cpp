@@ -186,9 +186,11 @@ bool exportList(const RegisterView& view, const UiServices& ui, const QString& f
     if (!view.model())
         return false;
     // What the list shows when the item is chosen.
-    const std::vector<int> columns = shownColumns(view);
-    const std::vector<int> rows = rowsToExport(view);
+    return exportModel(*view.model(), shownColumns(view), rowsToExport(view), ui, fileName);
+}
 
+bool exportModel(const QAbstractItemModel& model, const std::vector<int>& columns,
+                 const std::vector<int>& rows, const UiServices& ui, const QString& fileName) {
     const std::optional<QString> chosen =
         ui.ui.askSaveFile(QStringLiteral("Izvezi u CSV"), suggestedPath(fileName),
                           QStringLiteral("CSV datoteke (*.csv)"));
@@ -203,7 +205,7 @@ bool exportList(const RegisterView& view, const UiServices& ui, const QString& f
     {
         WaitScope wait(ui.wait);
         written = writeFile(
-            path, [&](QIODevice& out) { write(out, *view.model(), columns, rows); }, &error);
+            path, [&](QIODevice& out) { write(out, model, columns, rows); }, &error);
     }
     if (!written) {
         ui.ui.error(QStringLiteral("Greška"),

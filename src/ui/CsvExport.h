@@ -56,9 +56,12 @@ QString suggestedPath(const QString& fileName);
 // it was when any part fails. On failure, `error` gets the reason in Serbian.
 bool writeFile(const QString& path, const std::function<void(QIODevice&)>& writer, QString* error);
 
-// Asks for the file (offering `fileName`) and writes the list into it; a
-// Serbian message when it cannot be written. Nothing is written when the
-// user cancels. True when the file was written.
+// Asks for the file (offering `fileName`) and writes the given columns and
+// rows of the model into it; a Serbian message when it cannot be written.
+// Nothing is written when the user cancels. True when the file was written.
+bool exportModel(const QAbstractItemModel& model, const std::vector<int>& columns,
+                 const std::vector<int>& rows, const UiServices& ui, const QString& fileName);
+// The same for what the list shows: its shown columns of rowsToExport().
 bool exportList(const RegisterView& view, const UiServices& ui, const QString& fileName);
 
 // "Izvezi u CSV..." at the end of a list's pop-up menu (after a separator

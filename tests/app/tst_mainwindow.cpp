@@ -396,7 +396,7 @@ private slots:
         for (int i = 0; i < w.pages()->count(); ++i)
             captions << w.pages()->tabText(i);
         QCOMPARE(captions, (QStringList{"Firme/poslovne jedinice", "Banke", "Čekovi građana",
-                                        "Specifikacije", "Opcije", "Info", "Vraćeni čekovi"}));
+                                        "Specifikacije", "Opcije", "Info", "Vraćeni čekovi", "Priliv"}));
 
         // Until the options tab's controls exist, the settings as read are
         // the live values.
@@ -411,7 +411,7 @@ private slots:
         QTRY_VERIFY(w.optionsTab()->printersLoaded());
         QCOMPARE(w.findChild<QComboBox*>("Stampac")->currentText(), QStringLiteral("Laser A"));
         QCOMPARE(w.findChild<QComboBox*>("StampacVir")->currentText(), QStringLiteral("Laser A"));
-        QCOMPARE(activations(w), (QList<int>{1, 0, 0, 0, 0, 0, 0}));
+        QCOMPARE(activations(w), (QList<int>{1, 0, 0, 0, 0, 0, 0, 0}));
 
         // The options tab as a first start shows it.
         auto* max = w.findChild<QDoubleSpinBox*>("LimitCekaMax");
@@ -442,12 +442,12 @@ private slots:
         QCOMPARE(w.settings().cekLimitMax, 7000.0);
         max->setValue(5000);
 
-        QCOMPARE(activations(w), (QList<int>{1, 0, 0, 0, 0, 0, 0}));
+        QCOMPARE(activations(w), (QList<int>{1, 0, 0, 0, 0, 0, 0, 0}));
         w.pages()->setCurrentIndex(4);
         w.pages()->setCurrentIndex(1);
-        QCOMPARE(activations(w), (QList<int>{1, 1, 0, 0, 1, 0, 0}));
+        QCOMPARE(activations(w), (QList<int>{1, 1, 0, 0, 1, 0, 0, 0}));
         w.pages()->setCurrentIndex(0);
-        QCOMPARE(activations(w), (QList<int>{2, 1, 0, 0, 1, 0, 0}));
+        QCOMPARE(activations(w), (QList<int>{2, 1, 0, 0, 1, 0, 0, 0}));
 
         // The deposit period and the number of backups, on the same tab.
         auto* rok = w.findChild<QSpinBox*>("RokPrezentacije");
@@ -497,10 +497,10 @@ private slots:
         Harness h(db.dir());
         MainWindow& w = *h.window;
         w.show();
-        QTRY_COMPARE(activations(w), (QList<int>{0, 0, 0, 1, 0, 0, 0}));
+        QTRY_COMPARE(activations(w), (QList<int>{0, 0, 0, 1, 0, 0, 0, 0}));
         QCOMPARE(w.pages()->currentIndex(), 3);
         QCOMPARE(w.pages()->currentWidget()->objectName(), QStringLiteral("specsPage"));
-        QCOMPARE(activations(w), (QList<int>{0, 0, 0, 1, 0, 0, 0}));
+        QCOMPARE(activations(w), (QList<int>{0, 0, 0, 1, 0, 0, 0, 0}));
         QCOMPARE(w.size(), QSize(900, 700));
     }
 

@@ -39,8 +39,8 @@ private slots:
 
     // The follow-up register comes after the six tabs, so a remembered
     // ActivePage of an older Opcije.ini opens the tab it opened before; the
-    // new tab is remembered as 6, and a number beyond the tabs opens the
-    // first.
+    // new tabs are remembered as 6 and 7 (the inflow view), and a number
+    // beyond the tabs opens the first.
     void rememberedTabKeepsItsPlace_data() {
         QTest::addColumn<int>("remembered");
         QTest::addColumn<int>("shown");
@@ -50,7 +50,8 @@ private slots:
         QTest::newRow("3") << 3 << 3 << "Specifikacije";
         QTest::newRow("5") << 5 << 5 << "Info";
         QTest::newRow("6") << 6 << 6 << "Vraćeni čekovi";
-        QTest::newRow("7") << 7 << 0 << "Firme/poslovne jedinice";
+        QTest::newRow("7") << 7 << 7 << "Priliv";
+        QTest::newRow("8") << 8 << 0 << "Firme/poslovne jedinice";
     }
     void rememberedTabKeepsItsPlace() {
         QFETCH(int, remembered);
@@ -68,7 +69,7 @@ private slots:
             ProgramWindow program(ui, clock, printers, raw, shell, db.dir());
             QVERIFY(program.started());
             MainWindow& w = *program.window;
-            QCOMPARE(w.pages()->count(), 7);
+            QCOMPARE(w.pages()->count(), 8);
             QCOMPARE(w.pages()->currentIndex(), shown);
             QCOMPARE(w.pages()->tabText(shown), caption);
             w.show();

@@ -70,7 +70,7 @@ QByteArray baza(const QString& host, int port, const QString& database,
 
 // The Info tab shown, and what it says of the connection.
 QString infoLink(MainWindow& w) {
-    w.pages()->setCurrentIndex(5);
+    w.pages()->setCurrentWidget(w.findChild<QWidget*>("infoPage"));
     auto* label = w.findChild<QLabel*>("serverLinkLabel");
     return label && label->isVisibleTo(&w) ? label->text() : QStringLiteral("(no line)");
 }

@@ -81,6 +81,86 @@ Q_DECLARE_METATYPE(Operation)
 class TstChequeRegister : public QObject {
     Q_OBJECT
 private slots:
+    // Another view's filter (a bar of the inflow view): the boxes on its
+    // firm, unit and bank (a firm that is gone leaves "<sve>"), its dates and
+    // choices, told once, and the list by the filter itself, the dates of
+    // specifications included, which the panel has no field for; the next
+    // load follows the panel again.
+    void showChequesOfAnotherView() {
+        RegisterFixture t(false, kToday);
+        const int alfa = t.db.addFirm("Alfa"), beta = t.db.addFirm("Beta");
+        const int ac = t.db.addUnit(alfa, "Alfa centar", "AC");
+        t.db.addUnit(alfa, "Alfa jug", "AJ");
+        const int x = t.db.addBank("Banka X"), y = t.db.addBank("Banka Y");
+        t.db.addCheque(alfa, ac, x, 10, "2025-01-10", "2025-04-01", "DUE");
+        t.db.addCheque(alfa, ac, y, 20, "2025-01-10", "2025-04-02", "OTHER-BANK");
+        t.db.addCheque(beta, -1, x, 30, "2025-01-10", "2025-04-03", "OTHER-FIRM");
+        const int early = t.db.addCheque(alfa, ac, x, 40, "2025-01-10", "2025-01-20", "DEP-JAN");
+        const int late = t.db.addCheque(alfa, ac, x, 50, "2025-01-10", "2025-02-20", "DEP-FEB");
+        const auto specification = [&](const QDate& date, int cheque) {
+            const int spec = t.db.insert(
+                QStringLiteral("INSERT INTO specifikacije (br,id_trasata,id_firme,id_prijemno,"
+                               "datum,vrednost,dospece) VALUES (1,%1,%2,%1,%3,0,%3)")
+                    .arg(x)
+                    .arg(alfa)
+                    .arg(julian::fromDate(date), 0, 'f', 1));
+            t.db.exec(QStringLiteral("UPDATE cekovi SET realizovano=true,id_spec=%1 WHERE id=%2")
+                          .arg(spec)
+                          .arg(cheque));
+        };
+        specification(QDate(2025, 1, 25), early);
+        specification(QDate(2025, 2, 25), late);
+        int shown = 0;
+        connect(&t.reg, &ChequeRegister::filterShown, this, [&] { ++shown; });
+
+        ChequeFilter f;
+        f.firm = alfa;
+        f.unit = ac;
+        f.bank = x;
+        f.receivedFrom = QDate(1900, 1, 1);
+        f.receivedTo = QDate(2100, 12, 31);
+        f.dueFrom = QDate(2025, 3, 15);
+        f.dueTo = QDate(2025, 4, 30);
+        t.act([&] { t.reg.showCheques(f); });
+        QCOMPARE(shown, 1);
+        QCOMPARE(t.reg.firmEntries()[t.reg.firmIndex()].id, alfa);
+        QVERIFY(t.reg.unitsOffered());
+        QCOMPARE(t.reg.unitEntries()[t.reg.unitIndex()].id, ac);
+        QCOMPARE(t.reg.bankEntries()[t.reg.bankIndex()].id, x);
+        QCOMPARE(t.reg.dates().dueFrom, f.dueFrom);
+        QCOMPARE(t.reg.dates().receivedTo, f.receivedTo);
+        QVERIFY(t.reg.onlyUnrealised());
+        QCOMPARE(t.sortedSerials(), QStringList{"DUE"});
+        QVERIFY(t.statusBar.isEmpty());
+
+        // The cheques on specifications dated in February.
+        f.onlyUnrealised = false;
+        f.dueFrom = QDate(1900, 1, 1);
+        f.specifiedFrom = QDate(2025, 2, 1);
+        f.specifiedTo = QDate(2025, 2, 28);
+        t.act([&] { t.reg.showCheques(f); });
+        QCOMPARE(t.sortedSerials(), QStringList{"DEP-FEB"});
+        QVERIFY(!t.reg.onlyUnrealised());
+        QCOMPARE(t.statusBar.value(0),
+                 QStringLiteral(" Čekovi na specifikacijama od 01.02.2025. do 28.02.2025."));
+        t.act([&] { t.reg.applyFilter(); }); // the panel's own filter
+        QCOMPARE(t.sortedSerials(), (QStringList{"DEP-FEB", "DEP-JAN", "DUE"}));
+
+        // A firm that is no longer there: every box on "<sve>".
+        ChequeFilter gone;
+        gone.firm = 999;
+        gone.receivedFrom = f.receivedFrom;
+        gone.receivedTo = f.receivedTo;
+        gone.dueFrom = QDate(2025, 4, 1);
+        gone.dueTo = QDate(2025, 4, 30);
+        t.act([&] { t.reg.showCheques(gone); });
+        QCOMPARE(t.reg.firmIndex(), 0);
+        QVERIFY(!t.reg.unitsOffered());
+        QCOMPARE(t.reg.bankIndex(), 0);
+        QCOMPARE(t.sortedSerials(), QStringList{});
+        QVERIFY(t.ui.unexpected.isEmpty());
+    }
+
     // The filter a start sets, the columns and their formats, the first row
     // selected; "only unrealised" off shows the realised cheque too.
     void startState() {

@@ -44,6 +44,8 @@ struct Fixture : MemoTexts {
         ++asked[o.name];
         return texts.value(o.name, o.text);
     }
+    QHash<QString, QImage> pictures;
+    QImage picture(const Object& o) override { return pictures.value(o.name); }
 };
 
 QStringList textsOf(const LaidBand& b) {
@@ -226,6 +228,63 @@ private slots:
             QCOMPARE(textsOf(f.lay()), QStringList({"Iznos", "1,00"}));
         QCOMPARE(f.asked.value("title"), 1);
         QCOMPARE(f.asked.value("field"), 3);
+    }
+
+    // A picture in its box: as large as the box holds it without changing
+    // its shape, in the middle, or filling the box when told to; nothing
+    // without a picture.
+    void imageInItsBox_data() {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<bool>("keepAspect");
+        QTest::addColumn<QRectF>("expected"); // empty: nothing laid
+        QTest::newRow("wide") << QSize(200, 100) << true << QRectF(5, 20, 40, 20);
+        QTest::newRow("tall") << QSize(100, 200) << true << QRectF(15, 10, 20, 40);
+        QTest::newRow("filling") << QSize(100, 200) << false << QRectF(5, 10, 40, 40);
+        QTest::newRow("none") << QSize() << true << QRectF();
+    }
+    void imageInItsBox() {
+        QFETCH(QSize, picture);
+        QFETCH(bool, keepAspect);
+        QFETCH(QRectF, expected);
+        Fixture f(QStringLiteral("<band type=\"page-header\" height=\"60\"><image name=\"i\" "
+                                 "x=\"5\" y=\"10\" width=\"40\" height=\"40\" "
+                                 "keep-aspect=\"%1\"/></band>")
+                      .arg(keepAspect ? "true" : "false"));
+        if (picture.isValid()) {
+            QImage image(picture, QImage::Format_RGB32);
+            image.fill(Qt::darkGreen);
+            f.pictures.insert("i", image);
+        }
+        const LaidBand laid = f.lay();
+        if (expected.isEmpty()) {
+            QVERIFY(laid.images.isEmpty());
+            return;
+        }
+        QCOMPARE(laid.images.size(), 1);
+        const LaidImage& i = laid.images[0];
+        QCOMPARE(QRectF(i.x, i.y, i.w, i.h), expected);
+        QCOMPARE(f.out.images.value(int(i.image)).size(), picture);
+        // The same picture in the next row is kept once.
+        f.lay();
+        QCOMPARE(f.out.images.size(), 1);
+    }
+
+    // A cut never goes through a picture: it moves up to the picture's top,
+    // and the picture goes whole with the part below.
+    void cutAbovePicture() {
+        Fixture f("<band type=\"master-data\" dataset=\"M\" height=\"50\">"
+                  "<image name=\"i\" x=\"0\" y=\"20\" width=\"30\" height=\"20\"/></band>");
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        f.pictures.insert("i", image);
+        LaidBand laid = f.lay();
+        QCOMPARE(laid.safeCut(30), 20.0);
+        QCOMPARE(laid.safeCut(45), 45.0);
+        LaidBand rest = laid.splitAt(laid.safeCut(30));
+        QVERIFY(laid.images.isEmpty());
+        QCOMPARE(rest.images.size(), 1);
+        QCOMPARE(QRectF(rest.images[0].x, rest.images[0].y, rest.images[0].w, rest.images[0].h),
+                 QRectF(0, 0, 30, 20));
     }
 
     void cutBetweenTextLines() {

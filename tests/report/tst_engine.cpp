@@ -5,6 +5,8 @@
 #include "TestMain.h"
 
 #include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -459,6 +461,95 @@ private slots:
         for (const QString& part : expected)
             QVERIFY2(r.errorText().contains(part), qPrintable(r.errorText()));
         QVERIFY(!r.prepare());
+    }
+
+    // An image shows a picture of its dataset's current row (a master row's
+    // own on each of its pages), or the one the program sets; a box holds it
+    // without distorting it.
+    void imagesOfTheRowsAndOfTheProgram() {
+        const auto filled = [](QColor c, int w = 40, int h = 20) {
+            QImage i(w, h, QImage::Format_RGB32);
+            i.fill(c);
+            return i;
+        };
+        ListDataSet rows(
+            {QVariantMap{{"id", 1}, {"t", "prvi"}, {"slika", filled(Qt::green)}},
+             QVariantMap{{"id", 2}, {"t", "drugi"}, {"slika", filled(Qt::blue, 20, 40)}}},
+            {"id", "t", "slika"});
+        Report r;
+        QVERIFY2(
+            r.loadFromData(page("<band type=\"page-header\" height=\"10\">"
+                                "<image name=\"logo\" x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>"
+                                "</band>\n<band type=\"master-data\" dataset=\"M\" height=\"40\" "
+                                "new-page=\"true\"><memo x=\"0\" y=\"0\" width=\"40\" "
+                                "height=\"5\">[M.t]</memo>\n<image x=\"0\" y=\"10\" width=\"40\" "
+                                "height=\"20\">[M.\"slika\"]</image></band>"),
+                           "t.lrf"),
+            qPrintable(r.errorText()));
+        r.setDataSet("M", &rows);
+        QVERIFY(r.setImage("logo", filled(Qt::red, 10, 10)));
+        QVERIFY(!r.setImage("nema", filled(Qt::red)));
+        QVERIFY2(r.prepare(), qPrintable(r.errorText()));
+        QCOMPARE(r.pageCount(), 2);
+        // Each page painted at 4 pixels a millimetre: the bands start at the
+        // 10 mm margin, the master row's box 10 mm below its top.
+        const auto pixel = [&](int pageIndex, double xMm, double yMm) {
+            QImage paper(400, 400, QImage::Format_RGB32);
+            paper.fill(Qt::white);
+            QPainter p(&paper);
+            p.scale(4, 4);
+            r.prepared().paintPage(pageIndex, p);
+            p.end();
+            return paper.pixelColor(int(xMm * 4), int(yMm * 4));
+        };
+        const double boxTop = 10 + 10 + 10; // margin, page header, the image's y
+        QCOMPARE(pixel(0, 15, 15), QColor(Qt::red));
+        QCOMPARE(pixel(1, 15, 15), QColor(Qt::red));
+        QCOMPARE(pixel(0, 10 + 20, boxTop + 10), QColor(Qt::green));
+        QCOMPARE(pixel(0, 10 + 2, boxTop + 2), QColor(Qt::green)); // the whole box, 2:1
+        // The tall picture of the second row keeps its shape: 10 mm wide in
+        // the middle of the box, the box's sides left white.
+        QCOMPARE(pixel(1, 10 + 20, boxTop + 10), QColor(Qt::blue));
+        QCOMPARE(pixel(1, 10 + 2, boxTop + 10), QColor(Qt::white));
+        QCOMPARE(pixel(1, 10 + 38, boxTop + 10), QColor(Qt::white));
+    }
+
+    void imageErrors_data() {
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("text") << "<image x=\"0\" y=\"0\" width=\"9\" height=\"5\">\nslika</image>"
+                              << QStringList{"t.lrf", "red 4", "jedno polje"};
+        QTest::newRow("two fields")
+            << "<image x=\"0\" y=\"0\" width=\"9\" height=\"5\">\n[M.a][M.b]</image>"
+            << QStringList{"t.lrf", "red 4", "jedno polje"};
+        QTest::newRow("element inside")
+            << "<image x=\"0\" y=\"0\" width=\"9\" height=\"5\">\n<memo/></image>"
+            << QStringList{"t.lrf", "red 5", "bez elemenata"};
+        QTest::newRow("unknown attribute")
+            << "<image x=\"0\" y=\"0\" width=\"9\" height=\"5\" font-size=\"9\"/>"
+            << QStringList{"t.lrf", "font-size"};
+    }
+    void imageErrors() {
+        QFETCH(QString, image);
+        QFETCH(QStringList, expected);
+        Report r;
+        QVERIFY(!r.loadFromData(
+            page("<band type=\"page-header\" height=\"5\">\n" + image + "</band>"), "t.lrf"));
+        for (const QString& part : expected)
+            QVERIFY2(r.errorText().contains(part), qPrintable(r.errorText()));
+    }
+
+    void imageOfAnUnknownColumn() {
+        ListDataSet rows(numbered("x", 1), {"id", "t"});
+        Report r;
+        QVERIFY(r.loadFromData(page("<band type=\"master-data\" dataset=\"M\" height=\"5\">"
+                                    "<image name=\"grafikon\" x=\"0\" y=\"0\" width=\"9\" "
+                                    "height=\"5\">[M.\"slika\"]</image></band>"),
+                               "t.lrf"));
+        r.setDataSet("M", &rows);
+        QVERIFY(!r.prepare());
+        for (const QString part : {"slika", "grafikon"})
+            QVERIFY2(r.errorText().contains(part), qPrintable(r.errorText()));
     }
 
     void missingOrUnreadableTemplate() {

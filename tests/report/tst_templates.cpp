@@ -1,4 +1,4 @@
-// The five templates prepare with data shaped like the program's queries,
+// The program's templates prepare with data shaped like the program's queries,
 // hold the objects the program fills, and show what the document needs.
 // With TALIRO_KEEP_REPORTS=DIR set, each is also written to DIR as a PDF.
 
@@ -6,6 +6,8 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 using namespace report;
@@ -150,6 +152,69 @@ private slots:
         QVERIFY2(r.prepare(), qPrintable(r.errorText()));
         QCOMPARE(r.pageCount(), 1);
         QVERIFY(allText(r.prepared()).contains("Broj čekova: 0"));
+    }
+
+    // The inflow view's pages: one a firm, landscape, its chart as a picture
+    // in its box above its table, the columns named by the firm's row.
+    void inflow() {
+        QImage chart(400, 100, QImage::Format_RGB32);
+        chart.fill(QColor(10, 120, 200));
+        QVariantMap alfa{
+            {"id", 1},           {"naziv", "Alfa d.o.o."}, {"opis", "Prikaz po mesecima"},
+            {"grafikon", chart}, {"k1", "Banka X"},        {"k2", "Banka Y"},
+            {"u1", "1.234,56"},  {"u2", "20.000,00"},      {"uu", "21.234,56"},
+            {"ub", "3"}};
+        QVariantMap beta{{"id", 2},         {"naziv", "Beta a.d."}, {"opis", "Prikaz po mesecima"},
+                         {"k1", "Banka Z"}, {"uu", "0,00"},         {"ub", "0"}};
+        QStringList firmColumns{"id", "naziv", "opis", "grafikon", "uu", "ub"};
+        for (int i = 1; i <= 10; ++i)
+            firmColumns << QStringLiteral("k%1").arg(i) << QStringLiteral("u%1").arg(i);
+        ListDataSet firms({alfa, beta}, firmColumns);
+        ListDataSet rows;
+        rows.setMasterLink(&firms, "id", "stranica");
+        rows.setRows({QVariantMap{{"stranica", 1},
+                                  {"period", "mart 2025"},
+                                  {"vrsta", "dospeva"},
+                                  {"k1", "1.234,56"},
+                                  {"ukupno", "1.234,56"},
+                                  {"broj", "1"}},
+                      QVariantMap{{"stranica", 1},
+                                  {"period", "april 2025"},
+                                  {"vrsta", "dospeva"},
+                                  {"k2", "20.000,00"},
+                                  {"ukupno", "20.000,00"},
+                                  {"broj", "2"}},
+                      QVariantMap{{"stranica", 2}, {"period", "mart 2025"}, {"broj", "0"}}},
+                     {"stranica", "period", "vrsta", "k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8",
+                      "k9", "k10", "ukupno", "broj"});
+        Report r;
+        QVERIFY2(r.loadFromFile(templatePath("priliv.lrf")), qPrintable(r.errorText()));
+        QVERIFY(r.hasObject("chart"));
+        r.setDataSet("firms", &firms);
+        r.setDataSet("rows", &rows);
+        QVERIFY2(r.prepare(), qPrintable(r.errorText()));
+        QCOMPARE(r.pageCount(), 2);
+        QVERIFY(r.prepared().pageLayout(0).orientation() == QPageLayout::Landscape);
+        const QList<QStringList> pages = fixtures::pageTexts(r.prepared());
+        for (const char* part : {"PRILIV ČEKOVA", "Alfa d.o.o.", "Banka X", "Banka Y", "mart 2025",
+                                 "april 2025", "20.000,00", "21.234,56", "Vrsta", "Ukupno"})
+            QVERIFY2(pages[0].contains(part), part);
+        QVERIFY(pages[1].contains("Beta a.d.") && pages[1].contains("Banka Z"));
+        QVERIFY(!pages[1].contains("20.000,00"));
+        // The picture in the middle of its box (10 mm margin, 8 mm header,
+        // 12 mm down the firm's band), on the first page alone.
+        const auto pixel = [&](int page) {
+            QImage paper(297 * 2, 210 * 2, QImage::Format_RGB32);
+            paper.fill(Qt::white);
+            QPainter p(&paper);
+            p.scale(2, 2);
+            r.prepared().paintPage(page, p);
+            p.end();
+            return paper.pixelColor(int((10 + 138) * 2), int((10 + 8 + 12 + 35) * 2));
+        };
+        QCOMPARE(pixel(0), QColor(10, 120, 200));
+        QCOMPARE(pixel(1), QColor(Qt::white));
+        keep(r, "priliv");
     }
 
     void paymentOrders_data() {

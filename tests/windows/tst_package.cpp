@@ -34,6 +34,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -357,7 +358,7 @@ private slots:
              {"taliro.exe", "taliro-baza.exe", "libpq.dll", "libssl-3-x64.dll",
               "libcrypto-3-x64.dll", "help.pdf", "PROCITAJ.txt", "spec.lrf", "zbirna-spec.lrf",
               "zbirna-spec-po-jedinicama.lrf", "spec-cekova-lista.lrf", "nalog_prenos.lrf",
-              "vraceni-cekovi.lrf",
+              "vraceni-cekovi.lrf", "priliv.lrf",
               "baze/prazna/baza.db", "baze/demo/baza.db", "platforms/qwindows.dll"})
             QVERIFY2(QFileInfo(dir.filePath(QString::fromLatin1(name))).size() > 0, name);
         QVERIFY(readAll(dir.filePath("PROCITAJ.txt")).startsWith("\xEF\xBB\xBF"));
@@ -561,6 +562,71 @@ private slots:
         found.sort();
         numbers.sort();
         QCOMPARE(found, numbers);
+    }
+
+    // The view "Priliv" (the last tab: Ctrl+Shift+Tab from the first) on the
+    // demo register, its "Štampaj" and the preview's "Štampaj" through Wine's
+    // printing to the private queue "Laser": a page for all firms and one
+    // for each firm, each with its chart drawn as a picture.
+    void inflowViewPrinted() {
+        const QString out = QDir(env("TALIRO_CUPS_DIR")).filePath("Laser.out");
+        QFile::remove(out);
+        QFile::remove(out + ".jobs");
+        PackageRun run;
+        QVERIFY(run.installDemo());
+        QStringList firms;
+        for (const auto& r : TestDb::rowsIn(run->file("baza.db"), "select naziv from firme"))
+            firms << r[0].toString();
+        QVERIFY(firms.size() >= 2);
+        QVERIFY(run->writeSettings(
+            "[Program]\r\nActivePage=0\r\n[Dodatno]\r\nRokPrezentacije=365\r\n"));
+        QVERIFY(run->start());
+        const QString main = run->mainWindowAt("firmList");
+        QVERIFY2(!main.isEmpty(), qPrintable(run->log()));
+        QVERIFY(run->keys({"ctrl+shift+Tab"}));
+        QVERIFY2(run->waitForFocus("inflowTable", 60000), qPrintable(run->log()));
+        bool onPrint = false;
+        for (int i = 0; i < 20 && !onPrint; ++i) {
+            QVERIFY(run->keys({"Tab"}));
+            onPrint = run->waitForFocus("printInflowButton", 2000);
+        }
+        QVERIFY2(onPrint, qPrintable(run->log()));
+        QVERIFY(run->keys({"space"}));
+        const QString preview = run->waitForWindow("Pregled štampe", 120000);
+        QVERIFY2(!preview.isEmpty(), qPrintable(run->log()));
+        QVERIFY(run->focus(preview));
+        onPrint = false;
+        for (int i = 0; i < 12 && !onPrint; ++i) {
+            QVERIFY(run->keys({"Tab"}));
+            onPrint = run->waitForFocus("printButton", 2000);
+        }
+        QVERIFY2(onPrint, qPrintable(run->log()));
+        QVERIFY(run->keys({"space"}));
+        QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo(out + ".jobs").size() > 0, qPrintable(run->log()),
+                                  180000);
+        QVERIFY2(run.close(main), qPrintable(run->log()));
+
+        QTemporaryDir tmp;
+        const QString pdf = tmp.filePath("job.pdf");
+        QCOMPARE(QProcess::execute("ps2pdf", {out, pdf}), 0);
+        QProcess text;
+        text.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+        QVERIFY(text.waitForFinished(60000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.count(QStringLiteral("PRILIV ČEKOVA")) >= firms.size() + 1,
+                 qPrintable(printed.left(2000)));
+        QVERIFY(printed.contains(QStringLiteral("Sve firme")));
+        for (const QString& firm : firms)
+            QVERIFY2(printed.contains(firm), qPrintable(firm));
+        // A chart on each firm's page and on the page of all firms.
+        QProcess images;
+        images.start("pdfimages", {"-list", pdf});
+        QVERIFY(images.waitForFinished(60000));
+        QSet<int> pages;
+        for (const QByteArray& line : images.readAllStandardOutput().split('\n').mid(2))
+            if (!line.trimmed().isEmpty())
+                pages.insert(line.simplified().split(' ').first().toInt());
+        QVERIFY2(pages.size() >= firms.size() + 1, qPrintable(QString::number(pages.size())));
     }
 
     // The payment orders of a firm as raw jobs through the Windows spooler:
